@@ -104,7 +104,11 @@ void HTBulletinModalAlert::configureRequirePasscodeForActions(bool, bool)
     for (const auto& entry : actions_)
         sheet->addButtonWithTitle(entry.title);
     sheet->setDefaultButtonIndex(actions_.size() > 2 ? long(actions_.size()) - 1 : 0);
-    const std::string& title = bulletin_->title();
+    // The bulletin's own modal texts, where it has them, stand for its title, subtitle and message.
+    const auto& content = bulletin_->modalAlertContent();
+    const std::string title = content ? content->title.value_or("") : bulletin_->title();
+    const std::string subtitle = content ? content->subtitle.value_or("") : bulletin_->subtitle();
+    const std::string message = content ? content->message.value_or("") : bulletin_->message();
     sheet->setTitle(title.empty() || bulletin_->suppressesTitle() ? POBulletin_ht_defaultTitle(*bulletin_) : title);
     // A picture only above a short row of buttons (a sheet shown again with more keeps none).
     std::shared_ptr<GXImage> picture;
@@ -112,10 +116,14 @@ void HTBulletinModalAlert::configureRequirePasscodeForActions(bool, bool)
         if (auto controller = HTBulletinModalController::sharedInstanceIfExists())
             picture = controller->attachmentImageForBulletin(bulletin_);
     sheet->setAccessoryView(picture ? std::make_shared<PWImageView>(PWImage::imageWithBitmap(picture)) : nullptr);
-    if (bulletin_->ht_shouldSuppressMessageForPrivacy())
+    if (bulletin_->ht_shouldSuppressMessageForPrivacy()) {
         sheet->setMessage(bulletin_->topic());
-    else
-        sheet->setMessage(bulletin_->isLoading() ? POLocalized("LOADING") : bulletin_->message());
+        return;
+    }
+    sheet->setMessage(bulletin_->isLoading() ? POLocalized("LOADING") : message);
+    // A picture stands in for the subtitle.
+    if (!picture)
+        sheet->setSubtitle(subtitle);
 }
 
 void HTBulletinModalAlert::willActivate()

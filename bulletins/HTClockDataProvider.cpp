@@ -1,6 +1,7 @@
 #include "bulletins/HTClockDataProvider.h"
 
 #include "applications/HTApplicationController.h"
+#include "audio/AQController.h"
 #include "core/HTAlarmLogger.h"
 #include "device/HTClockNotificationManager.h"
 #include "device/HTMediaController.h"
@@ -23,13 +24,37 @@
 #include "postwall/POSectionInfo.h"
 #include "postwall/POSound.h"
 #include "telephony/HTTelephonyManager.h"
+#include "medialibrary/MBMediaLibrary.h"
 #include "tones/TOToneManager.h"
+#include "tones/TOVibrationManager.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
 constexpr double kClockSecondsPerDay = 24 * 60 * 60;
+
+// A song alarm's sound name is the song's 64-bit persistent identifier in decimal, read exactly
+// (a double would round large identifiers); text that is no number names no song.
+std::uint64_t clockPersistentIDFromName(const std::string& name)
+{
+    const char* begin = name.data();
+    const char* end = begin + name.size();
+    while (begin != end && (*begin == ' ' || *begin == '\t'))
+        ++begin;
+    if (begin != end && *begin == '+')
+        ++begin;
+    // Written unsigned or, as the library stores the upper half, negative.
+    std::uint64_t value = 0;
+    if (std::from_chars(begin, end, value).ec == std::errc())
+        return value;
+    std::int64_t negative = 0;
+    if (std::from_chars(begin, end, negative).ec == std::errc())
+        return static_cast<std::uint64_t>(negative);
+    return 0;
+}
 
 FNProcessWide<HTClockDataProvider>& clockDataProvider()
 {
@@ -272,10 +297,16 @@ std::shared_ptr<POSound> HTClockDataProvider::_soundFromNotification(const UESLo
     const std::string& name = notification.soundName();
     if (name.empty() || name == "<none>")
         return nullptr;
-    // No vibration library: every alarm vibrates with the user's pattern.
-    const FNValue pattern = HTSoundPreferences::vibratePattern();
-    if (!notification.vibrationName().empty())
-        HTAlarmLogger::sharedInstance()->log("vibration is not valid '%@'", notification.vibrationName());
+    FNValue pattern;
+    if (const std::string& vibration = notification.vibrationName(); !vibration.empty()) {
+        auto vibrations = TOVibrationManager::sharedVibrationManager();
+        if (vibrations->vibrationWithIdentifierIsValid(vibration))
+            pattern = vibrations->patternForVibrationWithIdentifierRepeating(vibration, true);
+        else
+            HTAlarmLogger::sharedInstance()->log("vibration is not valid '%@'", vibration);
+    }
+    if (pattern.isNull())
+        pattern = HTSoundPreferences::vibratePattern();
     if (notification.soundType() == 1) {
         bool valid = false;
         const std::string path = TOToneManager::sharedToneManager()->filePathForToneIdentifierIsValid(name, &valid);
@@ -283,8 +314,17 @@ std::shared_ptr<POSound> HTClockDataProvider::_soundFromNotification(const UESLo
             return POSound::withRingtone(name, pattern, true, std::nullopt, kSoundMaximumDuration);
         HTAlarmLogger::sharedInstance()->log("failed to find a valid path for ringtone '%@': %@", name, path);
     } else if (notification.soundType() == 2) {
-        // There is no media library to find the song in.
-        HTAlarmLogger::sharedInstance()->log("failed to find a song for identifier '%@'", name);
+        // The name is the song's persistent identifier in the media library.
+        const auto songs = MBMediaLibrary::defaultMediaLibrary()->songsWithPersistentID(clockPersistentIDFromName(name));
+        const std::string path = songs.empty() ? std::string() : songs.back().path;
+        if (path.empty()) {
+            HTAlarmLogger::sharedInstance()->log("failed to find a song for identifier '%@'", name);
+        } else {
+            std::string error;
+            if (AQItem::aqItemWithPathError(path, &error))
+                return POSound::withSong(path, pattern, true, kSoundMaximumDuration);
+            HTAlarmLogger::sharedInstance()->log("failed to correctly generate avItem from song path '%@' - %@", path, error);
+        }
     }
     return _defaultSound();
 }

@@ -103,7 +103,7 @@ bool HTCCButtonController::presentConfirmationAlert()
                           if (auto self = weakSelf.lock())
                               self->_buttonTapped();
                       }});
-    alert->presentAnimated(true);
+    alert->presentFromViewControllerAnimated(std::static_pointer_cast<PWViewController>(shared_from_this()), true);
     alertController_ = alert;
     return true;
 }

@@ -1,5 +1,6 @@
 #include "controlcenter/HTCCButtonLayoutView.h"
 
+#include "controlcenter/HTCCPagingButtonScrollView.h"
 #include "controlcenter/HTControlCenterMetrics.h"
 #include "core/HTDeviceClass.h"
 #include "core/HTPlatformController.h"
@@ -56,7 +57,7 @@ HTCCButtonLayoutView::HTCCButtonLayoutView(const FNRect& frame) : HTControlCente
 std::shared_ptr<HTCCButtonLayoutView> HTCCButtonLayoutView::make(const FNRect& frame)
 {
     auto view = std::make_shared<HTCCButtonLayoutView>(frame);
-    view->scrollView_ = std::make_shared<PWScrollView>(view->bounds());
+    view->scrollView_ = std::make_shared<HTCCPagingButtonScrollView>(view->bounds());
     view->scrollView_->setPagingEnabled(true);
     view->scrollView_->setShowsHorizontalScrollIndicator(false);
     view->scrollView_->setShowsVerticalScrollIndicator(false);
@@ -128,7 +129,13 @@ void HTCCButtonLayoutView::layoutSubviews()
     const int k = std::max(1, std::min(maxButtons_, n));
     const int pages = (n + k - 1) / k;
 
-    scrollView_->setScrollEnabled(pages >= 2 && HTPlatformController::sharedInstance()->isInternalInstall());
+    if (pages >= 2 && HTPlatformController::sharedInstance()->isInternalInstall()) {
+        scrollView_->setScrollEnabled(true);
+        scrollView_->setDelaysContentTouches(true);
+        scrollView_->setCanCancelContentTouches(true);
+    } else {
+        scrollView_->setScrollEnabled(false);
+    }
     const double x = p < e ? e - p : 0;
     scrollView_->setFrame(horizontal ? FNRect::make(b.origin.x + x, b.origin.y, b.size.width - 2 * x, b.size.height)
                                      : FNRect::make(b.origin.x, b.origin.y + x, b.size.width, b.size.height - 2 * x));

@@ -12,6 +12,7 @@
 #include "gestures/HTScreenEdgePanGestureRecognizer.h"
 #include "gestures/HTSystemGestureLogger.h"
 #include "gestures/HTSystemGestureManager.h"
+#include "hearthfoundation/HTFLockScreenDateView.h"
 #include "hearthui/HTUIControlCenterControls.h"
 #include "homescreen/HTIconController.h"
 #include "lockscreen/HTLockScreenManager.h"
@@ -412,8 +413,8 @@ void HTControlCenterController::_updateRevealPercentage(double reveal)
         }
         lockView->setMediaControlsContainerAlpha(alpha);
         if (!HTDeviceIsTablet() && PWScreen::mainScreen()->_referenceBounds().size.height > 480)
-            if (const auto& date = lockView->dateView())
-                date->setAlpha(alpha);
+            if (auto date = std::dynamic_pointer_cast<HTFLockScreenDateView>(lockView->dateView()))
+                date->setDateAlphaPercentage(alpha);
     }
     viewController_->setRevealPercentage(reveal);
     if (auto manager = HTSceneManagerCoordinator::mainDisplaySceneManager())

@@ -141,6 +141,14 @@ void iconViewSetPreparingForPotentialShortcutMenuPresentation(int location, bool
         HTApplicationShortcutMenu::cancelPrepareForPotentialPresentationWithReason(kIconViewShortcutMenuPresentationReasonTouch);
 }
 
+// A turn of the device held back while the finger was down on an icon takes place once it lifts.
+void updateHomeScreenOrientationAfterTouch()
+{
+    if (auto ui = HTUIController::sharedInstanceIfExists())
+        if (auto window = ui->window())
+            window->updateInterfaceOrientationFromDeviceOrientation(true);
+}
+
 } // namespace
 
 FNPoint HTIconView::locationInContentView(const std::shared_ptr<PWTouch>& touch) const
@@ -215,6 +223,8 @@ void HTIconView::touchesEnded(const Touches& touches, const std::shared_ptr<PWEv
     touchDownInIcon_ = false;
     iconViewSetPreparingForPotentialShortcutMenuPresentation(location_, false);
     cancelLongPressTimer();
+    if (!grabbed_)
+        updateHomeScreenOrientationAfterTouch();
     auto delegate = delegate_.lock();
     if (grabbed_) {
         if (delegate)
@@ -244,7 +254,7 @@ void HTIconView::touchesCancelled(const Touches& touches, const std::shared_ptr<
     handleTouchCancelled(true);
 }
 
-void HTIconView::handleTouchCancelled(bool)
+void HTIconView::handleTouchCancelled(bool withTouchesAndEvent)
 {
     // A finger lifted from a cancelled touch launches nothing; that tap too says why.
     if (touchDownInIcon_ && !grabbed_)
@@ -253,6 +263,8 @@ void HTIconView::handleTouchCancelled(bool)
     iconViewSetPreparingForPotentialShortcutMenuPresentation(location_, false);
     cancelLongPressTimer();
     setHighlighted(false);
+    if (withTouchesAndEvent && !grabbed_)
+        updateHomeScreenOrientationAfterTouch();
     if (editing_ && grabbed_)
         if (auto delegate = delegate_.lock())
             delegate->iconTouchEnded(*this, true);

@@ -22,6 +22,7 @@
 #include "groundwork/GWSerializedRequestQueue.h"
 #include "hearthfoundation/HTFLog.h"
 #include "hearthfoundation/HTLocalDefaults.h"
+#include "hearthuiservices/HTLockOverlayStylePropertiesFactory.h"
 #include "hearthservices/HTSCardItem.h"
 #include "hearthui/HTAlertItem.h"
 #include "lockscreen-notifications/HTAwayBulletinListItem.h"
@@ -65,6 +66,11 @@ HTLockScreenNotificationListController::HTLockScreenNotificationListController()
     bulletinRequestQueue_ = std::make_shared<GWSerializedRequestQueue>(
         GWSerialQueue::queueWithLabel("HTLockScreenNotificationListControllerBulletinQueue"), nullptr);
     powerAssertionID_ = 0;
+}
+
+std::shared_ptr<HTLockOverlayStylePropertiesFactory> HTLockScreenNotificationListController::underlayPropertiesFactory()
+{
+    return HTLockOverlayStylePropertiesFactory::overlayPropertiesFactoryWithStyle(0);
 }
 
 std::shared_ptr<HTLockScreenNotificationListController> HTLockScreenNotificationListController::make()

@@ -31,6 +31,7 @@ class HTAwayViewPluginController;
 class HTLockScreenActionContext;
 class HTLockScreenBounceAnimator;
 class HTLockScreenNotificationCell;
+class HTLockOverlayStylePropertiesFactory;
 class HTSCardItem;
 class HTUIQuietModePlayability;
 class PXPersistentTimer;
@@ -83,6 +84,8 @@ public:
     ~HTLockScreenNotificationListController() override;
     // Made with its observations; the caller keeps it.
     static std::shared_ptr<HTLockScreenNotificationListController> make();
+    // How the lock screen dims and blurs what lies under a visible list: the overlay style 0.
+    static std::shared_ptr<HTLockOverlayStylePropertiesFactory> underlayPropertiesFactory();
 
     std::shared_ptr<HTLockScreenNotificationListDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(const std::shared_ptr<HTLockScreenNotificationListDelegate>& delegate) { delegate_ = delegate; }

@@ -259,8 +259,10 @@ void HTLockScreenManager::lockUIFromSourceWithOptions(int source, const FNValue&
     FNLogDebug("%s %@", kLockManagerLock, lockManagerSourceLabel(source));
     SHWorkspaceEventQueue::sharedInstance()->cancelEventsWithName(HTLockScreenAttemptLockEventName);
 
+    // The lock follows the end of the call this press is ending; a forced lock (a cool-down, a
+    // remote lock) must not wait for it.
     const bool endingCall = HTInCallAlertManager::sharedInstance()->isEndingCallForLockButtonPress();
-    if (!endingCall) {
+    if (!endingCall || force) {
         bool idle = false;
         if (source == 1 || source == 2 || source == 5) {
             if (uiLocked_) {

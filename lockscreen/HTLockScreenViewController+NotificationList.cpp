@@ -203,18 +203,31 @@ void HTLockScreenViewController::notificationListBecomingVisible(bool visible)
     const auto self = shared_from_this();
     const auto view = lockScreenView();
     PWView::animateWithDurationAnimations(kNotificationListUnderlayFadeDuration, [&] {
+        // The list's own look for the underlay, unless another requester's underlay is up; it
+        // goes with the list's underlay, so the lock screen's own look comes back.
+        const bool alone = view && !view->_hasLockContentUnderlayRequesterOtherThanRequester(kNotificationListUnderlayRequester);
         if (visible) {
+            if (alone)
+                view->_setLockContentUnderlayPropertiesFactoryOverride(HTLockScreenNotificationListController::underlayPropertiesFactory());
             if (view)
                 view->_addLockContentUnderlayWithRequester(kNotificationListUnderlayRequester);
             FNNotificationCenter::defaultCenter()->postNotificationName(HTLockScreenNotificationListDidAppearNotification, self);
         } else {
             if (view)
                 view->_removeLockContentUnderlayWithRequester(kNotificationListUnderlayRequester);
+            if (alone)
+                view->_setLockContentUnderlayPropertiesFactoryOverride(nullptr);
             FNNotificationCenter::defaultCenter()->postNotificationName(HTLockScreenNotificationListDidDisappearNotification, self);
         }
     });
     _updateLegibility();
     _evaluateLockUIForActiveCalls();
+    if (notificationListController_) {
+        if (visible)
+            addCoordinatedPresentingController(notificationListController_);
+        else
+            removeCoordinatedPresentingController(notificationListController_);
+    }
 }
 
 void HTLockScreenViewController::bannerEnablementChanged()

@@ -20,8 +20,11 @@
 #include "toolkit/PWColor.h"
 #include "toolkit/PWGestureRecognizer.h"
 #include "toolkit/PWHapticFeedbackEngine.h"
+#include "toolkit/PWImage.h"
 #include "toolkit/PWImageView.h"
+#include "toolkit/PWScreen.h"
 #include "toolkit/PWTapGestureRecognizer.h"
+#include "toolkit/PWViewRendering.h"
 #include "toolkit/_PWBackdropView.h"
 
 #include <algorithm>
@@ -115,6 +118,8 @@ HTApplicationShortcutMenu::~HTApplicationShortcutMenu()
         editingScoreTimer_->cancel();
     if (hideStatusBarAssertion_)
         hideStatusBarAssertion_->invalidate();
+    if (proxyIconView_)
+        proxyIconView_->setDelegate(nullptr);
 }
 
 std::shared_ptr<HTApplicationShortcutMenu> HTApplicationShortcutMenu::menuWithFrame(
@@ -185,17 +190,21 @@ void HTApplicationShortcutMenu::_setupViews()
         HTFApplyParallaxSettingsToView(*parallaxSettings_, *foregroundContainerView_);
 
     FNRect iconFrame = FNRect::make(bounds().midX() - 30, bounds().midY() - 30, 60, 60);
-    FNRect imageFrame = HTIconView::defaultIconImageFrame();
-    std::shared_ptr<PWImage> image;
-    if (auto iconView = iconView_.lock()) {
-        iconFrame = iconView->convertRectToView(iconView->bounds(), foregroundContainerView_.get());
-        image = iconView->iconImageSnapshot();
-    }
+    const FNRect imageFrame = HTIconView::defaultIconImageFrame();
+    auto pressed = iconView_.lock();
+    if (pressed)
+        iconFrame = pressed->convertRectToView(pressed->bounds(), foregroundContainerView_.get());
     proxyIconViewWrapper_ = std::make_shared<PWView>(iconFrame);
     foregroundContainerView_->addSubview(proxyIconViewWrapper_);
-    proxyIconView_ = std::make_shared<PWImageView>(imageFrame);
-    proxyIconView_->setImage(image);
-    proxyIconView_->setAlpha(0.6); // the pressed icon's highlight
+    // The image alone of the pressed icon, standing where the pressed one's image stands.
+    proxyIconView_ = std::make_shared<HTIconView>(HTIconViewContentTypeImageOnly);
+    proxyIconView_->setDelegate(std::static_pointer_cast<HTIconViewDelegate>(self()));
+    if (pressed) {
+        proxyIconView_->setLocation(pressed->location());
+        proxyIconView_->setIcon(pressed->icon());
+    }
+    proxyIconView_->setFrame(imageFrame);
+    proxyIconView_->setHighlighted(true);
     proxyIconViewWrapper_->addSubview(proxyIconView_);
 
     const FNRect initial = proxyIconViewWrapper_->convertRectToView(imageFrame, this);
@@ -302,10 +311,27 @@ void HTApplicationShortcutMenu::_peekWithContentFractionSmoothedBlurFraction(dou
             [&] { _applyIconScaleTransformWithIconFactorContentFactor(iconFactor, contentFactor); }, nullptr);
     else
         _applyIconScaleTransformWithIconFactorContentFactor(iconFactor, contentFactor);
-    if (proxyHighlighted_) {
-        proxyHighlighted_ = false;
-        proxyIconView_->setAlpha(1);
-    }
+    if (proxyIconView_->isHighlighted())
+        _removeProxyIconHighlightCrossDissolving(0.15);
+}
+
+void HTApplicationShortcutMenu::_removeProxyIconHighlightCrossDissolving(double duration)
+{
+    if (!proxyIconView_->isHighlighted())
+        return;
+    // The highlighted picture fades out over the plain icon.
+    const double scale = PWScreen::mainScreen() ? PWScreen::mainScreen()->scale() : 2;
+    auto highlighted = duration > 0 ? PWViewRenderImage(proxyIconView_, scale) : nullptr;
+    proxyIconView_->setHighlighted(false);
+    if (!highlighted)
+        return;
+    auto cover = std::make_shared<PWImageView>(proxyIconView_->bounds());
+    cover->setImage(PWImage::imageWithBitmap(highlighted));
+    cover->setUserInteractionEnabled(false);
+    proxyIconView_->addSubview(cover);
+    PWView::animateWithDurationDelayOptionsAnimationsCompletion(
+        duration, 0, PWViewAnimationOptionAllowUserInteraction, [&] { cover->setAlpha(0); },
+        [cover](bool) { cover->removeFromSuperview(); });
 }
 
 void HTApplicationShortcutMenu::_applyIconScaleTransformWithIconFactorContentFactor(double iconFactor, double contentFactor)
@@ -481,8 +507,7 @@ void HTApplicationShortcutMenu::presentAnimated(bool animated)
             return;
         menu->contentView_->updateFractionForTransitionType(1, HTApplicationShortcutMenuContentView::Present);
         menu->_updateBackgroundForBlurFraction(1);
-        menu->proxyHighlighted_ = false;
-        menu->proxyIconView_->setAlpha(1);
+        menu->_removeProxyIconHighlightCrossDissolving(0);
         menu->_applyIconScaleTransformWithIconFactorContentFactor(1, 1);
         menu->setPresentState(Presented);
         menu->contentTransitionFraction_ = 1;
@@ -490,12 +515,28 @@ void HTApplicationShortcutMenu::presentAnimated(bool animated)
         if (auto delegate = menu->delegate_.lock())
             delegate->applicationShortcutMenuDidPresent(menu);
     };
-    if (!hideStatusBarAssertion_)
-        hideStatusBarAssertion_ = std::make_shared<HTAppStatusBarSettingsAssertion>(
-            true, 2, animated ? "animated shortcut menu presentation" : "non-animated shortcut menu presentation");
     if (!animated) {
+        if (!hideStatusBarAssertion_)
+            hideStatusBarAssertion_ = std::make_shared<HTAppStatusBarSettingsAssertion>(
+                true, 2, "non-animated shortcut menu presentation");
         complete();
         return;
+    }
+    // The transition and the status bar's fade end together.
+    auto remaining = std::make_shared<int>(1);
+    auto joined = [remaining, complete](bool) {
+        if (--*remaining == 0)
+            complete();
+    };
+    if (!hideStatusBarAssertion_) {
+        ++*remaining;
+        GWUIAnimationFactory::animateWithFactoryActionsCompletion(
+            GWUIAnimationFactory::factoryWithDuration(0.2),
+            [this] {
+                hideStatusBarAssertion_ =
+                    std::make_shared<HTAppStatusBarSettingsAssertion>(true, 2, "animated shortcut menu presentation");
+            },
+            joined);
     }
     if (presentAnimation_)
         std::exchange(presentAnimation_, nullptr)->stop();
@@ -521,7 +562,7 @@ void HTApplicationShortcutMenu::presentAnimated(bool animated)
         const double i = (1 - x) * (s0 - 1) + 1;
         menu->_applyIconScaleTransformWithIconFactorContentFactor(i, std::max((1 - x) * k * i, 1.0));
     });
-    animation->setCompletion([complete](bool) { complete(); });
+    animation->setCompletion(joined);
     presentAnimation_ = animation;
     animation->start();
 }
@@ -633,12 +674,22 @@ void HTApplicationShortcutMenu::_dismissAnimatedFinishPeekingIgnorePresentStateC
         const double i = y * (s0 - 1) + 1;
         menu->_applyIconScaleTransformWithIconFactorContentFactor(i, std::max(y * k * i, 1.0));
     });
-    animation->setCompletion([complete](bool) { complete(); });
+    // The status bar fades back in with the menu's going; both end before the menu is done.
+    auto remaining = std::make_shared<int>(2);
+    auto joined = [remaining, complete](bool) {
+        if (--*remaining == 0)
+            complete();
+    };
+    animation->setCompletion(joined);
     dismissAnimation_ = animation;
     animation->start();
-    // The status bar comes back with the menu's going.
-    if (auto assertion = std::exchange(hideStatusBarAssertion_, nullptr))
-        assertion->invalidate();
+    GWUIAnimationFactory::animateWithFactoryActionsCompletion(
+        GWUIAnimationFactory::factoryWithDuration(0.2),
+        [this] {
+            if (auto assertion = std::exchange(hideStatusBarAssertion_, nullptr))
+                assertion->invalidate();
+        },
+        joined);
 }
 
 // HTApplicationShortcutMenuContentViewDelegate
@@ -655,4 +706,54 @@ void HTApplicationShortcutMenu::menuContentViewActivateShortcutItemIndex(HTAppli
 {
     if (auto delegate = delegate_.lock())
         delegate->applicationShortcutMenuActivateShortcutItemIndex(self(), item, index);
+}
+
+// The proxy icon
+
+void HTApplicationShortcutMenu::iconTouchBegan(HTIconView& iconView)
+{
+    iconView.setHighlighted(true);
+}
+
+bool HTApplicationShortcutMenu::iconTouchMoved(HTIconView&, const std::shared_ptr<PWTouch>&)
+{
+    return true;
+}
+
+void HTApplicationShortcutMenu::iconTouchEnded(HTIconView& iconView, bool)
+{
+    iconView.setHighlighted(false);
+}
+
+bool HTApplicationShortcutMenu::iconShouldAllowTap(HTIconView&)
+{
+    return true;
+}
+
+void HTApplicationShortcutMenu::iconTapped(HTIconView& iconView)
+{
+    iconView.setHighlighted(false);
+    if (auto delegate = delegate_.lock())
+        delegate->applicationShortcutMenuLaunchApplicationWithIconView(self(), iconView_.lock());
+}
+
+void HTApplicationShortcutMenu::iconHandleLongPress(HTIconView&)
+{
+    if (auto delegate = delegate_.lock())
+        delegate->applicationShortcutMenuStartEditingForIconView(self(), iconView_.lock());
+}
+
+bool HTApplicationShortcutMenu::iconCanReceiveGrabbedIcon(HTIconView&, HTIconView&)
+{
+    return false;
+}
+
+std::optional<bool> HTApplicationShortcutMenu::iconViewDisplaysBadges(HTIconView&)
+{
+    return true;
+}
+
+bool HTApplicationShortcutMenu::iconViewDisplaysCloseBox(HTIconView&)
+{
+    return false;
 }

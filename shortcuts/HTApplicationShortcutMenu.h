@@ -1,5 +1,6 @@
 #pragma once
 
+#include "homescreen/icons/HTIconViewDelegate.h"
 #include "shortcuts/HTApplicationShortcutMenuContentView.h"
 #include "shortcuts/HTApplicationShortcutStore.h"
 #include "toolkit/PWInteractionProgress.h"
@@ -19,7 +20,6 @@ class HTClientSideAnimation;
 class HTFParallaxSettings;
 class HTIconView;
 class PWGestureRecognizer;
-class PWImageView;
 class _PWBackdropView;
 
 // Told what happens to a shortcut menu: a row chosen, the press turned into a launch or into
@@ -45,7 +45,8 @@ public:
 // press held steadily turns into editing. Made through menuWithFrame(); main thread.
 class HTApplicationShortcutMenu : public PWView,
                                   public PWInteractionProgressObserving,
-                                  public HTApplicationShortcutMenuContentViewDelegate {
+                                  public HTApplicationShortcutMenuContentViewDelegate,
+                                  public HTIconViewDelegate {
 public:
     enum State { Dismissed = 0, Peeking = 1, Presenting = 2, Presented = 3, Dismissing = 4 };
     static constexpr double kQuickLaunchInterval = 0.25;
@@ -85,6 +86,8 @@ public:
     // The items shown: the static ones, then the dynamic ones, with a title, four at most.
     const HTApplicationShortcutItems& shortcutItems() const { return items_; }
     const std::shared_ptr<HTApplicationShortcutMenuContentView>& contentView() const { return contentView_; }
+    // The copy of the pressed icon over it: a tap on it launches, a long press starts editing.
+    const std::shared_ptr<HTIconView>& proxyIconView() const { return proxyIconView_; }
     double blurFraction() const { return blurAndScaleTransitionFraction_; }
     // Where a row lies, in this view.
     FNRect frameOfItemAtIndex(std::size_t index) const;
@@ -107,6 +110,16 @@ public:
                                                 const std::shared_ptr<HTSApplicationShortcutItem>& item) override;
     void menuContentViewActivateShortcutItemIndex(HTApplicationShortcutMenuContentView& content,
                                                   const std::shared_ptr<HTSApplicationShortcutItem>& item, long index) override;
+    // HTIconViewDelegate (of the proxy icon)
+    void iconTouchBegan(HTIconView& iconView) override;
+    bool iconTouchMoved(HTIconView& iconView, const std::shared_ptr<PWTouch>& touch) override;
+    void iconTouchEnded(HTIconView& iconView, bool cancelled) override;
+    bool iconShouldAllowTap(HTIconView& iconView) override;
+    void iconTapped(HTIconView& iconView) override;
+    void iconHandleLongPress(HTIconView& iconView) override;
+    bool iconCanReceiveGrabbedIcon(HTIconView& iconView, HTIconView& grabbed) override;
+    std::optional<bool> iconViewDisplaysBadges(HTIconView& iconView) override;
+    bool iconViewDisplaysCloseBox(HTIconView& iconView) override;
 
 private:
     std::shared_ptr<HTApplicationShortcutMenu> self();
@@ -116,6 +129,8 @@ private:
     void _peekWithContentFractionSmoothedBlurFraction(double contentFraction, double blurFraction);
     void _applyIconScaleTransformWithIconFactorContentFactor(double iconFactor, double contentFactor);
     void _updateBackgroundForBlurFraction(double fraction);
+    // The proxy icon's press highlight goes, fading over the duration (at once for 0).
+    void _removeProxyIconHighlightCrossDissolving(double duration);
     void _updateEditingScoreWithForceVelocity(double velocity);
     void _scheduleUpdateEditingScoreAfterTimeout();
     void _cancelEditingScoreTimer();
@@ -136,7 +151,7 @@ private:
     std::shared_ptr<PWView> foregroundContainerView_;
     std::shared_ptr<_PWBackdropView> blurView_;
     std::shared_ptr<PWView> proxyIconViewWrapper_;
-    std::shared_ptr<PWImageView> proxyIconView_;
+    std::shared_ptr<HTIconView> proxyIconView_;
     std::shared_ptr<HTApplicationShortcutMenuContentView> contentView_;
     State state_ = Peeking;
     double contentTransitionFraction_ = 0;
@@ -151,7 +166,6 @@ private:
     double presentationStartTime_ = 0;
     double lastForceUpdateFraction_ = 0;
     bool interactionProgressEnded_ = false;
-    bool proxyHighlighted_ = true;
     std::shared_ptr<FNCancellable> editingScoreTimer_;
     std::shared_ptr<HTAppStatusBarSettingsAssertion> hideStatusBarAssertion_;
     std::weak_ptr<HTApplicationShortcutMenuDelegate> delegate_;

@@ -3,6 +3,7 @@
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationInfo.h"
 #include "compositing/GXImage.h"
+#include "compositing/GXSymbolGlyph.h"
 #include "contacts/CQMonogrammer.h"
 #include "foundation/FNBundle.h"
 #include "foundation/FNDevice.h"
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string_view>
 
 namespace {
 
@@ -28,6 +30,8 @@ constexpr std::array<const char*, 29> kShortcutMenuItemSystemIconWords = {
     "MarkLocation", "Favorite", "Love", "Cloud", "Invitation", "Confirmation", "Mail", "Message", "Date", "Time",
     "CapturePhoto", "CaptureVideo", "Task", "TaskCompleted", "Alarm", "Bookmark", "Shuffle", "Audio", "Update"};
 constexpr double kShortcutMenuItemIconWidth = 36;
+// The system icons' symbols are drawn this many points square.
+constexpr double kShortcutMenuItemSystemIconSize = 30;
 constexpr double kShortcutMenuItemIconInset = 12;
 constexpr double kShortcutMenuItemTextInset = 15.5;
 constexpr double kShortcutMenuItemIconTextGap = 11;
@@ -49,6 +53,22 @@ std::string HTSApplicationShortcutSystemIconImageName(long type)
     return FNFormat("HTSApplicationShortcutSystemIcon_%@-KnollHW", std::string(kShortcutMenuItemSystemIconWords[type]));
 }
 
+std::shared_ptr<PWImage> HTSApplicationShortcutSystemIconImage(long type)
+{
+    // The shell's images of these names are its drawn symbols, named by the type's word.
+    constexpr std::string_view kPrefix = "HTSApplicationShortcutSystemIcon_", kSuffix = "-KnollHW";
+    const std::string name = HTSApplicationShortcutSystemIconImageName(type);
+    if (name.size() <= kPrefix.size() + kSuffix.size())
+        return nullptr;
+    const auto glyph =
+        GXSymbolGlyphNamed(std::string_view(name).substr(kPrefix.size(), name.size() - kPrefix.size() - kSuffix.size()));
+    if (!glyph)
+        return nullptr;
+    const double scale = PWScreen::mainScreen() ? PWScreen::mainScreen()->scale() : 1;
+    return PWImage::imageWithBitmap(
+        GXSymbolGlyphImage(*glyph, {kShortcutMenuItemSystemIconSize, kShortcutMenuItemSystemIconSize}, scale, GXColor{0, 0, 0, 1}));
+}
+
 HTApplicationShortcutMenuItemView::HTApplicationShortcutMenuItemView(std::shared_ptr<HTSApplicationShortcutItem> shortcutItem,
                                                                      long menuPosition, long orientation,
                                                                      const std::shared_ptr<HTApplication>&,
@@ -66,7 +86,13 @@ std::shared_ptr<HTApplicationShortcutMenuItemView> HTApplicationShortcutMenuItem
                                                                    application, options);
     const ResolvedImage resolved = _imageForShortcutItemApplication(row->shortcutItem_, application, monogrammerProvider);
     const auto& item = row->shortcutItem_;
-    const std::string title = item ? item->localizedTitle() : std::string();
+    std::string title = item ? item->localizedTitle() : std::string();
+    // The photo album publishes its items' titles as keys of its own strings table.
+    const auto info = application ? application->_appInfo() : nullptr;
+    if (!title.empty() && application && application->bundleIdentifier() == "com.varnel.photoalbum" && info &&
+        !info->bundleURL().empty())
+        if (auto bundle = FNBundle::bundleWithPath(info->bundleURL()))
+            title = bundle->localizedStringForKeyValueTable(title, title, "InfoPlist");
     const std::string subtitle = item ? item->localizedSubtitle().value_or("") : std::string();
     row->_setupViewsWithIconTitleSubtitle(resolved.image, resolved.tinted, title, subtitle);
     if (resolved.image)
@@ -116,9 +142,7 @@ HTApplicationShortcutMenuItemView::_imageForShortcutItemApplication(const std::s
         resolved.tinted = true;
         resolved.maxHeight = 35;
     } else if (auto systemIcon = std::dynamic_pointer_cast<HTSApplicationShortcutSystemIcon>(icon)) {
-        const std::string name = HTSApplicationShortcutSystemIconImageName(static_cast<long>(systemIcon->type()));
-        if (!name.empty())
-            resolved.image = PWImage::imageNamedInBundle(name, FNBundle::mainBundle());
+        resolved.image = HTSApplicationShortcutSystemIconImage(static_cast<long>(systemIcon->type()));
         resolved.tinted = true;
     } else if (auto customIcon = std::dynamic_pointer_cast<HTSApplicationShortcutCustomImageIcon>(icon)) {
         const double scale = PWScreen::mainScreen() ? PWScreen::mainScreen()->scale() : 1;

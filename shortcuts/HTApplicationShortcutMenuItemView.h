@@ -14,8 +14,10 @@ class PWImage;
 class PWImageView;
 class PWLabel;
 
-// The words naming the system's shortcut glyphs in the shell's images.
+// The name of a system icon type's image among the shell's images; empty past the last type.
 std::string HTSApplicationShortcutSystemIconImageName(long type);
+// That image: the type's symbol, drawn in black for tinting; nothing past the last type.
+std::shared_ptr<PWImage> HTSApplicationShortcutSystemIconImage(long type);
 
 // One row of the shortcut menu: the item's icon on the side nearer the pressed icon, its title and
 // subtitle, a light highlight under the finger; the text follows the preferred text size. Main thread.

@@ -1,5 +1,6 @@
 #include "statusbar/HTStatusBarStateAggregator.h"
 
+#include "assistant/HTAssistantController.h"
 #include "core/HTDefaults.h"
 #include "core/HTNotifications.h"
 #include "core/HTStatusBarishLogger.h"
@@ -27,6 +28,7 @@
 #include "groundwork/GWCommon.h"
 #include "foundation/FCNotifyCenter.h"
 #include "hearthfoundation/HTLocalDefaults.h"
+#include "hearthui/HTUIPluginController.h"
 #include "location/LQLocationManager.h"
 #include "login/HTUserSessionController.h"
 #include "power/BYBatteryDeviceController.h"
@@ -505,6 +507,8 @@ void HTStatusBarStateAggregator::_registerForNotifications()
     observe(HTQuietModeStatusChangedNotification, block(item(kHTStatusBarItemQuietMode)));
     observe(HTThermalConditionsDidChangeNotification, block(item(kHTStatusBarItemThermalColor)));
     observe(HTAutocastConnectedStatusChangedNotificationName, block(item(kHTStatusBarItemAutocast)));
+    for (const char* name : {HTAssistantIsRunningDidChangeNotification, HTUIPluginVisibilityDidChangeNotification})
+        observe(name, block(item(kHTStatusBarItemAssistant)));
     observe(HTNetworkTetheringStateChangedNotification, block([this] { _updateTetheringState(); }));
 
     std::weak_ptr<HTStatusBarStateAggregator> weakSelf =

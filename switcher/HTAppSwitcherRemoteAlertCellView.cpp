@@ -3,7 +3,9 @@
 #include "alerts/HTAlertManager.h"
 #include "alerts/HTAlertView.h"
 #include "alerts/HTRemoteAlertAdapter.h"
+#include "alerts/HTAlertWindow.h"
 #include "applications/HTDisplayItem.h"
+#include "core/HTWindowSelfHostWrapper.h"
 #include "compositing/LYLayer.h"
 #include "foundation/FNNotificationCenter.h"
 #include "hearthservices/HTSUIRemoteViewService.h"
@@ -97,7 +99,19 @@ void HTAppSwitcherRemoteAlertCellView::_updateHosting()
     if (onScreen) {
         if (contentView_)
             return;
-        auto host = contextHostManager_->hostViewForRequesterEnableAndOrderFront(kHostRequester, true);
+        // The alert window draws itself into no pixels of its scene: the card shows the window's
+        // layers, and the window leaves its place above the switcher meanwhile.
+        const auto manager = remoteAlert_->alertManager();
+        const auto& alertWindow = manager ? manager->alertWindow() : nullptr;
+        std::shared_ptr<PWView> host;
+        if (alertWindow) {
+            alertWindowHostWrapper_ = HTWindowSelfHostWrapperShowingWindowLayers(alertWindow, window(), kHostRequester);
+            host = alertWindowHostWrapper_ ? alertWindowHostWrapper_->contextHostView() : nullptr;
+            if (host)
+                alertWindowHostWrapper_->leaveOwnPlaceWhileHosted();
+        } else {
+            host = contextHostManager_->hostViewForRequesterEnableAndOrderFront(kHostRequester, true);
+        }
         if (!host)
             return;
         // Black shows through while the scene is hosted elsewhere.
@@ -117,6 +131,8 @@ void HTAppSwitcherRemoteAlertCellView::_updateHosting()
     }
     if (!contentView_)
         return;
+    if (auto wrapper = std::exchange(alertWindowHostWrapper_, nullptr))
+        wrapper->stopHosting();
     contextHostManager_->disableHostingForRequester(kHostRequester);
     contentView_->removeFromSuperview();
     contentView_ = nullptr;

@@ -9,15 +9,16 @@
 class FNNotificationObservation;
 class HTDisplayItem;
 class HTFakeStatusBarView;
+class HTWindowSelfHostWrapper;
 class HTOrientationTransformWrapperView;
 class HTRemoteAlertAdapter;
 class PWViewController;
 class SHSceneContextHostManager;
 
 // A switcher card that shows a remote alert over the switcher wallpaper: either hosting the
-// alert's live scene while the card is in a window (the alert's own background and wallpaper
-// tunnel are suspended meanwhile), or adopting the alert's view controller until the switcher
-// leaves for another item.
+// alert's live scene while the card is in a window (the alert's window leaves its own place over
+// the switcher, and its own background and wallpaper tunnel are suspended meanwhile), or adopting
+// the view controller of an alert that is not up until the switcher leaves for another item.
 class HTAppSwitcherRemoteAlertCellView : public HTSwitcherWallpaperPageContentView {
 public:
     static constexpr const char* kHostRequester = "HTAppSwitcherAlertRequester";
@@ -73,6 +74,8 @@ private:
     std::shared_ptr<PWView> alertContentViewWrapper_;
     std::shared_ptr<PWView> contentView_;
     std::shared_ptr<SHSceneContextHostManager> contextHostManager_;
+    // The alert's window shown in the card while it is hosted there.
+    std::shared_ptr<HTWindowSelfHostWrapper> alertWindowHostWrapper_;
     std::shared_ptr<HTFakeStatusBarView> fakeStatusBar_;
     std::shared_ptr<FNNotificationObservation> backgroundStyleObservation_;
     bool remoteAlertHasCustomWallpaperStyle_ = false;

@@ -615,22 +615,15 @@ void HTAppSwitcherSnapshotView::_prepareStatusBarIfNeededForTransitionRequestIni
 
 // Presentation and dismissal
 
-void HTAppSwitcherSnapshotView::viewPresentingWithInteractionAndInitialProgressForTransitionRequest(
-    const std::shared_ptr<HTDisplayItem>& item, bool interactive, double progress,
-    const std::shared_ptr<HTWorkspaceTransitionRequest>& request)
+std::shared_ptr<PWView> HTAppSwitcherSnapshotView::_drawnStatusBar() const
 {
-    presenting_ = true;
-    interactive_ = interactive;
-    _fadeStatusBarToAlpha(fakeStatusBar_, 0, interactive);
-    HTSwitcherWallpaperPageContentView::viewPresentingWithInteractionAndInitialProgressForTransitionRequest(item, interactive,
-                                                                                                          progress, request);
+    return fakeStatusBar_;
 }
 
 void HTAppSwitcherSnapshotView::viewDismissingWithInteractionAndInitialProgressForTransitionRequest(
     const std::shared_ptr<HTDisplayItem>& item, bool interactive, double progress,
     const std::shared_ptr<HTWorkspaceTransitionRequest>& request)
 {
-    presenting_ = false;
     _prepareStatusBarIfNeededForTransitionRequestInitialProgress(request, progress);
     if (item && displayItem_ && item->isEqual(displayItem_.get())) {
         const auto& context = request ? request->applicationContext() : nullptr;
@@ -640,17 +633,8 @@ void HTAppSwitcherSnapshotView::viewDismissingWithInteractionAndInitialProgressF
         }
         _crossfadeToZoomUpViewIfNecessaryForTransitionRequest(request);
     }
-    if (!interactive && fakeStatusBar_)
-        fakeStatusBar_->setAlpha(1);
     HTSwitcherWallpaperPageContentView::viewDismissingWithInteractionAndInitialProgressForTransitionRequest(item, interactive,
                                                                                                           progress, request);
-}
-
-void HTAppSwitcherSnapshotView::interactionDidEnd(bool completed)
-{
-    if (!(completed && presenting_))
-        _fadeStatusBarToAlpha(fakeStatusBar_, 1, true);
-    interactive_ = false;
 }
 
 void HTAppSwitcherSnapshotView::_loadZoomUpSnapshotSyncForTransitionRequest(const std::shared_ptr<HTWorkspaceTransitionRequest>& request)

@@ -92,18 +92,18 @@ public:
     double cornerRadius() const override { return cornerRadius_; }
     void prepareToBecomeVisibleIfNecessary() override { isVisible_ = true; }
     void respondToBecomingInvisibleIfNecessary() override { isVisible_ = false; }
-    void viewPresentingWithInteractionAndInitialProgressForTransitionRequest(
-        const std::shared_ptr<HTDisplayItem>& item, bool interactive, double progress,
-        const std::shared_ptr<HTWorkspaceTransitionRequest>& request) override;
     void viewDismissingWithInteractionAndInitialProgressForTransitionRequest(
         const std::shared_ptr<HTDisplayItem>& item, bool interactive, double progress,
         const std::shared_ptr<HTWorkspaceTransitionRequest>& request) override;
-    void interactionDidEnd(bool completed) override;
 
     // PWView
     void layoutSubviews() override;
     FNSize sizeThatFits(FNSize size) const override;
     std::string description() const override;
+
+protected:
+    // HTSwitcherWallpaperPageContentView
+    std::shared_ptr<PWView> _drawnStatusBar() const override;
 
 private:
     void _observe();
@@ -156,6 +156,4 @@ private:
     std::shared_ptr<HTZoomableCrossfadeView> zoomUpCrossfadeView_;
     std::shared_ptr<_HTAppSwitcherSnapshotContext> zoomUpSnapshotContext_;
     bool needsTwoAppZoomUpBackground_ = false;
-    bool presenting_ = false;
-    bool interactive_ = false;
 };

@@ -4,6 +4,7 @@
 #include "applications/HTDisplayItem.h"
 #include "core/HTCommon.h"
 #include "core/HTDeviceClass.h"
+#include "core/HTPlatformController.h"
 #include "foundation/FNAssert.h"
 #include "foundation/FNLog.h"
 #include "switcher/HTAppSwitcherService.h"
@@ -30,6 +31,8 @@
 #include "workspace/HTSceneManagerCoordinator.h"
 
 #include <algorithm>
+#include <array>
+#include <string_view>
 
 namespace {
 
@@ -70,7 +73,12 @@ std::size_t HTDeckSwitcherPageViewProvider::_totalItemsForWhichToKeepAroundSnaps
 
 bool HTDeckSwitcherPageViewProvider::_useSnapshotsWhenPossible()
 {
-    return HTGraphicsQuality() == kHTUIGraphicsQualityLowest;
+    if (HTGraphicsQuality() == kHTUIGraphicsQualityLowest)
+        return true;
+    // The first models of the line cannot keep several live scenes moving with the cards.
+    static constexpr std::array<std::string_view, 2> kSnapshotModels = {"DemoPhone0,1", "DemoTablet0,1"};
+    const auto model = HTPlatformController::sharedInstance()->productType();
+    return model && std::ranges::find(kSnapshotModels, std::string_view(*model)) != kSnapshotModels.end();
 }
 
 FNSize HTDeckSwitcherPageViewProvider::sizeForAppViewRepresenting(HTSwitcherAppViewWrapperPageContentView&,
@@ -124,13 +132,13 @@ HTDeckSwitcherPageViewProvider::_liveContentForItem(const std::shared_ptr<HTDisp
     auto state = delegate ? delegate->initialLayoutStateForPageViewFromProvider(*this) : nullptr;
     if (!application || !layout || !delegate)
         return nullptr;
-    auto appView = layout->appViewForApplicationInLayoutRoleWithLayoutContext(application, HTLayoutRolePrimary, state);
+    auto self = std::static_pointer_cast<HTDeckSwitcherPageViewProvider>(shared_from_this());
+    auto appView = layout->appViewForApplicationInLayoutRoleWithLayoutContextHostRequester(application, HTLayoutRolePrimary, state, self);
     if (!appView || !state)
         return nullptr;
     appView->setDisplayModeWithAnimationFactoryCompletion(
         _useSnapshotsWhenPossible() ? HTAppViewDisplayModeLiveSnapshot : HTAppViewDisplayModeLiveContent, nullptr, nullptr);
     appView->setForcesStatusBarHidden(true);
-    auto self = std::static_pointer_cast<HTDeckSwitcherPageViewProvider>(shared_from_this());
     auto live = HTSwitcherAppViewWrapperPageContentView::make({{0, 0}, delegate->contentSizeForDisplayItemFromProvider(item, *this)},
                                                               appView, item, state, self);
     live->setContentMode(HTSwitcherAppViewWrapperPageContentView::kContentModeBottom);
@@ -254,11 +262,11 @@ HTDeckSwitcherPageViewProvider::_remoteAlertViewForItem(const std::shared_ptr<HT
     cell->setOrientation(delegate ? delegate->orientationForPageViewFromProvider(*this) : 1);
     if (placeholder || !alert)
         return cell;
-    // An alert on screen is shown through its scene; one that is not is adopted by the deck.
-    if (alert->isViewLoaded() && alert->view()->window()) {
-        if (auto manager = alert->alertManager())
-            cell->hostAlertWithManager(manager->contextHostManager());
-    } else if (delegate) {
+    // An alert that is up is shown through its scene, even while its view is between windows (as
+    // the deck comes over it); only one that is down, in no window, is adopted by the deck.
+    if (auto manager = alert->alertManager()) {
+        cell->hostAlertWithManager(manager->contextHostManager());
+    } else if (delegate && !(alert->isViewLoaded() && alert->view()->window())) {
         cell->installAlertInViewController(delegate->containerViewControllerForPageViewFromProvider(*this));
     }
     return cell;
@@ -279,6 +287,13 @@ void HTDeckSwitcherPageViewProvider::purgePageViewForDisplayItem(const std::shar
         found->second->invalidate();
         appSnapshots_.erase(found);
     }
+    // A service's card that goes takes its served page with it; the next card asks anew.
+    if (item->type() == HTDisplayItemTypeSwitcherService)
+        if (auto found = serviceViewControllers_.find(item->displayIdentifier()); found != serviceViewControllers_.end()) {
+            const auto controller = found->second;
+            serviceViewControllers_.erase(found);
+            controller->leaveCellAndParent();
+        }
 }
 
 void HTDeckSwitcherPageViewProvider::updateCachedPageViewsWithVisibleItemRangeScrollDirectionAllItems(

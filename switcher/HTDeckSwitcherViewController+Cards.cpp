@@ -330,6 +330,9 @@ std::shared_ptr<HTAppSwitcherPageView> HTDeckSwitcherViewController::pageForDisp
 {
     if (!item || !isViewLoaded())
         return nullptr;
+    // The suggestion's slide-up page stands for the application it opened.
+    if (item->type() == HTDisplayItemTypeCarryoverApp)
+        return suggestionViewController_ ? suggestionViewController_->dismissingSuggestionPageView() : nullptr;
     auto container = itemContainerForDisplayItem(item);
     if (!container && _indexOfDisplayItem(item) != kNotFound)
         container = _itemContainerForDisplayItem(item);

@@ -22,6 +22,7 @@
 #include "toolkit/PWColor.h"
 #include "toolkit/PWScrollView.h"
 #include "toolkit/PWView.h"
+#include "toolkit/PWViewDefaultTiming.h"
 #include "toolkit/_PWDynamicValueAnimation.h"
 #include "wallpaper/HTWallpaperController.h"
 #include "workspace/HTWorkspaceApplicationTransitionContext.h"
@@ -32,10 +33,6 @@
 
 namespace {
 
-// The default timing of the deck's own presentation and dismissal: a critically damped spring
-// that settles in about half a second.
-constexpr double kDeckTransitionSpringMass = 1;
-constexpr double kDeckTransitionSpringStiffness = 200;
 constexpr double kDeckTransitionWallpaperDuration = 0.3;
 constexpr const char* kDeckColorSamplingReason = "Switcher";
 constexpr int kDeckWallpaperVariantHomeScreen = 1;
@@ -217,9 +214,9 @@ void HTDeckSwitcherViewController::_animateTransitionParametersToCompletion(HTSw
         transitionAnimation_->stop();
     const HTSwitcherTransitionParameters from = transitionParameters_;
     auto animation = std::make_shared<_PWDynamicValueAnimation>(0.0, 0.0, 1.0);
-    animation->matchSpringWithMassStiffnessDampingTarget(
-        kDeckTransitionSpringMass, kDeckTransitionSpringStiffness,
-        2 * std::sqrt(kDeckTransitionSpringMass * kDeckTransitionSpringStiffness), 1);
+    // The parameters are no views, so they follow the toolkit's default timing through its spring.
+    animation->matchSpringWithMassStiffnessDampingTarget(PWViewDefaultTimingSpring::kMass, PWViewDefaultTimingSpring::kStiffness,
+                                                         PWViewDefaultTimingSpring::kDamping, 1);
     transitionAnimation_ = animation;
     std::weak_ptr<HTDeckSwitcherViewController> weakSelf = self();
     animation->runWithApplierCompletion(

@@ -16,7 +16,6 @@
 #include "workspace/HTWorkspaceTransitionRequest.h"
 #include "foundation/FNNotification.h"
 #include "foundation/FNNotificationCenter.h"
-#include "foundation/FNProcessState.h"
 #include "gestures/HTReachabilityManager.h"
 #include "layout/HTLayoutElement.h"
 #include "layout/HTLayoutElementContainerView.h"
@@ -53,21 +52,12 @@
 #include "workspace/HTSceneManagerCoordinator.h"
 
 #include <algorithm>
-#include <map>
 
 namespace {
 
 constexpr const char* kOrientationLockForSwitcher = "HTOrientationLockForSwitcher";
 constexpr const char* kSuppressKeyboardForSwitcher = "HTSuppressKeyboardForMainAppSwitcher";
 constexpr const char* kSwitcherKillRequester = "switcher kill";
-
-std::map<std::string, HTMainSwitcherViewController::ContentFactory>& contentFactories()
-{
-    static std::map<std::string, HTMainSwitcherViewController::ContentFactory> factories;
-    return factories;
-}
-
-const FNProcessStateReset kResetContentFactories([] { contentFactories().clear(); });
 
 // A container that gives its one content view its own bounds; the owner adds the view.
 class HTSwitcherContainerView : public PWView {
@@ -116,11 +106,6 @@ std::shared_ptr<HTMainSwitcherViewController> HTMainSwitcherViewController::self
     return std::static_pointer_cast<HTMainSwitcherViewController>(shared_from_this());
 }
 
-void HTMainSwitcherViewController::registerContentViewControllerClassForTesting(const std::string& className, ContentFactory factory)
-{
-    contentFactories()[className] = std::move(factory);
-}
-
 bool HTMainSwitcherViewController::isVisible() const
 {
     auto manager = HTSceneManagerCoordinator::mainDisplaySceneManager();
@@ -155,9 +140,6 @@ float HTMainSwitcherViewController::scaleForDownscaledSnapshotGeneration() const
 
 std::shared_ptr<HTMainAppSwitcherContentViewControlling> HTMainSwitcherViewController::_newContentViewController() const
 {
-    auto factory = contentFactories().find(contentViewControllerClass_);
-    if (factory != contentFactories().end() && factory->second)
-        return factory->second();
     if (contentViewControllerClass_ == "HTDeckSwitcherViewController")
         return std::make_shared<HTDeckSwitcherViewController>();
     if (contentViewControllerClass_ == "HTReduceMotionDeckSwitcherViewController")

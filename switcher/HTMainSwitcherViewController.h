@@ -54,14 +54,11 @@ public:
     using Validator = std::function<bool(const std::shared_ptr<HTWorkspaceTransitionRequest>&)>;
     using TransactionProvider =
         std::function<std::shared_ptr<HTWorkspaceTransaction>(const std::shared_ptr<HTMainWorkspaceTransitionRequest>&)>;
-    using ContentFactory = std::function<std::shared_ptr<HTMainAppSwitcherContentViewControlling>()>;
 
     explicit HTMainSwitcherViewController(std::shared_ptr<SHSDisplay> display);
     ~HTMainSwitcherViewController() override;
 
     static std::shared_ptr<HTMainSwitcherViewController> sharedInstance();
-    // A test's own content controller made in place of the style's class of that name.
-    static void registerContentViewControllerClassForTesting(const std::string& className, ContentFactory factory);
 
     // _PWSettingsKeyObserver: a new switcher style takes effect at the next appearance.
     void settingsChangedValueForKey(const std::shared_ptr<_PWSettings>& settings, const std::string& key) override;

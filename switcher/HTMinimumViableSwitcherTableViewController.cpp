@@ -12,6 +12,7 @@
 #include "toolkit/PWColor.h"
 #include "toolkit/PWLabel.h"
 #include "toolkit/PWTableViewCell.h"
+#include "toolkit/PWViewDefaultTiming.h"
 #include "workspace/HTMainDisplaySceneManager.h"
 #include "workspace/HTSceneManagerCoordinator.h"
 
@@ -22,8 +23,6 @@ namespace {
 
 constexpr const char* kHTMinimumViableSwitcherCellIdentifier = "Identifier";
 constexpr int kHTMinimumViableSwitcherRowAnimationAutomatic = 100;
-// The toolkit's default timing for view animations.
-constexpr double kHTMinimumViableSwitcherDefaultTiming = 0.2;
 
 // A plain row of text on a clear background.
 class HTMinimumViableSwitcherTableCell : public PWTableViewCell {
@@ -212,8 +211,8 @@ void HTMinimumViableSwitcherTableViewController::animatePresentationForTransitio
     startInteractiveTransitionPresentingWithRequest(false, true, request);
     std::weak_ptr<HTMinimumViableSwitcherTableViewController> weak =
         std::static_pointer_cast<HTMinimumViableSwitcherTableViewController>(shared_from_this());
-    PWView::animateWithDurationDelayOptionsAnimationsCompletion(
-        kHTMinimumViableSwitcherDefaultTiming, 0, 0,
+    PWViewAnimateUsingDefaultTimingWithOptionsAnimationsCompletion(
+        0,
         [weak] {
             if (auto self = weak.lock())
                 self->setTransitionParameters({1, 0, 0, 0});
@@ -236,8 +235,8 @@ void HTMinimumViableSwitcherTableViewController::animateDismissalToDisplayItemFo
     const std::shared_ptr<HTDisplayItem>&, const std::shared_ptr<HTWorkspaceTransitionRequest>&, Completion completion)
 {
     auto shown = view();
-    PWView::animateWithDurationDelayOptionsAnimationsCompletion(
-        kHTMinimumViableSwitcherDefaultTiming, 0, 0, [shown] { shown->setAlpha(0); },
+    PWViewAnimateUsingDefaultTimingWithOptionsAnimationsCompletion(
+        0, [shown] { shown->setAlpha(0); },
         [completion](bool) {
             if (completion)
                 completion();
@@ -266,7 +265,8 @@ void HTMinimumViableSwitcherTableViewController::_hostSideAppToHideThem()
         auto application = applications->applicationWithBundleIdentifier(item->displayIdentifier());
         if (!application)
             return;
-        kept = layout->appViewForApplicationInLayoutRoleWithLayoutContext(application, HTLayoutRolePrimary, state);
+        kept = layout->appViewForApplicationInLayoutRoleWithLayoutContextHostRequester(
+            application, HTLayoutRolePrimary, state, std::static_pointer_cast<HTMinimumViableSwitcherTableViewController>(shared_from_this()));
         if (kept) {
             view()->addSubview(kept);
             kept->setHidden(true);

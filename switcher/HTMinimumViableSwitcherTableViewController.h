@@ -1,5 +1,6 @@
 #pragma once
 
+#include "layout/HTAppView.h"
 #include "switcher/HTMainAppSwitcherContentViewControlling.h"
 #include "toolkit/PWTableView.h"
 #include "toolkit/PWViewController.h"
@@ -15,7 +16,8 @@ class HTAppView;
 // the applications it would return to, hidden, so they show nowhere else. Main thread.
 class HTMinimumViableSwitcherTableViewController : public PWViewController,
                                                    public HTMainAppSwitcherContentViewControlling,
-                                                   public PWTableViewDataSource {
+                                                   public PWTableViewDataSource,
+                                                   public HTAppViewHostRequester {
 public:
     static float snapshotScale() { return 0.5f; }
     const std::shared_ptr<PWTableView>& tableView() const { return tableView_; }
@@ -68,6 +70,11 @@ public:
     bool tableViewCanEditRowAtIndexPath(PWTableView&, const FNIndexPath& indexPath) override;
     std::string tableViewTitleForDeleteConfirmationButtonForRowAtIndexPath(PWTableView&, const FNIndexPath&) override { return "Kill"; }
     void tableViewCommitEditingStyleForRowAtIndexPath(PWTableView&, int style, const FNIndexPath& indexPath) override;
+
+    // HTAppViewHostRequester: the return-to applications' hidden views are hosted for the table,
+    // so they show nowhere else while it is up.
+    std::string appViewRequesterIdentifier(const HTAppView&) const override { return "MinimumViableSwitcherRequester"; }
+    std::int64_t appViewRequesterPriority(const HTAppView&) const override { return 1; }
 
     // PWViewController
     void loadView() override;

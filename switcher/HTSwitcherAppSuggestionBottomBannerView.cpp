@@ -21,6 +21,7 @@
 #include "switcher/HTBestAppSuggestion.h"
 #include "toolkit/PWColor.h"
 #include "toolkit/PWFont.h"
+#include "toolkit/PWFontTextStyle.h"
 #include "toolkit/PWImage.h"
 #include "toolkit/PWLabel.h"
 #include "toolkit/_PWBackdropView.h"
@@ -36,8 +37,8 @@ constexpr std::uint32_t kHTBannerStyleSingleLine = 0;
 constexpr int kHTBannerWallpaperVariantHome = 1;
 constexpr int kHTBannerWallpaperStyleLightTintedBlur = 27; // "SwitcherBackgroundLightTintedBlur"
 constexpr double kHTBannerCornerRadiusExtension = 11.5;
-// The caption text style's size (no dynamic type yet: its scaled values are the values).
-constexpr double kHTBannerCaptionFontSize = 12;
+// The two-line banner's text style; its baselines scale with it.
+constexpr PWFontTextStyle kHTBannerCaptionTextStyle = PWFontTextStyle::Caption1;
 
 std::string HTBannerLocalized(const std::string& key)
 {
@@ -138,7 +139,9 @@ void HTSwitcherAppSuggestionBottomBannerView::_build()
 
 std::shared_ptr<PWFont> HTSwitcherAppSuggestionBottomBannerView::_labelFont() const
 {
-    return PWFont::systemFontOfSize(style_ == kHTBannerStyleSingleLine ? 14 : kHTBannerCaptionFontSize);
+    if (style_ == kHTBannerStyleSingleLine)
+        return PWFont::systemFontOfSize(14);
+    return PWFontPreferredFontForTextStyleAddingSymbolicTraits(kHTBannerCaptionTextStyle, 0);
 }
 
 std::shared_ptr<PWLabel> HTSwitcherAppSuggestionBottomBannerView::_createLabel(const std::string& text)
@@ -263,8 +266,10 @@ void HTSwitcherAppSuggestionBottomBannerView::layoutSubviews()
         appLabel_->setFrame(HTBannerLabelFrameWithBaseline(appLabel_, labelX, 21));
         descriptionLabel_->setFrame(HTBannerLabelFrameWithBaseline(descriptionLabel_, appLabel_->frame().maxX(), 21));
     } else {
-        appLabel_->setFrame(HTBannerLabelFrameWithBaseline(appLabel_, labelX, 19));
-        descriptionLabel_->setFrame(HTBannerLabelFrameWithBaseline(descriptionLabel_, labelX, 19 + 14));
+        const double appBaseline = PWFontScaledValueForTextStyle(kHTBannerCaptionTextStyle, 19);
+        const double lineStep = PWFontScaledValueForTextStyle(kHTBannerCaptionTextStyle, 14);
+        appLabel_->setFrame(HTBannerLabelFrameWithBaseline(appLabel_, labelX, appBaseline));
+        descriptionLabel_->setFrame(HTBannerLabelFrameWithBaseline(descriptionLabel_, labelX, appBaseline + lineStep));
     }
 }
 

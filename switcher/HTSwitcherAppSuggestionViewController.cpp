@@ -6,10 +6,12 @@
 #include "layout/HTLayoutState.h"
 #include "layout/HTSceneLayoutViewController.h"
 #include "switcher/HTBestAppSuggestion.h"
+#include "switcher/HTDeckSwitcherPageView.h"
 #include "switcher/HTSwitcherAppSuggestionSlideUpView.h"
 #include "toolkit/PWPanGestureRecognizer.h"
 #include "toolkit/PWTapGestureRecognizer.h"
 #include "toolkit/_PWDynamicValueAnimation.h"
+#include "toolkit/PWViewDefaultTiming.h"
 #include "workspace/HTMainDisplaySceneManager.h"
 #include "workspace/HTSceneManagerCoordinator.h"
 
@@ -17,10 +19,6 @@
 #include <cmath>
 
 namespace {
-
-// The toolkit's default timing for view animations.
-constexpr double kHTSuggestionDefaultTiming = 0.2;
-constexpr unsigned kHTSuggestionBeginFromCurrentState = 4;
 
 FNRect HTSuggestionLerpRect(const FNRect& from, const FNRect& to, double t)
 {
@@ -44,8 +42,15 @@ public:
 
 } // namespace
 
+HTSwitcherAppSuggestionViewController::HTSwitcherAppSuggestionViewController()
+    : setSuggestionQueue_(FNQueue::serial("setBestAppSuggestionQueue"))
+{
+}
+
 HTSwitcherAppSuggestionViewController::~HTSwitcherAppSuggestionViewController()
 {
+    // What waits on the queue runs as it goes, and finds the controller gone.
+    _setSuggestionQueueSuspended(false);
     if (slideAnimation_)
         slideAnimation_->stop();
     if (slideUpPageView_) {
@@ -92,20 +97,32 @@ void HTSwitcherAppSuggestionViewController::setBestAppSuggestion(const std::shar
 {
     if (suggestion == bestAppSuggestion_)
         return;
-    if (suggestionQueueSuspended_) {
-        heldSuggestions_.push_back(suggestion);
-        return;
-    }
-    _applySuggestion(suggestion);
+    // The queue hands each suggestion on to the main queue in order; the main queue's turn takes
+    // it (waiting there for the main thread would hold the queue's end while the main thread lets
+    // the controller go).
+    std::weak_ptr<HTSwitcherAppSuggestionViewController> weak =
+        std::static_pointer_cast<HTSwitcherAppSuggestionViewController>(shared_from_this());
+    setSuggestionQueue_->async([weak, suggestion] {
+        FNQueue::main()->async([weak, suggestion] {
+            auto self = weak.lock();
+            // Once the page has opened the application, the banner and the page stay as they are.
+            if (!self || self->fullyPresented_)
+                return;
+            self->bestAppSuggestion_ = suggestion;
+            self->_updateBottomBanner();
+        });
+    });
 }
 
-void HTSwitcherAppSuggestionViewController::_applySuggestion(const std::shared_ptr<HTBestAppSuggestion>& suggestion)
+void HTSwitcherAppSuggestionViewController::_setSuggestionQueueSuspended(bool suspended)
 {
-    // Once the page has opened the application, the banner and the page stay as they are.
-    if (fullyPresented_)
+    if (suspended == suggestionQueueSuspended_)
         return;
-    bestAppSuggestion_ = suggestion;
-    _updateBottomBanner();
+    suggestionQueueSuspended_ = suspended;
+    if (suspended)
+        setSuggestionQueue_->suspend();
+    else
+        setSuggestionQueue_->resume();
 }
 
 void HTSwitcherAppSuggestionViewController::setShowSuggestions(bool show)
@@ -219,8 +236,8 @@ void HTSwitcherAppSuggestionViewController::_insertAndAnimateInBottomBannerForSu
     std::weak_ptr<HTSwitcherAppSuggestionViewController> weak =
         std::static_pointer_cast<HTSwitcherAppSuggestionViewController>(shared_from_this());
     const FNRect rest = _idleOnscreenRectForBottomBanner();
-    PWView::animateWithDurationDelayOptionsAnimationsCompletion(
-        kHTSuggestionDefaultTiming, 0, 0, [banner, rest] { banner->setFrame(rest); },
+    PWViewAnimateUsingDefaultTimingWithOptionsAnimationsCompletion(
+        0, [banner, rest] { banner->setFrame(rest); },
         [weak](bool) {
             if (auto self = weak.lock())
                 self->presentingOrDismissingBanner_ = false;
@@ -240,8 +257,8 @@ void HTSwitcherAppSuggestionViewController::_animateOutAndRemoveCurrentBottomBan
     // The banner's own layer keeps the animation and its completion: a strong banner there would
     // keep itself alive when the animation never ends.
     std::weak_ptr<HTSwitcherAppSuggestionBottomBannerView> leaving = banner;
-    PWView::animateWithDurationDelayOptionsAnimationsCompletion(
-        kHTSuggestionDefaultTiming, 0, kHTSuggestionBeginFromCurrentState, [banner, away] { banner->setFrame(away); },
+    PWViewAnimateUsingDefaultTimingWithOptionsAnimationsCompletion(
+        PWViewAnimationOptionBeginFromCurrentState, [banner, away] { banner->setFrame(away); },
         [weak, leaving](bool) {
             if (auto gone = leaving.lock())
                 gone->removeFromSuperview();
@@ -257,16 +274,14 @@ void HTSwitcherAppSuggestionViewController::touchesBeganInBottomBannerView(HTSwi
 
 void HTSwitcherAppSuggestionViewController::_beginInteractivePresentationOrAnimation()
 {
-    suggestionQueueSuspended_ = true;
+    _setSuggestionQueueSuspended(true);
     inInteractivePresentationOrAnimation_ = true;
 }
 
 void HTSwitcherAppSuggestionViewController::_endInteractivePresentationOrAnimation()
 {
     inInteractivePresentationOrAnimation_ = false;
-    suggestionQueueSuspended_ = false;
-    for (const auto& suggestion : std::exchange(heldSuggestions_, {}))
-        _applySuggestion(suggestion);
+    _setSuggestionQueueSuspended(false);
 }
 
 void HTSwitcherAppSuggestionViewController::_handleBannerTap()
@@ -280,8 +295,8 @@ void HTSwitcherAppSuggestionViewController::_handleBannerTap()
     const auto suggestion = bestAppSuggestion_;
     std::weak_ptr<HTSwitcherAppSuggestionViewController> weak =
         std::static_pointer_cast<HTSwitcherAppSuggestionViewController>(shared_from_this());
-    PWView::animateWithDurationDelayOptionsAnimationsCompletion(
-        kHTSuggestionDefaultTiming, 0, 0,
+    PWViewAnimateUsingDefaultTimingWithOptionsAnimationsCompletion(
+        0,
         [weak] {
             if (auto self = weak.lock()) {
                 self->progressPresented_ = 1;
@@ -293,10 +308,11 @@ void HTSwitcherAppSuggestionViewController::_handleBannerTap()
             auto self = weak.lock();
             if (!self)
                 return;
-            // Activated even when the animation was cut short.
+            // Activated even when the animation was cut short; the page is the one the switcher
+            // leaves from, so it counts as presented before the activation starts.
+            self->fullyPresented_ = true;
             if (auto delegate = self->delegate_.lock())
                 delegate->suggestionViewControllerActivatedSuggestion(*self, suggestion);
-            self->fullyPresented_ = true;
             self->_endInteractivePresentationOrAnimation();
         });
 }
@@ -381,9 +397,14 @@ void HTSwitcherAppSuggestionViewController::_finishPresentationOrDismissalForPro
 
 void HTSwitcherAppSuggestionViewController::_insertContainerForSlideUp()
 {
-    slideUpPageView_ = HTSwitcherAppSuggestionSlideUpView::make(_offscreenRectForContentView(), bestAppSuggestion_);
+    const FNRect offscreen = _offscreenRectForContentView();
+    slideUpPageView_ = HTDeckSwitcherPageView::withFrame(offscreen);
+    slideUpPageView_->setDelegate(std::static_pointer_cast<HTSwitcherAppSuggestionViewController>(shared_from_this()));
+    slideUpPageView_->setShadowStyle(0);
+    slideUpPageView_->setView(HTSwitcherAppSuggestionSlideUpView::make(offscreen, bestAppSuggestion_));
     if (auto delegate = delegate_.lock())
         slideUpPageView_->setOrientation(delegate->orientationForSuggestionViewController(*this));
+    slideUpPageView_->prepareToBecomeVisibleIfNecessary();
     view()->addSubview(slideUpPageView_);
     if (currentBottomBanner_) {
         currentBottomBanner_->setUsesFakeBlur(false);
@@ -396,6 +417,7 @@ void HTSwitcherAppSuggestionViewController::_removeContainerForSlideUp()
     if (currentBottomBanner_)
         currentBottomBanner_->setUsesFakeBlur(true);
     if (auto page = std::exchange(slideUpPageView_, nullptr)) {
+        page->respondToBecomingInvisibleIfNecessary();
         page->removeFromSuperview();
         page->invalidate();
     }

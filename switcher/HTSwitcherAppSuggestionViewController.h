@@ -1,5 +1,6 @@
 #pragma once
 
+#include "switcher/HTAppSwitcherPageView.h"
 #include "switcher/HTSwitcherAppSuggestionBottomBannerView.h"
 #include "toolkit/PWViewController.h"
 
@@ -7,9 +8,10 @@
 #include <memory>
 #include <vector>
 
+class FNQueue;
 class HTBestAppSuggestion;
+class HTDeckSwitcherPageView;
 class HTSwitcherAppSuggestionViewController;
-class HTSwitcherWallpaperPageContentView;
 class PWPanGestureRecognizer;
 class PWTapGestureRecognizer;
 class _PWDynamicValueAnimation;
@@ -27,10 +29,14 @@ public:
 // slides a page of the suggested application up over the deck and then activates the suggestion;
 // a drag let go short and slow, or flung back down, slides the page away again. Changes of the
 // suggestion that come while the page slides wait until it has ended (and are dropped after an
-// activation).
+// activation). The page is a deck card, so that leaving the switcher into the application goes on
+// from it.
 // Its view lets every touch outside the banner and the page through. Main thread.
-class HTSwitcherAppSuggestionViewController : public PWViewController, public HTSwitcherAppSuggestionBottomBannerViewDelegate {
+class HTSwitcherAppSuggestionViewController : public PWViewController,
+                                              public HTSwitcherAppSuggestionBottomBannerViewDelegate,
+                                              public HTAppSwitcherPageViewDelegate {
 public:
+    HTSwitcherAppSuggestionViewController();
     ~HTSwitcherAppSuggestionViewController() override;
 
     const std::shared_ptr<HTBestAppSuggestion>& bestAppSuggestion() const { return bestAppSuggestion_; }
@@ -40,12 +46,13 @@ public:
     void setDelegate(std::weak_ptr<HTSwitcherAppSuggestionViewControllerDelegate> delegate) { delegate_ = std::move(delegate); }
 
     const std::shared_ptr<HTSwitcherAppSuggestionBottomBannerView>& currentBottomBanner() const { return currentBottomBanner_; }
-    const std::shared_ptr<HTSwitcherWallpaperPageContentView>& slideUpPageView() const { return slideUpPageView_; }
-    std::shared_ptr<HTSwitcherWallpaperPageContentView> dismissingSuggestionPageView() const
-    {
-        return fullyPresented_ ? slideUpPageView_ : nullptr;
-    }
+    const std::shared_ptr<HTDeckSwitcherPageView>& slideUpPageView() const { return slideUpPageView_; }
+    // The page the switcher's dismissal into the suggested application starts from.
+    std::shared_ptr<HTDeckSwitcherPageView> dismissingSuggestionPageView() const { return fullyPresented_ ? slideUpPageView_ : nullptr; }
     bool isFullyPresented() const { return fullyPresented_; }
+    // Suggestions set meanwhile wait on the queue, in order.
+    bool _isSuggestionQueueSuspended() const { return suggestionQueueSuspended_; }
+    void _setSuggestionQueueSuspended(bool suspended);
     float progressPresented() const { return progressPresented_; }
 
     // 1 two lines (tablets, phones in portrait), 0 one line (phones in landscape).
@@ -61,13 +68,15 @@ public:
 
     // HTSwitcherAppSuggestionBottomBannerViewDelegate
     void touchesBeganInBottomBannerView(HTSwitcherAppSuggestionBottomBannerView& banner) override;
+    // HTAppSwitcherPageViewDelegate: the page's content fills it, untransformed.
+    int resizingPolicyForPageView(HTAppSwitcherPageView&) override { return HTAppSwitcherPageResizeToBounds; }
+    FNAffineTransform contentViewTransformForPageView(HTAppSwitcherPageView&) override { return FNAffineTransform::identity(); }
     // PWViewController
     void loadView() override;
     void viewDidLoad() override;
     void viewWillLayoutSubviews() override;
 
 private:
-    void _applySuggestion(const std::shared_ptr<HTBestAppSuggestion>& suggestion);
     void _updateBottomBanner();
     void _insertAndAnimateInBottomBannerForSuggestion(const std::shared_ptr<HTBestAppSuggestion>& suggestion);
     void _animateOutAndRemoveCurrentBottomBanner();
@@ -86,7 +95,7 @@ private:
     std::shared_ptr<HTBestAppSuggestion> bestAppSuggestion_;
     bool showSuggestions_ = false;
     std::shared_ptr<HTSwitcherAppSuggestionBottomBannerView> currentBottomBanner_;
-    std::shared_ptr<HTSwitcherWallpaperPageContentView> slideUpPageView_;
+    std::shared_ptr<HTDeckSwitcherPageView> slideUpPageView_;
     std::shared_ptr<PWTapGestureRecognizer> tapGestureRecognizer_;
     std::shared_ptr<PWPanGestureRecognizer> panGestureRecognizer_;
     std::shared_ptr<_PWDynamicValueAnimation> slideAnimation_;
@@ -95,8 +104,9 @@ private:
     bool presentingOrDismissingBanner_ = false;
     float progressPresented_ = 0;
     bool fullyPresented_ = false;
-    // Suggestions set while a slide-up runs, applied in order once it ends.
+    // Every suggestion set passes through it on its way to the banner; suspended while a slide-up
+    // runs.
+    std::shared_ptr<FNQueue> setSuggestionQueue_;
     bool suggestionQueueSuspended_ = false;
-    std::vector<std::shared_ptr<HTBestAppSuggestion>> heldSuggestions_;
     std::weak_ptr<HTSwitcherAppSuggestionViewControllerDelegate> delegate_;
 };

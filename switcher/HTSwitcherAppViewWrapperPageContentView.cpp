@@ -209,9 +209,6 @@ void HTSwitcherAppViewWrapperPageContentView::viewPresentingWithInteractionAndIn
         savedStatusBarStyleOverride_ = application->statusBarStyleOverridesToSuppress();
         application->setForceSuppressStatusBarOverrides(kAppViewWrapperSuppressAllOverrides);
     }
-    presenting_ = true;
-    interactive_ = interactive;
-    _fadeStatusBarToAlpha(fakeStatusBar_, 0, interactive);
     HTSwitcherWallpaperPageContentView::viewPresentingWithInteractionAndInitialProgressForTransitionRequest(item, interactive,
                                                                                                           progress, request);
 }
@@ -220,21 +217,19 @@ void HTSwitcherAppViewWrapperPageContentView::viewDismissingWithInteractionAndIn
     const std::shared_ptr<HTDisplayItem>& item, bool interactive, double progress,
     const std::shared_ptr<HTWorkspaceTransitionRequest>& request)
 {
-    presenting_ = false;
-    interactive_ = interactive;
     _restoreStatusBarOverrides();
-    if (!interactive)
-        _fadeStatusBarToAlpha(fakeStatusBar_, 1, false);
     HTSwitcherWallpaperPageContentView::viewDismissingWithInteractionAndInitialProgressForTransitionRequest(item, interactive,
                                                                                                          progress, request);
 }
 
 void HTSwitcherAppViewWrapperPageContentView::interactionDidEnd(bool committed)
 {
-    if (!(committed && presenting_)) {
-        if (!committed)
-            _restoreStatusBarOverrides();
-        _fadeStatusBarToAlpha(fakeStatusBar_, 1, true);
-    }
-    interactive_ = false;
+    if (!committed)
+        _restoreStatusBarOverrides();
+    HTSwitcherWallpaperPageContentView::interactionDidEnd(committed);
+}
+
+std::shared_ptr<PWView> HTSwitcherAppViewWrapperPageContentView::_drawnStatusBar() const
+{
+    return fakeStatusBar_;
 }

@@ -47,8 +47,6 @@ public:
     const std::shared_ptr<HTFakeStatusBarView>& fakeStatusBar() const { return fakeStatusBar_; }
     int contentMode() const { return contentMode_; }
     void setContentMode(int mode);
-    bool isPresenting() const { return presenting_; }
-    bool isInteractive() const { return interactive_; }
 
     // HTMainAppSwitcherPageContentView
     void invalidate() override;
@@ -68,6 +66,10 @@ public:
     // PWView
     void layoutSubviews() override;
 
+protected:
+    // HTSwitcherWallpaperPageContentView
+    std::shared_ptr<PWView> _drawnStatusBar() const override;
+
 private:
     int _applicationOrientation() const;
     void _createFakeStatusBarIfNecessary();
@@ -81,8 +83,6 @@ private:
     std::shared_ptr<HTFakeStatusBarView> fakeStatusBar_;
     std::weak_ptr<HTSwitcherAppViewWrapperPageContentViewDelegate> delegate_;
     std::shared_ptr<HTAppSwitcherSettings> settings_;
-    bool presenting_ = false;
-    bool interactive_ = false;
     std::uint32_t savedStatusBarStyleOverride_ = 0;
     int contentMode_ = 0;
 };

@@ -26,6 +26,7 @@
 #include "toolkit/PWImageView.h"
 #include "toolkit/PWPanGestureRecognizer.h"
 #include "toolkit/PWView.h"
+#include "toolkit/PWViewDefaultTiming.h"
 #include "workspace/HTAlertChangeTransaction.h"
 #include "workspace/HTMainWorkspace.h"
 #include "workspace/HTMainWorkspaceTransitionRequest.h"
@@ -46,8 +47,6 @@ constexpr const char* kKeepPresentationAlive = "HTSwitcherForcePressKeepPresenta
 constexpr const char* kDismissLabel = "DismissSwitcherForcePress";
 // The toolkit's normal scroll deceleration per millisecond, which scales the throw.
 constexpr double kNormalDecelerationRate = 0.998;
-// The toolkit's default animation timing.
-constexpr double kDefaultTimingDuration = 0.2;
 constexpr unsigned kSpringOptions = 6;
 
 float commitFraction(const HTAppSwitcherSettings& settings)
@@ -275,9 +274,8 @@ void HTSwitcherForcePressSystemGestureTransaction::_animateToParameters(HTSwitch
                                                                         std::function<void(bool)> completion)
 {
     auto present = presentAnimationController_;
-    PWView::animateWithDurationDelayOptionsAnimationsCompletion(
-        kDefaultTimingDuration, 0, options, [present, parameters] { present->setTransitionParameters(parameters); },
-        std::move(completion));
+    PWViewAnimateUsingDefaultTimingWithOptionsAnimationsCompletion(
+        options, [present, parameters] { present->setTransitionParameters(parameters); }, std::move(completion));
 }
 
 void HTSwitcherForcePressSystemGestureTransaction::_updateInteractionParameters(HTSwitcherTransitionParameters parameters)
@@ -435,8 +433,9 @@ void HTSwitcherForcePressSystemGestureTransaction::_crossFadeToEndInteraction()
         return;
     imageView->setFrame(view->bounds());
     view->addSubview(imageView);
-    PWView::animateWithDurationDelayOptionsAnimationsCompletion(
-        kDefaultTimingDuration, 0, 2, [imageView] { imageView->setAlpha(0); }, [imageView](bool) { imageView->removeFromSuperview(); });
+    PWViewAnimateUsingDefaultTimingWithOptionsAnimationsCompletion(
+        PWViewAnimationOptionAllowUserInteraction, [imageView] { imageView->setAlpha(0); },
+        [imageView](bool) { imageView->removeFromSuperview(); });
 }
 
 void HTSwitcherForcePressSystemGestureTransaction::_noteDidCommitToActivatingSwitcherDidCommitToNextDisplayItem(bool switcher, bool next)

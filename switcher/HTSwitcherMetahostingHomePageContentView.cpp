@@ -146,21 +146,18 @@ void HTSwitcherMetahostingHomePageContentView::_prepareWallpaperFrom(double prog
 }
 
 void HTSwitcherMetahostingHomePageContentView::viewPresentingWithInteractionAndInitialProgressForTransitionRequest(
-    const std::shared_ptr<HTDisplayItem>&, bool interactive, double progress, const std::shared_ptr<HTWorkspaceTransitionRequest>&)
+    const std::shared_ptr<HTDisplayItem>& item, bool interactive, double progress,
+    const std::shared_ptr<HTWorkspaceTransitionRequest>& request)
 {
-    presenting_ = true;
-    interactive_ = interactive;
     PWView::performWithoutAnimation([this, progress] {
         _prepareWallpaperFrom(progress);
         _setDarkening(progress * _darkeningFactor());
         layoutIfNeeded();
     });
-    if (interactive) {
-        _fadeStatusBarToAlpha(fakeStatusBar_, 0, true);
-    } else {
+    if (!interactive)
         _transitionWallpaperWithProgressPresenting(1, true);
-        _fadeStatusBarToAlpha(fakeStatusBar_, 0, false);
-    }
+    HTSwitcherWallpaperPageContentView::viewPresentingWithInteractionAndInitialProgressForTransitionRequest(item, interactive,
+                                                                                                          progress, request);
 }
 
 void HTSwitcherMetahostingHomePageContentView::viewDismissingWithInteractionAndInitialProgressForTransitionRequest(
@@ -169,30 +166,24 @@ void HTSwitcherMetahostingHomePageContentView::viewDismissingWithInteractionAndI
 {
     HTSwitcherWallpaperPageContentView::viewDismissingWithInteractionAndInitialProgressForTransitionRequest(item, interactive,
                                                                                                            progress, request);
-    presenting_ = false;
-    interactive_ = interactive;
     PWView::performWithoutAnimation([this, progress] {
         _removeSnapshotIfNecessary();
         _prepareWallpaperFrom(progress);
         _setDarkening((1 - progress) * _darkeningFactor());
         layoutIfNeeded();
     });
-    if (!interactive) {
+    if (!interactive)
         _transitionWallpaperWithProgressPresenting(0, false);
-        _fadeStatusBarToAlpha(fakeStatusBar_, 1, false);
-    }
 }
 
 void HTSwitcherMetahostingHomePageContentView::updateTransitionProgress(double progress)
 {
-    _transitionWallpaperWithProgressPresenting(progress, presenting_);
+    _transitionWallpaperWithProgressPresenting(progress, isPresenting());
 }
 
-void HTSwitcherMetahostingHomePageContentView::interactionDidEnd(bool completed)
+std::shared_ptr<PWView> HTSwitcherMetahostingHomePageContentView::_drawnStatusBar() const
 {
-    if (!(completed && presenting_))
-        _fadeStatusBarToAlpha(fakeStatusBar_, 1, true);
-    interactive_ = false;
+    return fakeStatusBar_;
 }
 
 void HTSwitcherMetahostingHomePageContentView::transitionDidEndForPresentation(bool, bool presentation)

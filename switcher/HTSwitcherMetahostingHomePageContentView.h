@@ -43,12 +43,15 @@ public:
         const std::shared_ptr<HTDisplayItem>& item, bool interactive, double progress,
         const std::shared_ptr<HTWorkspaceTransitionRequest>& request) override;
     void updateTransitionProgress(double progress) override;
-    void interactionDidEnd(bool completed) override;
     void transitionDidEndForPresentation(bool finished, bool presentation) override;
 
     // PWView
     void layoutSubviews() override;
     void willMoveToWindow(const std::shared_ptr<PWWindow>& window) override;
+
+protected:
+    // HTSwitcherWallpaperPageContentView
+    std::shared_ptr<PWView> _drawnStatusBar() const override;
 
 private:
     int _targetWallpaperStyle() const;
@@ -70,7 +73,5 @@ private:
     std::shared_ptr<PWView> snapshotView_;
     std::shared_ptr<PWView> fakeStatusBar_;
     std::shared_ptr<HTAppSwitcherSettings> settings_;
-    bool presenting_ = false;
-    bool interactive_ = false;
     bool requiringContent_ = false;
 };

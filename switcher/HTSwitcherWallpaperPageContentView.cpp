@@ -89,9 +89,21 @@ void HTSwitcherWallpaperPageContentView::_updateWallpaperOrientation()
     wallpaperWrapperView_->setContainerOrientation(desired);
 }
 
-void HTSwitcherWallpaperPageContentView::viewDismissingWithInteractionAndInitialProgressForTransitionRequest(
-    const std::shared_ptr<HTDisplayItem>&, bool, double, const std::shared_ptr<HTWorkspaceTransitionRequest>& request)
+void HTSwitcherWallpaperPageContentView::viewPresentingWithInteractionAndInitialProgressForTransitionRequest(
+    const std::shared_ptr<HTDisplayItem>&, bool interactive, double, const std::shared_ptr<HTWorkspaceTransitionRequest>&)
 {
+    presenting_ = true;
+    interactive_ = interactive;
+    _fadeStatusBarToAlpha(_drawnStatusBar(), 0, interactive);
+}
+
+void HTSwitcherWallpaperPageContentView::viewDismissingWithInteractionAndInitialProgressForTransitionRequest(
+    const std::shared_ptr<HTDisplayItem>&, bool interactive, double, const std::shared_ptr<HTWorkspaceTransitionRequest>& request)
+{
+    presenting_ = false;
+    interactive_ = interactive;
+    if (!interactive)
+        _fadeStatusBarToAlpha(_drawnStatusBar(), 1, false);
     auto context = request ? request->applicationContext() : nullptr;
     auto state = std::dynamic_pointer_cast<HTMainDisplayLayoutState>(context ? context->layoutState() : nullptr);
     if (!state || !state->elementWithRole(HTLayoutRoleSide) || !state->sideAppState() ||
@@ -100,6 +112,13 @@ void HTSwitcherWallpaperPageContentView::viewDismissingWithInteractionAndInitial
     HTWallpaperStyleTransitionState target{wallpaperEffectView_->wallpaperStyle(), 2, 1.0f};
     wallpaperEffectView_->prepareToAnimateToTransitionState(&target);
     wallpaperEffectView_->setTransitionState(target);
+}
+
+void HTSwitcherWallpaperPageContentView::interactionDidEnd(bool completed)
+{
+    if (!(completed && presenting_))
+        _fadeStatusBarToAlpha(_drawnStatusBar(), 1, true);
+    interactive_ = false;
 }
 
 void HTSwitcherWallpaperPageContentView::layoutSubviews()

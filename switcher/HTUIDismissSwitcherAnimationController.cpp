@@ -113,7 +113,8 @@ void HTUIDismissSwitcherAnimationController::_startAnimation()
             animatingPageView_ = nullptr;
             finishedCrossfadingToHostView_ = true;
         } else {
-            appView_ = layout->appViewForApplicationInLayoutRoleWithLayoutContext(application, HTLayoutRolePrimary, state);
+            appView_ = layout->appViewForApplicationInLayoutRoleWithLayoutContextHostRequester(
+                application, HTLayoutRolePrimary, state, std::static_pointer_cast<HTUIDismissSwitcherAnimationController>(shared_from_this()));
             if (appView_) {
                 appView_->setDisplayModeOptionsWithAnimationFactoryCompletion(HTAppViewDisplayModeLiveContent, 0, nullptr, nullptr);
                 const FNRect reference = element ? layout->referenceFrameForIdentifierInLayoutState(element->identifier(), state) : FNRect{};

@@ -2,15 +2,20 @@
 
 #include "alerts/HTRemoteAlertAdapter.h"
 #include "applications/HTActivationSettings.h"
+#include "callcontrol/TWCallCenter.h"
 #include "core/Hearth.h"
+#include "foundation/FNLog.h"
+#include "foundation/FNNotificationCenter.h"
 #include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
+#include "foundation/FNTimer.h"
 #include "hearthservices/HTSUIRemoteAlertOptions.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTLockScreenViewController.h"
 #include "stagehand/SHWorkspaceEvent.h"
 #include "stagehand/SHWorkspaceEventQueue.h"
 #include "switcher/HTAppSwitcherRemoteAlertManager.h"
+#include "telephony/HTConferenceManager.h"
 #include "telephony/HTTelephonyManager.h"
 #include "workspace/HTWorkspaceAlerts.h"
 #include "workspace/HTWorkspaceRemoteAlerts.h"
@@ -22,6 +27,12 @@ std::shared_ptr<HTInCallAlertManager> HTInCallAlertManager::sharedInstance()
     if (!shared)
         shared = std::make_shared<HTInCallAlertManager>();
     return shared;
+}
+
+HTInCallAlertManager::~HTInCallAlertManager()
+{
+    if (endingCallBound_)
+        endingCallBound_->invalidate();
 }
 
 void HTInCallAlertManager::restoreAfterStart()
@@ -78,9 +89,56 @@ void HTInCallAlertManager::reactivateAlertFromLockScreenWithUIUnlockDisableAnima
         }));
 }
 
+void HTInCallAlertManager::setEndingCallForLockButtonPress(bool ending)
+{
+    endingCallForLockButtonPress_ = ending;
+    watchEndingCall(ending);
+}
+
+void HTInCallAlertManager::watchEndingCall(bool watch)
+{
+    if (endingCallBound_)
+        std::exchange(endingCallBound_, nullptr)->invalidate();
+    endingCallObservation_ = nullptr;
+    if (!watch)
+        return;
+    std::weak_ptr<HTInCallAlertManager> weakSelf = std::static_pointer_cast<HTInCallAlertManager>(shared_from_this());
+    // Queued, so the in-call interface that ends the call asks for the lock itself first.
+    endingCallObservation_ = FNNotificationCenter::defaultCenter()->addObserverForNames(
+        {TWCallCenterCallStatusChangedNotification, HTVistelStateChangedNotification}, nullptr, FNQueue::main(),
+        [weakSelf](const auto&) {
+            if (auto self = weakSelf.lock())
+                self->endingCallMayHaveEnded();
+        });
+    endingCallBound_ = FNTimer::scheduledTimerWithTimeIntervalRepeatsBlock(kEndingCallForLockButtonPressBound, false, [weakSelf](FNTimer&) {
+        auto self = weakSelf.lock();
+        if (!self || !self->endingCallForLockButtonPress_)
+            return;
+        self->stopWaitingForEndingCall("The in-call interface did not end the call for the lock button in time; locking");
+    });
+}
+
+void HTInCallAlertManager::stopWaitingForEndingCall(const char* reason)
+{
+    FNLog("%s", reason);
+    maybeLockUIAfterCallEnded();
+    // The call screen's request to lock for this press is void now: a later press sets its own.
+    if (auto remote = std::dynamic_pointer_cast<HTRemoteAlertAdapter>(currentActiveInCallAlert_))
+        remote->setLockUIAndDismissActions(nullptr);
+}
+
+void HTInCallAlertManager::endingCallMayHaveEnded()
+{
+    if (!endingCallForLockButtonPress_)
+        return;
+    if (TWCallCenter::sharedInstance()->currentCallCount() != 0 || HTConferenceManager::sharedInstance()->inVistel())
+        return;
+    stopWaitingForEndingCall("The call the lock button was ending is over; locking");
+}
+
 void HTInCallAlertManager::reactivateAlertForLockButtonPress()
 {
-    endingCallForLockButtonPress_ = true;
+    setEndingCallForLockButtonPress(true);
     if (!currentActiveInCallAlert_) {
         HTWorkspaceActivateInCallRemoteAlert(FNValue::dictionary({
             {HTSUIRemoteAlertOptionCustomActivationReason, HTUIRemoteAlertActivationReasonActivatingForUILock},

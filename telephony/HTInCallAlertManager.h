@@ -6,7 +6,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+class FNNotificationObservation;
+class FNTimer;
 class HTAlert;
 class HTRemoteAlertAdapter;
 
@@ -18,10 +21,15 @@ class HTRemoteAlertAdapter;
 class HTInCallAlertManager : public FNObject {
 public:
     static std::shared_ptr<HTInCallAlertManager> sharedInstance();
+    ~HTInCallAlertManager() override;
 
     bool isEndingCallForLockButtonPress() const { return endingCallForLockButtonPress_; }
     // Set by the lock button's press that hangs up, cleared once the shell has locked after it.
-    void setEndingCallForLockButtonPress(bool ending) { endingCallForLockButtonPress_ = ending; }
+    // The wait is bounded: once no call is left, or when the in-call interface has not asked for
+    // the lock within kEndingCallForLockButtonPressBound seconds, the shell locks after the call
+    // itself, so a call screen that never answers cannot swallow every later press.
+    void setEndingCallForLockButtonPress(bool ending);
+    static constexpr double kEndingCallForLockButtonPressBound = 3.0;
     std::shared_ptr<HTAlert> inCallAlert() const { return currentActiveInCallAlert_; }
     const std::shared_ptr<HTAlert>& currentActiveInCallAlert() const { return currentActiveInCallAlert_; }
     // The previous alert leaves the switcher before the new one joins it.
@@ -45,6 +53,12 @@ private:
     // Queues a workspace event that tells the in-call alert current when it runs.
     void queueEventForCurrentAlert(const char* name, std::function<void(HTRemoteAlertAdapter&)> tell);
 
+    void watchEndingCall(bool watch);
+    void endingCallMayHaveEnded();
+    void stopWaitingForEndingCall(const char* reason);
+
     bool endingCallForLockButtonPress_ = false;
+    std::shared_ptr<FNTimer> endingCallBound_;
+    std::shared_ptr<FNNotificationObservation> endingCallObservation_;
     std::shared_ptr<HTAlert> currentActiveInCallAlert_;
 };

@@ -7,6 +7,7 @@
 #include "toolkit/PWScreen.h"
 #include "toolkit/_PWLegibilitySettings.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -127,10 +128,17 @@ void HTFLockScreenDateView::setDateHidden(bool hidden)
     updateAlphas();
 }
 
+void HTFLockScreenDateView::setDateAlphaPercentage(double percentage)
+{
+    dateAlphaPercentage_ = std::clamp(percentage, 0.0, 1.0);
+    updateAlphas();
+}
+
 void HTFLockScreenDateView::updateAlphas()
 {
-    timeLabel_->setAlpha(contentAlpha_);
-    dateLabel_->setAlpha(dateVisible_ && !dateHidden_ ? contentAlpha_ : 0);
+    const double alpha = contentAlpha_ * dateAlphaPercentage_;
+    timeLabel_->setAlpha(alpha);
+    dateLabel_->setAlpha(dateVisible_ && !dateHidden_ ? alpha : 0);
 }
 
 double HTFLockScreenDateView::timeBaselineOffsetFromOrigin() const

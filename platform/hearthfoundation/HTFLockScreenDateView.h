@@ -41,6 +41,9 @@ public:
     // The alpha of the time, and of the date line unless it is hidden.
     void setContentAlphaWithDateVisible(double alpha, bool dateVisible);
     double contentAlpha() const { return contentAlpha_; }
+    // A fade of time and date together (the control centre's reveal), over the content alpha.
+    void setDateAlphaPercentage(double percentage);
+    double dateAlphaPercentage() const { return dateAlphaPercentage_; }
     bool isDateHidden() const { return dateHidden_; }
     void setDateHidden(bool hidden);
     // A line of the owner's in place of the date line (nothing gives the date back), in its colour
@@ -73,6 +76,7 @@ private:
     std::optional<std::string> customSubtitleText_;
     std::shared_ptr<PWColor> customSubtitleColor_;
     double contentAlpha_ = 1;
+    double dateAlphaPercentage_ = 1;
     bool dateVisible_ = true;
     bool dateHidden_ = false;
 };

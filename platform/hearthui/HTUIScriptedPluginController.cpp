@@ -61,6 +61,15 @@ bool HTUIScriptedPluginController::handleActivationEventEventSourceContext(int e
     return host && host->uiPluginWantsActivationForEventCompletion(*this, event, nullptr);
 }
 
+void HTUIScriptedPluginController::setRunning(bool running)
+{
+    if (running == running_)
+        return;
+    running_ = running;
+    if (auto host = this->host())
+        host->uiPluginIsNowRunning(*this, running);
+}
+
 bool HTUIScriptedPluginController::wantsActivationEventEventSourceInterval(int, int, double* interval)
 {
     if (script_.declinesActivationEvents)

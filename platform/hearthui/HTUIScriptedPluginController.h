@@ -49,6 +49,10 @@ public:
     };
 
     Script& script() { return script_; }
+    // The plug-in's process reports that it runs (listening, speaking) or has stopped; its host
+    // hears each change. It runs on out of sight when its view goes while a session lasts.
+    void setRunning(bool running);
+    bool isRunning() const { return running_; }
     const std::vector<HandledEvent>& handledEvents() const { return handled_; }
     const std::vector<int>& preparedEvents() const { return prepared_; }
     const std::vector<int>& cancelledEvents() const { return cancelled_; }
@@ -94,5 +98,6 @@ private:
     int registrations_ = 0;
     int preheats_ = 0;
     int bluetoothDismissals_ = 0;
+    bool running_ = false;
     std::shared_ptr<HTUIScriptedPluginViewController> viewController_;
 };

@@ -60,7 +60,7 @@ std::shared_ptr<TWInCallService> TWInCallService::start()
                     return;
                 FNQueue::main()->async([weakService, weakController] {
                     auto service = weakService.lock();
-                    if (auto controller = weakController.lock(); service && controller)
+                    if (auto controller = weakController.lock(); service && controller && !service->hung_)
                         service->endCallForUILock(controller);
                 });
             });
@@ -101,6 +101,8 @@ std::vector<std::shared_ptr<TWInCallScreenView>> TWInCallService::screens() cons
 
 void TWInCallService::callsChanged()
 {
+    if (hung_)
+        return;
     auto calls = TWCallCenter::sharedInstance();
     const unsigned count = calls->currentCallCount();
     if (count > knownCalls_)

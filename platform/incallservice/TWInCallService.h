@@ -32,6 +32,9 @@ public:
     ~TWInCallService() override;
 
     const std::shared_ptr<SHApplicationProcess>& process() const { return process_; }
+    // A hung process: it hears the shell and the call centre but acts on nothing, neither
+    // bringing its screen up or down nor ending a call for the lock button.
+    void setHung(bool hung) { hung_ = hung; }
     // The call screens served and still alive, oldest first.
     std::vector<std::shared_ptr<TWInCallScreenView>> screens() const;
 
@@ -56,6 +59,7 @@ private:
     std::shared_ptr<FNTimer> durationTimer_;
     std::shared_ptr<MPSendRight> alertToken_;
     bool asking_ = false;
+    bool hung_ = false;
     unsigned knownCalls_ = 0;
     std::vector<std::weak_ptr<TWInCallScreenView>> screens_;
 };

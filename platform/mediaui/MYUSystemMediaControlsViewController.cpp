@@ -1,7 +1,7 @@
 #include "mediaui/MYUSystemMediaControlsViewController.h"
 
 #include "audio/AQSystemController.h"
-#include "compositing/GXContext.h"
+#include "compositing/GXSymbolGlyph.h"
 #include "compositing/GXImage.h"
 #include "compositing/LYLayer.h"
 #include "foundation/FNCancellable.h"
@@ -49,47 +49,10 @@ double myuScreenScale()
     return screen ? screen->scale() : 2;
 }
 
-enum class MYUGlyph { Play, Pause, Previous, Next, QuietSpeaker, LoudSpeaker };
-
-// The controls' glyphs, drawn in the ink at the screen's scale.
-std::shared_ptr<PWImage> myuGlyphImage(MYUGlyph glyph, const GXColor& ink)
+// The controls' glyphs, drawn in the ink at the screen's scale in their own boxes.
+std::shared_ptr<PWImage> myuGlyphImage(GXSymbolGlyph glyph, const GXColor& ink)
 {
-    const FNSize size = glyph == MYUGlyph::QuietSpeaker || glyph == MYUGlyph::LoudSpeaker ? FNSize{18, 18} : FNSize{26, 22};
-    GXContext context(size, myuScreenScale());
-    auto triangle = [&](double left, double width, bool pointingRight) {
-        const double top = 3, bottom = size.height - 3, middle = size.height / 2;
-        if (pointingRight)
-            context.fillPolygon({{left, top}, {left + width, middle}, {left, bottom}}, ink);
-        else
-            context.fillPolygon({{left + width, top}, {left, middle}, {left + width, bottom}}, ink);
-    };
-    switch (glyph) {
-    case MYUGlyph::Play:
-        triangle(7, 14, true);
-        break;
-    case MYUGlyph::Pause:
-        context.fillRect(FNRect::make(7, 3, 4.5, size.height - 6), ink);
-        context.fillRect(FNRect::make(14.5, 3, 4.5, size.height - 6), ink);
-        break;
-    case MYUGlyph::Previous:
-        triangle(1, 12, false);
-        triangle(13, 12, false);
-        break;
-    case MYUGlyph::Next:
-        triangle(1, 12, true);
-        triangle(13, 12, true);
-        break;
-    case MYUGlyph::QuietSpeaker:
-    case MYUGlyph::LoudSpeaker: {
-        context.fillPolygon({{2, 6.5}, {6, 6.5}, {10.5, 2.5}, {10.5, 15.5}, {6, 11.5}, {2, 11.5}}, ink);
-        if (glyph == MYUGlyph::LoudSpeaker) {
-            context.fillRect(FNRect::make(12.5, 7, 1.5, 4), ink);
-            context.fillRect(FNRect::make(15.5, 5, 1.5, 8), ink);
-        }
-        break;
-    }
-    }
-    return PWImage::imageWithBitmap(context.takeImage());
+    return PWImage::imageWithBitmap(GXSymbolGlyphImage(glyph, GXSymbolGlyphDesignSize(glyph), myuScreenScale(), ink));
 }
 
 // "1:05", "12:40" or "1:02:03"; a time not known is "--:--".
@@ -178,9 +141,9 @@ void MYUSystemMediaControlsViewController::loadView()
 
     const GXColor glyphInk{inkWhite, inkWhite, inkWhite, 0.9};
     const GXColor pressedInk{inkWhite, inkWhite, inkWhite, 0.4};
-    for (const auto& [type, glyph] : {std::pair{MYUSystemMediaControlTypePrevious, MYUGlyph::Previous},
-                                      std::pair{MYUSystemMediaControlTypePlayPause, MYUGlyph::Play},
-                                      std::pair{MYUSystemMediaControlTypeNext, MYUGlyph::Next}}) {
+    for (const auto& [type, glyph] : {std::pair{MYUSystemMediaControlTypePrevious, GXSymbolGlyph::Previous},
+                                      std::pair{MYUSystemMediaControlTypePlayPause, GXSymbolGlyph::Play},
+                                      std::pair{MYUSystemMediaControlTypeNext, GXSymbolGlyph::Next}}) {
         auto button = std::make_shared<PWButton>(FNRect::make(0, 0, kButtonSize, kButtonSize));
         button->setImageForState(myuGlyphImage(glyph, glyphInk), PWControlStateNormal);
         button->setImageForState(myuGlyphImage(glyph, pressedInk), PWControlStateHighlighted);
@@ -197,8 +160,8 @@ void MYUSystemMediaControlsViewController::loadView()
     }
 
     volumeSlider_ = PWSlider::make();
-    volumeSlider_->setMinimumValueImage(myuGlyphImage(MYUGlyph::QuietSpeaker, glyphInk));
-    volumeSlider_->setMaximumValueImage(myuGlyphImage(MYUGlyph::LoudSpeaker, glyphInk));
+    volumeSlider_->setMinimumValueImage(myuGlyphImage(GXSymbolGlyph::QuietSpeaker, glyphInk));
+    volumeSlider_->setMaximumValueImage(myuGlyphImage(GXSymbolGlyph::LoudSpeaker, glyphInk));
     volumeSlider_->addTargetActionForControlEvents(
         shared_from_this(),
         [weakSelf](const std::shared_ptr<PWControl>& control) {
@@ -317,7 +280,7 @@ void MYUSystemMediaControlsViewController::updatePlayPauseGlyph()
     if (!button)
         return;
     const double inkWhite = style_ == 1 ? 1 : 0;
-    const MYUGlyph glyph = playing_ ? MYUGlyph::Pause : MYUGlyph::Play;
+    const GXSymbolGlyph glyph = playing_ ? GXSymbolGlyph::Pause : GXSymbolGlyph::Play;
     button->setImageForState(myuGlyphImage(glyph, GXColor{inkWhite, inkWhite, inkWhite, 0.9}), PWControlStateNormal);
     button->setImageForState(myuGlyphImage(glyph, GXColor{inkWhite, inkWhite, inkWhite, 0.4}), PWControlStateHighlighted);
 }

@@ -23,6 +23,7 @@ constexpr double kFieldHeight = 28;
 constexpr double kCornerRadius = 13;
 const GXFont kTitleFont = GXFont::boldSystemFont(17);
 const GXFont kMessageFont = GXFont::systemFont(13);
+const GXFont kSubtitleFont = GXFont::boldSystemFont(13);
 const GXFont kButtonFont = GXFont::systemFont(17);
 const GXFont kBoldButtonFont = GXFont::boldSystemFont(17);
 constexpr GXColor kPanelColor{0.97, 0.97, 0.97, 0.96};
@@ -88,6 +89,12 @@ PWAlertView::PWAlertView() = default;
 void PWAlertView::setTitle(const std::string& title)
 {
     title_ = title;
+    redraw();
+}
+
+void PWAlertView::setSubtitle(const std::string& subtitle)
+{
+    subtitle_ = subtitle;
     redraw();
 }
 
@@ -270,6 +277,9 @@ PWAlertView::Layout PWAlertView::layoutForWidth(double width) const
     const double titleHeight = heightOfLines(title_, kTitleFont, textWidth, numberOfLinesInTitle_);
     layout.title = FNRect::make(kMargin, y, textWidth, titleHeight);
     y += titleHeight + (titleHeight > 0 ? 4 : 0);
+    const double subtitleHeight = heightOfLines(subtitle_, kSubtitleFont, textWidth, 0);
+    layout.subtitle = FNRect::make(kMargin, y, textWidth, subtitleHeight);
+    y += subtitleHeight + (subtitleHeight > 0 ? 2 : 0);
     const auto placeAccessory = [&] {
         if (!accessoryView_)
             return;
@@ -370,6 +380,7 @@ void PWAlertView::redraw()
     GXContext context({layout.width, layout.height}, PWScreen::mainScreen()->scale());
     context.fillRoundedRect(FNRect::make(0, 0, layout.width, layout.height), kCornerRadius, kPanelColor);
     drawCentredLines(context, title_, kTitleFont, kTextColor, layout.title, numberOfLinesInTitle_);
+    drawCentredLines(context, subtitle_, kSubtitleFont, kTextColor, layout.subtitle, 0);
     drawCentredLines(context, message_, kMessageFont, kTextColor, layout.message, numberOfLinesInMessage_);
     if (accessoryView_)
         accessoryView_->setFrame(layout.accessory);

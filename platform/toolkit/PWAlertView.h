@@ -22,7 +22,7 @@ public:
     virtual void didPresentAlertView(const std::shared_ptr<PWAlertView>&) {}
 };
 
-// A small dialog: a title, a message, text fields and a column of buttons, drawn as one panel. A
+// A small dialog: a title, a subtitle, a message, text fields and a column of buttons, drawn as one panel. A
 // tap on a button tells the delegate and dismisses the view. Button indices count from 0 in the
 // order of addition; -1 means none.
 class PWAlertView : public PWModalView {
@@ -33,6 +33,9 @@ public:
     void setTitle(const std::string& title);
     const std::string& message() const { return message_; }
     void setMessage(const std::string& message);
+    // A bold line between the title and the message; empty takes no room.
+    const std::string& subtitle() const { return subtitle_; }
+    void setSubtitle(const std::string& subtitle);
     // The body text stands under the title like a message.
     void setBodyText(const std::string& text) { setMessage(text); }
     // The most lines the message takes (0: as many as it needs); a longer one ends in an ellipsis.
@@ -118,7 +121,7 @@ protected:
 private:
     struct Layout {
         double width = 0;
-        FNRect title, message, accessory;
+        FNRect title, subtitle, message, accessory;
         std::vector<FNRect> fields, buttons;
         double height = 0;
     };
@@ -128,6 +131,7 @@ private:
 
     std::string title_;
     std::string message_;
+    std::string subtitle_;
     long numberOfLinesInMessage_ = 0;
     long numberOfLinesInTitle_ = 0;
     bool accessoryViewAboveMessage_ = false;

@@ -3,6 +3,7 @@
 
 #include "foundation/FNProcessState.h"
 #include "foundation/FNTimer.h"
+#include "toolkit/PWDelayedTouches.h"
 #include "toolkit/PWEvent.h"
 #include "toolkit/PWView.h"
 
@@ -425,6 +426,11 @@ void PWGestureRecognizer::takeTouchesFromViews()
         if (touch->_isCancelledForView())
             continue;
         touch->_setCancelledForView();
+        // A finger held back from its view never reached it, so there is nothing to cancel.
+        if (PWTouchIsDelayedForView(touch)) {
+            PWTouchSetDelayedForView(touch, false);
+            continue;
+        }
         if (auto view = touch->view())
             view->touchesCancelled({touch}, event_);
     }

@@ -4,6 +4,8 @@
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNTimer.h"
 #include "toolkit/PWApplication.h"
+#include "toolkit/PWControl.h"
+#include "toolkit/PWDelayedTouches.h"
 #include "toolkit/PWPanGestureRecognizer.h"
 
 #include <algorithm>
@@ -44,25 +46,48 @@ public:
 protected:
     void touchesBegan(const PWTouchSet& touches, const std::shared_ptr<PWEvent>& event) override
     {
-        if (auto view = view_.lock(); view && touches.size() == this->touches().size())
+        auto view = view_.lock();
+        if (view && touches.size() == this->touches().size())
             view->fingerDown();
         PWPanGestureRecognizer::touchesBegan(touches, event);
+        if (view && state() == State::Possible)
+            view->holdContentTouches(touches, event);
+    }
+    void touchesMoved(const PWTouchSet& touches, const std::shared_ptr<PWEvent>& event) override
+    {
+        PWPanGestureRecognizer::touchesMoved(touches, event);
+        // Left to another scroller: the content has its fingers after all.
+        if (auto view = view_.lock(); view && state() == State::Failed)
+            view->releaseHeldContentTouches();
     }
     void touchesEnded(const PWTouchSet& touches, const std::shared_ptr<PWEvent>& event) override
     {
         PWPanGestureRecognizer::touchesEnded(touches, event);
-        if (auto view = view_.lock(); view && state() == State::Failed)
+        auto view = view_.lock();
+        if (!view)
+            return;
+        // A tap quicker than the delay still reaches the content, down then up.
+        view->releaseHeldContentTouches();
+        if (state() == State::Failed)
             view->fingerLiftedWithoutDragging();
     }
+    void touchesCancelled(const PWTouchSet& touches, const std::shared_ptr<PWEvent>& event) override
+    {
+        PWPanGestureRecognizer::touchesCancelled(touches, event);
+        if (auto view = view_.lock())
+            view->releaseHeldContentTouches();
+    }
     // A drag along an axis the view cannot scroll is left to what lies behind it (a page across a
-    // list, a list along a page).
+    // list, a list along a page); so is one whose fingers the content keeps.
     bool _failsAtBeginning() const override
     {
         auto view = view_.lock();
         if (!view)
             return false;
         const FNPoint moved = translationInView(view.get());
-        return std::abs(moved.x) > std::abs(moved.y) ? !view->scrollsHorizontally() : !view->scrollsVertically();
+        if (std::abs(moved.x) > std::abs(moved.y) ? !view->scrollsHorizontally() : !view->scrollsVertically())
+            return true;
+        return !view->contentLetsGoOfTouches(touches());
     }
     // A glide caught by a finger that another gesture took, or that ended as the pan was switched
     // off, still comes to rest on a page.
@@ -81,6 +106,63 @@ PWScrollView::~PWScrollView()
 {
     if (frameTimer_)
         frameTimer_->invalidate();
+    if (contentTouchTimer_)
+        contentTouchTimer_->invalidate();
+}
+
+bool PWScrollView::touchesShouldCancelInContentView(const std::shared_ptr<PWView>& view)
+{
+    return !delaysContentTouches_ || !std::dynamic_pointer_cast<PWControl>(view);
+}
+
+void PWScrollView::holdContentTouches(const PWTouchSet& touches, const std::shared_ptr<PWEvent>& event)
+{
+    if (!delaysContentTouches_)
+        return;
+    for (const auto& touch : touches) {
+        auto content = touch->view();
+        if (!content || content.get() == this || !content->isDescendantOfView(this) || touch->_isCancelledForView())
+            continue;
+        PWTouchSetDelayedForView(touch, true);
+        heldContentTouches_.push_back(touch);
+    }
+    if (heldContentTouches_.empty() || contentTouchTimer_)
+        return;
+    heldContentEvent_ = event;
+    std::weak_ptr<PWScrollView> weak = self();
+    contentTouchTimer_ = FNTimer::scheduledTimerWithTimeIntervalRepeatsBlock(kContentTouchDelay, false, [weak](FNTimer&) {
+        if (auto view = weak.lock())
+            view->releaseHeldContentTouches();
+    });
+}
+
+void PWScrollView::releaseHeldContentTouches()
+{
+    if (contentTouchTimer_)
+        contentTouchTimer_->invalidate();
+    contentTouchTimer_ = nullptr;
+    const PWTouchSet held = std::exchange(heldContentTouches_, {});
+    const auto event = std::exchange(heldContentEvent_, nullptr);
+    for (const auto& touch : held) {
+        // Taken unseen by a recognizer meanwhile.
+        if (!PWTouchIsDelayedForView(touch))
+            continue;
+        PWTouchSetDelayedForView(touch, false);
+        if (auto content = touch->view())
+            content->touchesBegan({touch}, event);
+    }
+}
+
+bool PWScrollView::contentLetsGoOfTouches(const PWTouchSet& touches)
+{
+    for (const auto& touch : touches) {
+        auto content = touch->view();
+        if (!content || content.get() == this || PWTouchIsDelayedForView(touch) || touch->_isCancelledForView())
+            continue;
+        if (!canCancelContentTouches_ || !touchesShouldCancelInContentView(content))
+            return false;
+    }
+    return true;
 }
 
 std::shared_ptr<PWScrollView> PWScrollView::self()

@@ -5,11 +5,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class FNTimer;
+class PWEvent;
 class PWGestureRecognizer;
 class PWPanGestureRecognizer;
 class PWScrollView;
+class PWTouch;
 
 // Posted by a scroll view (object) when an animated change of its content offset has ended.
 inline constexpr const char* _PWScrollViewAnimationEndedNotification = "_PWScrollViewAnimationEndedNotification";
@@ -202,4 +205,33 @@ private:
     double motionDuration_ = 0;
     std::shared_ptr<FNTimer> frameTimer_;
     std::shared_ptr<PWPanGestureRecognizer> pan_;
+
+public:
+    // Content touches. Delayed, a finger going down on the content reaches it only once it has
+    // rested there kContentTouchDelay without dragging, or lifts, or leaves the scrolling to
+    // others, so a quick drag presses nothing on its way; off at first (the content hears
+    // fingers at once). Cancellable, a drag that begins takes the finger from content that
+    // already has it when touchesShouldCancelInContentView agrees; otherwise that content keeps
+    // the finger and the content does not move.
+    static constexpr double kContentTouchDelay = 0.15;
+    bool delaysContentTouches() const { return delaysContentTouches_; }
+    void setDelaysContentTouches(bool flag) { delaysContentTouches_ = flag; }
+    bool canCancelContentTouches() const { return canCancelContentTouches_; }
+    void setCanCancelContentTouches(bool flag) { canCancelContentTouches_ = flag; }
+    // Yes, except that with delayed touches a control keeps a finger that rested on it through
+    // the delay (the finger meant to press it).
+    virtual bool touchesShouldCancelInContentView(const std::shared_ptr<PWView>& view);
+
+private:
+    void holdContentTouches(const std::vector<std::shared_ptr<PWTouch>>& touches, const std::shared_ptr<PWEvent>& event);
+    // Hands the held fingers to their views, as going down now.
+    void releaseHeldContentTouches();
+    // Whether a drag may start from these fingers, given what the content already has.
+    bool contentLetsGoOfTouches(const std::vector<std::shared_ptr<PWTouch>>& touches);
+
+    bool delaysContentTouches_ = false;
+    bool canCancelContentTouches_ = true;
+    std::vector<std::shared_ptr<PWTouch>> heldContentTouches_;
+    std::shared_ptr<PWEvent> heldContentEvent_;
+    std::shared_ptr<FNTimer> contentTouchTimer_;
 };

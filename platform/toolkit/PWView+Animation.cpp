@@ -1,5 +1,6 @@
 #include "toolkit/PWView.h"
 #include "toolkit/PWViewAnimationGroup.h"
+#include "toolkit/PWViewDefaultTiming.h"
 
 #include "compositing/LYActionScope.h"
 #include "compositing/LYAnimation.h"
@@ -161,11 +162,10 @@ const bool kFactoryActionsRunnerInstalled = [] {
     return true;
 }();
 
-// The default damped spring: mass 1, stiffness 300, damping 30 (a damping ratio of about 0.87),
-// settled once its displacement stays within a thousandth of the change.
-constexpr double kDefaultSpringStiffness = 300;
-constexpr double kDefaultSpringDamping = 30;
-constexpr double kDefaultSpringEpsilon = 0.001;
+// The default damped spring is the default timing's.
+constexpr double kDefaultSpringStiffness = PWViewDefaultTimingSpring::kStiffness / PWViewDefaultTimingSpring::kMass;
+constexpr double kDefaultSpringDamping = PWViewDefaultTimingSpring::kDamping / PWViewDefaultTimingSpring::kMass;
+constexpr double kDefaultSpringEpsilon = PWViewDefaultTimingSpring::kEpsilon;
 
 struct DampedSpring {
     double decay;     // damping / 2
@@ -221,6 +221,13 @@ void PWView::_animateUsingDefaultDampedSpringWithDelayInitialSpringVelocityOptio
     group->allowsUserInteraction = options & PWViewAnimationOptionAllowUserInteraction;
     runAnimationBlock(group, timing, options, animations);
     _startAnimationGroup(group, true, duration + timing->delay());
+}
+
+void PWViewAnimateUsingDefaultTimingWithOptionsAnimationsCompletion(unsigned options, const PWView::Animations& animations,
+                                                                   PWView::Completion completion)
+{
+    PWView::_animateUsingDefaultDampedSpringWithDelayInitialSpringVelocityOptionsAnimationsCompletion(0, 0, options, animations,
+                                                                                                     std::move(completion));
 }
 
 void PWView::animateKeyframesWithDurationDelayOptionsAnimationsCompletion(double duration, double delay,

@@ -45,10 +45,11 @@ private:
     const long style_;
 };
 
-// Content drawn to stand out from a blur: lightened over what lies behind it.
+// Content drawn to stand out from a blur: it brightens what lies behind it (a colour dodge, blend
+// mode 7) instead of covering it, so the blur's colours show through it.
 class PWVibrancyEffect : public PWVisualEffect {
 public:
-    explicit PWVibrancyEffect(std::shared_ptr<PWBlurEffect> blur) : PWVisualEffect(0, 1), blur_(std::move(blur)) {}
+    explicit PWVibrancyEffect(std::shared_ptr<PWBlurEffect> blur) : PWVisualEffect(7, 1), blur_(std::move(blur)) {}
     static std::shared_ptr<PWVibrancyEffect> effectForBlurEffect(std::shared_ptr<PWBlurEffect> blur)
     {
         return std::make_shared<PWVibrancyEffect>(std::move(blur));

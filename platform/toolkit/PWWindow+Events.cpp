@@ -2,6 +2,7 @@
 
 #include "foundation/FNClock.h"
 #include "foundation/FNProcessState.h"
+#include "toolkit/PWDelayedTouches.h"
 #include "toolkit/PWEvent.h"
 #include "toolkit/PWGestureRecognizer.h"
 #include "toolkit/PWGestureRecognizerDeliveryScope.h"
@@ -149,7 +150,7 @@ void PWWindow::sendEvent(const std::shared_ptr<PWEvent>& event)
 
     PWTouchSet forViews;
     for (const auto& touch : touches)
-        if (!touch->_isCancelledForView() && touch->phase() != PWTouchPhase::Stationary)
+        if (!touch->_isCancelledForView() && !PWTouchIsDelayedForView(touch) && touch->phase() != PWTouchPhase::Stationary)
             forViews.push_back(touch);
     forEachViewAndPhase(forViews, [&event](const std::shared_ptr<PWView>& view, PWTouchPhase phase,
                                            const PWTouchSet& group) {

@@ -13,8 +13,9 @@ inline constexpr double _PWLegibilityStrengthAutomatic = -1;
 inline constexpr double _PWLegibilityStrengthMedium = 0.25;
 inline constexpr double _PWLegibilityStrengthHigh = 0.5;
 
-// A label drawn for legibility over a background: its text in the settings' primary colour, with
-// the settings and strength it was made for kept for whoever lays it out. Main thread.
+// A label drawn for legibility over a background: its text in the settings' primary colour over
+// a halo of the settings' shadow colour, as strong as the strength asks (automatic: medium).
+// Main thread.
 class _PWLegibilityLabel : public PWLabel {
 public:
     _PWLegibilityLabel(std::shared_ptr<_PWLegibilitySettings> settings, double strength, std::optional<std::string> string,
@@ -23,11 +24,13 @@ public:
     const std::shared_ptr<_PWLegibilitySettings>& settings() const { return settings_; }
     void setSettings(std::shared_ptr<_PWLegibilitySettings> settings);
     double strength() const { return strength_; }
-    void setStrength(double strength) { strength_ = strength; }
+    void setStrength(double strength);
     const std::optional<std::string>& string() const { return text(); }
     void setString(std::optional<std::string> string) { setText(std::move(string)); }
 
 private:
+    void updateShadow();
+
     std::shared_ptr<_PWLegibilitySettings> settings_;
     double strength_;
 };

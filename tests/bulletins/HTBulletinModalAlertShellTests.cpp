@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,8 +47,8 @@ protected:
         auto alerts = HTAlertItemsController::sharedInstance()->alertItemsOfClass<HTBulletinModalAlert>();
         return alerts.empty() ? nullptr : std::static_pointer_cast<HTBulletinModalAlert>(alerts.back());
     }
-    // With a picture (PNG data) when given.
-    std::shared_ptr<POBulletin> post(FNData picture = {})
+    // With a picture (PNG data) when given, shaped further by the test.
+    std::shared_ptr<POBulletin> post(FNData picture = {}, const std::function<void(POBulletin&)>& shape = {})
     {
         auto bulletin = std::make_shared<POBulletin>();
         bulletin->setBulletinID("reminder");
@@ -73,6 +74,8 @@ protected:
             bulletin->setPrimaryAttachmentType(1);
             bulletin->setAttachmentImageData(std::move(picture));
         }
+        if (shape)
+            shape(*bulletin);
         POServer::sharedInstance()->publishBulletinForFeedsPlayLightsAndSirens(bulletin, HTBulletinModalController::kModalFeed,
                                                                               true);
         runUntilIdle();
@@ -145,6 +148,49 @@ TEST_F(HTBulletinModalAlertShellTest, ThePictureShowsAboveTwoButtonsOnly)
     ASSERT_NE(alert, nullptr);
     ASSERT_EQ(alert->alertSheet()->numberOfButtons(), 3);
     EXPECT_EQ(alert->alertSheet()->accessoryView(), nullptr);
+}
+
+// The sheet's texts: the bulletin's title, subtitle and message, or its own modal texts where it
+// has them; a picture takes the subtitle's place.
+TEST_F(HTBulletinModalAlertShellTest, SheetShowsTheModalTextsAndSubtitle)
+{
+    struct Case {
+        const char* what;
+        bool picture;
+        std::function<void(POBulletin&)> shape;
+        std::string title, subtitle, message;
+    };
+    GXContext context({200, 100}, 1);
+    context.fillRect(FNRect::make(0, 0, 200, 100), GXColor{0.2, 0.7, 0.3, 1});
+    const std::vector<Case> cases = {
+        {"subtitle", false, [](POBulletin& b) { b.setSubtitle("Balcony"); }, "Reminder", "Balcony",
+         "Water the plants before the trip"},
+        {"modal texts", false,
+         [](POBulletin& b) {
+             b.setSubtitle("Balcony");
+             b.setModalAlertContent(POContent{"Plants", "Before Friday", "Both pots, and the basil"});
+         },
+         "Plants", "Before Friday", "Both pots, and the basil"},
+        {"picture", true, [](POBulletin& b) { b.setSubtitle("Balcony"); }, "Reminder", "",
+         "Water the plants before the trip"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        post(c.picture ? context.image()->pngData() : FNData{}, c.shape);
+        auto alert = shownAlert();
+        ASSERT_NE(alert, nullptr);
+        auto sheet = alert->alertSheet();
+        EXPECT_EQ(sheet->title(), c.title);
+        EXPECT_EQ(sheet->subtitle(), c.subtitle);
+        EXPECT_EQ(sheet->message(), c.message);
+        if (std::string(c.what) == "modal texts") {
+            ASSERT_TRUE(HTRenderScreenToTestImage("modal-bulletin-alert-subtitle", PWScreen::mainScreen()->scale()));
+        }
+        HTTapAlertButtonTitled(sheet, "Close");
+        runUntilIdle();
+        advance(1.0);
+        ASSERT_EQ(shownAlert(), nullptr);
+    }
 }
 
 namespace {

@@ -7,10 +7,12 @@
 #include "bulletins/HTClockDataProvider.h"
 #include "core/Hearth.h"
 #include "device/HTClockNotificationManager.h"
+#include "device/HTSoundPreferences.h"
 #include "foundation/FNBundle.h"
 #include "foundation/FNClock.h"
 #include "foundation/FNQueue.h"
 #include "foundation/FNTimeZone.h"
+#include "medialibrary/MBMediaLibrary.h"
 #include "postwall/POAction.h"
 #include "postwall/POBulletinRequest.h"
 #include "postwall/PODataProviderConnection.h"
@@ -21,6 +23,7 @@
 #include "support/HTAlertTaps.h"
 #include "support/HTTestImages.h"
 #include "tones/TOToneManager.h"
+#include "tones/TOVibrationManager.h"
 #include "toolkit/PWScreen.h"
 #include "testsupport/TSParamName.h"
 
@@ -237,6 +240,77 @@ TEST_F(HTClockDataProviderTest, ChoosesTheAlarmsSound)
     const std::string log = alarmLog();
     EXPECT_NE(log.find("failed to find a valid path for ringtone 'Missing'"), std::string::npos) << log;
     EXPECT_NE(log.find("failed to find a song for identifier 'Missing'"), std::string::npos) << log;
+}
+
+// A song alarm that fires rings with its song, found in the media library by its persistent
+// identifier (also one past the signed range), and vibrates with the named vibration the tone
+// library knows, repeating.
+TEST_F(HTClockDataProviderTest, FiredSongAlarmPlaysItsSongWithItsVibration)
+{
+    writePlist("/home/Media/Music/Morning.m4a", FNValue::dictionary());
+    writePlist(MBMediaLibrary::kDatabasePath,
+               FNValue::array({FNValue::dictionary({{"PersistentID", 17}, {"Title", "Other"}, {"Path", "/home/Media/Music/Other.m4a"}}),
+                               FNValue::dictionary({{"PersistentID", static_cast<long long>(-8446744073709551616LL)},
+                                                    {"Title", "Morning"},
+                                                    {"Path", "/home/Media/Music/Morning.m4a"}})}));
+    const FNValue knock = FNValue::dictionary({{"OnDuration", 0.2}, {"OffDuration", 0.4}, {"Intensity", 0.8}});
+    ASSERT_TRUE(TOVibrationManager::sharedVibrationManager()->addVibrationWithPattern("Knock", knock));
+    auto wake = alarm("wake", now().dateByAddingTimeInterval(30));
+    wake->setSoundType(2);
+    wake->setSoundName("10000000000000000000");
+    wake->setVibrationName("Knock");
+    UESNotificationScheduler::scheduleLocalNotificationsForBundleIdentifier("com.varnel.clockapp", {wake});
+    runUntilIdle();
+    advance(31);
+    runUntilIdle();
+    auto alerts = HTAlertItemsController::sharedInstance()->alertItemsOfClass<HTBulletinModalAlert>();
+    ASSERT_EQ(alerts.size(), 1u);
+    const auto& sound = std::static_pointer_cast<HTBulletinModalAlert>(alerts.back())->bulletin()->sound();
+    ASSERT_NE(sound, nullptr);
+    EXPECT_EQ(sound->soundType(), POSound::Song);
+    EXPECT_EQ(sound->songPath(), "/home/Media/Music/Morning.m4a");
+    EXPECT_TRUE(sound->isRepeating());
+    EXPECT_EQ(sound->maxDuration(), 900);
+    EXPECT_EQ(sound->vibrationPattern()["OnDuration"].doubleValue(), 0.2);
+    EXPECT_TRUE(sound->vibrationPattern()["Repeats"].boolValue());
+}
+
+// A song that is not in the library, or whose file is gone, and a vibration the library does not
+// know fall back to the default tone and the user's pattern, each with its line in the alarm log.
+TEST_F(HTClockDataProviderTest, MissingSongsAndVibrationsFallBack)
+{
+    writePlist("/System/Library/Tones/Chimes.m4r", FNValue::dictionary());
+    TOToneManager::sharedToneManager()->setToneForAlertType("Chimes", 13);
+    writePlist(MBMediaLibrary::kDatabasePath,
+               FNValue::array({FNValue::dictionary({{"PersistentID", 42}, {"Path", "/home/Media/Music/Gone.m4a"}}),
+                               FNValue("not a song")}));
+    HTAlarmLogger::sharedInstance()->_setLevel(3);
+    struct Case {
+        const char* name;
+        const char* vibration;
+        const char* logged;
+    };
+    const std::vector<Case> cases = {
+        {"42", "", "failed to correctly generate avItem from song path '/home/Media/Music/Gone.m4a' - no file at"},
+        {"7", "", "failed to find a song for identifier '7'"},
+        {"Morning", "", "failed to find a song for identifier 'Morning'"},
+        {"42", "Unknown", "vibration is not valid 'Unknown'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + c.vibration);
+        auto notification = alarm("a", now());
+        notification->setSoundType(2);
+        notification->setSoundName(c.name);
+        notification->setVibrationName(c.vibration);
+        auto sound = provider_->_soundFromNotification(*notification);
+        ASSERT_NE(sound, nullptr);
+        EXPECT_EQ(sound->soundType(), POSound::Ringtone);
+        EXPECT_EQ(sound->ringtoneName(), "Chimes");
+        EXPECT_EQ(sound->vibrationPattern(), HTSoundPreferences::vibratePattern());
+        const std::string path = HTAlarmLogger::sharedInstance()->logFilePath();
+        const std::string log = device_.exists(path) ? device_.read(path) : std::string();
+        EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+    }
 }
 
 // The summaries: an alarm later today is "NextTodayAlarm" for destination 16; a daily alarm whose

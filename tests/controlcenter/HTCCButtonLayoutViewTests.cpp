@@ -1,7 +1,12 @@
 #include "controlcenter/HTCCButtonLayoutView.h"
+#include "controlcenter/HTControlCenterButton.h"
 #include "controlcenter/HTControlCenterMetrics.h"
 #include "support/HTShellTestCase.h"
+#include "support/HTWaitUntilTouchable.h"
+#include "toolkit/PWScreen.h"
 #include "toolkit/PWScrollView.h"
+#include "toolkit/PWTouchInjector.h"
+#include "toolkit/PWWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -130,4 +135,88 @@ TEST_F(HTCCButtonLayoutViewTest, StretchShrinkAndPages)
     EXPECT_DOUBLE_EQ(crowded->scrollView()->contentSize().width, 355 * 2 - 16);
     EXPECT_FALSE(crowded->scrollView()->isScrollEnabled()) << "not an internal install";
     EXPECT_GT(crowded->buttons()[5]->frame().minX(), 355);
+}
+
+namespace {
+
+// An internal install, where a row of more buttons than a page holds pages under a finger.
+class HTCCButtonLayoutViewPagingTest : public HTShellTestCase {
+protected:
+    void SetUp() override
+    {
+        setDeviceAnswer("InternalBuild", true);
+        boot();
+        window_->setScreen(PWScreen::mainScreen());
+        window_->setFrame(FNRect::make(0, 0, 375, 667));
+        window_->setWindowLevel(PWWindowLevelAlert + 1);
+        row_->setEdgePadding(26);
+        row_->setInterButtonPadding(16);
+        row_->setMaxButtons(5);
+        for (int i = 0; i < 6; ++i) {
+            auto button = HTControlCenterButton::circularButton();
+            button->setSortKey(i);
+            button->addTargetActionForControlEvents(button, [this, i](const auto&) { pressed_.push_back(i); },
+                                                    PWControlEventTouchUpInside);
+            button->addTargetActionForControlEvents(button, [this, i](const auto&) { touchedDown_.push_back(i); },
+                                                    PWControlEventTouchDown);
+            row_->addButton(button);
+        }
+        window_->addSubview(row_);
+        window_->setHidden(false);
+        window_->layoutBelowIfNeeded();
+    }
+    void TearDown() override
+    {
+        window_->setHidden(true);
+        HTShellTestCase::TearDown();
+    }
+    // The middle of a button, in the window.
+    FNPoint centreOf(int index) const
+    {
+        const auto& button = row_->buttons()[static_cast<std::size_t>(index)];
+        const FNRect frame = window_->convertRectFromView(button->bounds(), button.get());
+        return {frame.midX(), frame.midY()};
+    }
+
+    std::shared_ptr<PWWindow> window_ = std::make_shared<PWWindow>();
+    std::shared_ptr<HTCCButtonLayoutView> row_ = HTCCButtonLayoutView::make(FNRect::make(0, 300, 375, 99));
+    std::vector<int> pressed_;
+    std::vector<int> touchedDown_;
+    PWTouchInjector panel_;
+};
+
+} // namespace
+
+// A finger on a button presses it when it lifts there; a drag that begins on a button turns the
+// page and presses nothing: at once it does not even touch the button down, after resting on it
+// it takes the finger from the button.
+TEST_F(HTCCButtonLayoutViewPagingTest, DragsFromButtonsTurnThePage)
+{
+    using Action = PWTouchInjector::Action;
+    auto scroller = row_->scrollView();
+    ASSERT_TRUE(scroller->isScrollEnabled());
+    EXPECT_TRUE(scroller->delaysContentTouches());
+    // A button just made is still taking on its look.
+    HTWaitUntilTouchable(row_->buttons()[1]);
+    const FNPoint first = centreOf(1);
+    panel_.perform({{0, Action::Down, first}, {0.05, Action::Up, first}});
+    EXPECT_EQ(pressed_, std::vector<int>{1});
+
+    for (const double rest : {0.0, 0.4}) {
+        SCOPED_TRACE(rest);
+        pressed_.clear();
+        touchedDown_.clear();
+        scroller->setContentOffset({0, 0});
+        const FNPoint from = centreOf(3);
+        panel_.perform({{0, Action::Down, from},
+                        {rest + 0.05, Action::Move, {from.x - 60, from.y}},
+                        {rest + 0.1, Action::Move, {from.x - 150, from.y}},
+                        {rest + 0.1, Action::Up, {from.x - 150, from.y}}});
+        advance(1);
+        runUntilIdle();
+        EXPECT_GT(scroller->contentOffset().x, 0) << "the second page shows";
+        EXPECT_TRUE(pressed_.empty());
+        EXPECT_EQ(touchedDown_, rest > 0 ? std::vector<int>{3} : std::vector<int>{});
+        EXPECT_FALSE(std::dynamic_pointer_cast<PWControl>(row_->buttons()[3])->isHighlighted());
+    }
 }

@@ -4,6 +4,7 @@
 #include "controlcenter/HTControlCenterController.h"
 #include "core/HTSecureWindow.h"
 #include "gestures/HTScreenEdgePanGestureRecognizer.h"
+#include "hearthfoundation/HTFLockScreenDateView.h"
 #include "lockscreen/HTLockScreenView.h"
 #include "lockscreen/HTLockScreenViewController.h"
 #include "settings/HTControlCenterSettings.h"
@@ -365,16 +366,25 @@ TEST_F(HTControlCenterGestureTest, LockedRevealFadesTheLockScreen)
     ASSERT_TRUE(lockScreen);
     ASSERT_TRUE(lockScreen->isLockScreenVisible());
     auto view = lockScreen->lockScreenView();
-    ASSERT_TRUE(view && view->dateView());
+    auto date = std::dynamic_pointer_cast<HTFLockScreenDateView>(view ? view->dateView() : nullptr);
+    ASSERT_TRUE(date);
+    // The time and date fade inside the date view, which itself stays as the lock screen set it.
+    const auto faded = [&date](double alpha) {
+        EXPECT_NEAR(date->dateAlphaPercentage(), alpha, 1e-6);
+        EXPECT_NEAR(date->timeLabel()->alpha(), alpha * date->contentAlpha(), 1e-6);
+        EXPECT_NEAR(date->dateLabel()->alpha(), date->isDateHidden() ? 0 : alpha * date->contentAlpha(), 1e-6);
+        EXPECT_EQ(date->alpha(), 1);
+    };
     controls()->beginPresentationWithTouchLocation({187, kHeight - 0.675 * open()}, nullptr);
-    EXPECT_NEAR(view->dateView()->alpha(), 0.675, 1e-6);
+    faded(0.675);
+    ASSERT_TRUE(HTRenderScreenToTestImage("control-centre-locked-reveal-date", 2));
     if (view->mediaControlsContainerView()) {
         EXPECT_NEAR(view->mediaControlsContainerView()->alpha(), 0.675, 1e-6);
     }
     controls()->updateTransitionWithTouchLocationVelocity({187, kHeight - 0.4 * open()}, {});
-    EXPECT_NEAR(view->dateView()->alpha(), 1, 1e-6);
+    faded(1);
     controls()->updateTransitionWithTouchLocationVelocity({187, kHeight - open()}, {});
-    EXPECT_NEAR(view->dateView()->alpha(), 0, 1e-6);
+    faded(0);
 }
 
 // On the lock screen a finger pulls the panel open, which hides the lock screen's grabber; a tap

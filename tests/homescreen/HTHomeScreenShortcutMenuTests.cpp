@@ -6,6 +6,7 @@
 #include "applications/HTActivationSettings.h"
 #include "compositing/GXContext.h"
 #include "compositing/GXImage.h"
+#include "compositing/LYLayer.h"
 #include "applications/HTApplication.h"
 #include "hearthservices/HTSApplicationService.h"
 #include "homescreen/HTFolderController.h"
@@ -17,6 +18,7 @@
 #include "gestures/HTSystemGestureLogger.h"
 #include "core/HTDefaults.h"
 #include "hearthfoundation/HTLocalDefaults.h"
+#include "foundation/FNFormat.h"
 #include "foundation/FNPropertyListSerialization.h"
 #include "shortcuts/HTApplicationShortcutMenu.h"
 #include "shortcuts/HTApplicationShortcutMenuItemView.h"
@@ -29,8 +31,10 @@
 #include "toolkit/_PWBackdropView.h"
 #include "shortcuts/HTApplicationShortcutStore.h"
 #include "toolkit/PWInteractionProgress.h"
+#include "toolkit/PWLabel.h"
 #include "toolkit/PWLongPressGestureRecognizer.h"
 #include "toolkit/PWScreen.h"
+#include "toolkit/PWStatusBarWindow.h"
 #include "toolkit/PWTouch.h"
 #include "toolkit/PWTouchInjector.h"
 #include "workspace/HTWorkspaceHome.h"
@@ -39,6 +43,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <span>
 
 namespace {
@@ -118,6 +123,11 @@ protected:
         runUntilIdle();
         advance(0.25);
         runUntilIdle();
+    }
+    static bool notesInFront()
+    {
+        return std::ranges::any_of(HTWorkspaceForegroundApplications(),
+                                   [](const auto& application) { return application->bundleIdentifier() == kMenuNotes; });
     }
     // A usage counter's total; nothing when it was never counted (a choice of the first item adds 0).
     static std::optional<std::int64_t> counted(const std::string& key)
@@ -414,6 +424,138 @@ TEST_F(HTHomeScreenShortcutMenuTest, ContactRowsShowMonograms)
     EXPECT_NE(monograms["mail"]->pngData(), monograms["note"]->pngData()) << "a silhouette where there are no initials";
 }
 
+// Rows of system icons show the type's drawn symbol (tinted black, each its own); a type past the
+// last shows no picture.
+TEST_F(HTHomeScreenShortcutMenuTest, SystemIconRowsShowTheirSymbols)
+{
+    HTApplicationShortcutItems items;
+    for (const long type : {0L, 5L, 28L, 29L}) {
+        auto item = std::make_shared<HTSApplicationShortcutItem>(FNFormat("type%ld", type), FNFormat("Symbol %ld", type));
+        item->setIcon(std::make_shared<HTSApplicationShortcutSystemIcon>(type));
+        items.push_back(item);
+    }
+    app(kMenuNotes)->setDynamicShortcutItems(items);
+    auto menu = pressFirmly(iconViewFor(kMenuNotes));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(menu->isPresented());
+    HTRenderScreenToTestImage("home-shortcut-menu-system-icons", PWScreen::mainScreen()->scale());
+
+    std::set<FNData> drawn;
+    for (const auto& row : menu->contentView()->itemViews()) {
+        const std::string& type = row->shortcutItem()->type();
+        if (type == "type29") {
+            EXPECT_EQ(row->iconView(), nullptr) << "no symbol past the last type";
+            continue;
+        }
+        ASSERT_NE(row->iconView(), nullptr) << type;
+        const auto image = row->iconView()->image();
+        ASSERT_TRUE(image && image->bitmap()) << type;
+        EXPECT_EQ(image->size(), (FNSize{30, 30})) << type;
+        EXPECT_LT(HTDarkestLightnessInRect(*HTImageOverColor(image->bitmap(), {1, 1, 1, 1}), {{0, 0}, {30, 30}}), 0.05)
+            << type << " is drawn in black";
+        EXPECT_TRUE(drawn.insert(image->bitmap()->pngData()).second) << type;
+        // Drawn where the row shows it, not only held.
+        const FNRect shown = row->iconView()->convertRectToView(row->iconView()->bounds(), row.get());
+        EXPECT_GT(shown.width(), 20) << type;
+        EXPECT_TRUE(shown.minX() >= 0 && shown.minY() >= 0 && shown.maxX() <= row->bounds().width() &&
+                    shown.maxY() <= row->bounds().height())
+            << type;
+    }
+    EXPECT_EQ(drawn.size(), 3u);
+}
+
+// The copy of the icon over the presented menu is the pressed icon's image alone; a tap on it
+// launches the application and takes the menu down.
+TEST_F(HTHomeScreenShortcutMenuTest, TappingTheProxyIconLaunches)
+{
+    publishItems(kMenuNotes, kMenuHeadlines);
+    auto view = iconViewFor(kMenuNotes);
+    ASSERT_NE(view, nullptr);
+    auto menu = pressFirmly(view);
+    ASSERT_TRUE(menu && menu->isPresented());
+    const auto proxy = menu->proxyIconView();
+    ASSERT_NE(proxy, nullptr);
+    EXPECT_EQ(proxy->icon(), view->icon());
+    EXPECT_FALSE(proxy->isHighlighted()) << "the press highlight went as the menu presented";
+    EXPECT_EQ(proxy->_labelImage(), nullptr) << "the image alone";
+
+    const int finger = hand.touchDownAtPoint(screenPointOf(proxy));
+    runUntilIdle();
+    EXPECT_TRUE(proxy->isHighlighted());
+    advance(0.05);
+    runUntilIdle();
+    hand.liftTouch(finger);
+    runUntilIdle();
+    EXPECT_EQ(icons->presentedShortcutMenu(), nullptr);
+    runTransitions();
+    EXPECT_TRUE(notesInFront());
+}
+
+// A finger held on the proxy icon starts editing the home screen, the menu gone.
+TEST_F(HTHomeScreenShortcutMenuTest, HoldingTheProxyIconStartsEditing)
+{
+    publishItems(kMenuNotes, kMenuHeadlines);
+    auto menu = pressFirmly(iconViewFor(kMenuNotes));
+    ASSERT_TRUE(menu && menu->isPresented());
+    const int finger = hand.touchDownAtPoint(screenPointOf(menu->proxyIconView()));
+    runUntilIdle();
+    advance(0.5);
+    runUntilIdle();
+    EXPECT_FALSE(icons->isEditing());
+    advance(0.4);
+    runUntilIdle();
+    advance(0.5); // the menu's dismissal
+    runUntilIdle();
+    EXPECT_TRUE(icons->isEditing());
+    EXPECT_EQ(icons->presentedShortcutMenu(), nullptr);
+    hand.liftTouch(finger);
+    runUntilIdle();
+    EXPECT_TRUE(HTWorkspaceForegroundApplications().empty()) << "held that long, the lift launches nothing";
+}
+
+// The status bar fades out over 0.2 s as the menu presents, and fades back as it goes.
+TEST_F(HTHomeScreenShortcutMenuTest, TheStatusBarFadesWithTheMenu)
+{
+    publishItems(kMenuNotes, kMenuHeadlines);
+    const auto bar = PWStatusBarWindow::sharedStatusBarWindow()->statusBar();
+    ASSERT_NE(bar, nullptr);
+    const auto shown = [&] { return bar->layer()->presentationOpacity(); };
+    ASSERT_DOUBLE_EQ(shown(), 1);
+    const int finger = startPeek(iconViewFor(kMenuNotes));
+    auto menu = icons->presentedShortcutMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_DOUBLE_EQ(shown(), 1) << "peeking leaves the bar";
+    hand.pressTouchWithForce(finger, kDeepForce);
+    runUntilIdle();
+    advance(0.1);
+    EXPECT_GT(shown(), 0.05);
+    EXPECT_LT(shown(), 0.95);
+    advance(2.0);
+    runUntilIdle();
+    ASSERT_TRUE(menu->isPresented());
+    EXPECT_DOUBLE_EQ(shown(), 0);
+    hand.liftTouch(finger);
+    runUntilIdle();
+
+    // A tap beside the menu, in the screen's corner farthest from it, takes it down.
+    const FNRect content = menu->contentView()->convertRectToView(menu->contentView()->bounds(), nullptr);
+    const FNRect window = menu->window()->frame();
+    const FNPoint beside{window.minX() + (content.midX() < window.width() / 2 ? window.width() - 20 : 20),
+                         window.minY() + (content.midY() < window.height() / 2 ? window.height() - 60 : 60)};
+    const int tap = hand.touchDownAtPoint(beside);
+    runUntilIdle();
+    hand.liftTouch(tap);
+    runUntilIdle();
+    EXPECT_EQ(menu->presentState(), HTApplicationShortcutMenu::Dismissing);
+    advance(0.1);
+    EXPECT_GT(shown(), 0.05);
+    EXPECT_LT(shown(), 0.95);
+    advance(0.5);
+    runUntilIdle();
+    EXPECT_DOUBLE_EQ(shown(), 1);
+    EXPECT_EQ(icons->presentedShortcutMenu(), nullptr);
+}
+
 // A finger resting on an icon readies the menu's firm tap and refusal haptics until it lifts.
 TEST_F(HTHomeScreenShortcutMenuTest, AFingerOnAnIconReadiesTheMenuHaptics)
 {
@@ -446,8 +588,7 @@ TEST_F(HTHomeScreenShortcutMenuTest, QuickLiftLaunches)
     runUntilIdle();
     EXPECT_EQ(icons->presentedShortcutMenu(), nullptr);
     runTransitions();
-    const auto front = HTWorkspaceForegroundApplications();
-    EXPECT_TRUE(std::ranges::any_of(front, [](const auto& application) { return application->bundleIdentifier() == kMenuNotes; }));
+    EXPECT_TRUE(notesInFront());
 }
 
 // A finger held still while peeking turns into editing after 15 ticks of 0.05 s.
@@ -555,6 +696,52 @@ TEST_F(HTHomeScreenShortcutMenuTest, PowerDownWritesPublishedItemsAtOnce)
     for (const auto& item : HTSApplicationShortcutItem::itemsWithEncodings(*plist))
         titles.push_back(item->localizedTitle());
     EXPECT_EQ(titles, (std::vector<std::string>{"New Note", "Sync Quietly", "Open Elsewhere"}));
+}
+
+// The photo album's items are named by keys of its own strings table, which the rows look up; a
+// key the table lacks shows as it is.
+class HTHomeScreenPhotoAlbumShortcutMenuTest : public HTHomeScreenShortcutMenuTest {
+protected:
+    void SetUp() override
+    {
+        const std::string path = "/Applications/Notes.app/Info.plist";
+        auto info = FNPropertyListSerialization::propertyListWithContentsOfFile(path);
+        ASSERT_TRUE(info && info->isDictionary());
+        info->set("FCBundleIdentifier", kPhotoAlbum);
+        writePlist(path, *info);
+        // In Notes' place on the first page.
+        const std::string layout = "/System/Library/Hearth.app/DefaultIconState.plist";
+        auto state = FNPropertyListSerialization::propertyListWithContentsOfFile(layout);
+        ASSERT_TRUE(state && state->isDictionary());
+        FNValue lists = (*state)["iconLists"];
+        ASSERT_TRUE(lists.isArray());
+        for (FNValue& page : lists.mutableArray())
+            if (page.isArray())
+                for (FNValue& entry : page.mutableArray())
+                    if (entry.asString() == std::optional<std::string_view>("com.varnel.notes"))
+                        entry = FNValue(kPhotoAlbum);
+        state->set("iconLists", lists);
+        writePlist(layout, *state);
+        writePlist("/Applications/Notes.app/en.lproj/InfoPlist.strings",
+                   FNValue::dictionary({{"ALBUM_RECENT", "Recently Added"}}));
+        HTHomeScreenShortcutMenuTest::SetUp();
+    }
+    static constexpr const char* kPhotoAlbum = "com.varnel.photoalbum";
+};
+
+TEST_F(HTHomeScreenPhotoAlbumShortcutMenuTest, TitlesComeFromTheAlbumsStringsTable)
+{
+    app(kPhotoAlbum)->setDynamicShortcutItems(
+        HTApplicationShortcutItems{std::make_shared<HTSApplicationShortcutItem>("recent", "ALBUM_RECENT"),
+                                   std::make_shared<HTSApplicationShortcutItem>("plain", "Favourites")});
+    auto menu = pressFirmly(iconViewFor(kPhotoAlbum));
+    ASSERT_TRUE(menu && menu->isPresented());
+    const auto& rows = menu->contentView()->itemViews();
+    ASSERT_EQ(rows.size(), 2u);
+    std::set<std::string> titles;
+    for (const auto& row : rows)
+        titles.insert(row->titleLabel()->text().value_or(""));
+    EXPECT_EQ(titles, (std::set<std::string>{"Recently Added", "Favourites"}));
 }
 
 // Notes declares two items in its Info.plist (a third without a title is left out) and publishes

@@ -416,6 +416,27 @@ TEST_F(HTHomeScreenWindowTest, TurningTheTabletTurnsTheHomeScreen)
     EXPECT_EQ(icons->_rootFolderController()->iconListViewAtIndex(0)->orientation(), 1);
 }
 
+// A turn of the tablet while a finger rests on an icon waits for the finger: the home screen turns
+// as it lifts.
+TEST_F(HTHomeScreenWindowTest, ATurnWaitsForTheFingerOnAnIcon)
+{
+    auto icons = HTIconController::sharedInstance();
+    auto notes = icons->homescreenIconViewMap()->mappedIconViewForIcon(icons->model()->applicationIconForBundleIdentifier(kNotes));
+    ASSERT_NE(notes, nullptr);
+    PWTouchInjector hand;
+    const int finger = hand.touchDownAtPoint(notes->convertPointToView(notes->iconImageCenter(), nullptr));
+    runUntilIdle();
+    KLSServerSimulation::sharedInstance()->orientation()->injectDeviceOrientationChange(3);
+    runUntilIdle();
+    advance(0.1);
+    runUntilIdle();
+    EXPECT_EQ(window()->interfaceOrientation(), 1) << "held while the finger is down";
+    hand.liftTouch(finger);
+    runUntilIdle();
+    EXPECT_EQ(window()->interfaceOrientation(), 3);
+    runTransitions();
+}
+
 // A keyboard up for a folder's name turns with the tablet's home screen: it is laid out for the
 // landscape interface once the turn is done, and the turn tells the search gesture. With no
 // keyboard up nothing brings one.

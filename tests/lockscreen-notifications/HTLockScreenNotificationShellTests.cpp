@@ -21,6 +21,7 @@
 #include "lockscreen-notifications/HTAwaySystemAlertItem.h"
 #include "lockscreen-notifications/HTLockScreenNotificationCell.h"
 #include "lockscreen/HTLockScreenActionContext.h"
+#include "hearthuiservices/HTLockOverlayStylePropertiesFactory.h"
 #include "lockscreen/HTLockScreenView.h"
 #include "postwall/POSound.h"
 #include "support/HTHomeButtonPresses.h"
@@ -513,4 +514,32 @@ TEST_F(HTLockScreenNotificationPhoneShellTest, ACallBackRefusedInAirplaneModeRel
     ASSERT_NE(HTRenderScreenToTestImage("lock-screen-airplane-call-back-alert", 1), nullptr);
     telephony->setIsInAirplaneMode(false);
     runUntilIdle();
+}
+
+// A list with rows dims and blurs the lock screen under it with the list's own look (overlay
+// style 0); once its last row goes, the lock screen is as it was.
+TEST_F(HTLockScreenNotificationShellTest, TheListDimsAndBlursWhatLiesUnderIt)
+{
+    lock(true);
+    const auto view = HTTestLockScreen()->lockScreenView();
+    ASSERT_TRUE(view);
+    const double restingBlur = view->currentBlurRadius();
+    const double restingTint = view->lockUnderlayView()->alpha();
+    publish(bulletin("1"));
+    layOut();
+    ASSERT_EQ(list()->count(), 1u);
+    const auto look = HTLockScreenNotificationListController::underlayPropertiesFactory()->propertiesWithDeviceDefaultGraphicsQuality();
+    ASSERT_GT(look->blurRadius(), 0);
+    EXPECT_DOUBLE_EQ(view->currentBlurRadius(), look->blurRadius());
+    EXPECT_DOUBLE_EQ(view->lockUnderlayView()->alpha(), look->tintAlpha());
+    advance(0.5);
+    runUntilIdle();
+    HTRenderScreenToTestImage("lockscreen-list-underlay", 1);
+
+    ASSERT_TRUE(POServer::sharedInstance()->withdrawBulletinWithID("1"));
+    runUntilIdle();
+    layOut();
+    EXPECT_EQ(list()->count(), 0u);
+    EXPECT_DOUBLE_EQ(view->currentBlurRadius(), restingBlur);
+    EXPECT_DOUBLE_EQ(view->lockUnderlayView()->alpha(), restingTint);
 }

@@ -1,10 +1,13 @@
 #include "HTStatusBarTestSupport.h"
 #include "support/HTDemoDevice.h"
+#include "support/HTHomeButtonPresses.h"
 #include "support/HTShellTestCase.h"
 #include "support/HTTestImages.h"
 #include "workspace/HTUnlockedShellTestCase.h"
 
+#include "assistant/HTAssistantController.h"
 #include "hearthservices/HTSStatusBarStyleOverridesAssertion.h"
+#include "hearthui/HTUIScriptedPluginController.h"
 #include "keelson/KLSOrientationSimulation.h"
 #include "keelson/KLSServerSimulation.h"
 #include "location/LQLocationManager.h"
@@ -29,6 +32,8 @@ class HTShellTabletStatusBarTest : public HTShellStatusBarTest {
 protected:
     HTShellTabletStatusBarTest() : HTShellStatusBarTest("demo-tablet") {}
 };
+
+class HTUnlockedStatusBarTest : public HTUnlockedShellTestCase {};
 
 // A demo device unlocked on its home screen, its radio registered with an operator.
 class HTHomeScreenStatusBarTest : public HTUnlockedShellTestCase, public testing::WithParamInterface<const char*> {
@@ -240,4 +245,41 @@ TEST_F(HTShellStatusBarTest, TheHotspotHoldsItsStyleOverrideWithTheConnections)
     share(0);
     EXPECT_TRUE(hotspot().empty());
     EXPECT_EQ(PWStatusBarServer::currentData().tetheringConnectionCount, 0u);
+}
+
+// The assistant running out of sight (brought up eyes-free, with no view) shows item 21 and holds
+// its eyes-free style override until it stops; running with its view in sight, neither.
+TEST_F(HTUnlockedStatusBarTest, TheAssistantRunningOutOfSightShowsItsItem)
+{
+    auto plugin = std::dynamic_pointer_cast<HTUIScriptedPluginController>(HTAssistantController::sharedInstance()->pluginController());
+    ASSERT_TRUE(plugin);
+    const auto itemShown = [] { return PWStatusBarServer::currentData().itemIsEnabled[kHTStatusBarItemAssistant]; };
+    const auto overrideHeld = [] {
+        for (const auto& assertion : HTSStatusBarStyleOverridesAssertion::heldAssertions())
+            if (assertion->statusBarStyleOverrides() == 256)
+                return true;
+        return false;
+    };
+    for (const bool showsView : {true, false}) {
+        SCOPED_TRACE(showsView ? "in sight" : "eyes-free");
+        plugin->script().showsView = showsView;
+        HTHoldHomeButtonForAssistant();
+        ASSERT_EQ(HTAssistantController::isAssistantVisible(), showsView);
+        plugin->setRunning(true);
+        runUntilIdle();
+        EXPECT_EQ(itemShown(), !showsView);
+        EXPECT_EQ(overrideHeld(), !showsView);
+        plugin->setRunning(false);
+        runUntilIdle();
+        EXPECT_FALSE(itemShown());
+        EXPECT_FALSE(overrideHeld());
+        if (showsView) {
+            HTClickHomeButton();
+            for (int frame = 0; frame < 120; ++frame) {
+                advance(1.0 / 60);
+                runUntilIdle();
+            }
+            ASSERT_FALSE(HTAssistantController::isAssistantVisible());
+        }
+    }
 }

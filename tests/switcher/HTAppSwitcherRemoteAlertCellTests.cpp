@@ -1,3 +1,4 @@
+#include "switcher/HTSwitcherShellTestCase.h"
 #include "workspace/HTUnlockedShellTestCase.h"
 
 #include "support/HTTestImages.h"
@@ -7,7 +8,16 @@
 #include "alerts/HTMainAlertManager.h"
 #include "alerts/HTRemoteAlertAdapter.h"
 #include "applications/HTDisplayItem.h"
+#include "hearthservices/HTSUIRemoteAlertOptions.h"
 #include "hearthservices/HTSUIRemoteViewService.h"
+#include "incallservice/TWInCallService.h"
+#include "switcher/HTDeckSwitcherItemContainer.h"
+#include "switcher/HTDeckSwitcherViewController.h"
+#include "telephony/HTInCallAlertManager.h"
+#include "toolkit/PWColor.h"
+#include "toolkit/PWFont.h"
+#include "toolkit/PWLabel.h"
+#include "workspace/HTWorkspaceRemoteAlerts.h"
 #include "stagehand/SHSceneContextHostManager.h"
 #include "switcher/HTAppSwitcherRemoteAlertCellView.h"
 #include "switcher/HTAppSwitcherRemoteAlertManager.h"
@@ -185,4 +195,88 @@ TEST_F(HTAppSwitcherRemoteAlertCellTest, WallpaperFollowsTheRequestedStyle)
     ASSERT_TRUE(cell->fakeStatusBar());
     cell->layoutIfNeeded();
     EXPECT_TRUE(HTRenderViewToTestImage(cell, "deck-remote-alert-card-phone", 1));
+}
+
+// The call screen, whose dismissal style lets the switcher come over it, with content of its own.
+class HTDeckOverRemoteAlertTest : public HTSwitcherShellTestCase {
+protected:
+    void SetUp() override
+    {
+        HTSwitcherShellTestCase::SetUp();
+        HTSUIRemoteViewService::sharedInstance()->offerViewControllerClassServing(
+            HTInCallServiceName, TWInCallRemoteAlertViewControllerClassName, [](const std::shared_ptr<HTSUIRemoteViewController>& controller) {
+                auto content = std::make_shared<PWView>();
+                content->setBackgroundColor(PWColor::colorWithRedGreenBlueAlpha(0.1, 0.55, 0.3, 1));
+                auto label = std::make_shared<PWLabel>();
+                label->setFrame(FNRect::make(0, 120, 375, 40));
+                label->setText("Call 555-0100");
+                label->setFont(PWFont::boldSystemFontOfSize(26));
+                label->setTextColor(PWColor::colorWithWhiteAlpha(1, 1));
+                label->setTextAlignment(PWLabel::Alignment::Center);
+                content->addSubview(label);
+                controller->setContentView(content);
+            });
+    }
+};
+
+// Two presses over the call screen bring the deck with the call screen's card in front: the card
+// hosts the call screen's scene, and the call screen itself stays in its own window, where it
+// shows again once the deck goes back to it.
+TEST_F(HTDeckOverRemoteAlertTest, DeckOverTheAlertHostsItsScene)
+{
+    launch("com.varnel.notes");
+    HTWorkspaceActivateInCallRemoteAlert(FNValue::dictionary({{HTSUIRemoteAlertOptionDismissalAnimationStyle, 2}}));
+    runTransitions();
+    auto alert = std::dynamic_pointer_cast<HTRemoteAlertAdapter>(HTInCallAlertManager::sharedInstance()->currentActiveInCallAlert());
+    ASSERT_TRUE(alert && alert->alertManager());
+    ASSERT_EQ(alert->dismissalAnimationStyle(), 2);
+    auto alertWindow = alert->view()->window();
+    ASSERT_TRUE(alertWindow);
+
+    doublePressHome();
+    ASSERT_TRUE(switcher()->isVisible());
+    ASSERT_TRUE(deck());
+    auto item = HTDisplayItem::displayItemWithTypeDisplayIdentifier(HTDisplayItemTypeRemoteAlert, HTInCallServiceName);
+    auto container = deck()->itemContainerForDisplayItem(item);
+    ASSERT_TRUE(container && container->pageView() && container->window());
+    auto cell = std::dynamic_pointer_cast<HTAppSwitcherRemoteAlertCellView>(container->pageView()->view());
+    ASSERT_TRUE(cell);
+    ASSERT_TRUE(cell->contentView());
+    EXPECT_NE(cell->contentView(), alert->view()) << "the card hosts the scene, it takes no view";
+    EXPECT_NE(alert->parentViewController(), deck()->contentViewController());
+    EXPECT_EQ(alert->view()->window(), alertWindow);
+    ASSERT_TRUE(alert->alertManager());
+    EXPECT_TRUE(alert->alertManager()->contextHostManager()->isHostingForRequester(HTAppSwitcherRemoteAlertCellView::kHostRequester));
+    EXPECT_EQ(alertWindow->alpha(), 0) << "shown in its card, the call screen no longer covers the deck";
+    auto screen = HTRenderScreenToTestImage("deck-over-call-screen", 1);
+    ASSERT_TRUE(screen);
+    HTRenderViewToTestImage(container, "deck-call-screen-card", 1);
+
+    HTTapAndWaitAtPoint(screenPointOf(container, 0.5, 0.5));
+    runTransitions();
+    advance(1);
+    runTransitions();
+    EXPECT_FALSE(switcher()->isVisible());
+    EXPECT_EQ(HTWorkspaceActiveAlert(), alert);
+    EXPECT_EQ(alert->view()->window(), alertWindow);
+    EXPECT_FALSE(alert->alertManager()->contextHostManager()->isHostingForRequester(HTAppSwitcherRemoteAlertCellView::kHostRequester));
+    EXPECT_EQ(alertWindow->alpha(), 1);
+    HTRenderScreenToTestImage("call-screen-after-deck", 1);
+
+    // Sent home by the button, the call screen is down but still listed: its card takes the
+    // screen's own view, which is in no window now.
+    pressHome();
+    ASSERT_FALSE(alert->alertManager());
+    ASSERT_FALSE(alert->view()->window());
+    doublePressHome();
+    ASSERT_TRUE(deck());
+    container = deck()->itemContainerForDisplayItem(item);
+    ASSERT_TRUE(container && container->pageView());
+    cell = std::dynamic_pointer_cast<HTAppSwitcherRemoteAlertCellView>(container->pageView()->view());
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->contentView(), alert->view());
+    EXPECT_EQ(alert->parentViewController(), deck()->contentViewController());
+    EXPECT_TRUE(alert->remoteViewController()->contentView()->isDescendantOfView(cell.get()));
+    HTRenderViewToTestImage(container, "deck-call-screen-card-down", 1);
+    doublePressHome();
 }

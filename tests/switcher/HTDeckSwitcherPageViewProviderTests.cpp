@@ -1,6 +1,10 @@
 #include "workspace/HTUnlockedShellTestCase.h"
 
 #include "applications/HTDisplayItem.h"
+#include "foundation/FNHoldRegistry.h"
+#include "foundation/FNUserDefaults.h"
+#include "hearthuiservices/HTUICommon.h"
+#include "layout/HTAppView.h"
 #include "layout/HTLayoutState.h"
 #include "layout/HTSceneLayoutViewController.h"
 #include "switcher/HTAppSwitcherService.h"
@@ -173,6 +177,43 @@ TEST_F(HTDeckSwitcherPageViewProviderTest, LiveItemsAndSharedPages)
     EXPECT_NE(provider->pageViewForDisplayItemSynchronously(items[3], false)->view(), first->view());
 }
 
+// The live card shows live content, or a live snapshot at the lowest graphics quality and on the
+// first models of the line, whose compositing cannot keep live scenes moving with the cards.
+TEST_F(HTDeckSwitcherPageViewProviderTest, LiveCardsAreSnapshotsOnLowQualityAndFirstModels)
+{
+    struct Case {
+        const char* name;
+        FNValue quality;
+        const char* model;
+        int displayMode;
+    };
+    const Case cases[] = {
+        {"FullQuality", FNValue(), "DemoTablet1,1", HTAppViewDisplayModeLiveContent},
+        {"LowestQuality", FNValue(10), "DemoTablet1,1", HTAppViewDisplayModeLiveSnapshot},
+        {"FirstTablet", FNValue(), "DemoTablet0,1", HTAppViewDisplayModeLiveSnapshot},
+        {"FirstPhone", FNValue(), "DemoPhone0,1", HTAppViewDisplayModeLiveSnapshot},
+    };
+    show(kProviderNotes, kProviderMaps);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        setDeviceAnswer("ProductType", FNValue(c.model));
+        if (c.quality.isNull())
+            HTUIServicesDefaults()->removeObjectForKey(kHTUIGraphicsQualityKey);
+        else
+            HTUIServicesDefaults()->setObjectForKey(c.quality, kHTUIGraphicsQualityKey);
+        auto fresh = std::make_shared<HTDeckSwitcherPageViewProvider>(delegate);
+        auto page = fresh->pageViewForDisplayItemSynchronously(providerApp(kProviderNotes), false);
+        auto live = std::dynamic_pointer_cast<HTSwitcherAppViewWrapperPageContentView>(page->view());
+        ASSERT_TRUE(live && live->appView());
+        EXPECT_EQ(live->appView()->displayMode(), c.displayMode);
+        const auto holds = FNHoldRegistry::holds();
+        EXPECT_TRUE(std::ranges::any_of(holds, [](const FNHold& hold) {
+            return hold.kind == "scene hosting requested" && hold.reason.starts_with("HTDeckSwitcherRequester:");
+        })) << "hosted for the deck: " << FNHoldRegistry::describe(holds);
+        fresh->purgePageViewForDisplayItem(providerApp(kProviderNotes));
+    }
+}
+
 // Cards of other kinds get an empty page.
 TEST_F(HTDeckSwitcherPageViewProviderTest, OtherItemsHaveNoContent)
 {
@@ -218,7 +259,8 @@ TEST_F(HTDeckSwitcherPageViewProviderTest, FailingServiceLeavesItsCellEmpty)
 }
 
 // A service that serves its page: the page comes into the cell when the service answers, as a
-// child of the deck's container, and a later card of the same service takes the same page.
+// child of the deck's container; a later card of the same service takes the same page, until the
+// card is purged, which takes the page with it.
 TEST_F(HTDeckSwitcherPageViewProviderTest, AServedPageJoinsItsCellAsAChildOfTheDeck)
 {
     auto drawn = std::make_shared<PWView>();
@@ -237,14 +279,26 @@ TEST_F(HTDeckSwitcherPageViewProviderTest, AServedPageJoinsItsCellAsAChildOfTheD
     EXPECT_EQ(served->view()->frame(), cell->bounds());
     EXPECT_EQ(drawn->superview(), served->view());
 
-    provider->purgePageViewForDisplayItem(item);
     auto again = std::dynamic_pointer_cast<HTAppSwitcherServiceCellView>(provider->pageViewForDisplayItemSynchronously(item, false)->view());
     ASSERT_TRUE(again);
     EXPECT_NE(again, cell);
     EXPECT_EQ(served->view()->superview(), again) << "at once, from the page kept";
     EXPECT_EQ(delegate->container->childViewControllers().size(), 1u);
-    EXPECT_EQ(std::ranges::count(HTSUIRemoteViewService::sharedInstance()->requests(),
-                                 std::pair<std::string, std::string>{"com.example.radio", "RadioPage"}),
-              1);
+    const auto requests = [] {
+        return std::ranges::count(HTSUIRemoteViewService::sharedInstance()->requests(),
+                                  std::pair<std::string, std::string>{"com.example.radio", "RadioPage"});
+    };
+    EXPECT_EQ(requests(), 1);
+
+    provider->purgePageViewForDisplayItem(item);
+    EXPECT_TRUE(delegate->container->childViewControllers().empty());
+    EXPECT_FALSE(served->view()->superview());
+    auto fresh = std::dynamic_pointer_cast<HTAppSwitcherServiceCellView>(provider->pageViewForDisplayItemSynchronously(item, false)->view());
+    ASSERT_TRUE(fresh);
+    runUntilIdle();
+    EXPECT_EQ(requests(), 2) << "the purged card's page went with it";
+    ASSERT_EQ(delegate->container->childViewControllers().size(), 1u);
+    EXPECT_NE(delegate->container->childViewControllers().front(), served);
+    EXPECT_EQ(delegate->container->childViewControllers().front()->view()->superview(), fresh);
     HTAppSwitcherServiceManager::sharedInstance()->unregisterService(service);
 }

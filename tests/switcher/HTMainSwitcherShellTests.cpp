@@ -1,4 +1,4 @@
-#include "workspace/HTUnlockedShellTestCase.h"
+#include "switcher/HTSwitcherShellTestCase.h"
 
 #include "support/HTHomeButtonPresses.h"
 #include "support/HTTestImages.h"
@@ -14,15 +14,16 @@
 #include "settings/HTRootSettings.h"
 #include "stagehand/SHSystemService.h"
 #include "switcher/HTAppSwitcherModel.h"
-#include "switcher/HTAppSwitcherPageView.h"
+#include "switcher/HTDeckSwitcherItemContainer.h"
+#include "switcher/HTDeckSwitcherViewController.h"
 #include "switcher/HTMainSwitcherViewController.h"
-#include "support/HTSwitcherCardRowViewController.h"
+#include "switcher/HTMinimumViableSwitcherTableViewController.h"
+#include "toolkit/PWScreen.h"
 #include "toolkit/PWTouchInjector.h"
 #include "toolkit/PWWindow.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -39,31 +40,17 @@ std::vector<std::string> cardIdentifiers(const std::vector<std::shared_ptr<HTDis
     return names;
 }
 
-// The cards of the table style, told apart from the other styles' by their class.
-class HTShellTableStyleCards : public HTSwitcherCardRowViewController {};
+std::shared_ptr<HTDisplayItem> shellApp(const std::string& identifier)
+{
+    return HTDisplayItem::displayItemWithTypeDisplayIdentifier(HTDisplayItemTypeApp, identifier);
+}
 
 } // namespace
 
-// The switcher on the booted phone, entered and left as its user does: the home button, a finger.
-class HTMainSwitcherShellTest : public HTUnlockedShellTestCase {
+// The main switcher on the booted phone with its default deck, entered and left as its user does:
+// the home button, a finger.
+class HTMainSwitcherShellTest : public HTSwitcherShellTestCase {
 protected:
-    // These pin the main switcher's own road; the plain card row records what it was asked.
-    void SetUp() override
-    {
-        HTUnlockedShellTestCase::SetUp();
-        HTMainSwitcherViewController::registerContentViewControllerClassForTesting(
-            "HTDeckSwitcherViewController", [] { return std::make_shared<HTSwitcherCardRowViewController>(); });
-    }
-    void doublePressHome()
-    {
-        HTDoublePressHomeButton();
-        runTransitions();
-    }
-    static std::shared_ptr<HTMainSwitcherViewController> switcher() { return HTMainSwitcherViewController::sharedInstance(); }
-    static std::shared_ptr<HTSwitcherCardRowViewController> cards()
-    {
-        return std::dynamic_pointer_cast<HTSwitcherCardRowViewController>(switcher()->_contentViewController());
-    }
     // Scene hosting is keyed by the app view that asks, which a new layout makes anew.
     static std::vector<FNHold> steadyHolds()
     {
@@ -72,12 +59,6 @@ protected:
             if (hold.kind == "scene hosting requested")
                 hold.reason.clear();
         return holds;
-    }
-    static FNPoint screenCenterOf(const std::shared_ptr<PWView>& view)
-    {
-        const FNPoint inWindow = view->convertPointToView({view->bounds().midX(), view->bounds().midY()}, nullptr);
-        const FNRect window = view->window()->frame();
-        return {window.minX() + inWindow.x, window.minY() + inWindow.y};
     }
 };
 
@@ -92,19 +73,22 @@ TEST_F(HTMainSwitcherShellTest, DoublePressShowsRecentsAndATapLaunchesTheCard)
     doublePressHome();
     ASSERT_TRUE(switcher()->isVisible());
     ASSERT_TRUE(HTUIController::sharedInstance()->isAppSwitcherShowing());
-    ASSERT_TRUE(cards());
-    EXPECT_EQ(cardIdentifiers(cards()->displayItems()), (std::vector<std::string>{"Home", kShellMaps, kShellNotes}));
+    ASSERT_TRUE(deck());
+    EXPECT_EQ(cardIdentifiers(deck()->displayItems()), (std::vector<std::string>{"Home", kShellMaps, kShellNotes}));
     ASSERT_TRUE(switcher()->_returnToDisplayItem());
     EXPECT_EQ(switcher()->_returnToDisplayItem()->displayIdentifier(), kShellMaps);
-    EXPECT_EQ(cards()->calls().front(), "setDisplayItems");
-    EXPECT_NE(std::ranges::find(cards()->calls(), "animatePresentation"), cards()->calls().end());
+    ASSERT_TRUE(switcher()->_initialDisplayItem());
+    EXPECT_EQ(switcher()->_initialDisplayItem()->displayIdentifier(), kShellMaps);
+    EXPECT_FALSE(deck()->isTransitioning()) << "the presentation has ended";
     auto screen = HTRenderScreenToTestImage("switcher-two-recents", 1);
     ASSERT_TRUE(screen);
 
-    auto notesCard = cards()->pageForDisplayItem(HTDisplayItem::displayItemWithTypeDisplayIdentifier(HTDisplayItemTypeApp, kShellNotes));
+    auto notesCard = deck()->itemContainerForDisplayItem(shellApp(kShellNotes));
     ASSERT_TRUE(notesCard);
     ASSERT_TRUE(notesCard->window());
-    PWTouchInjector().tapAtPoint(screenCenterOf(notesCard));
+    HTTapAndWaitAtPoint(screenPointOf(notesCard, 0.25, 0.5));
+    runTransitions();
+    advance(1);
     runTransitions();
     EXPECT_FALSE(switcher()->isVisible());
     EXPECT_EQ(HTWorkspaceCurrentApplication(), app(kShellNotes));
@@ -151,38 +135,54 @@ TEST_F(HTMainSwitcherShellTest, NewStyleShowsFromTheNextAppearance)
         settings->setSwitcherStyle(style);
         EXPECT_EQ(switcher()->_contentViewControllerClass(), className) << style;
     }
-    HTMainSwitcherViewController::registerContentViewControllerClassForTesting("HTMinimumViableSwitcherTableViewController",
-                                                                     [] { return std::make_shared<HTShellTableStyleCards>(); });
     launch(kShellNotes);
     doublePressHome();
     ASSERT_TRUE(switcher()->isVisible());
+    ASSERT_TRUE(deck());
     settings->setSwitcherStyle(2);
-    EXPECT_FALSE(std::dynamic_pointer_cast<HTShellTableStyleCards>(switcher()->_contentViewController()));
+    EXPECT_TRUE(deck()) << "the cards shown stay the deck's";
+    EXPECT_FALSE(std::dynamic_pointer_cast<HTMinimumViableSwitcherTableViewController>(switcher()->_contentViewController()));
     doublePressHome();
     ASSERT_FALSE(switcher()->isVisible());
     doublePressHome();
     ASSERT_TRUE(switcher()->isVisible());
-    EXPECT_TRUE(std::dynamic_pointer_cast<HTShellTableStyleCards>(switcher()->_contentViewController()));
+    EXPECT_TRUE(std::dynamic_pointer_cast<HTMinimumViableSwitcherTableViewController>(switcher()->_contentViewController()));
     doublePressHome();
+    EXPECT_FALSE(switcher()->isVisible());
 }
 
-// Where the switcher defaults let the shell be killed, deleting the home card restarts it; the
-// card goes as any deleted card does.
-TEST_F(HTMainSwitcherShellTest, DeletingTheHomeCardRestartsTheShell)
+// Where the switcher defaults let the shell be killed, a finger throwing the home card away
+// restarts it; elsewhere the home card stays where it is.
+TEST_F(HTMainSwitcherShellTest, ThrowingTheHomeCardAwayRestartsTheShellOnlyWhereKillable)
 {
-    HTDefaults::localDefaults()->appSwitcherDefaults()->setHearthKillable(true);
-    launch(kShellNotes);
-    doublePressHome();
-    ASSERT_TRUE(switcher()->isVisible());
-    ASSERT_TRUE(cards());
-    auto home = HTDisplayItem::homeScreenDisplayItem();
-    ASSERT_TRUE(switcher()->switcherContentControllerCanDeleteItem(*cards(), home));
-    const auto before = SHSystemService::sharedInstance()->requestsForTesting().size();
-    switcher()->switcherContentControllerDeletedItem(*cards(), home);
-    const auto& requests = SHSystemService::sharedInstance()->requestsForTesting();
-    ASSERT_EQ(requests.size(), before + 1);
-    EXPECT_EQ(requests.back().kind, SHSystemService::Request::ExitAndRelaunch);
-    EXPECT_EQ(requests.back().value, 1);
-    EXPECT_EQ(SHSystemService::sharedInstance()->exitStatus(), kSHExitStatusRelaunch);
-    EXPECT_EQ(cardIdentifiers(cards()->displayItems()), (std::vector<std::string>{kShellNotes}));
+    for (const bool killable : {false, true}) {
+        SCOPED_TRACE(killable ? "killable" : "not killable");
+        HTDefaults::localDefaults()->appSwitcherDefaults()->setHearthKillable(killable);
+        launch(kShellNotes);
+        doublePressHome();
+        ASSERT_TRUE(switcher()->isVisible());
+        ASSERT_TRUE(deck());
+        // The home card lies at the trailing side, beyond the application left: the deck is moved
+        // on to it first.
+        const FNRect screen = PWScreen::mainScreen()->bounds();
+        drag({screen.width() * 0.8, screen.height() * 0.5}, {-screen.width() * 0.6, 0});
+        auto homeCard = deck()->itemContainerForDisplayItem(HTDisplayItem::homeScreenDisplayItem());
+        ASSERT_TRUE(homeCard && homeCard->window());
+        const auto before = SHSystemService::sharedInstance()->requestsForTesting().size();
+        swipeUp(screenPointOf(homeCard, 0.2, 0.6), 400);
+        const auto& requests = SHSystemService::sharedInstance()->requestsForTesting();
+        if (!killable) {
+            EXPECT_EQ(requests.size(), before);
+            EXPECT_EQ(cardIdentifiers(deck()->displayItems()), (std::vector<std::string>{"Home", kShellNotes}));
+            doublePressHome();
+            ASSERT_FALSE(switcher()->isVisible());
+            continue;
+        }
+        ASSERT_EQ(requests.size(), before + 1);
+        EXPECT_EQ(requests.back().kind, SHSystemService::Request::ExitAndRelaunch);
+        EXPECT_EQ(requests.back().value, 1);
+        EXPECT_EQ(SHSystemService::sharedInstance()->exitStatus(), kSHExitStatusRelaunch);
+        ASSERT_TRUE(deck());
+        EXPECT_EQ(cardIdentifiers(deck()->displayItems()), (std::vector<std::string>{kShellNotes}));
+    }
 }

@@ -4,6 +4,7 @@
 
 #include "applications/HTDisplayItem.h"
 #include "foundation/FNAssert.h"
+#include "foundation/FNHoldRegistry.h"
 #include "foundation/FNIndexPath.h"
 #include "settings/HTAppSwitcherSettings.h"
 #include "settings/HTPrototypeController.h"
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -139,6 +141,11 @@ TEST_F(HTMinimumViableSwitcherTableTest, ItemRowsSelect)
     ASSERT_TRUE(table());
     EXPECT_EQ(table()->rowTexts(), (HTTableRows{{"Homescreen - com.varnel.hearth", "App - com.varnel.Maps", "App - com.varnel.notes"}}));
     EXPECT_EQ(table()->nextDisplayItem()->displayIdentifier(), kNotes);
+    // The application returned to is hosted, hidden, for the table, so it shows nowhere else.
+    const auto holds = FNHoldRegistry::holds();
+    EXPECT_TRUE(std::ranges::any_of(holds, [](const FNHold& hold) {
+        return hold.kind == "scene hosting requested" && hold.reason.starts_with("MinimumViableSwitcherRequester:");
+    })) << FNHoldRegistry::describe(holds);
     table()->tableView()->selectRowAtIndexPathFromTouch(FNIndexPath({0, 2}));
     runTransitions();
     EXPECT_EQ(HTWorkspaceCurrentApplication(), app(kNotes));

@@ -1,4 +1,4 @@
-#include "workspace/HTUnlockedShellTestCase.h"
+#include "switcher/HTSwitcherShellTestCase.h"
 
 #include "support/HTHomeButtonPresses.h"
 #include "support/HTReduceMotion.h"
@@ -31,13 +31,12 @@ std::shared_ptr<HTDisplayItem> reduceMotionDeckApp(const std::string& identifier
 
 // The flat deck on the booted demo phone with the accessibility setting to reduce motion on,
 // brought up by two presses of the home button and scrolled by a finger.
-class HTReduceMotionDeckShellTest : public HTUnlockedShellTestCase {
+class HTReduceMotionDeckShellTest : public HTSwitcherShellTestCase {
 protected:
-    HTReduceMotionDeckShellTest() : HTUnlockedShellTestCase("demo-phone") {}
     void TearDown() override
     {
         HTSetReduceMotion(false);
-        HTUnlockedShellTestCase::TearDown();
+        HTSwitcherShellTestCase::TearDown();
     }
     void doublePressHome()
     {
@@ -46,42 +45,14 @@ protected:
         advance(2);
         runTransitions();
     }
-    static std::shared_ptr<HTMainSwitcherViewController> switcher() { return HTMainSwitcherViewController::sharedInstance(); }
     static std::shared_ptr<HTReduceMotionDeckSwitcherViewController> deck()
     {
         return std::dynamic_pointer_cast<HTReduceMotionDeckSwitcherViewController>(switcher()->_contentViewController());
-    }
-    static FNPoint screenPointOf(const std::shared_ptr<PWView>& view, double fractionX, double fractionY)
-    {
-        const FNRect bounds = view->bounds();
-        const FNPoint inWindow = view->convertPointToView(
-            {bounds.minX() + bounds.width() * fractionX, bounds.minY() + bounds.height() * fractionY}, nullptr);
-        const FNRect window = view->window()->frame();
-        return {window.minX() + inWindow.x, window.minY() + inWindow.y};
     }
     // Where the card's unscaled frame begins, from the visible area's leading edge.
     static double visibleX(const std::shared_ptr<HTDeckSwitcherItemContainer>& card)
     {
         return card->center().x - card->bounds().width() / 2 - deck()->scrollView()->contentOffset().x;
-    }
-    // A finger moved by the offset in four frames, lifted, and the scroll view left to settle.
-    void drag(FNPoint start, FNPoint offset)
-    {
-        PWTouchInjector fingers;
-        const int finger = fingers.touchDownAtPoint(start);
-        runUntilIdle();
-        for (int step = 1; step <= 4; ++step) {
-            advance(0.016);
-            fingers.moveTouchToPoint(finger, {start.x + offset.x * step / 4, start.y + offset.y * step / 4});
-            runUntilIdle();
-        }
-        fingers.liftTouch(finger);
-        runUntilIdle();
-        for (int frame = 0; frame < 120; ++frame) {
-            advance(1.0 / 60);
-            runUntilIdle();
-        }
-        runTransitions();
     }
 };
 

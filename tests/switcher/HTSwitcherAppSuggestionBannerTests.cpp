@@ -9,6 +9,9 @@
 #include "switcher/HTBestAppSuggestion.h"
 #include "switcher/HTSwitcherAppSuggestionBottomBannerView.h"
 #include "telephony/TWCallQuillet.h"
+#include "foundation/FNUserDefaults.h"
+#include "toolkit/PWAccessibility.h"
+#include "toolkit/PWFont.h"
 #include "toolkit/PWLabel.h"
 #include "useractivity/UYBestAppSuggestionManager.h"
 
@@ -145,4 +148,33 @@ TEST_F(HTSwitcherAppSuggestionBannerTest, NameIconAndBlur)
     EXPECT_FALSE(banner->contentView()->backgroundColor());
     banner->setUsesFakeBlur(false);
     EXPECT_EQ(banner->blurWallpaperView(), blur);
+}
+
+// The two-line banner sets its texts in the caption style at the user's text size, its baselines
+// scaled with it; the single line keeps its 14 points.
+TEST_F(HTSwitcherAppSuggestionBannerTest, TwoLinesFollowTheTextSize)
+{
+    struct Step {
+        const char* category;
+        double size;
+    };
+    const Step steps[] = {{PWContentSizeCategoryLarge, 12}, {PWContentSizeCategoryExtraExtraExtraLarge, 18}};
+    double lastGap = 0;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.category);
+        FNUserDefaults::globalDomain()->setObjectForKey(FNValue(std::string(step.category)), kPWPreferredContentSizeCategoryKey);
+        auto banner = HTSwitcherAppSuggestionBottomBannerView::make(FNRect::make(7, 0, 361, 54.5), HTBannerTestCarryover(kMaps, 0, "Office"), 1);
+        banner->layoutIfNeeded();
+        EXPECT_DOUBLE_EQ(banner->appLabel()->font()->pointSize(), step.size);
+        EXPECT_DOUBLE_EQ(banner->descriptionLabel()->font()->pointSize(), step.size);
+        const double gap = banner->descriptionLabel()->frame().maxY() - banner->appLabel()->frame().maxY();
+        EXPECT_GT(gap, lastGap) << "the second line steps down with the text";
+        lastGap = gap;
+        auto single = HTSwitcherAppSuggestionBottomBannerView::make(FNRect::make(7, 0, 361, 43.5), HTBannerTestCarryover(kMaps, 0, "Office"), 0);
+        EXPECT_DOUBLE_EQ(single->appLabel()->font()->pointSize(), 14);
+        if (step.size > 12) {
+            HTRenderViewToTestImage(banner, "suggestion-banner-two-lines-large-text", 2);
+        }
+    }
+    FNUserDefaults::globalDomain()->removeObjectForKey(kPWPreferredContentSizeCategoryKey);
 }

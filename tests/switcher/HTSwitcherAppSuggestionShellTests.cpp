@@ -18,6 +18,7 @@
 #include "layout/HTSceneLayoutViewController.h"
 #include "switcher/HTAppSuggestionManager.h"
 #include "switcher/HTBestAppSuggestion.h"
+#include "switcher/HTDeckSwitcherPageView.h"
 #include "switcher/HTDeckSwitcherViewController.h"
 #include "switcher/HTMainSwitcherViewController.h"
 #include "switcher/HTSwitcherAppSuggestionBottomBannerView.h"
@@ -71,7 +72,8 @@ protected:
 };
 
 // Shown, the deck offers the carried-over application in a two-line banner resting along the
-// bottom edge under the cards; a tap slides its page up over the deck and activates it.
+// bottom edge under the cards; a tap slides its page, a card of the deck, up over the deck and
+// activates it.
 TEST_F(HTSwitcherAppSuggestionShellTest, BannerUnderTheDeckOpensTheSuggestion)
 {
     HTDoublePressHomeButton();
@@ -90,6 +92,8 @@ TEST_F(HTSwitcherAppSuggestionShellTest, BannerUnderTheDeckOpensTheSuggestion)
     PWTouchInjector().tapAtPoint(inWindow);
     runUntilIdle();
     ASSERT_TRUE(controller->slideUpPageView());
+    EXPECT_TRUE(std::dynamic_pointer_cast<HTSwitcherAppSuggestionSlideUpView>(controller->slideUpPageView()->view()));
+    EXPECT_FALSE(controller->dismissingSuggestionPageView()) << "not before the page has come";
     waitFor([] { return !HTMainSwitcherViewController::sharedInstance()->isVisible(); });
     runTransitions();
     EXPECT_EQ(HTWorkspaceCurrentApplication(), app(kPuzzler));
@@ -110,9 +114,13 @@ TEST_F(HTSwitcherAppSuggestionShellTest, ChangesWaitForTheSlide)
     PWTouchInjector().tapAtPoint(banner->convertPointToView({banner->bounds().midX(), 20}, nullptr));
     runUntilIdle();
     ASSERT_TRUE(controller->slideUpPageView());
+    EXPECT_TRUE(controller->_isSuggestionQueueSuspended());
     controller->setBestAppSuggestion(nullptr);
+    runUntilIdle();
     EXPECT_EQ(controller->bestAppSuggestion(), first);
     waitFor([&] { return controller->isFullyPresented(); });
+    EXPECT_FALSE(controller->_isSuggestionQueueSuspended());
+    runUntilIdle();
     EXPECT_EQ(controller->bestAppSuggestion(), first);
 }
 

@@ -1,4 +1,4 @@
-#include "workspace/HTUnlockedShellTestCase.h"
+#include "switcher/HTSwitcherShellTestCase.h"
 
 #include "applications/HTDisplayItem.h"
 #include "controlcenter/HTControlCenterController.h"
@@ -11,7 +11,8 @@
 #include "switcher/HTAppSwitcherPageView.h"
 #include "switcher/HTMainSwitcherViewController.h"
 #include "switcher/HTSwitcherActivateNoninteractivelyTransaction.h"
-#include "support/HTSwitcherCardRowViewController.h"
+#include "switcher/HTDeckSwitcherItemContainer.h"
+#include "switcher/HTDeckSwitcherViewController.h"
 #include "switcher/HTUIDismissSwitcherAnimationController.h"
 #include "switcher/HTUIPresentSwitcherAnimationController.h"
 #include "workspace/HTActivateSwitcherToAppsWorkspaceTransaction.h"
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -26,52 +28,8 @@
 namespace {
 
 constexpr const char* kTransitionsNotes = "com.varnel.notes";
+constexpr const char* kTransitionsMaps = "com.varnel.Maps";
 constexpr const char* kPresentationLock = "HTOrientationLockForSwitcherPresentation";
-
-// A card row whose presentation and dismissal wait until the test lets them end, and whose cards
-// may show their application live.
-class HTHeldCardRowViewController : public HTSwitcherCardRowViewController {
-public:
-    static inline Completion heldPresentation;
-    static inline Completion heldDismissal;
-    static inline bool liveCards = false;
-
-    void animatePresentationForTransitionRequestWithCompletion(const std::shared_ptr<HTWorkspaceTransitionRequest>&,
-                                                               Completion completion) override
-    {
-        heldPresentation = std::move(completion);
-    }
-    void animateDismissalToDisplayItemForTransitionRequestWithCompletion(const std::shared_ptr<HTDisplayItem>&,
-                                                                         const std::shared_ptr<HTWorkspaceTransitionRequest>&,
-                                                                         Completion completion) override
-    {
-        heldDismissal = std::move(completion);
-    }
-    void setDisplayItems(const Items& items) override
-    {
-        HTSwitcherCardRowViewController::setDisplayItems(items);
-        if (!liveCards)
-            return;
-        for (const auto& page : pageViews())
-            page->setView(std::make_shared<LiveContent>());
-    }
-
-private:
-    class LiveContent : public PWView, public HTAppSwitcherPageContentView {
-    public:
-        void invalidate() override {}
-        void setCornerRadius(double) override {}
-        double cornerRadius() const override { return 0; }
-        bool showsLiveContent() const override { return true; }
-    };
-};
-
-void release(HTMainAppSwitcherContentViewControlling::Completion& held)
-{
-    auto completion = std::exchange(held, nullptr);
-    ASSERT_TRUE(completion);
-    completion();
-}
 
 std::shared_ptr<HTMainWorkspaceTransitionRequest> mainRequest()
 {
@@ -80,20 +38,18 @@ std::shared_ptr<HTMainWorkspaceTransitionRequest> mainRequest()
 
 } // namespace
 
-// The switcher's transitions on the booted phone, with a card row that ends when told.
-class HTSwitcherTransitionsTest : public HTUnlockedShellTestCase {
+// The switcher's transitions on the booted phone with its deck, stepped a frame at a time.
+class HTSwitcherTransitionsTest : public HTSwitcherShellTestCase {
 protected:
-    void SetUp() override
+    // Frames of the virtual clock until the condition holds (at most two seconds of them).
+    bool stepUntil(const std::function<bool()>& condition, double frame = 1.0 / 60)
     {
-        HTUnlockedShellTestCase::SetUp();
-        HTHeldCardRowViewController::heldPresentation = nullptr;
-        HTHeldCardRowViewController::heldDismissal = nullptr;
-        HTHeldCardRowViewController::liveCards = false;
-        HTMainSwitcherViewController::registerContentViewControllerClassForTesting(
-            HTMainSwitcherViewController::sharedInstance()->_contentViewControllerClass(),
-            [] { return std::make_shared<HTHeldCardRowViewController>(); });
+        for (double elapsed = 0; elapsed < 2 && !condition(); elapsed += frame) {
+            advance(frame);
+            runUntilIdle();
+        }
+        return condition();
     }
-    static std::shared_ptr<HTMainSwitcherViewController> switcher() { return HTMainSwitcherViewController::sharedInstance(); }
     static bool presentationLockHeld() { return FNHoldRegistry::isHeld("orientation lock override", kPresentationLock); }
 };
 
@@ -110,27 +66,28 @@ TEST_F(HTSwitcherTransitionsTest, NoninteractiveActivationRunsInOrder)
     ASSERT_TRUE(HTSearchViewController::isVisible());
     ASSERT_TRUE(switcher()->activateSwitcherNoninteractively());
     runUntilIdle();
-    advance(1.0);
-    runUntilIdle();
-    auto activation = findInCurrentTransaction<HTSwitcherActivateNoninteractivelyTransaction>();
-    ASSERT_TRUE(activation);
+    std::shared_ptr<HTSwitcherActivateNoninteractivelyTransaction> activation;
+    ASSERT_TRUE(stepUntil([&] {
+        activation = findInCurrentTransaction<HTSwitcherActivateNoninteractivelyTransaction>();
+        return activation && deck() && deck()->isTransitioning();
+    })) << "the deck presents within the activation";
     EXPECT_EQ(workspace->currentTransaction()->transitionRequest()->eventLabel(),
               std::optional<std::string>("ActivateSwitcherNoninteractive"));
     EXPECT_TRUE(activation->isWaitingForMilestone("animationFinished"));
     EXPECT_TRUE(presentationLockHeld());
     EXPECT_EQ(findInCurrentTransaction<HTActivateSwitcherToAppsWorkspaceTransaction>(), nullptr);
-    EXPECT_FALSE(HTSearchViewController::isVisible());
-    EXPECT_FALSE(HTControlCenterController::sharedInstance()->isVisible());
     ASSERT_TRUE(activation->animationController());
     EXPECT_FALSE(activation->animationController()->isInteractive());
 
-    release(HTHeldCardRowViewController::heldPresentation);
-    // The to-apps child has run: the layout has the switcher in front, the activation is done.
+    // Once the deck has come, the to-apps child has run: the layout has the switcher in front.
+    ASSERT_TRUE(stepUntil([&] { return !deck()->isTransitioning(); }));
     EXPECT_FALSE(activation->isWaitingForMilestone("animationFinished"));
     runTransitions();
     EXPECT_TRUE(activation->isComplete());
     EXPECT_FALSE(presentationLockHeld());
     EXPECT_TRUE(switcher()->isVisible());
+    EXPECT_FALSE(HTSearchViewController::isVisible());
+    EXPECT_FALSE(HTControlCenterController::sharedInstance()->isVisible());
     EXPECT_EQ(workspace->currentTransaction(), nullptr);
 }
 
@@ -166,46 +123,53 @@ TEST_F(HTSwitcherTransitionsTest, PresentCommitsByInteraction)
 }
 
 // Leaving the switcher for an application lays its live view over the card and crossfades into
-// it over 0.35 s once it is activated; a card that shows the application live needs none.
+// it over 0.35 s once the deck has gone and the application is activated; the card of the
+// application the switcher came from shows it live and needs none.
 TEST_F(HTSwitcherTransitionsTest, DismissalCrossfadesOnlyIntoASnapshotCard)
 {
     for (const bool live : {false, true}) {
         SCOPED_TRACE(live ? "live card" : "snapshot card");
-        HTHeldCardRowViewController::liveCards = live;
         launch(kTransitionsNotes);
-        ASSERT_TRUE(switcher()->activateSwitcherNoninteractively());
-        runUntilIdle();
-        release(HTHeldCardRowViewController::heldPresentation);
-        runTransitions();
+        if (!live)
+            launch(kTransitionsMaps);
+        doublePressHome();
         ASSERT_TRUE(switcher()->isVisible());
+        ASSERT_TRUE(deck());
 
         auto item = HTDisplayItem::displayItemWithTypeDisplayIdentifier(HTDisplayItemTypeApp, kTransitionsNotes);
         auto card = switcher()->pageForDisplayItem(item);
-        ASSERT_TRUE(card);
-        std::dynamic_pointer_cast<HTSwitcherCardRowViewController>(switcher()->_contentViewController())->selectDisplayItem(item);
+        auto container = deck()->itemContainerForDisplayItem(item);
+        ASSERT_TRUE(card && container && container->window());
+        // A tap is known once no second follows: the dismissal starts then.
+        PWTouchInjector fingers;
+        const int finger = fingers.touchDownAtPoint(screenPointOf(container, live ? 0.5 : 0.25, 0.5));
         runUntilIdle();
-        auto dismissal = findInCurrentTransaction<HTUIDismissSwitcherAnimationController>();
-        ASSERT_TRUE(dismissal);
+        advance(0.05);
+        runUntilIdle();
+        fingers.liftTouch(finger);
+        runUntilIdle();
+        std::shared_ptr<HTUIDismissSwitcherAnimationController> dismissal;
+        ASSERT_TRUE(stepUntil([&] { return (dismissal = findInCurrentTransaction<HTUIDismissSwitcherAnimationController>()) != nullptr; }));
         EXPECT_EQ(dismissal->_appViewLayoutWrapper() != nullptr, !live);
         EXPECT_EQ(card->overlay() != nullptr, !live);
         if (!live) {
             EXPECT_DOUBLE_EQ(card->overlayAlpha(), 0);
+            // The application's live view is hosted for the dismissal itself.
+            const auto holds = FNHoldRegistry::holds();
+            EXPECT_TRUE(std::ranges::any_of(holds, [](const FNHold& hold) {
+                return hold.kind == "scene hosting requested" && hold.reason.starts_with("com.varnel.switcher.dismiss.host:");
+            })) << FNHoldRegistry::describe(holds);
         }
-        release(HTHeldCardRowViewController::heldDismissal);
-        runUntilIdle();
-        EXPECT_TRUE(dismissal->_finishedSwitcherAnimation());
+        ASSERT_TRUE(stepUntil([&] {
+            return dismissal->_finishedSwitcherAnimation() && app(kTransitionsNotes)->activationState() == HTActivationStateActivated;
+        }, 0.05));
         if (!live) {
-            // The crossfade waits for the application to be activated, then takes 0.35 s.
-            for (int step = 0; step < 20 && app(kTransitionsNotes)->activationState() != HTActivationStateActivated; ++step) {
-                advance(0.05);
-                runUntilIdle();
-            }
-            ASSERT_EQ(app(kTransitionsNotes)->activationState(), HTActivationStateActivated);
+            // The crossfade began within the last step and takes 0.35 s.
             EXPECT_FALSE(dismissal->_finishedCrossfadingToHostView());
-            advance(0.2);
+            advance(0.3);
             runUntilIdle();
             EXPECT_FALSE(dismissal->_finishedCrossfadingToHostView());
-            advance(0.2);
+            advance(0.1);
             runUntilIdle();
         }
         EXPECT_TRUE(dismissal->_finishedCrossfadingToHostView());

@@ -19,7 +19,10 @@
 #include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTLockScreenViewController.h"
 #include "lockscreen/HTScreenFadeAnimationController.h"
+#include "ports/MPClient.h"
+#include "services/HTMachServices.h"
 #include "services/HTRemoteAlertServer.h"
+#include "services/HTServicePeers.h"
 #include "support/HTTestLockScreen.h"
 #include "telephony/HTConferenceManager.h"
 #include "telephony/HTInCallAlertManager.h"
@@ -68,7 +71,7 @@ protected:
         runTransitions();
     }
     static bool locked() { return HTLockScreenManager::sharedInstance()->isUILocked(); }
-    void lockButtonClick()
+    void pressLockButton()
     {
         auto& input = *KLSServerSimulation::sharedInstance()->input();
         input.injectButtonDown(kCallScreenConsumerPage, kCallScreenLockUsage, "main");
@@ -76,6 +79,11 @@ protected:
         advance(0.1);
         input.injectButtonUp(kCallScreenConsumerPage, kCallScreenLockUsage, "main");
         runUntilIdle();
+    }
+    // A press, and the screen's fade out if it locks.
+    void lockButtonClick()
+    {
+        pressLockButton();
         advance(HTScreenFadeAnimationController::sharedInstance()->fadeOutAnimationDuration() + 0.1);
         runTransitions();
     }
@@ -355,4 +363,100 @@ TEST_F(HTCallScreenTest, VideoCallEndingOnTheLockedPhoneUpdatesTheLockScreenOnly
     runTransitions();
     EXPECT_EQ(videoChanges, 6);
     EXPECT_EQ(lockScreenUpdates, 1);
+}
+
+namespace {
+
+// A call at the ear with its screen in front, and an in-call service that has hung: told the lock
+// button wants the call ended, it never ends it nor asks for the lock.
+class HTHungCallScreenTest : public HTCallScreenTest {
+protected:
+    void SetUp() override
+    {
+        HTCallScreenTest::SetUp();
+        HTDefaults::localDefaults()->securityDefaults()->setDontLockEver(false);
+        call_ = calls()->dialCall("555-0100");
+        calls()->setCallStatus(call_, TWCallStatusActive);
+        runTransitions();
+        ASSERT_TRUE(callScreenInFront());
+        service_->setHung(true);
+    }
+    // The lost-device daemon asks the shell to lock, as it does for a remote lock.
+    void remoteLock()
+    {
+        auto findMy = HTStartEntitledDaemon("com.varnel.findmy")->auditToken();
+        auto pending = MPClient(findMy).send(kHTMainServiceName, MPRequestBuilder(2000090).int32(0).int32(0).build());
+        ASSERT_EQ(pending.sendResult, kMPSuccess);
+        std::optional<MPReply> reply;
+        for (int turn = 0; turn < 2000 && !reply && pending.replyPort; ++turn) {
+            runUntilIdle();
+            reply = pending.wait(turn ? 0.005 : 0);
+        }
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->result(), 0);
+        runTransitions();
+    }
+
+    std::shared_ptr<TWCall> call_;
+};
+
+} // namespace
+
+// A forced lock does not wait for the call screen the lock button is waiting for: another
+// process's remote lock locks the phone at once.
+TEST_F(HTHungCallScreenTest, ForcedLockDoesNotWaitForTheCallScreen)
+{
+    lockButtonClick();
+    ASSERT_FALSE(locked());
+    ASSERT_EQ(call_->status(), TWCallStatusActive);
+    remoteLock();
+    EXPECT_TRUE(locked());
+    EXPECT_TRUE(std::dynamic_pointer_cast<HTLockScreenViewController>(HTWorkspaceActiveAlert()));
+}
+
+// The lock button's wait for the call screen ends with the call, or after a bound when the call
+// goes on; either way the press's lock follows, and the next press is a press again.
+TEST_F(HTHungCallScreenTest, LockButtonWaitForTheCallScreenEnds)
+{
+    const struct {
+        const char* name;
+        bool otherSideHangsUp;
+    } cases[] = {
+        {"the other side hangs up", true},
+        {"the call goes on", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.otherSideHangsUp) {
+            lockButtonClick();
+            EXPECT_FALSE(locked());
+            calls()->setCallStatus(call_, TWCallStatusDisconnected);
+            runTransitions();
+        } else {
+            call_ = calls()->dialCall("555-0101");
+            calls()->setCallStatus(call_, TWCallStatusActive);
+            runTransitions();
+            pressLockButton();
+            advance(HTInCallAlertManager::kEndingCallForLockButtonPressBound - 0.2);
+            runTransitions();
+            EXPECT_FALSE(locked());
+            advance(0.3);
+            runTransitions();
+        }
+        advance(HTScreenFadeAnimationController::sharedInstance()->fadeOutAnimationDuration() + 0.1);
+        runTransitions();
+        EXPECT_TRUE(locked());
+        EXPECT_FALSE(HTInCallAlertManager::sharedInstance()->isEndingCallForLockButtonPress());
+
+        // Unlocked with no call left, the next press locks at once.
+        calls()->setCallStatus(call_, TWCallStatusDisconnected);
+        runTransitions();
+        HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(16, FNValue());
+        runTransitions();
+        ASSERT_FALSE(locked());
+        lockButtonClick();
+        EXPECT_TRUE(locked());
+        HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(16, FNValue());
+        runTransitions();
+    }
 }

@@ -5,6 +5,7 @@
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNRunLoopTesting.h"
 #include "toolkit/PWApplication.h"
+#include "toolkit/PWControl.h"
 #include "toolkit/PWLongPressGestureRecognizer.h"
 #include "toolkit/PWPanGestureRecognizer.h"
 #include "toolkit/PWTouchInjector.h"
@@ -197,6 +198,82 @@ TEST_F(PWScrollViewTest, DraggingCancelsTheContentsTouches)
     panel_.perform({{0, Action::Down, {100, 200}}, {0.1, Action::Move, {80, 200}}, {0.2, Action::Up, {80, 200}}});
     EXPECT_EQ(touches_, (std::vector<std::string>{"content began 100,100", "content ended 100,100",
                                                   "content began 100,100", "content cancelled 80,100"}));
+}
+
+// Delayed, content hears a finger only once it rests (or lifts) without dragging, so a quick drag
+// reaches it not at all; not cancellable, content that has the finger keeps the page still.
+TEST_F(PWScrollViewTest, DelayedAndCancellableContentTouches)
+{
+    struct Case {
+        const char* what;
+        bool delays;
+        bool cancellable;
+        std::vector<Step> steps;
+        std::vector<std::string> heard;
+        double offset;
+    };
+    // Drags end resting, so the content stays where the finger left it.
+    const std::vector<Step> quickTap = {{0, Action::Down, {100, 200}}, {0.05, Action::Up, {100, 200}}};
+    const std::vector<Step> quickDrag = {{0, Action::Down, {100, 200}}, {0.05, Action::Move, {80, 200}},
+                                         {0.1, Action::Move, {60, 200}}, {0.6, Action::Up, {60, 200}}};
+    const std::vector<Step> restThenDrag = {{0, Action::Down, {100, 200}}, {0.2, Action::Move, {80, 200}},
+                                            {0.25, Action::Move, {60, 200}}, {0.8, Action::Up, {60, 200}}};
+    const std::vector<std::string> kept = {"content began 100,100", "content moved 80,100", "content moved 60,100",
+                                           "content ended 60,100"};
+    const std::vector<Case> cases = {
+        {"quick tap, delayed", true, true, quickTap, {"content began 100,100", "content ended 100,100"}, 0},
+        {"quick drag, delayed", true, true, quickDrag, {}, 40},
+        {"rest then drag, delayed", true, true, restThenDrag, {"content began 100,100", "content cancelled 80,100"}, 40},
+        {"drag, not cancellable", false, false, restThenDrag, kept, 0},
+        {"quick drag, delayed, not cancellable", true, false, quickDrag, {}, 40},
+        {"rest then drag, delayed, not cancellable", true, false, restThenDrag, kept, 0},
+    };
+    scrollView_->setPagingEnabled(false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        touches_.clear();
+        scrollView_->setContentOffset({0, 0});
+        scrollView_->setDelaysContentTouches(c.delays);
+        scrollView_->setCanCancelContentTouches(c.cancellable);
+        panel_.perform(c.steps);
+        FNRunLoopTesting::advanceTimeForTesting(1);
+        EXPECT_EQ(touches_, c.heard);
+        EXPECT_NEAR(scrollView_->contentOffset().x, c.offset, 1);
+    }
+}
+
+// With delayed touches a control that had the finger through the delay keeps it, unless the
+// scroll view's answer says a drag may take it.
+TEST_F(PWScrollViewTest, ARestingFingerKeepsItsControlUnlessTheScrollViewSaysSo)
+{
+    struct TakingScrollView : PWScrollView {
+        using PWScrollView::PWScrollView;
+        bool touchesShouldCancelInContentView(const std::shared_ptr<PWView>&) override { return true; }
+    };
+    for (const bool taking : {false, true}) {
+        SCOPED_TRACE(taking ? "taking" : "base");
+        auto window = std::make_shared<PWWindow>();
+        window->setFrame(FNRect::make(0, 0, 320, 568));
+        auto scroller = taking ? std::make_shared<TakingScrollView>(FNRect::make(0, 100, 320, 200))
+                               : std::make_shared<PWScrollView>(FNRect::make(0, 100, 320, 200));
+        scroller->setContentSize({960, 200});
+        scroller->setPagingEnabled(true);
+        scroller->setDelaysContentTouches(true);
+        auto control = std::make_shared<PWControl>(FNRect::make(50, 50, 100, 100));
+        std::vector<std::string> events;
+        control->addTargetActionForControlEvents(control, [&events](const auto&) { events.push_back("down"); },
+                                                 PWControlEventTouchDown);
+        control->addTargetActionForControlEvents(control, [&events](const auto&) { events.push_back("cancel"); },
+                                                 PWControlEventTouchCancel);
+        scroller->addSubview(control);
+        window->addSubview(scroller);
+        window->setHidden(false);
+        panel_.perform({{0, Action::Down, {100, 200}}, {0.2, Action::Move, {80, 200}}, {0.25, Action::Move, {40, 200}},
+                        {0.3, Action::Up, {40, 200}}});
+        FNRunLoopTesting::advanceTimeForTesting(1);
+        EXPECT_EQ(events, taking ? (std::vector<std::string>{"down", "cancel"}) : std::vector<std::string>{"down"});
+        EXPECT_EQ(scroller->contentOffset().x, taking ? 320 : 0);
+    }
 }
 
 // Past the edges the content follows at half the pace when bouncing, not at all otherwise, and

@@ -1,4 +1,5 @@
 #include "toolkit/PWView.h"
+#include "toolkit/PWViewDefaultTiming.h"
 
 #include "foundation/FNClock.h"
 #include "compositing/LYLayer.h"
@@ -216,6 +217,26 @@ TEST_F(PWViewAnimationTest, DefaultDampedSpringFollowsItsMotionAndSettles)
     EXPECT_GT(view_->layer()->presentationValueForKeyPath("opacity"), atTenth + 0.1) << "pushed on its way";
     FNRunLoopTesting::advanceTimeForTesting(1);
     EXPECT_EQ(completionsOf(1), (std::vector<bool>{true}));
+}
+
+// The default timing is the default damped spring started at once from rest: the same motion at
+// every moment, and one completion when it has settled.
+TEST_F(PWViewAnimationTest, DefaultTimingIsTheDefaultSpringFromRest)
+{
+    auto twin = std::make_shared<PWView>(FNRect::make(0, 0, 10, 10));
+    view_->setAlpha(0);
+    twin->setAlpha(0);
+    PWViewAnimateUsingDefaultTimingWithOptionsAnimationsCompletion(0, [&] { view_->setAlpha(1); }, record(0));
+    PWView::_animateUsingDefaultDampedSpringWithDelayInitialSpringVelocityOptionsAnimationsCompletion(
+        0, 0, 0, [&] { twin->setAlpha(1); }, nullptr);
+    for (const double step : {0.02, 0.05, 0.1, 0.2}) {
+        FNRunLoopTesting::advanceTimeForTesting(step);
+        EXPECT_DOUBLE_EQ(view_->layer()->presentationValueForKeyPath("opacity"), twin->layer()->presentationValueForKeyPath("opacity"));
+    }
+    EXPECT_TRUE(completionsOf(0).empty());
+    FNRunLoopTesting::advanceTimeForTesting(PWView::_defaultDampedSpringDuration());
+    EXPECT_EQ(completionsOf(0), (std::vector<bool>{true}));
+    EXPECT_NEAR(PWView::_defaultDampedSpringDuration(), 0.507, 0.01) << "mass 1, stiffness 300, damping 30, within a thousandth";
 }
 
 namespace {

@@ -198,3 +198,47 @@ TEST_F(_PWBackdropViewTest, CaptureTakesWhatItsOwnWindowDrawsBelow)
     EXPECT_NEAR(average.green, 0, 0.01);
     EXPECT_NEAR(average.blue, 0, 0.01);
 }
+
+// Content through a vibrancy effect brightens the blur behind it instead of covering it: grey
+// squares over the dark blur of the white half show the blur's grey dodged by theirs, where the
+// same squares drawn plainly show their own grey.
+TEST_F(_PWBackdropViewTest, VibrantContentBrightensTheBlurBehindIt)
+{
+    const double width = below_->bounds().width();
+    const FNRect frame = FNRect::make(width / 2, 0, width / 2, 100);
+    auto blur = PWVisualEffectView::make(PWBlurEffect::effectWithStyle(2));
+    blur->setFrame(frame);
+    above_->addSubview(blur);
+    const struct {
+        const char* name;
+        std::shared_ptr<PWVisualEffect> effect;
+    } cases[] = {
+        {"plain", nullptr},
+        {"vibrant", PWVibrancyEffect::effectForBlurEffect(PWBlurEffect::effectWithStyle(2))},
+    };
+    const double blurGrey = 0.65;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto content = PWVisualEffectView::make(c.effect);
+        content->setFrame(frame);
+        for (const double grey : {0.2, 0.5}) {
+            auto square = std::make_shared<PWView>(FNRect::make(grey == 0.2 ? 10 : 60, 10, 40, 40));
+            square->setBackgroundColor(PWColor::colorWithWhiteAlpha(grey, 1));
+            content->contentView()->addSubview(square);
+        }
+        above_->addSubview(content);
+        FNRunLoopTesting::runUntilIdleForTesting();
+        const auto image = PWScreenRenderImage(1);
+        ASSERT_TRUE(image);
+        const auto shown = [&](double x) { return image->pixelAt(int(frame.minX() + x), 30).red; };
+        EXPECT_NEAR(shown(150), blurGrey, 0.02) << "beside the squares the blur alone";
+        if (c.effect) {
+            EXPECT_NEAR(shown(30), blurGrey / (1 - 0.2), 0.03);
+            EXPECT_NEAR(shown(80), 1, 0.01);
+        } else {
+            EXPECT_NEAR(shown(30), 0.2, 0.01);
+            EXPECT_NEAR(shown(80), 0.5, 0.01);
+        }
+        content->removeFromSuperview();
+    }
+}
