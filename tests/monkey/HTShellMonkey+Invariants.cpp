@@ -28,8 +28,6 @@
 #include "homescreen/HTIconListView.h"
 #include "homescreen/HTIconViewMap.h"
 #include "homescreen/HTRootFolderView.h"
-#include "searchui/LMUISearchHeader.h"
-#include "searchui/LMUISearchViewController.h"
 #include "homescreen/folders/HTRootFolderController.h"
 #include "keelson/KLSOrientationSimulation.h"
 #include "keelson/KLSServerSimulation.h"
@@ -723,10 +721,7 @@ void HTShellMonkey::checkKeyboard()
     auto field = PWTextField::_editingTextField();
     if (PWKeyboardIsOrderedIn() && !field)
         return fail("keyboard", "settled, the keyboard is up with no field editing");
-    // The home screen's search, pulled down as an application came in front, keeps typing behind it
-    // until its mend: checked only when the waiting cases are.
-    if (field && (!field->window() || field->window()->isHidden()) &&
-        (options_.checkWaiting || LMUISearchViewController::sharedInstance()->searchHeader()->searchField() != field))
+    if (field && (!field->window() || field->window()->isHidden()))
         return fail("keyboard", "settled, a " + field->className() + " still edits " +
                                     (field->window() ? "in a hidden " + field->window()->className() : std::string("in no window")));
     if (auto display = HTMonkeyUSSDDisplayShown(); display && display->replyView() && display->replyView()->superview() &&

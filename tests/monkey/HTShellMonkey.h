@@ -82,9 +82,6 @@ public:
         // The device is shared by several users: the lock screen offers to log out, and the login
         // window logs a user in.
         bool shared = false;
-        // Also checks what is held back while a fault waits for its mend (the home screen's search
-        // left typing behind an application that came in front).
-        bool checkWaiting = false;
         // Ends the shell and boots a new one on the same device, as the system starts it again
         // after a relaunch or a switch of the user session; answers the new shell.
         std::function<std::shared_ptr<Hearth>()> relaunch;

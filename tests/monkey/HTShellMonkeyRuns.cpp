@@ -111,7 +111,6 @@ protected:
         options.passcode = passcode ? kMonkeyPasscode : "";
         passcode_ = options.passcode;
         options.trace = !environment("HEARTH_MONKEY_TRACE").empty();
-        options.checkWaiting = !environment("HEARTH_MONKEY_WAITING").empty();
         leaveOut(environment("HEARTH_MONKEY_WITHOUT"));
         options.without = without_;
         options.lockedSIM = lockedSIM;
@@ -506,8 +505,7 @@ const HTMonkeyRegression kRegressions[] = {
     // A long run on the older dice: Music, which crashed as the burst ended, stood in front without
     // a scene (phone, no passcode, event 8100). It now meets first, at event 7402, the home screen's
     // search pulled down as a launch came, still typing behind the application.
-    {"LongPhoneRunLeftMusicInFrontWithoutAScene", "demo-phone", 40, 8110, "", false,
-     "a mend of the home screen's search left typing behind an application that came in front"},
+    {"LongPhoneRunLeftMusicInFrontWithoutAScene", "demo-phone", 40, 8110, ""},
     // The dice with the hand-overs, the location arrow, the switcher's looks and services and the
     // logout's work. A question to the assistant carried over from another device, slid up the
     // lock screen's corner in a video call: the assistant refused to come, and its picture stayed
@@ -542,8 +540,7 @@ const HTMonkeyRegression kRegressions[] = {
      "ussd 11929568807424625956 0.18799889306430206\n", false, false, 3},
     // On the shared tablet a drag down the home screen as a launch zoomed pulled search down: it
     // kept typing, keyboard up, behind the application once it came in front (shared seed 3).
-    {"SearchPulledAsALaunchCameKeptTyping", "demo-tablet", 3, 0, "", false,
-     "a mend of the home screen's search left typing behind an application that came in front",
+    {"SearchPulledAsALaunchCameKeptTyping", "demo-tablet", 3, 0, "", false, nullptr,
      "tapIcon 13434434241811539233 0.1411847806706937\ndrag 15436451269731970457 0.017479203185544252\n", false, true, 3},
 };
 
@@ -554,8 +551,7 @@ protected:
 
 TEST_P(HTShellMonkeyRegressionTest, PlaysTheSeedThatFoundIt)
 {
-    // HEARTH_MONKEY_WAITING=1 plays the waiting ones too (and checks what is held back for them), to
-    // see which a change mended.
+    // HEARTH_MONKEY_WAITING=1 plays the waiting ones too, to see which a change mended.
     if (GetParam().waitsFor && environment("HEARTH_MONKEY_WAITING").empty())
         GTEST_SKIP() << "waits for " << GetParam().waitsFor;
     if (GetParam().events > kMonkeyLongRegressionEvents && environment("HEARTH_MONKEY_LONG").empty())
