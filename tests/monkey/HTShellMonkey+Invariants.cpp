@@ -10,6 +10,7 @@
 #include "alerts/_HTRemoteAlertContentHostViewController.h"
 #include "applications/HTDisplayItem.h"
 #include "assistant/HTAssistantController.h"
+#include "assistant/HTAssistantWindow.h"
 #include "bulletins/HTBannerController.h"
 #include "bulletins/HTBulletinWindow.h"
 #include "car/HTAurigaScreenController.h"
@@ -48,6 +49,7 @@
 #include "notificationcenter/HTNotificationCenterController.h"
 #include "overlook/OLPictureInPictureSimulation.h"
 #include "power/PMSPowerSimulation.h"
+#include "shortcuts/HTApplicationShortcutMenu.h"
 #include "stagehand/SHApplicationProcess.h"
 #include "stagehand/SHProcessManager.h"
 #include "stagehand/SHDisplayManager.h"
@@ -436,7 +438,18 @@ void HTShellMonkey::checkSurfaces()
             return fail("surface", "the bulletin window is on the screen with neither a banner nor the notification centre");
         if (std::dynamic_pointer_cast<HTAlertWindow>(window) && !alerts->hasVisibleAlert() && !HTWorkspaceActiveAlert() && !isLocked())
             return fail("surface", "an alert window is on the screen with no alert visible");
+        if (std::dynamic_pointer_cast<HTAssistantWindow>(window) && !HTAssistantController::isAssistantVisible())
+            return fail("surface", "the assistant's window is on the screen, yet the assistant is not visible");
     }
+    // A shortcut menu shows only while the home screen presents it, and the one it presents shows.
+    auto icons = HTIconController::sharedInstance();
+    auto presented = icons ? icons->presentedShortcutMenu() : nullptr;
+    for (const auto& menu : HTMonkeyViewsShown<HTApplicationShortcutMenu>())
+        if (menu != presented)
+            return fail("surface", "a shortcut menu is on the screen, yet the home screen presents " +
+                                       std::string(presented ? "another" : "none"));
+    if (presented && !presented->window())
+        return fail("surface", "the home screen presents a shortcut menu that is in no window");
     auto switcher = HTMainSwitcherViewController::sharedInstance();
     if (switcher->isVisible() != HTUIController::sharedInstance()->isAppSwitcherShowing())
         return fail("surface", FNFormat("the switcher is %s, yet the shell says it is %s", switcher->isVisible() ? "visible" : "not visible",

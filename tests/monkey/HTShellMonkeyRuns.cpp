@@ -503,7 +503,7 @@ const HTMonkeyRegression kRegressions[] = {
     {"LongPhoneRunKeptTheCentreBusy", "demo-phone", 40, 6800, ""},
     {"LongTabletRunLeftThePhoneBehindThePasscode", "demo-tablet", 41, 4400, "", true},
     // A long run on the older dice: Music, which crashed as the burst ended, stood in front without
-    // a scene (phone, no passcode, event 8100). It now meets first, at event 7402, the home screen's
+    // a scene (phone, no passcode, event 8100). On the way it met, at event 7402, the home screen's
     // search pulled down as a launch came, still typing behind the application.
     {"LongPhoneRunLeftMusicInFrontWithoutAScene", "demo-phone", 40, 8110, ""},
     // The dice with the hand-overs, the location arrow, the switcher's looks and services and the
