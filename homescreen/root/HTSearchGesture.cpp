@@ -93,6 +93,15 @@ bool HTSearchScrollView::gestureRecognizerShouldBegin(const std::shared_ptr<PWGe
     return !(pan && pan == panGestureRecognizer() && pan->translationInView(this).y < 0);
 }
 
+void HTSearchScrollView::didMoveToWindow()
+{
+    PWScrollView::didMoveToWindow();
+    if (window())
+        return;
+    if (auto gesture = HTSearchGesture::sharedInstanceIfExists(); gesture && gesture->scrollView_.get() == this)
+        gesture->_targetLeftWindow();
+}
+
 const std::shared_ptr<HTSearchScrollView>& HTSearchGesture::scrollView()
 {
     _setUpIfNeeded();
@@ -278,6 +287,24 @@ void HTSearchGesture::resetAnimated(bool animated)
             _updateForScrollingEnded();
     }
     dismissing_ = false;
+}
+
+void HTSearchGesture::_targetLeftWindow()
+{
+    // Moving between targets is no stop; nor is a pull-down at rest and hidden.
+    if (suppressObserverCallbacks_ || !panGestureRecognizer_)
+        return;
+    const auto state = panGestureRecognizer_->state();
+    const bool pulling = state == PWGestureRecognizerState::Began || state == PWGestureRecognizerState::Changed;
+    if (!pulling && !activated_)
+        return;
+    // A finger still pulling would bring search down where nobody sees it, typing behind what
+    // came in front: the pull ends with the pages, and search goes back up.
+    if (pulling) {
+        panGestureRecognizer_->setEnabled(false);
+        panGestureRecognizer_->setEnabled(true);
+    }
+    resetAnimated(false);
 }
 
 void HTSearchGesture::_displayLaunched(const std::shared_ptr<FNObject>& object)

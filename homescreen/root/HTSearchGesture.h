@@ -28,11 +28,12 @@ public:
 };
 
 // The hidden scroll view whose vertical offset is the pull-down's state; an upward drag never
-// begins on it.
+// begins on it, and a pull it carries stops when the pages leave the screen.
 class HTSearchScrollView : public PWScrollView, public PWGestureRecognizerDelegate {
 public:
     using PWScrollView::PWScrollView;
     bool gestureRecognizerShouldBegin(const std::shared_ptr<PWGestureRecognizer>& recognizer) override;
+    void didMoveToWindow() override;
 };
 
 // The process-wide pull-down of system search over the home screen. A downward drag on the
@@ -87,6 +88,9 @@ private:
     void _updateForScrollingEnded();
     void _updateForFinalContentOffset();
     void _displayLaunched(const std::shared_ptr<FNObject>& object);
+    // The pages the drag is read on were taken off the screen (an application came in front).
+    void _targetLeftWindow();
+    friend class HTSearchScrollView;
     template <typename Call> void forEachObserver(Call call);
 
     FNWeakCollection<HTSearchGestureObserver> observers_;

@@ -1,6 +1,6 @@
 // The system search hosted over the demo phone's home screen, pulled down by a finger: its blur,
-// what it tells the display layout and the status bar, its answers to the search interface, and
-// the reachability shift of its content.
+// what it tells the display layout and the status bar, its answers to the search interface, the
+// reachability shift of its content, and a pull cut short by a launch.
 #include "core/HTNotifications.h"
 #include "aggregation/AGClient.h"
 #include "core/HTUIController.h"
@@ -10,11 +10,15 @@
 #include "hearthservices/HTSDisplayLayoutElement.h"
 #include "hearthuiservices/HTUIBiometricEventMonitor.h"
 #include "homescreen/HTHomeScreenAtRestTestCase.h"
+#include "homescreen/HTIconView.h"
+#include "homescreen/HTIconViewMap.h"
 #include "homescreen/HTRootFolderView.h"
 #include "homescreen/folders/HTRootFolderController.h"
 #include "homescreen/root/HTSearchBackdropView.h"
 #include "homescreen/root/HTSearchGesture.h"
 #include "homescreen/root/HTSearchViewController.h"
+#include "iconmodel/HTIconModel.h"
+#include "iconmodel/HTLeafIcon.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "searchui/LMUISearchViewController.h"
 #include "statusbar/HTFakeStatusBarView.h"
@@ -22,12 +26,16 @@
 #include "stagehand/SHDisplayManager.h"
 #include "stagehand/SHSSystemService.h"
 #include "statusbar/HTAppStatusBarManager.h"
+#include "support/HTDemoDevice.h"
+#include "support/HTHomeButtonPresses.h"
 #include "support/HTRequestingProcess.h"
 #include "support/HTTestImages.h"
 #include "toolkit/PWAccessibility.h"
+#include "toolkit/PWKeyboard.h"
 #include "toolkit/PWPanGestureRecognizer.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWTapGestureRecognizer.h"
+#include "toolkit/PWTextField.h"
 #include "toolkit/PWTouchInjector.h"
 #include "toolkit/PWWindow.h"
 #include "wallpaper/HTWallpaperEffectView.h"
@@ -241,6 +249,50 @@ TEST_F(HTSearchHostTest, AnUpwardDragNeverBeginsThePullDown)
     EXPECT_TRUE(gesture->isActivated());
     fingers_.liftTouch(second);
     settle();
+}
+
+// A finger that pulls the pages down as a launch from an icon zooms is still pulling when the
+// application comes in front and the pages leave the screen: the pull ends there, and the finger
+// going on down brings no search and no keyboard up behind the application.
+TEST_F(HTSearchHostTest, APullUnderWayEndsWhenALaunchTakesThePagesAway)
+{
+    auto icon = icons->model()->leafIconForIdentifier(kNotes);
+    auto view = icon ? icons->homescreenIconViewMap()->mappedIconViewForIcon(icon) : nullptr;
+    ASSERT_TRUE(view);
+    const FNPoint inWindow = view->convertPointToView(view->iconImageCenter(), nullptr);
+    const int tap = fingers_.touchDownAtPoint(view->window()->convertPointToView(inWindow, nullptr));
+    advance(0.05);
+    runUntilIdle();
+    fingers_.liftTouch(tap);
+    runUntilIdle();
+    ASSERT_TRUE(workspace->currentTransaction()) << "the launch is under way";
+
+    auto gesture = HTSearchGesture::sharedInstance();
+    const int finger = fingers_.touchDownAtPoint({300, 420});
+    bool pulled = false;
+    for (int step = 1; step <= 240; ++step) {
+        advance(1.0 / 60);
+        runUntilIdle();
+        fingers_.moveTouchToPoint(finger, {300, 420 + 1.0 * step});
+        runUntilIdle();
+        pulled = pulled || gesture->isActivated();
+    }
+    fingers_.liftTouch(finger);
+    settle();
+    ASSERT_TRUE(pulled) << "the finger pulled search part-way while the pages showed";
+    ASSERT_EQ(HTWorkspaceFrontmostApplication(), app(kNotes));
+    EXPECT_FALSE(gesture->isActivated());
+    EXPECT_EQ(gesture->progress(), 0);
+    EXPECT_FALSE(HTSearchViewController::isVisible());
+    EXPECT_FALSE(PWTextField::_editingTextField());
+    EXPECT_FALSE(PWKeyboardIsOrderedIn());
+
+    // Home again, the pages pull search down as before.
+    HTClickHomeButton();
+    advance(0.5);
+    settle();
+    ASSERT_TRUE(HTWorkspaceIsShowingHomeScreen());
+    pullSearchDown();
 }
 
 // Locking puts search away; the view's frame never leaves the left edge; the fake status bar of a

@@ -19,7 +19,7 @@
 // What the monkey's devices carry beyond the demo devices as they ship: on the phone a SIM with
 // the monkey's PIN (locked at boot when asked) and the demo car's accessory, whose display the
 // world plugs in and out; on both an internal build whose fake restore recipe the volume keys
-// drive; when asked, the users of a shared device and its login window. Written before the boot.
+// drive (and, for the newer dice, a panel that feels force); when asked, the users of a shared device and its login window. Written before the boot.
 inline void HTMonkeyDescribeDevice(HTShellMonkey::Options& options)
 {
     auto description = FNPropertyListSerialization::propertyListWithContentsOfFile("/device.plist");
@@ -27,6 +27,9 @@ inline void HTMonkeyDescribeDevice(HTShellMonkey::Options& options)
         return;
     FNValue answers = (*description)["Answers"];
     answers.set("InternalBuild", true);
+    // From the third dice on, a panel that feels force: a hard press at the edge brings the switcher.
+    if (options.dice >= 3)
+        answers.set("touch-force", true);
     description->set("Answers", answers);
     if (options.device == "demo-phone") {
         options.sim = options.car = true;

@@ -11,6 +11,10 @@
 #include "iconmodel/HTRootFolder.h"
 #include "stagehand/SHWorkspaceEvent.h"
 #include "stagehand/SHWorkspaceEventQueue.h"
+#include "telephony/HTUSSDAlert.h"
+#include "telephony/HTUSSDAlertDisplay.h"
+#include "mediaui/MYUSystemMediaControlsViewController.h"
+#include "workspace/HTWorkspaceAlerts.h"
 #include "toolkit/PWColor.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWView.h"
@@ -181,4 +185,23 @@ inline void HTMonkeyOfferViewServices()
             served->setContentView(drawn);
             served->setPreferredContentSize({238, 80});
         });
+}
+
+// The network's text on the screen, as the active alert shows it, or nothing.
+inline std::shared_ptr<HTUSSDAlertDisplay> HTMonkeyUSSDDisplayShown()
+{
+    auto alert = std::dynamic_pointer_cast<HTUSSDAlert>(HTWorkspaceActiveAlert());
+    auto display = alert ? std::dynamic_pointer_cast<HTUSSDAlertDisplay>(alert->display()) : nullptr;
+    return display && HTMonkeyViewShows(display) ? display : nullptr;
+}
+
+// The system's media controls whose views show, wherever they are (lock screen, control centre).
+inline std::vector<std::shared_ptr<MYUSystemMediaControlsViewController>> HTMonkeyMediaControlsShown()
+{
+    std::vector<std::shared_ptr<MYUSystemMediaControlsViewController>> found;
+    for (const auto& view : HTMonkeyViewsShown<PWView>())
+        if (auto controls = std::dynamic_pointer_cast<MYUSystemMediaControlsViewController>(view->_viewDelegate()))
+            if (controls->view() == view && std::find(found.begin(), found.end(), controls) == found.end())
+                found.push_back(controls);
+    return found;
 }

@@ -13,6 +13,7 @@
 #include "alerts/_HTRemoteAlertContentHostViewController.h"
 #include "applications/HTDisplayItem.h"
 #include "assistant/HTAssistantController.h"
+#include "assistant/HTAssistantWindow.h"
 #include "bulletins/HTBannerController.h"
 #include "bulletins/HTBulletinWindow.h"
 #include "car/HTAurigaScreenController.h"
@@ -51,6 +52,7 @@
 #include "notificationcenter/HTNotificationCenterController.h"
 #include "overlook/OLPictureInPictureSimulation.h"
 #include "power/PMSPowerSimulation.h"
+#include "shortcuts/HTApplicationShortcutMenu.h"
 #include "stagehand/SHApplicationProcess.h"
 #include "stagehand/SHProcessManager.h"
 #include "stagehand/SHDisplayManager.h"
@@ -63,7 +65,12 @@
 #include "switcher/HTMainSwitcherViewController.h"
 #include "telephony/HTConferenceManager.h"
 #include "thermal/THThermal.h"
+#include "gestures/HTSwitcherForcePressSystemGestureRecognizer.h"
+#include "toolkit/PWGestureRecognizer.h"
+#include "toolkit/PWKeyboard.h"
 #include "toolkit/PWLabel.h"
+#include "toolkit/PWTextField.h"
+#include "medialink/MQMediaLink.h"
 #include "toolkit/PWPageControl.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWStatusBar.h"
@@ -436,7 +443,18 @@ void HTShellMonkey::checkSurfaces()
             return fail("surface", "an alert window is on the screen with no alert visible");
         if (window == std::static_pointer_cast<PWWindow>(HTUIAnimationDosidoTransitionController::transitionWindow()))
             return fail("surface", "the swap's window is on the screen with no swap running");
+        if (std::dynamic_pointer_cast<HTAssistantWindow>(window) && !HTAssistantController::isAssistantVisible())
+            return fail("surface", "the assistant's window is on the screen, yet the assistant is not visible");
     }
+    // A shortcut menu shows only while the home screen presents it, and the one it presents shows.
+    auto icons = HTIconController::sharedInstance();
+    auto presented = icons ? icons->presentedShortcutMenu() : nullptr;
+    for (const auto& menu : HTMonkeyViewsShown<HTApplicationShortcutMenu>())
+        if (menu != presented)
+            return fail("surface", "a shortcut menu is on the screen, yet the home screen presents " +
+                                       std::string(presented ? "another" : "none"));
+    if (presented && !presented->window())
+        return fail("surface", "the home screen presents a shortcut menu that is in no window");
     auto switcher = HTMainSwitcherViewController::sharedInstance();
     if (switcher->isVisible() != HTUIController::sharedInstance()->isAppSwitcherShowing())
         return fail("surface", FNFormat("the switcher is %s, yet the shell says it is %s", switcher->isVisible() ? "visible" : "not visible",
@@ -447,6 +465,10 @@ void HTShellMonkey::checkSurfaces()
     // At rest the keyboard switcher is gone with Command let go.
     if (HTCommandTabController::sharedInstance()->isVisible())
         return fail("surface", "the keyboard switcher is on the screen with Command let go");
+    // With every finger lifted, the switcher's edge press has ended whatever it began.
+    if (const auto& press = HTUIController::sharedInstance()->switcherForcePressRecognizer();
+        press && (press->state() == PWGestureRecognizerState::Began || press->state() == PWGestureRecognizerState::Changed))
+        return fail("surface", "settled, the switcher's edge press is still " + std::string(PWGestureRecognizerStateName(press->state())));
 
     // With nothing holding the orientation, on a device whose home screen turns, the home screen
     // follows the device, and so does the application in front wherever it may turn; under the
@@ -708,4 +730,42 @@ void HTShellMonkey::checkSlideUps()
                 return fail("logout", FNFormat("the logout's table lists %zu of the %zu applications whose work holds it up", listed,
                                                owners.size()));
         }
+}
+
+void HTShellMonkey::checkKeyboard()
+{
+    // The keyboard is up exactly while a field edits, and that field shows (a reply page gone
+    // takes its field and the keyboard with it).
+    auto field = PWTextField::_editingTextField();
+    if (PWKeyboardIsOrderedIn() && !field)
+        return fail("keyboard", "settled, the keyboard is up with no field editing");
+    if (field && (!field->window() || field->window()->isHidden()))
+        return fail("keyboard", "settled, a " + field->className() + " still edits " +
+                                    (field->window() ? "in a hidden " + field->window()->className() : std::string("in no window")));
+    if (auto display = HTMonkeyUSSDDisplayShown(); display && display->replyView() && display->replyView()->superview() &&
+                                                   HTMonkeyViewShows(display->replyView()) && field != display->responseField())
+        return fail("keyboard", "settled, the network's reply page shows, yet its field does not edit");
+}
+
+void HTShellMonkey::checkMediaControls()
+{
+    // Media controls that show (and follow changes) show what the media service says plays.
+    auto media = MQMediaLinkSimulation::sharedInstance();
+    const FNValue info = media->nowPlayingInfo();
+    const std::string title = info[kMQMediaLinkNowPlayingInfoTitle].stringValue();
+    const std::string expected = title.empty() ? "Not Playing" : title;
+    for (const auto& controls : HTMonkeyMediaControlsShown()) {
+        if (!controls->persistentUpdatesEnabled() || !controls->titleLabel())
+            continue;
+        if (const std::string shown = controls->titleLabel()->text().value_or(""); shown != expected)
+            return fail("media controls", FNFormat("the media controls show \"%s\", yet \"%s\" plays", shown.c_str(),
+                                                   expected.c_str()));
+        if (controls->isPlaying() != media->nowPlayingApplicationIsPlaying())
+            return fail("media controls", FNFormat("the media controls show %s, yet the player %s", controls->isPlaying() ? "pause" : "play",
+                                                   media->nowPlayingApplicationIsPlaying() ? "plays" : "is paused"));
+        const double duration = info[kMQMediaLinkNowPlayingInfoDuration].doubleValue();
+        const double elapsed = controls->elapsedTime();
+        if (!std::isfinite(elapsed) || elapsed < 0 || (duration > 0 && elapsed > duration + 0.5))
+            return fail("media controls", FNFormat("the media controls' scrubber stands at %.1f s of a %.1f s track", elapsed, duration));
+    }
 }

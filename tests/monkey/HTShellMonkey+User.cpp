@@ -55,6 +55,10 @@
 #include "telephony/HTSIMLockPUKEntryAlertView.h"
 #include "hearthuiservices/HTUIPasscodeLockViewSIMLockKeypad.h"
 #include "toolkit/PWButton.h"
+#include "toolkit/PWNavigationBar.h"
+#include "telephony/HTUSSDAlertDisplay.h"
+#include "telephonyui/TJButton.h"
+#include "mediaui/MYUSystemMediaControlsViewController.h"
 #include "toolkit/PWAlertView.h"
 #include "toolkit/PWControl.h"
 #include "toolkit/PWKeyCommand.h"
@@ -221,6 +225,16 @@ void HTShellMonkey::drag(bool flick)
     panel_->liftTouch(finger);
 }
 
+void HTShellMonkey::tapButtonShown(const std::shared_ptr<PWView>& button, const std::string& what, const std::string& meeting)
+{
+    if (!button || !HTMonkeyViewShows(button))
+        return;
+    const FNPoint point = HTMonkeyScreenCenterOf(button);
+    record(FNFormat("a finger taps %s at (%.0f, %.0f)", what.c_str(), point.x, point.y));
+    met(meeting);
+    stroke(point, {0, 0}, 1);
+}
+
 void HTShellMonkey::stroke(FNPoint start, FNPoint offset, int steps, double holdAtEnd)
 {
     const int finger = panel_->touchDownAtPoint(start);
@@ -262,9 +276,10 @@ void HTShellMonkey::pressHomeMidLaunch()
     auto application = launch && launch->toApplications().size() == 1 ? launch->toApplications().front() : nullptr;
     const double now = FNClock::current().uptime();
     // Nothing else that takes a press first: an alert, a banner held down, the assistant, the car
-    // (or its relock), the test recipe the volume keys start.
+    // (or its relock), the test recipe the volume keys start, a lock press still being carried out
+    // (the screen going dark ignores home).
     const auto pressReachesTheWorkspace = [this] {
-        if (carPlugged_ || volumePressed_)
+        if (carPlugged_ || volumePressed_ || (lockPressedAt_ >= 0 && FNClock::current().uptime() - lockPressedAt_ < 1))
             return false;
         auto banners = HTBannerController::sharedInstanceIfExists();
         return !isLocked() && !HTWorkspaceActiveAlert() && !HTAlertItemsController::sharedInstance()->hasVisibleAlert() &&
@@ -325,6 +340,7 @@ void HTShellMonkey::pressLock()
     const double down = between(0.05, 0.3);
     record(FNFormat("lock button pressed, %.2f s down", down));
     pressButton(kMonkeyLockButton, down);
+    lockPressedAt_ = FNClock::current().uptime();
 }
 
 void HTShellMonkey::idle()
@@ -832,4 +848,109 @@ void HTShellMonkey::takeWayBack()
         break;
     }
     pass(between(0.1, 1.5));
+}
+
+void HTShellMonkey::tapCornerGrabber()
+{
+    auto lockScreen = HTTestLockScreen();
+    auto view = lockScreen && lockScreen->isViewLoaded() ? lockScreen->lockScreenView() : nullptr;
+    if (!view)
+        return;
+    std::vector<std::pair<const char*, std::shared_ptr<PWView>>> grabbers;
+    if (auto camera = view->cameraGrabberView(); camera && HTMonkeyViewShows(camera))
+        grabbers.emplace_back("camera", camera);
+    if (auto corner = view->bottomLeftGrabberView(); corner && HTMonkeyViewShows(corner))
+        grabbers.emplace_back("carried-over", corner);
+    if (grabbers.empty())
+        return;
+    const auto& [name, grabber] = pick(grabbers);
+    const FNRect frame = HTMonkeyScreenFrameOf(grabber);
+    const FNPoint point{frame.minX() + between(0.2, 0.8) * frame.width(), frame.minY() + between(0.2, 0.8) * frame.height()};
+    record(FNFormat("a finger taps the lock screen's %s grabber at (%.0f, %.0f)", name, point.x, point.y));
+    met("a tap on a lock-screen grabber");
+    stroke(point, {0, 0}, 1);
+}
+
+void HTShellMonkey::replyToUSSD()
+{
+    auto display = HTMonkeyUSSDDisplayShown();
+    if (!display)
+        return;
+    auto replyPage = display->replyView();
+    if (!replyPage || !replyPage->superview() || !HTMonkeyViewShows(replyPage)) {
+        tapButtonShown(display->replyButton(), "the network's question's \"Reply\"", "a reply to the network begun");
+        return;
+    }
+    // The page is up: a few digits on the keyboard, now and then taken back, then a button of its bar.
+    const int digits = below(4);
+    std::string typed;
+    for (int index = 0; index < digits; ++index)
+        typed += char('0' + below(10));
+    const bool deletes = !typed.empty() && chance(0.2);
+    const bool send = chance(0.6);
+    record(FNFormat("the keyboard types \"%s\"%s, then a finger taps the reply page's \"%s\"", typed.c_str(),
+                    deletes ? " and deletes one" : "", send ? "Reply" : "Cancel"));
+    for (char digit : typed) {
+        keys_->typeKey(std::string(1, digit));
+        pass(between(0.05, 0.2));
+    }
+    if (deletes)
+        keys_->typeKey("\b");
+    pass(between(0.1, 0.5));
+    auto bar = display->replyBar();
+    auto button = bar ? (send ? bar->rightButton() : bar->leftButton()) : nullptr;
+    if (button && HTMonkeyViewShows(button))
+        stroke(HTMonkeyScreenCenterOf(button), {0, 0}, 1);
+}
+
+void HTShellMonkey::touchMediaControls()
+{
+    std::vector<std::shared_ptr<PWControl>> controls;
+    for (const auto& media : HTMonkeyMediaControlsShown())
+        for (const long type : {MYUSystemMediaControlTypePrevious, MYUSystemMediaControlTypePlayPause, MYUSystemMediaControlTypeNext})
+            if (auto button = media->buttonForControlType(type); button && HTMonkeyViewShows(button) && button->isEnabled())
+                controls.push_back(button);
+    for (const auto& media : HTMonkeyMediaControlsShown())
+        for (const auto& slider : {media->scrubber(), media->volumeSlider()})
+            if (slider && HTMonkeyViewShows(slider) && slider->isEnabled())
+                controls.push_back(slider);
+    if (controls.empty())
+        return;
+    auto control = pick(controls);
+    const FNRect frame = HTMonkeyScreenFrameOf(control);
+    if (auto slider = std::dynamic_pointer_cast<PWSlider>(control)) {
+        const double from = between(0.05, 0.95), to = between(0.0, 1.0);
+        record(FNFormat("a finger slides the media controls' %s from %.0f%% to %.0f%%", control->className().c_str(), from * 100, to * 100));
+        stroke({frame.minX() + frame.width() * from, frame.midY()}, {frame.width() * (to - from), 0}, 4 + below(8),
+               chance(0.3) ? between(0.1, 0.5) : 0);
+        return;
+    }
+    record(FNFormat("a finger taps a media button at (%.0f, %.0f)", frame.midX(), frame.midY()));
+    met("a finger on the media controls");
+    stroke({frame.midX(), frame.midY()}, {0, 0}, 1);
+}
+
+void HTShellMonkey::forcePressEdge()
+{
+    // A finger at the leading edge pressed hard, then sliding in or lifted where it is.
+    const FNRect screen = PWScreen::mainScreen()->bounds();
+    const FNPoint start{between(2, 0.12 * screen.width()), between(0.2, 0.8) * screen.height()};
+    const double force = between(0.4, 1.0) * PWTouch::maximumPossibleForce();
+    const double slide = chance(0.6) ? between(0.1, 0.6) * screen.width() : 0;
+    const int steps = 3 + below(10);
+    record(FNFormat("a hard press (%.2f) at the screen's edge at (%.0f, %.0f), sliding in by %.0f", force, start.x, start.y, slide));
+    met("a hard press at the screen's edge");
+    const int finger = panel_->touchDownAtPoint(start);
+    pass(between(0.02, 0.1));
+    panel_->pressTouchWithForce(finger, force);
+    pass(kMonkeyFrame);
+    for (int move = 1; move <= steps && slide > 0; ++move) {
+        pass(kMonkeyFrame);
+        panel_->moveTouchToPoint(finger, {start.x + slide * move / steps, start.y});
+    }
+    pass(chance(0.4) ? between(0.1, 0.6) : 0);
+    panel_->liftTouch(finger);
+    pass(0);
+    if (HTUIController::sharedInstance()->isAppSwitcherShowing())
+        met("the switcher brought up by a hard press at the edge");
 }

@@ -42,6 +42,7 @@
 #include "usermanagement/UZUserManager.h"
 #include "stagehand/SHSystemService.h"
 #include "managedconfig/MNProfileConnection.h"
+#include "medialink/MQMediaLink.h"
 #include "osupdate/OUSimulatedManager.h"
 #include "osupdate/OUTypes.h"
 #include "overlook/OLPictureInPictureSimulation.h"
@@ -744,13 +745,7 @@ void HTShellMonkey::tapLogoutButton()
 {
     auto lockScreen = HTTestLockScreenIfExists();
     auto controller = lockScreen ? lockScreen->logoutButtonViewController() : nullptr;
-    auto button = controller ? controller->button() : nullptr;
-    if (!button || !HTMonkeyViewShows(button))
-        return;
-    const FNPoint point = HTMonkeyScreenCenterOf(button);
-    record(FNFormat("a finger taps the lock screen's \"Log Out\" at (%.0f, %.0f)", point.x, point.y));
-    met("a logout from the lock screen");
-    stroke(point, {0, 0}, 1);
+    tapButtonShown(controller ? controller->button() : nullptr, "the lock screen's \"Log Out\"", "a logout from the lock screen");
 }
 
 void HTShellMonkey::logIn()
@@ -895,4 +890,57 @@ void HTShellMonkey::endBlockingTasks()
     for (const auto& task : std::exchange(blockingTasks_, {}))
         task->end();
     step(0);
+}
+
+void HTShellMonkey::changeNowPlaying()
+{
+    // The player of the media service: Music's process while it runs, a track of its album.
+    auto media = MQMediaLinkSimulation::sharedInstance();
+    static const std::vector<std::pair<std::string, double>> tracks{
+        {"Harbour Lights", 214}, {"Low Tide", 187.5}, {"A Title Long Enough To Run Past The Edge Of Any Row", 3671}, {"", 30}};
+    const auto begin = [&](const std::pair<std::string, double>& track) {
+        int pid = 0;
+        for (const auto& process : SHProcessManager::sharedInstance()->applicationProcessesForBundleIdentifier("com.varnel.Music"))
+            if (!process->hasExited())
+                pid = process->pid();
+        media->setNowPlayingApplicationPID(pid);
+        media->setNowPlayingApplicationDisplayID(std::string("com.varnel.Music"));
+        media->setNowPlayingInfo(FNValue::dictionary({{kMQMediaLinkNowPlayingInfoTitle, track.first},
+                                                      {kMQMediaLinkNowPlayingInfoArtist, "The Quays"},
+                                                      {kMQMediaLinkNowPlayingInfoAlbum, "Shorelines"},
+                                                      {kMQMediaLinkNowPlayingInfoDuration, track.second},
+                                                      {kMQMediaLinkNowPlayingInfoElapsedTime, between(0, track.second)},
+                                                      {kMQMediaLinkNowPlayingInfoPlaybackRate, 1.0}}));
+        media->setNowPlayingApplicationIsPlaying(true);
+    };
+    switch (media->nowPlayingApplicationDisplayID() ? below(4) : 0) {
+    case 0: {
+        const auto& track = pick(tracks);
+        record("the player begins \"" + track.first + "\"");
+        begin(track);
+        break;
+    }
+    case 1: {
+        const bool playing = !media->nowPlayingApplicationIsPlaying();
+        record(playing ? "the player plays on" : "the player pauses");
+        FNValue info = media->nowPlayingInfo();
+        info.set(kMQMediaLinkNowPlayingInfoPlaybackRate, playing ? 1.0 : 0.0);
+        media->setNowPlayingInfo(info);
+        media->setNowPlayingApplicationIsPlaying(playing);
+        break;
+    }
+    case 2: {
+        const auto& track = pick(tracks);
+        record("the player goes on to \"" + track.first + "\"");
+        begin(track);
+        break;
+    }
+    default:
+        record("the player stops: nothing plays");
+        media->setNowPlayingApplicationIsPlaying(false);
+        media->setNowPlayingInfo(FNValue::dictionary());
+        media->setNowPlayingApplicationDisplayID(std::nullopt);
+        media->setNowPlayingApplicationPID(0);
+        break;
+    }
 }

@@ -33,6 +33,8 @@
 #include "overlook/OLPictureInPictureSimulation.h"
 #include "workspace/HTWorkspaceAlerts.h"
 #include "toolkit/PWKeyCommand.h"
+#include "toolkit/PWKeyboard.h"
+#include "toolkit/PWTextField.h"
 #include "toolkit/PWKeyboardInjector.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWTouchInjector.h"
@@ -138,10 +140,13 @@ void HTShellMonkey::record(const std::string& event)
     events_.push_back(FNFormat("%.3f ", FNClock::current().uptime()) + event);
     if (options_.trace) {
         auto icons = HTIconController::sharedInstance();
-        std::fprintf(stderr, "monkey %zu: %s [%s, in front: %s%s%s]\n", events_.size() - 1, events_.back().c_str(),
+        std::fprintf(stderr, "monkey %zu: %s [%s, in front: %s%s%s%s]\n", events_.size() - 1, events_.back().c_str(),
                      isLocked() ? "locked" : "unlocked",
                      HTWorkspaceCurrentApplication() ? HTWorkspaceCurrentApplication()->bundleIdentifier().c_str() : "nothing",
-                     icons && icons->isEditing() ? ", editing" : "", icons && icons->grabbedIcon() ? ", an icon grabbed" : "");
+                     icons && icons->isEditing() ? ", editing" : "", icons && icons->grabbedIcon() ? ", an icon grabbed" : "",
+                     !PWKeyboardIsOrderedIn()             ? ""
+                     : PWTextField::_editingTextField() ? (", the keyboard up for a " + PWTextField::_editingTextField()->className()).c_str()
+                                                        : ", the keyboard up with no field editing");
     }
 }
 
@@ -365,7 +370,7 @@ std::vector<HTShellMonkey::Choice> HTShellMonkey::choices()
         {"simDialog", "sim", simDialog ? 12 : 0, [this] { tapSIMDialogUnlock(); }},
         {"simRight", "sim", simEntry ? 16 : 0, [this] { typeSIMCode(true); }},
         {"simWrong", "sim", simEntry ? 4 : 0, [this] { typeSIMCode(false); }},
-        {"ussd", "ussd", phone ? 1 : 0, [this] { USSDFromNetwork(); }},
+        {"ussd", "ussd", phone ? (options_.dice >= 3 ? 3 : 1) : 0, [this] { USSDFromNetwork(); }},
         {"update", "update", 1, [this] { softwareUpdate(); }},
         {"carPlug", "car", options_.car ? 1 : 0, [this] { plugCar(); }},
         {"carTap", "car", car ? 8 : 0, [this] { tapCarScreen(); }},
@@ -394,6 +399,11 @@ std::vector<HTShellMonkey::Choice> HTShellMonkey::choices()
         {"switcherStyle", "switcherstyle", switcher ? 0 : 1, [this] { changeSwitcherStyle(); }, 2},
         {"switcherService", "switcherservice", 1, [this] { changeSwitcherService(); }, 2},
         {"blockingTask", "blocking", options_.shared ? 2 : 0, [this] { changeBlockingTask(); }, 2},
+        {"grabberTap", "bounce", locked ? 4 : 0, [this] { tapCornerGrabber(); }, 3},
+        {"ussdReply", "ussd", HTMonkeyUSSDDisplayShown() ? 14 : 0, [this] { replyToUSSD(); }, 3},
+        {"nowPlaying", "media", 2, [this] { changeNowPlaying(); }, 3},
+        {"mediaControl", "media", locked || controls ? 6 : 0, [this] { touchMediaControls(); }, 3},
+        {"edgePress", "edgepress", inFront || home ? 3 : 0, [this] { forcePressEdge(); }, 3},
         {"wait", "wait", 4, [this] {
              const double seconds = between(0.1, 3);
              record(FNFormat("wait %.2f s", seconds));
@@ -481,7 +491,8 @@ void HTShellMonkey::check()
                            &HTShellMonkey::checkLock, &HTShellMonkey::checkFront, &HTShellMonkey::checkRecents,
                            &HTShellMonkey::checkSurfaces, &HTShellMonkey::checkHomeScreen, &HTShellMonkey::checkModel,
                            &HTShellMonkey::checkAccessories, &HTShellMonkey::checkIdleText, &HTShellMonkey::checkHomeAfterACutLaunch,
-                           &HTShellMonkey::checkStatusBar, &HTShellMonkey::checkSlideUps,
+                           &HTShellMonkey::checkStatusBar, &HTShellMonkey::checkSlideUps, &HTShellMonkey::checkKeyboard,
+                           &HTShellMonkey::checkMediaControls,
                            &HTShellMonkey::checkMemory}) {
         (this->*invariant)();
         if (!failures_.empty())

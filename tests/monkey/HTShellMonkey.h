@@ -24,9 +24,10 @@ class PWWindow;
 class UZUserSwitchBlockingTask;
 
 // A seeded random user and world on the booted shell, on the virtual clock: fingers on the screen
-// and on every surface the shell puts up (lock screen and keypad, switcher, control and
-// notification centres, banners, alerts), the home and lock buttons and a hardware keyboard's
-// switcher, applications opening each other and URLs, exiting and crashing, providers' bulletins
+// and on every surface the shell puts up (lock screen with its keypad and grabbers, switcher and
+// its edge press, control and notification centres, media controls, banners, alerts, the
+// network's reply page), the home and lock buttons and a hardware keyboard's switcher, a player
+// playing, applications opening each other and URLs, exiting and crashing, providers' bulletins
 // and other processes' alerts, the icon model laid out again, the device turned and overheating,
 // the clock and zone changed, the telephony service restarting, device-management policies. Between bursts it lets the shell
 // settle and checks what must hold of a shell at rest; the first broken invariant ends the play.
@@ -49,7 +50,7 @@ public:
 
     // The dice of the kinds of event: each kind counts in the rolls from the dice it came with on,
     // so a seed found with older dice keeps playing the events it found its fault with.
-    static constexpr int kLatestDice = 2;
+    static constexpr int kLatestDice = 3;
 
     struct Options {
         std::string device;
@@ -69,7 +70,7 @@ public:
         // "assistant", "battery", "screenshot", "shortcut", "call", "sim", "ussd", "update", "car",
         // "settings", "split", "pip", "hostile", "restore", "keyboard", "idletext", "policy", "thermal",
         // "url", "session", "wait", "handoff", "location", "switcherstyle", "switcherservice",
-        // "blocking"), to look past a fault already known.
+        // "blocking", "bounce", "media", "edgepress"), to look past a fault already known.
         std::set<std::string> without;
         // The device has a SIM with a PIN (the monkey's), locked at boot when lockedSIM is set.
         bool sim = false;
@@ -185,6 +186,8 @@ private:
     void pullFromSideEdge();
     void tapSideSwitcherPage();
     void dragDivider();
+    // A finger's tap on the middle of the button, when it shows, counted as the meeting.
+    void tapButtonShown(const std::shared_ptr<PWView>& button, const std::string& what, const std::string& meeting);
     // A finger from the start through the offset in the steps, a frame apart, then lifted.
     void stroke(FNPoint start, FNPoint offset, int steps, double holdAtEnd = 0);
     // The world.
@@ -228,6 +231,17 @@ private:
     // slides the lock screen's corner up.
     void offerCarriedOver();
     void slideUpCorner();
+    // A tap on a lock-screen corner's grabber: the hint that makes it jump and fall back.
+    void tapCornerGrabber();
+    // The network's question answered: "Reply" tapped, digits typed on the keyboard, the reply
+    // page's "Reply" or "Cancel".
+    void replyToUSSD();
+    // The world's player: a track begins, pauses, goes on to the next, or nothing plays any more.
+    void changeNowPlaying();
+    // A finger on the media controls shown (lock screen, control centre): a button or the scrubber.
+    void touchMediaControls();
+    // A hard press at the screen's leading edge, the finger then sliding in: the switcher.
+    void forcePressEdge();
     // An application starts or stops locating, or only monitors a region.
     void changeLocationUse();
     // The switcher's look (classic or deck), chosen in the settings while it is away.
@@ -264,6 +278,8 @@ private:
     void checkIdleText();
     void checkStatusBar();
     void checkSlideUps();
+    void checkKeyboard();
+    void checkMediaControls();
     // Each cool-down the thermal service's log shows since the last look ended the video call.
     void watchCoolDowns();
 
@@ -312,6 +328,8 @@ private:
     bool wasLocked_ = false;
     // When the home button last went up, to keep a press meant single out of a double press.
     double homeReleasedAt_ = -1;
+    // When the lock button last went up: the lock it asks for may wait for the workspace.
+    double lockPressedAt_ = -1;
     // The application whose launch the last event of the burst cut short with home, if it did.
     std::optional<std::string> homeCutLaunchOf_;
     // Whether the car was ever plugged in, or the volume keys pressed (which start the test recipe):

@@ -267,7 +267,8 @@ protected:
     HTShellMonkeySharedTest() : HTShellMonkeyTestBase("demo-tablet") {}
 };
 
-const std::uint64_t kSharedTabletSeeds[] = {1, 2, 3, 4};
+// (Seed 3 waits among the regressions for its mend; 5 stands in.)
+const std::uint64_t kSharedTabletSeeds[] = {1, 2, 4, 5};
 
 TEST_P(HTShellMonkeySharedTest, PlaysThreeHundredEvents)
 {
@@ -299,6 +300,10 @@ struct HTMonkeyRegression {
     // The dice the seed was found with (its kinds of event and their weights), rolled alike since.
     int dice = 1;
 };
+
+// A regression case this long (a minute and more of one core) plays only when asked for
+// (HEARTH_MONKEY_LONG=1), so CI's run stays within its time bound.
+constexpr int kMonkeyLongRegressionEvents = 5000;
 
 void PrintTo(const HTMonkeyRegression& regression, std::ostream* out)
 {
@@ -492,15 +497,15 @@ const HTMonkeyRegression kRegressions[] = {
     // choice was an application a profile had restricted since, which the workspace refused.
     {"ScreenshotChordLeftTheKeyboardSwitcherUp", "demo-tablet", 32, 300, ""},
     // Long runs: the notification centre's hide-and-show hold kept the bulletin window busy (phone,
-    // no passcode, event 6770), and the phone's scene, in front for a call, stayed in the foreground
-    // as the lock screen came back over it (tablet, event 4302).
-    {"LongPhoneRunKeptTheCentreBusy", "demo-phone", 40, 6800, "", false,
-     "a mend of the notification centre's hide-and-show hold left held"},
+    // no passcode, event 6770; it has not come about again since other mends changed the run), and
+    // the phone's scene, in front for a call, stayed in the foreground as the lock screen came back
+    // over it (tablet, event 4302).
+    {"LongPhoneRunKeptTheCentreBusy", "demo-phone", 40, 6800, ""},
     {"LongTabletRunLeftThePhoneBehindThePasscode", "demo-tablet", 41, 4400, "", true},
     // A long run on the older dice: Music, which crashed as the burst ended, stood in front without
-    // a scene (phone, no passcode, event 8100).
-    {"LongPhoneRunLeftMusicInFrontWithoutAScene", "demo-phone", 40, 8110, "", false,
-     "a mend of the application in front that crashed as a burst ended"},
+    // a scene (phone, no passcode, event 8100). On the way it met, at event 7402, the home screen's
+    // search pulled down as a launch came, still typing behind the application.
+    {"LongPhoneRunLeftMusicInFrontWithoutAScene", "demo-phone", 40, 8110, ""},
     // The dice with the hand-overs, the location arrow, the switcher's looks and services and the
     // logout's work. A question to the assistant carried over from another device, slid up the
     // lock screen's corner in a video call: the assistant refused to come, and its picture stayed
@@ -508,19 +513,19 @@ const HTMonkeyRegression kRegressions[] = {
     // set on these dice).
     {"CarriedOverAssistantRefusedLeftItsPictureOverTheLock", "demo-phone", 27, 300, "", false, nullptr, nullptr, true, false, 2},
     // Long runs on these dice: a slide up the lock screen's corner as another process's alert came
-    // left the lock screen standing 30 points up (tablet with a passcode, event 1206); the phone's
-    // scene stood behind the passcode lock again (car and SIM, event 4200).
-    {"CornerSlideAsAnAlertCameLeftTheLockScreenUp", "demo-tablet", 41, 1210, "", true,
-     "a mend of the lock screen's corner slide cut short by an alert", nullptr, false, false, 2},
+    // left the lock screen standing 30 points up (tablet with a passcode, event 1206; not met again
+    // since other mends changed the run); the phone's scene stood behind the passcode lock again
+    // (car and SIM, event 4200).
+    {"CornerSlideAsAnAlertCameLeftTheLockScreenUp", "demo-tablet", 41, 1210, "", true, nullptr, nullptr, false, false, 2},
     {"LongCarRunLeftThePhoneBehindThePasscode", "demo-phone", 45, 4210, "", true, nullptr,
      nullptr, true, false, 2},
     // With the hand-overs (and on the car run the calls) left out: a scene hosting the switcher
     // asked for stayed held on the home screen (phone, event 9462), and a home-screen style an
-    // application asked for stayed held (car and SIM, event 1182).
-    {"LongPhoneRunKeptTheSwitchersSceneHosting", "demo-phone", 40, 9470, "handoff", false,
-     "a mend of the scene hosting the switcher asks for, given back", nullptr, false, false, 2},
-    {"LongCarRunKeptAnApplicationsHomeScreenStyle", "demo-phone", 45, 1190, "handoff,call", true,
-     "a mend of the home-screen style an application asks for, given back", nullptr, true, false, 2},
+    // application asked for stayed held (car and SIM, event 1182). Neither has come about again
+    // since other mends changed the runs. On the way the phone run met the network's reply page
+    // freed by an application coming in front with its keyboard left up (event 1261).
+    {"LongPhoneRunKeptTheSwitchersSceneHosting", "demo-phone", 40, 9470, "handoff", false, nullptr, nullptr, false, false, 2},
+    {"LongCarRunKeptAnApplicationsHomeScreenStyle", "demo-phone", 45, 1190, "handoff,call", true, nullptr, nullptr, true, false, 2},
     // The call's application over the passcode lock, met on these dice by the CI set's phone seed 9.
     {"CallOverThePasscodeLockOnTheNewDice", "demo-phone", 9, 300, "", true, nullptr,
      nullptr, true, false, 2},
@@ -533,6 +538,19 @@ const HTMonkeyRegression kRegressions[] = {
      "restrict 10480740643766661765 0.30665927531459347\n"
      "install 2337894407920102077 0\n",
      false, false, 2},
+    // The dice with the network's reply page, the lock screen's grabbers, the player and its
+    // controls and the switcher's edge press. The reply page, typing, covered by the lock screen
+    // (phone seed 13) or by a second session (phone seed 20) kept its keyboard up behind.
+    {"ReplyPageUnderTheLockKeptItsKeyboard", "demo-phone", 13, 0, "", false, nullptr,
+     "ussd 17912497869709394482 0.39927509877661532\nussdReply 12057124833805106363 0.086135875183083299\n"
+     "lockButton 4826735569163330082 0\n", false, false, 3},
+    {"SecondSessionOverTheReplyPageKeptItsKeyboard", "demo-phone", 20, 0, "", false, nullptr,
+     "ussd 18212378611604379415 0.021455678337507146\nussdReply 10517272739294915990 0.046813754185606606\n"
+     "ussd 11929568807424625956 0.18799889306430206\n", false, false, 3},
+    // On the shared tablet a drag down the home screen as a launch zoomed pulled search down: it
+    // kept typing, keyboard up, behind the application once it came in front (shared seed 3).
+    {"SearchPulledAsALaunchCameKeptTyping", "demo-tablet", 3, 0, "", false, nullptr,
+     "tapIcon 13434434241811539233 0.1411847806706937\ndrag 15436451269731970457 0.017479203185544252\n", false, true, 3},
 };
 
 class HTShellMonkeyRegressionTest : public HTShellMonkeyTestBase, public testing::WithParamInterface<HTMonkeyRegression> {
@@ -545,6 +563,8 @@ TEST_P(HTShellMonkeyRegressionTest, PlaysTheSeedThatFoundIt)
     // HEARTH_MONKEY_WAITING=1 plays the waiting ones too, to see which a change mended.
     if (GetParam().waitsFor && environment("HEARTH_MONKEY_WAITING").empty())
         GTEST_SKIP() << "waits for " << GetParam().waitsFor;
+    if (GetParam().events > kMonkeyLongRegressionEvents && environment("HEARTH_MONKEY_LONG").empty())
+        GTEST_SKIP() << GetParam().events << " events: a long run, played with HEARTH_MONKEY_LONG=1";
     leaveOut(GetParam().without);
     playMonkey(GetParam().seed, GetParam().events, GetParam().passcode,
                GetParam().list ? HTShellMonkey::decode(GetParam().list) : std::vector<HTShellMonkey::Event>{}, GetParam().lockedSIM,
