@@ -205,9 +205,18 @@ TEST_F(PWViewPresentationTest, SublayerTransformScalesTheChildrenAboutTheAnchor)
         EXPECT_NEAR(image->pixelAt(int(c.inside.x), int(c.inside.y)).red, 1, 0.01);
         EXPECT_NEAR(image->pixelAt(int(c.outside.x), int(c.outside.y)).blue, 1, 0.01);
         EXPECT_NEAR(image->pixelAt(int(c.outside.x), int(c.outside.y)).red, 0, 0.01);
-        // The child's frame is its own: only the picture changes.
+        // The child's frame is its own; what it shows, where a finger finds it and where its
+        // points lie on screen follow the sublayer transform.
         EXPECT_EQ(FNRect::make(0, 0, 40, 40), child->frame());
+        EXPECT_EQ(root->hitTestWithEvent(c.inside, nullptr), child);
+        EXPECT_EQ(root->hitTestWithEvent(c.outside, nullptr), container);
+        const FNPoint corner = child->convertPointToView({40, 40}, root.get());
+        EXPECT_NEAR(corner.x, c.anchor.x * 20 + 20, 1e-9);
+        EXPECT_NEAR(corner.y, c.anchor.y * 20 + 20, 1e-9);
+        const FNPoint back = child->convertPointFromView(corner, root.get());
+        EXPECT_NEAR(back.x, 40, 1e-9);
         container->layer()->setSublayerTransform(LYTransform3D::identity());
+        EXPECT_EQ(root->hitTestWithEvent(c.outside, nullptr), child);
         EXPECT_NEAR(PWViewRenderImage(root, 1)->pixelAt(int(c.outside.x), int(c.outside.y)).red, 1, 0.01);
     }
 }
