@@ -12,8 +12,15 @@
 #include "homescreen/HTIconController.h"
 #include "iconmodel/HTApplicationIcon.h"
 #include "iconmodel/HTIconModel.h"
+#include "toolkit/PWColor.h"
+#include "toolkit/PWIconImages.h"
 #include "toolkit/PWImage.h"
+#include "toolkit/PWScreen.h"
+#include "foundation/FNFileIO.h"
+#include "foundation/FNLog.h"
 #include "postwall/POBulletin.h"
+#include "postwall/POSectionIcon.h"
+#include "postwall/POSectionInfo.h"
 
 #include <cmath>
 
@@ -25,6 +32,8 @@ constexpr double kSquareSide = 51;
 constexpr double kModalHeight = 124;
 constexpr double kMinAspect = 2.0 / 3.0;
 constexpr double kMaxAspect = 1.5;
+// A section icon's picture file is read only up to this size (icon artwork is small).
+constexpr std::size_t kHTSectionIconFileBytes = 4 * 1024 * 1024;
 
 bool isPicture(int type)
 {
@@ -233,8 +242,53 @@ std::optional<std::string> POBulletin_ht_applicationDisplayName(const POBulletin
     return application->displayName();
 }
 
-std::shared_ptr<PWImage> HTIconImageForSectionIcon(const std::string& bundleID, int format)
+namespace {
+
+// The picture a section icon's variant names, decoded for the format; none when it names nothing
+// that can be read.
+std::shared_ptr<PWImage> htSectionIconVariantImage(const POSectionIconVariant& variant, int format)
 {
+    auto screen = PWScreen::mainScreen();
+    const double scale = screen ? screen->scale() : 1;
+    std::optional<FNData> data;
+    std::string error;
+    if (variant.imageData()) {
+        data = FNData(variant.imageData()->begin(), variant.imageData()->end());
+    } else if (variant.imageName() && variant.bundlePath()) {
+        auto bundle = FNBundle::bundleWithPath(*variant.bundlePath());
+        if (!bundle)
+            return nullptr;
+        // The scale's own file first, then the plain one.
+        std::optional<std::string> path;
+        if (scale > 1)
+            path = bundle->pathForResource(FNFormat("%@@%dx", *variant.imageName(), int(std::lround(scale))), "png");
+        if (!path)
+            path = bundle->pathForResource(*variant.imageName(), "png");
+        if (path)
+            data = FNDataWithContentsOfFile(*path, &error, kHTSectionIconFileBytes);
+    } else if (variant.imagePath()) {
+        data = FNDataWithContentsOfFile(*variant.imagePath(), &error, kHTSectionIconFileBytes);
+    }
+    if (!data) {
+        if (!error.empty())
+            FNLog("Section icon: cannot read its picture: %@", error);
+        return nullptr;
+    }
+    return PWIconImageWithData(*data, format, variant.isPrecomposed(), scale);
+}
+
+} // namespace
+
+std::shared_ptr<PWImage> HTIconImageForSectionIcon(const std::string& bundleID, const std::shared_ptr<POSectionIcon>& sectionIcon,
+                                                   bool critical, int format)
+{
+    if (critical)
+        if (auto glyph = PWImage::imageNamedInBundle("BulletinListCriticalIcon", FNBundle::mainBundle()))
+            return glyph->_flatImageWithColor(PWColor::colorWithWhiteAlpha(1, 1));
+    if (sectionIcon)
+        if (auto variant = sectionIcon->_bestVariantForFormat(format))
+            if (auto image = htSectionIconVariantImage(*variant, format))
+                return image;
     auto icons = HTIconController::sharedInstance();
     auto model = icons ? icons->model() : nullptr;
     if (auto icon = model ? model->applicationIconForBundleIdentifier(bundleID) : nullptr)
@@ -246,7 +300,13 @@ std::shared_ptr<PWImage> HTIconImageForSectionIcon(const std::string& bundleID, 
 
 std::shared_ptr<PWImage> POBulletin_ht_sectionIconImageWithFormat(const POBulletin& bulletin, int format)
 {
-    return HTIconImageForSectionIcon(bulletin.sectionID(), format);
+    return HTIconImageForSectionIcon(bulletin.sectionID(), bulletin.sectionIcon(), bulletin.sectionDisplaysCriticalBulletins(), format);
+}
+
+std::shared_ptr<PWImage> POSectionInfo_ht_iconImageWithFormat(const POSectionInfo& info, int format, const std::string& overridingBundleID)
+{
+    return HTIconImageForSectionIcon(overridingBundleID.empty() ? info.sectionID() : overridingBundleID, info.icon(),
+                                     info.displaysCriticalBulletins(), format);
 }
 
 std::string POBulletin_ht_defaultTitle(const POBulletin& bulletin)

@@ -12,6 +12,8 @@
 class GXImage;
 class PWImage;
 class POBulletin;
+class POSectionIcon;
+class POSectionInfo;
 
 // The thumbnails of a bulletin's attachment for each place it shows (the notification list, the
 // lock screen's floating picture, banners, modal alerts): the constraints the bulletin server
@@ -48,8 +50,15 @@ std::string POBulletin_ht_defaultTitle(const POBulletin& bulletin);
 // The display name of the installed application of the bulletin's section, or none.
 std::optional<std::string> POBulletin_ht_applicationDisplayName(const POBulletin& bulletin);
 
-// A section's icon in an icon format: the home screen's icon of the application with the bundle
-// identifier, else that installed application's own icon; none when both fail.
-std::shared_ptr<PWImage> HTIconImageForSectionIcon(const std::string& bundleID, int format);
+// A section's icon in an icon format: the critical glyph in white for a section that displays
+// critical bulletins; else the section icon's best variant for the format (its data, the named
+// image of its bundle or its file; made an application icon unless precomposed); else the home
+// screen's icon of the application with the bundle identifier, else that installed application's
+// own icon; none when all fail.
+std::shared_ptr<PWImage> HTIconImageForSectionIcon(const std::string& bundleID, const std::shared_ptr<POSectionIcon>& sectionIcon,
+                                                   bool critical, int format);
 // The icon of the bulletin's section in the format.
 std::shared_ptr<PWImage> POBulletin_ht_sectionIconImageWithFormat(const POBulletin& bulletin, int format);
+// The section's icon in the format, for the overriding bundle identifier when one is given.
+std::shared_ptr<PWImage> POSectionInfo_ht_iconImageWithFormat(const POSectionInfo& info, int format,
+                                                              const std::string& overridingBundleID = {});

@@ -44,7 +44,7 @@ void HTCCFlashlightSetting::activate()
             _observeFlashlight();
         }
         if (!flashlightQueue_)
-            flashlightQueue_ = FNQueue::serial("HTCCFlashlightSetting.AQFlashlight");
+            flashlightQueue_ = FNQueue::serial("HTCCFlashlightSetting.AQFlashlight", FNQueue::global(FNQueuePriority::Background));
         _stopObserving();
         auto center = FNNotificationCenter::defaultCenter();
         center->addObserverForName(weak_from_this(), HTDeviceBlockStateDidChangeNotification, nullptr, nullptr,

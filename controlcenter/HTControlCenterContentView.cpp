@@ -142,38 +142,21 @@ void HTControlCenterContentView::updateSectionVisibilityAnimated(const Section& 
     std::weak_ptr<HTControlCenterContentView> weakSelf =
         std::static_pointer_cast<HTControlCenterContentView>(shared_from_this());
     const unsigned options = PWViewAnimationOptionBeginFromCurrentState;
-    if (enabled) {
+    if (enabled)
         updateEnabledSections();
-        PWView::performWithoutAnimation([&] {
-            view->setHidden(false);
-            view->setAlpha(0);
-        });
-        PWView::animateWithDurationDelayOptionsAnimationsCompletion(
-            0.4, 0, options,
-            [&] {
-                view->setAlpha(1);
-                setNeedsLayout();
-                layoutIfNeeded();
-            },
-            [view](bool) { view->setHidden(false); });
-        return;
-    }
-    PWView::performWithoutAnimation([&] {
-        view->setHidden(false);
-        view->setAlpha(1);
-    });
+    PWView::performWithoutAnimation([&] { view->setHidden(enabled); });
     PWView::animateWithDurationDelayOptionsAnimationsCompletion(
         0.4, 0, options,
         [&] {
-            view->setAlpha(0);
+            view->setHidden(!enabled);
             setNeedsLayout();
             layoutIfNeeded();
         },
-        [weakSelf, view](bool) {
-            if (auto self = weakSelf.lock())
-                self->updateEnabledSections();
-            view->setHidden(true);
-            view->setAlpha(1);
+        [weakSelf, view, enabled](bool) {
+            if (!enabled)
+                if (auto self = weakSelf.lock())
+                    self->updateEnabledSections();
+            view->setHidden(!enabled);
         });
 }
 

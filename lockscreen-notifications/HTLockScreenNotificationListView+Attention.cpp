@@ -231,7 +231,7 @@ void HTLockScreenNotificationListView::scrollViewDidScroll(const std::shared_ptr
         PWView::performWithoutAnimation([&] { lockScrollView->setContentOffset({o, 0}); });
         translation = o;
     }
-    scrollView->layer()->setTransform(LYTransform3D::translation(translation, 0, 0));
+    scrollView->layer()->setSublayerTransform(LYTransform3D::translation(translation, 0, 0));
 }
 
 void HTLockScreenNotificationListView::scrollViewWillEndDraggingWithVelocityTargetContentOffset(const std::shared_ptr<PWScrollView>&,
@@ -321,6 +321,6 @@ void HTLockScreenNotificationListView::_scrollingEndedInScrollView(const std::sh
     if (notificationCellIsScrollingToPasscode_) {
         notificationCellIsScrollingToPasscode_ = false;
         PWView::performWithoutAnimation([&] { scrollView->setContentOffset({rtl ? 0 : scrollView->bounds().size.width, 0}); });
-        scrollView->layer()->setTransform(LYTransform3D::identity());
+        scrollView->layer()->setSublayerTransform(LYTransform3D::identity());
     }
 }

@@ -1,5 +1,8 @@
 #include "notificationcenter/HTSnippetSectionInfo.h"
 
+#include "bulletins/HTBulletinAttachmentFactory.h"
+#include "postwall/POSectionInfo.h"
+
 #include "core/HTCommon.h"
 #include "foundation/FNBundle.h"
 #include "lockscreen-notifications/HTNotificationCell.h"
@@ -191,6 +194,16 @@ std::shared_ptr<HTSnippetSectionInfo> HTChildSectionInfo::sectionInfoWithDataSou
     if (dataSource && dataSource->dataSourceIdentifier() == "com.varnel.Waymark")
         return std::make_shared<HTWaymarkSectionInfo>(dataSource);
     return std::make_shared<HTChildSectionInfo>(dataSource);
+}
+
+std::shared_ptr<PWImage> HTChildSectionInfo::settingsIcon() const
+{
+    if (!fetchedSettingsIcon_) {
+        const auto source = representedDataSource();
+        const auto& section = source ? source->representedSectionInfo() : nullptr;
+        fetchedSettingsIcon_ = section ? POSectionInfo_ht_iconImageWithFormat(*section, 0) : nullptr;
+    }
+    return *fetchedSettingsIcon_ ? *fetchedSettingsIcon_ : HTSnippetSectionInfo::settingsIcon();
 }
 
 std::optional<std::string> HTWaymarkSectionInfo::settingsDisplayName() const { return htSnippetLocalized("TRAFFIC_CONDITIONS_SNIPPET"); }

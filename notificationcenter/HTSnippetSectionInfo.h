@@ -81,11 +81,16 @@ public:
     void populateReusableView(const std::shared_ptr<PWView>& view) override;
 };
 
-// A source that belongs to another (traffic conditions among them).
+// A source that belongs to another (traffic conditions among them); its settings show the icon
+// of the bulletin section the source stands for, fetched once.
 class HTChildSectionInfo : public HTSnippetSectionInfo {
 public:
     using HTSnippetSectionInfo::HTSnippetSectionInfo;
     static std::shared_ptr<HTSnippetSectionInfo> sectionInfoWithDataSource(const std::shared_ptr<NZSnippetDataSource>& dataSource);
+    std::shared_ptr<PWImage> settingsIcon() const override;
+
+private:
+    mutable std::optional<std::shared_ptr<PWImage>> fetchedSettingsIcon_;
 };
 
 class HTWaymarkSectionInfo : public HTChildSectionInfo {

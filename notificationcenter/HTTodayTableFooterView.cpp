@@ -1,5 +1,8 @@
 #include "notificationcenter/HTTodayTableFooterView.h"
 
+#include "compositing/GXContext.h"
+#include "compositing/GXImage.h"
+#include "compositing/GXTextLayout.h"
 #include "compositing/LYLayer.h"
 #include "core/HTCommon.h"
 #include "foundation/FNBundle.h"
@@ -15,10 +18,13 @@
 #include "toolkit/PWAccessibility.h"
 #include "toolkit/PWFont.h"
 #include "toolkit/PWFontTextStyle.h"
+#include "toolkit/PWImage.h"
 #include "toolkit/PWLabel.h"
 #include "toolkit/PWScreen.h"
+#include "toolkit/PWViewRendering.h"
 
 #include <cmath>
+#include <limits>
 
 static double htTodayFooterRound(double value)
 {
@@ -34,24 +40,37 @@ static double htTodayFooterCeil(double value)
 
 // New-widgets button
 
+namespace {
+
+// The blend mode the vibrant copy of the sentence draws with: an overlay on what lies beneath.
+constexpr int kNewWidgetsVibrantBlendMode = 3;
+constexpr unsigned kNewWidgetsAllEvents = std::numeric_limits<unsigned>::max();
+
+} // namespace
+
 std::shared_ptr<HTNewWidgetsButton> HTNewWidgetsButton::withColorSettings(const std::shared_ptr<HTNotificationControlColorSettings>& settings)
 {
     auto button = std::make_shared<HTNewWidgetsButton>();
     button->colorSettings_ = settings;
-    for (auto* label : {&button->leadingLabel_, &button->trailingLabel_}) {
-        *label = std::make_shared<PWLabel>();
-        (*label)->setFont(_textFont());
-        (*label)->setUserInteractionEnabled(false);
-        button->addSubview(*label);
-    }
-    button->pill_ = std::make_shared<PWView>();
-    button->pill_->setUserInteractionEnabled(false);
-    button->numberLabel_ = std::make_shared<PWLabel>();
-    button->numberLabel_->setFont(_numberFont());
-    button->numberLabel_->setTextColor(PWColor::blackColor());
-    button->numberLabel_->setTextAlignment(PWLabel::Alignment::Center);
-    button->pill_->addSubview(button->numberLabel_);
-    button->addSubview(button->pill_);
+    button->vibrantButton_ = std::make_shared<PWButton>();
+    button->vibrantButton_->setDrawsAsBackdropOverlayWithBlendMode(kNewWidgetsVibrantBlendMode);
+    button->vibrantButton_->setUserInteractionEnabled(false);
+    button->addSubview(button->vibrantButton_);
+    button->overlayButton_ = std::make_shared<PWButton>();
+    button->addSubview(button->overlayButton_);
+    std::weak_ptr<HTNewWidgetsButton> weak = button;
+    button->overlayButton_->addTargetActionForControlEvents(
+        button, [weak](const auto&) {
+            if (auto self = weak.lock())
+                self->_buttonStateChanged();
+        },
+        kNewWidgetsAllEvents);
+    button->overlayButton_->addTargetActionForControlEvents(
+        button, [weak](const auto&) {
+            if (auto self = weak.lock())
+                self->sendActionsForControlEvents(PWControlEventTouchUpInside);
+        },
+        PWControlEventTouchUpInside);
     button->setBadgeNumber(0);
     return button;
 }
@@ -69,81 +88,97 @@ FNSize HTNewWidgetsButton::_numberLabelSizeForText(const std::string& numberText
     const FNSize text = font->sizeOfString(numberText);
     const double height = htTodayFooterCeil(text.height);
     // One digit is a circle; more are wider by the cap height.
-    const double capHeight = font->gxFont().ascender() * 0.7;
-    const double width = numberText.size() == 1 ? height : htTodayFooterCeil(text.width + capHeight);
+    const double width = numberText.size() == 1 ? height : htTodayFooterCeil(text.width + font->capHeight());
     return {width, height};
 }
 
 void HTNewWidgetsButton::setBadgeNumber(std::uint32_t number)
 {
     badgeNumber_ = number;
-    numberText_ = FNFormat("%u", number);
-    text_ = FNLocalizedPluralStringForCount(*FNBundle::mainBundle(), "NOTIFICATION_CENTER_NEW_WIDGETS_AVAILABLE_FORMAT", "HearthPlurals", number);
+    setNumberText(FNFormat("%u", number));
+    setText(FNLocalizedPluralStringForCount(*FNBundle::mainBundle(), "NOTIFICATION_CENTER_NEW_WIDGETS_AVAILABLE_FORMAT", "HearthPlurals", number));
     _updateButtons();
 }
 
 void HTNewWidgetsButton::updateForContentCategorySizeChange()
 {
-    for (const auto& label : {leadingLabel_, trailingLabel_})
-        label->setFont(_textFont());
-    numberLabel_->setFont(_numberFont());
     _updateButtons();
+}
+
+std::shared_ptr<PWImage> HTNewWidgetsButton::_numberImageWithColor(const std::shared_ptr<PWColor>& color) const
+{
+    const FNSize size = _numberLabelSizeForText(numberText_);
+    GXContext context(size, HTScreenScaleOrOne(), false);
+    context.fillRoundedRect({{0, 0}, size}, size.height / 2, PWColorToGXColor(color).value_or(GXColor{1, 1, 1, 1}));
+    GXTextLayout digits(numberText_, {_numberFont()->gxFont(), GXColor{0, 0, 0, 1}});
+    const FNSize drawn = digits.sizeForWidth(0);
+    // One digit sits a half point left, two or more a point right, to look centred.
+    const double nudge = badgeNumber_ == 1 ? -0.5 : badgeNumber_ >= 10 ? 1 : 0;
+    digits.drawInRect(context, FNRect::make(htTodayFooterRound((size.width - drawn.width) / 2 + nudge),
+                                            htTodayFooterRound((size.height - drawn.height) / 2), drawn.width, drawn.height));
+    return PWImage::imageWithBitmap(context.takeImage());
+}
+
+PWAttributedString HTNewWidgetsButton::_attributedStringWithColor(const std::shared_ptr<PWColor>& color) const
+{
+    const PWTextAttributes plain{.font = _textFont(), .color = color};
+    const auto at = numberText_.empty() ? std::string::npos : text_.find(numberText_);
+    if (at == std::string::npos)
+        return PWAttributedString(text_, plain);
+    PWAttributedString composed(text_.substr(0, at), plain);
+    // The pill stands on the line with its bottom at the number font's descender.
+    auto image = _numberImageWithColor(color);
+    const double scale = HTScreenScaleOrOne();
+    const double descender = std::floor(_numberFont()->gxFont().descender() * scale) / scale;
+    composed.appendAttributedString(PWAttributedString::attributedStringWithAttachment(
+        std::make_shared<PWTextAttachment>(image, FNRect::make(0, descender, image->size().width, image->size().height))));
+    composed.appendAttributedString(PWAttributedString(text_.substr(at + numberText_.size()), plain));
+    return composed;
+}
+
+void HTNewWidgetsButton::_setAttributedTitleForButtonWithSettings(PWButton& button,
+                                                                  const std::shared_ptr<HTControlColorSettings>& settings) const
+{
+    const auto tint = settings ? settings->tintColor() : PWColor::colorWithWhiteAlpha(1, 1);
+    const auto selected = settings ? settings->selectedTintColor() : tint;
+    button.setAttributedTitleForState(_attributedStringWithColor(tint), PWControlStateNormal);
+    const PWAttributedString lit = _attributedStringWithColor(selected);
+    button.setAttributedTitleForState(lit, PWControlStateHighlighted);
+    button.setAttributedTitleForState(lit, PWControlStateSelected);
 }
 
 void HTNewWidgetsButton::_updateButtons()
 {
-    const auto& settings = colorSettings_ ? colorSettings_->overlaySettings() : nullptr;
-    const bool lit = isHighlighted() || isSelected();
-    auto color = settings ? (lit ? settings->selectedTintColor() : settings->tintColor()) : PWColor::colorWithWhiteAlpha(1, 1);
-    const auto at = text_.find(numberText_);
-    const bool hasNumber = !numberText_.empty() && at != std::string::npos;
-    leadingLabel_->setText(hasNumber ? text_.substr(0, at) : text_);
-    trailingLabel_->setText(hasNumber ? text_.substr(at + numberText_.size()) : std::string());
-    for (const auto& label : {leadingLabel_, trailingLabel_})
-        label->setTextColor(color);
-    pill_->setHidden(!hasNumber);
-    pill_->setBackgroundColor(color);
-    numberLabel_->setText(numberText_);
+    _setAttributedTitleForButtonWithSettings(*vibrantButton_, colorSettings_ ? colorSettings_->vibrantSettings() : nullptr);
+    _setAttributedTitleForButtonWithSettings(*overlayButton_, colorSettings_ ? colorSettings_->overlaySettings() : nullptr);
     setNeedsLayout();
+}
+
+void HTNewWidgetsButton::_buttonStateChanged()
+{
+    vibrantButton_->setSelected(overlayButton_->isSelected());
+    vibrantButton_->setHighlighted(overlayButton_->isHighlighted());
 }
 
 void HTNewWidgetsButton::setHighlighted(bool highlighted)
 {
     PWButton::setHighlighted(highlighted);
-    _updateButtons();
+    vibrantButton_->setHighlighted(highlighted);
+    overlayButton_->setHighlighted(highlighted);
 }
 
-FNSize HTNewWidgetsButton::sizeThatFits(FNSize) const
+FNSize HTNewWidgetsButton::sizeThatFits(FNSize size) const
 {
-    const FNSize leading = _textFont()->sizeOfString(leadingLabel_->text().value_or(""));
-    const FNSize trailing = _textFont()->sizeOfString(trailingLabel_->text().value_or(""));
-    const FNSize pill = pill_->isHidden() ? FNSize{} : _numberLabelSizeForText(numberText_);
-    return {leading.width + pill.width + trailing.width, std::max({leading.height, trailing.height, pill.height})};
+    return overlayButton_->sizeThatFits(size);
 }
 
 void HTNewWidgetsButton::layoutSubviews()
 {
     PWButton::layoutSubviews();
-    const auto font = _textFont();
-    const FNSize size = sizeThatFits(bounds().size);
-    double x = htTodayFooterRound((bounds().size.width - size.width) / 2);
-    const double baseline = htTodayFooterRound((bounds().size.height - font->lineHeight()) / 2) + font->gxFont().ascender();
-    const FNSize leading = font->sizeOfString(leadingLabel_->text().value_or(""));
-    leadingLabel_->setFrame(FNRect::make(x, baseline - font->gxFont().ascender(), leading.width, font->lineHeight()));
-    x += leading.width;
-    if (!pill_->isHidden()) {
-        // The pill stands on the text's descender.
-        const FNSize pill = _numberLabelSizeForText(numberText_);
-        const double bottom = baseline - std::floor(font->gxFont().descender() * HTScreenScaleOrOne()) / HTScreenScaleOrOne();
-        pill_->setFrame(FNRect::make(x, bottom - pill.height, pill.width, pill.height));
-        pill_->layer()->setCornerRadius(pill.height / 2);
-        // One digit sits a half point left, two or more a point right, to look centred.
-        const double nudge = badgeNumber_ == 1 ? -0.5 : badgeNumber_ >= 10 ? 1 : 0;
-        numberLabel_->setFrame(FNRect::make(htTodayFooterRound(nudge), 0, pill.width, pill.height));
-        x += pill.width;
+    for (const auto& button : {vibrantButton_, overlayButton_}) {
+        button->setFrame({{0, 0}, bounds().size});
+        button->layoutIfNeeded();
     }
-    trailingLabel_->setFrame(FNRect::make(x, baseline - font->gxFont().ascender(), font->sizeOfString(trailingLabel_->text().value_or("")).width,
-                              font->lineHeight()));
 }
 
 // Footer

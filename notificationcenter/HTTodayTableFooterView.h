@@ -1,5 +1,6 @@
 #pragma once
 
+#include "toolkit/PWAttributedString.h"
 #include "toolkit/PWButton.h"
 #include "toolkit/PWFont.h"
 #include "toolkit/PWView.h"
@@ -7,12 +8,16 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class FNNotificationObservation;
+class HTControlColorSettings;
 class HTNotificationControlColorSettings;
 class HTNotificationSeparatorView;
 class HTNotificationVibrantButton;
+class PWColor;
+class PWImage;
 class PWLabel;
 
 inline constexpr const char* HTNotificationCenterAvailableWidgetsUpdatedNotification = "HTNotificationCenterAvailableWidgetsUpdatedNotification";
@@ -28,16 +33,21 @@ public:
     std::uint32_t badgeNumber() const { return badgeNumber_; }
     void setBadgeNumber(std::uint32_t number);
     const std::string& text() const { return text_; }
+    void setText(std::string text) { text_ = std::move(text); }
     const std::string& numberText() const { return numberText_; }
-    // The pill and the digits in it.
-    const std::shared_ptr<PWView>& numberPill() const { return pill_; }
-    const std::shared_ptr<PWLabel>& numberLabel() const { return numberLabel_; }
+    void setNumberText(std::string text) { numberText_ = std::move(text); }
+    // The sentence drawn as a backdrop overlay, and over it in the overlay colours (this one takes
+    // the touches).
+    const std::shared_ptr<PWButton>& vibrantButton() const { return vibrantButton_; }
+    const std::shared_ptr<PWButton>& overlayButton() const { return overlayButton_; }
     void updateForContentCategorySizeChange();
 
     static std::shared_ptr<PWFont> _textFont();
     static std::shared_ptr<PWFont> _numberFont();
     // The pill's size for the digits.
     static FNSize _numberLabelSizeForText(const std::string& numberText);
+    // The sentence in the colour, the number in it drawn as a pill of the colour.
+    PWAttributedString _attributedStringWithColor(const std::shared_ptr<PWColor>& color) const;
 
     // PWControl
     void setHighlighted(bool highlighted) override;
@@ -47,16 +57,16 @@ public:
 
 private:
     void _updateButtons();
+    void _setAttributedTitleForButtonWithSettings(PWButton& button, const std::shared_ptr<HTControlColorSettings>& settings) const;
+    std::shared_ptr<PWImage> _numberImageWithColor(const std::shared_ptr<PWColor>& color) const;
+    void _buttonStateChanged();
 
+    std::shared_ptr<PWButton> vibrantButton_;
+    std::shared_ptr<PWButton> overlayButton_;
     std::shared_ptr<HTNotificationControlColorSettings> colorSettings_;
     std::uint32_t badgeNumber_ = 0;
     std::string text_;
     std::string numberText_;
-    // The sentence before and after the number, and the pill.
-    std::shared_ptr<PWLabel> leadingLabel_;
-    std::shared_ptr<PWLabel> trailingLabel_;
-    std::shared_ptr<PWView> pill_;
-    std::shared_ptr<PWLabel> numberLabel_;
 };
 
 // The end of the Today page: a separator, the edit button and, while new widgets wait to be

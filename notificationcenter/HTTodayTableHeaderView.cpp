@@ -26,9 +26,6 @@
 
 namespace {
 
-// The one face's capitals stand this far above the baseline, per point.
-constexpr double kHTTodayHeaderCapHeightPerPoint = 0.729;
-
 bool htTodayHeaderIsPadIdiom()
 {
     auto screen = PWScreen::mainScreen();
@@ -141,8 +138,7 @@ void HTTodayTableHeaderView::invalidateContent()
 
 double HTTodayTableHeaderView::visibleMinY() const
 {
-    const double capHeight = dateLabel_->font()->pointSize() * kHTTodayHeaderCapHeightPerPoint;
-    return HTFloatFloorForMainScreenScale(firstBaselineForMode(layoutMode_) - capHeight);
+    return HTFloatFloorForMainScreenScale(firstBaselineForMode(layoutMode_) - dateLabel_->font()->capHeight());
 }
 
 std::shared_ptr<HTTodayTableDateHeader> HTTodayTableHeaderView::dateHeaderOnSingleLine(bool singleLine) const

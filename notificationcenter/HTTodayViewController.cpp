@@ -1,5 +1,7 @@
 #include "notificationcenter/HTTodayViewController.h"
 
+#include "bulletins/HTBulletinAttachmentFactory.h"
+
 #include "foundation/FCNotifyCenter.h"
 #include "foundation/FNBundle.h"
 #include "foundation/FNLog.h"
@@ -69,11 +71,16 @@ std::shared_ptr<HTSnippetRowInfo> HTTodayViewController::interfaceItemForDatumFr
 {
     if (!datum)
         return nullptr;
+    std::shared_ptr<HTSnippetRowInfo> row;
     if (dataSourceIdentifier == HTSNotificationCenterTodaySectionIdentifier)
-        return HTInterfaceItemInfo::infoWithRepresentedObject<HTTodaySnippetInfo>(datum);
-    if (dataSourceIdentifier == HTSNotificationCenterTomorrowSectionIdentifier)
-        return HTInterfaceItemInfo::infoWithRepresentedObject<HTTomorrowSnippetInfo>(datum);
-    return nullptr;
+        row = HTInterfaceItemInfo::infoWithRepresentedObject<HTTodaySnippetInfo>(datum);
+    else if (dataSourceIdentifier == HTSNotificationCenterTomorrowSectionIdentifier)
+        row = HTInterfaceItemInfo::infoWithRepresentedObject<HTTomorrowSnippetInfo>(datum);
+    // A bulletin with an icon of its section's own shows it beside the snippet.
+    const auto& bulletin = datum->representedBulletin();
+    if (row && bulletin && bulletin->sectionIcon())
+        row->setIcon(POBulletin_ht_sectionIconImageWithFormat(*bulletin, 5));
+    return row;
 }
 
 std::optional<std::string> HTTodayViewController::_bulletinOrderStringForSnippetInfo(const std::shared_ptr<HTSnippetRowInfo>& row)

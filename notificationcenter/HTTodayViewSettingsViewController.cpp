@@ -1,5 +1,7 @@
 #include "notificationcenter/HTTodayViewSettingsViewController.h"
 
+#include "toolkit/PWTableViewController.h"
+
 #include "compositing/LYLayer.h"
 #include "core/HTDefaults.h"
 #include "foundation/FNBundle.h"
@@ -121,10 +123,9 @@ void HTTodayViewSettingsViewController::_buildNavigation()
         if (auto screen = weak.lock())
             screen->_dismissWidgetsSettings();
     });
-    tableView_ = std::make_shared<PWTableView>();
+    tableViewController_ = std::make_shared<PWTableViewController>();
+    tableView_ = tableViewController_->tableView();
     tableView_->setEditing(true);
-    tableViewController_ = std::make_shared<PWViewController>();
-    tableViewController_->setView(tableView_);
     navigationController_ = PWNavigationController::initWithRootViewController(tableViewController_, title_);
     navigationController_->navigationItem()->setLeftBarButtonItem(cancelItem_);
     navigationController_->navigationItem()->setRightBarButtonItem(doneItem_);
@@ -209,6 +210,13 @@ void HTTodayViewSettingsViewController::viewWillLayoutSubviews()
         const double top = screen->_userInterfaceIdiom() == 1 ? 16 : 0;
         const double x = std::round((bounds.size.width - width) / 2 * scale) / scale;
         panel = FNRect::make(bounds.minX() + x, top, width, bounds.size.height - top + 8);
+        // The panel reaches 8 past the bottom, so the last rows scroll up clear of it, once.
+        if (!insetRaised_) {
+            insetRaised_ = true;
+            FNEdgeInsets inset = tableView_->contentInset();
+            inset.bottom += screen->_userInterfaceIdiom() == 1 ? 30 : 8;
+            tableView_->setContentInset(inset);
+        }
     }
     auto navigation = navigationController_->view();
     navigation->setFrame(panel);

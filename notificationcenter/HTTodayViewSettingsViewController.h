@@ -17,6 +17,7 @@ class PWButton;
 class PWLabel;
 class PWNavigationBar;
 class PWNavigationController;
+class PWTableViewController;
 class _PWBackdropView;
 
 // What the Today edit screen asks of the Today model, and where it stores the user's choice.
@@ -107,6 +108,8 @@ public:
     const std::shared_ptr<PWBarButtonItem>& cancelItem() const { return cancelItem_; }
     const std::shared_ptr<PWBarButtonItem>& doneItem() const { return doneItem_; }
     const std::shared_ptr<PWTableView>& tableView() const { return tableView_; }
+    // The navigation controller's one page: the table's own controller.
+    const std::shared_ptr<PWTableViewController>& tableViewController() const { return tableViewController_; }
 
     std::size_t _sectionIndexForGroupKey(const std::string& group) const;
     std::shared_ptr<HTInterfaceItemInfo> _interfaceItemForIndexPath(const FNIndexPath& indexPath) const;
@@ -172,7 +175,7 @@ private:
     std::shared_ptr<_PWBackdropView> backgroundView_;
     // The bar with Cancel and Done over the table, whose controller is its one page.
     std::shared_ptr<PWNavigationController> navigationController_;
-    std::shared_ptr<PWViewController> tableViewController_;
+    std::shared_ptr<PWTableViewController> tableViewController_;
     std::shared_ptr<HTNotificationCenterNavigationBarBackgroundView> barBackgroundView_;
     std::shared_ptr<PWBarButtonItem> cancelItem_, doneItem_;
     std::shared_ptr<PWTableView> tableView_;

@@ -20,8 +20,8 @@ const std::shared_ptr<HTWidgetViewController>& HTWidgetRowInfo::widget()
         widget_ = HTWidgetViewController::widgetViewControllerWithIdentifierBundlePath(identifier(), std::nullopt);
     // The row goes by its application's icon, made once.
     if (widget_ && !icon() && !widget_->appBundleID().empty()) {
-        setIcon(HTIconImageForSectionIcon(widget_->appBundleID(), 5));
-        setSettingsIcon(HTIconImageForSectionIcon(widget_->appBundleID(), 0));
+        setIcon(HTIconImageForSectionIcon(widget_->appBundleID(), nullptr, false, 5));
+        setSettingsIcon(HTIconImageForSectionIcon(widget_->appBundleID(), nullptr, false, 0));
     }
     return widget_;
 }

@@ -186,6 +186,9 @@ public:
     void viewDidLayoutSubviews() override;
     void viewDidDisappear(bool animated) override;
     bool shouldAutorotate() const override { return true; }
+    // The cards take the whole screen, the status bar's strip included, and the bar goes.
+    bool prefersStatusBarHidden() const override { return true; }
+    bool wantsFullScreenLayout() const override { return true; }
     PWInterfaceOrientationMask supportedInterfaceOrientations() const override;
 
     // The crossfade running under reduce motion, else none.

@@ -1,5 +1,7 @@
 #include "capture/AQFlashlight.h"
 
+#include "foundation/FNQueue.h"
+
 #include "deviceproperties/DQDeviceProperties.h"
 #include "foundation/FNFormat.h"
 #include "foundation/FNProcessState.h"
@@ -29,6 +31,8 @@ struct AQTorchState {
     int powerOnCount = 0;
     int powerOffCount = 0;
     bool powerCalledOnMainThread = false;
+    // Whether every power call ran at background priority (none made counts as yes).
+    bool powerCalledOnlyInBackground = true;
     std::vector<std::weak_ptr<AQObservation>> observations;
 };
 
@@ -125,6 +129,7 @@ bool AQFlashlight::turnPowerOnWithError(std::string* error)
     auto& torch = AQTorch();
     std::lock_guard lock(torch.mutex);
     torch.powerCalledOnMainThread = torch.powerCalledOnMainThread || FNIsMainThread();
+    torch.powerCalledOnlyInBackground = torch.powerCalledOnlyInBackground && FNQueue::currentPriority() == FNQueuePriority::Background;
     if (torch.refusesPowerOn || !torch.available) {
         if (error)
             *error = "The torch cannot be powered";
@@ -140,6 +145,7 @@ void AQFlashlight::turnPowerOff()
     auto& torch = AQTorch();
     std::lock_guard lock(torch.mutex);
     torch.powerCalledOnMainThread = torch.powerCalledOnMainThread || FNIsMainThread();
+    torch.powerCalledOnlyInBackground = torch.powerCalledOnlyInBackground && FNQueue::currentPriority() == FNQueuePriority::Background;
     torch.powered = false;
     ++torch.powerOffCount;
 }
@@ -174,6 +180,7 @@ void AQTorchSimulation::reset()
     torch.powerOnCount = 0;
     torch.powerOffCount = 0;
     torch.powerCalledOnMainThread = false;
+    torch.powerCalledOnlyInBackground = true;
 }
 
 void AQTorchSimulation::setAvailable(bool available)
@@ -225,6 +232,12 @@ int AQTorchSimulation::powerOffCount()
 {
     std::lock_guard lock(AQTorch().mutex);
     return AQTorch().powerOffCount;
+}
+
+bool AQTorchSimulation::powerCalledOnlyInBackground()
+{
+    std::lock_guard lock(AQTorch().mutex);
+    return AQTorch().powerCalledOnlyInBackground;
 }
 
 bool AQTorchSimulation::powerCalledOnMainThread()

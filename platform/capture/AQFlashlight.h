@@ -55,4 +55,6 @@ public:
     static int powerOnCount();
     static int powerOffCount();
     static bool powerCalledOnMainThread();
+    // Whether every power call so far ran at background priority.
+    static bool powerCalledOnlyInBackground();
 };

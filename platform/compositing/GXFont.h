@@ -45,6 +45,9 @@ struct GXFont {
     double ascender() const;
     // How far the bottom of a line lies below the baseline, in points, as a negative value.
     double descender() const { return ascender() - lineHeight(); }
+    // How far the tops of the capitals stand above the baseline, in points: the ink of the
+    // flat-topped capital set in this font, so each cut answers its own.
+    double capHeight() const;
     std::string name() const
     {
         if (isBold())

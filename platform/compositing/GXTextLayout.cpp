@@ -1,6 +1,7 @@
 #include "compositing/GXTextLayout.h"
 
 #include "compositing/GXContext.h"
+#include "compositing/GXImage.h"
 #include "compositing/GXTextEngine.h"
 
 #include <pango/pangocairo.h>
@@ -81,6 +82,44 @@ void addTextRun(PangoAttrList* list, const std::string& text, const GXTextRun& r
     }
     if (run.baselineOffset != 0)
         insert(pango_attr_rise_new(pangoUnits(run.baselineOffset)));
+    if (run.isAttachment) {
+        // The shape holds its picture; Pango copies and frees the holder with the attribute.
+        const FNRect& bounds = run.attachmentBounds;
+        PangoRectangle box{0, pangoUnits(-(bounds.origin.y + bounds.size.height)), pangoUnits(bounds.size.width),
+                           pangoUnits(bounds.size.height)};
+        auto* picture = new std::shared_ptr<GXImage>(run.attachment);
+        insert(pango_attr_shape_new_with_data(
+            &box, &box, picture,
+            [](gconstpointer data) -> gpointer { return new std::shared_ptr<GXImage>(*static_cast<const std::shared_ptr<GXImage>*>(data)); },
+            [](gpointer data) { delete static_cast<std::shared_ptr<GXImage>*>(data); }));
+    }
+}
+
+// Draws an attachment's picture into the box Pango set aside for it, at the current point (the
+// box's left end on the baseline); the data is the opacity the text is drawn with.
+void drawAttachment(cairo_t* cr, PangoAttrShape* shape, gboolean doPath, gpointer data)
+{
+    const auto* picture = static_cast<const std::shared_ptr<GXImage>*>(shape->data);
+    if (doPath || !picture || !*picture || (*picture)->pixelWidth() <= 0 || (*picture)->pixelHeight() <= 0)
+        return;
+    std::shared_ptr<GXImage> image = *picture;
+    if (image->isAlphaOnly())
+        image = image->imageWithScale(image->scale());
+    double x = 0, y = 0;
+    cairo_get_current_point(cr, &x, &y);
+    const double width = double(shape->logical_rect.width) / PANGO_SCALE;
+    const double height = double(shape->logical_rect.height) / PANGO_SCALE;
+    if (width <= 0 || height <= 0)
+        return;
+    cairo_save(cr);
+    cairo_translate(cr, x, y + double(shape->logical_rect.y) / PANGO_SCALE);
+    cairo_rectangle(cr, 0, 0, width, height);
+    cairo_clip(cr);
+    cairo_scale(cr, width / image->pixelWidth(), height / image->pixelHeight());
+    cairo_set_source_surface(cr, image->_surface(), 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_paint_with_alpha(cr, *static_cast<const double*>(data));
+    cairo_restore(cr);
 }
 
 } // namespace
@@ -216,7 +255,11 @@ void GXTextLayout::drawInRect(GXContext& context, const FNRect& rect) const
     const GXColor& color = attributes_.color;
     cairo_set_source_rgba(cr, color.red, color.green, color.blue, color.alpha * context.alpha());
     cairo_move_to(cr, rect.minX(), rect.minY());
+    double opacity = context.alpha();
+    PangoContext* pango = pango_layout_get_context(layout_->layout);
+    pango_cairo_context_set_shape_renderer(pango, drawAttachment, &opacity, nullptr);
     pango_cairo_show_layout(cr, layout_->layout);
+    pango_cairo_context_set_shape_renderer(pango, nullptr, nullptr, nullptr);
     cairo_restore(cr);
 }
 
@@ -251,4 +294,10 @@ double GXFont::ascender() const
 double GXFont::lineHeight() const
 {
     return GXTextLayout(std::string(), {withTightLeading(false)}).sizeForWidth(0).height - leadingCut();
+}
+
+double GXFont::capHeight() const
+{
+    const GXTextLayout layout("H", {*this});
+    return layout.baseline() - layout.inkBounds().minY();
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 class GXContext;
+class GXImage;
 
 // What happens to a line too wide for its box.
 enum class GXLineBreak {
@@ -22,13 +23,18 @@ enum class GXLineBreak {
 enum class GXTextAlignment { Left, Center, Right };
 
 // A stretch of the text (UTF-8 bytes from start) set otherwise than the rest: its own font or
-// colour, raised (positive) or lowered by a baseline offset in points.
+// colour, raised (positive) or lowered by a baseline offset in points. A run with an attachment
+// is a picture inline instead of its characters: it takes the attachment bounds' width along the
+// line, and stands from the baseline up by the bounds' origin (negative: down) to its height.
 struct GXTextRun {
     std::size_t start = 0;
     std::size_t length = 0;
     std::optional<GXFont> font{};
     std::optional<GXColor> color{};
     double baselineOffset = 0;
+    bool isAttachment = false;
+    std::shared_ptr<GXImage> attachment{};
+    FNRect attachmentBounds{};
 };
 
 // How text is drawn: font, colour, extra room after each character (negative kerning tightens;

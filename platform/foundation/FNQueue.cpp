@@ -10,12 +10,15 @@
 #include "foundation/FNTimer.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <exception>
 #include <mutex>
 #include <stdexcept>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <thread>
 #include <vector>
 
@@ -34,21 +37,126 @@ struct FNQueue::Engine {
     // dozens of times a frame.
     std::shared_ptr<FNRunLoopSource> source;
     std::atomic<bool> hasSource{false};
-    // A background queue's (several for a concurrent queue).
+    // A background queue's (several for a concurrent queue); none for a queue with a target.
     std::vector<std::thread> threads;
+    // A targeted queue's: what runs its blocks, and whether a turn of it is handed to the target
+    // (queued there or running).
+    std::shared_ptr<FNQueue> target;
+    bool scheduled = false;
+    FNQueuePriority priority = FNQueuePriority::Default;
 
     std::function<void()> popFront();
     // Runs the blocks queued when the source was signalled; later ones wait for the next turn.
     void drainMainQueue();
     static void installMainSource(const std::shared_ptr<Engine>& engine);
     void runBackgroundQueue(const std::string& label);
+    // Hands a turn to the target: one block, then the next turn when more wait.
+    static void scheduleOnTarget(const std::shared_ptr<Engine>& engine);
+    static void runTurnOnTarget(const std::shared_ptr<Engine>& engine);
+    // Whether a turn may start now (closing runs what waits, suspended or not). Under the lock.
+    bool mayRunTurn() const { return !blocks.empty() && (suspensions == 0 || closing); }
 };
 
 namespace {
 
-thread_local const void* currentEngine = nullptr;
+// The engines whose blocks run on this thread now, innermost first: a background queue's thread
+// runs under its own, a targeted queue's block under its target's.
+struct RunningEngine {
+    const void* engine;
+    FNQueuePriority priority;
+    const RunningEngine* outer;
+};
+thread_local const RunningEngine* runningEngines = nullptr;
+
+bool runsOn(const void* engine)
+{
+    for (const RunningEngine* running = runningEngines; running; running = running->outer)
+        if (running->engine == engine)
+            return true;
+    return false;
+}
+
+class RunningEngineScope {
+public:
+    RunningEngineScope(const void* engine, FNQueuePriority priority) : frame_{engine, priority, runningEngines}
+    {
+        runningEngines = &frame_;
+    }
+    ~RunningEngineScope() { runningEngines = frame_.outer; }
+    RunningEngineScope(const RunningEngineScope&) = delete;
+    RunningEngineScope& operator=(const RunningEngineScope&) = delete;
+
+private:
+    RunningEngine frame_;
+};
+
+// The scheduling priority of a global queue's thread, as a niceness: only lowering is allowed to
+// everyone, so the urgent queues run as the rest of the process does.
+int niceness(FNQueuePriority priority)
+{
+    switch (priority) {
+    case FNQueuePriority::Low:
+        return 5;
+    case FNQueuePriority::Background:
+        return 10;
+    default:
+        return 0;
+    }
+}
+
+const char* globalLabel(FNQueuePriority priority)
+{
+    switch (priority) {
+    case FNQueuePriority::High:
+        return "global.high";
+    case FNQueuePriority::Low:
+        return "global.low";
+    case FNQueuePriority::Background:
+        return "global.background";
+    default:
+        return "global";
+    }
+}
 
 } // namespace
+
+void FNQueue::Engine::scheduleOnTarget(const std::shared_ptr<Engine>& engine)
+{
+    engine->target->async([engine] { runTurnOnTarget(engine); });
+}
+
+void FNQueue::Engine::runTurnOnTarget(const std::shared_ptr<Engine>& engine)
+{
+    std::function<void()> block;
+    {
+        std::lock_guard lock(engine->mutex);
+        if (!engine->mayRunTurn()) {
+            engine->scheduled = false;
+            return;
+        }
+        block = std::move(engine->blocks.front());
+        engine->blocks.pop_front();
+    }
+    // The next turn is handed on even when the block throws (on the main queue its exception
+    // leaves the run loop's run).
+    struct NextTurn {
+        const std::shared_ptr<Engine>& engine;
+        ~NextTurn()
+        {
+            bool more;
+            {
+                std::lock_guard lock(engine->mutex);
+                more = engine->mayRunTurn();
+                engine->scheduled = more;
+            }
+            if (more)
+                scheduleOnTarget(engine);
+        }
+    } nextTurn{engine};
+    RunningEngineScope running(engine.get(), engine->target->priority());
+    block();
+    block = nullptr; // its captures go before the next turn
+}
 
 std::function<void()> FNQueue::Engine::popFront()
 {
@@ -108,7 +216,9 @@ void FNQueue::Engine::installMainSource(const std::shared_ptr<Engine>& engine)
 
 void FNQueue::Engine::runBackgroundQueue(const std::string& label)
 {
-    currentEngine = this;
+    if (const int nice = niceness(priority); nice != 0 && setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), nice) != 0)
+        FNLogError("FNQueue %s: cannot lower the thread's priority", label);
+    RunningEngineScope running(this, priority);
     for (;;) {
         std::function<void()> block;
         {
@@ -140,6 +250,19 @@ FNQueue::~FNQueue()
 {
     if (engine_->isMain)
         return;
+    if (engine_->target) {
+        // Its turns hold the engine: what waits still runs, suspended or not.
+        bool schedule;
+        {
+            std::lock_guard lock(engine_->mutex);
+            engine_->closing = true;
+            schedule = !engine_->scheduled && engine_->mayRunTurn();
+            engine_->scheduled = engine_->scheduled || schedule;
+        }
+        if (schedule)
+            Engine::scheduleOnTarget(engine_);
+        return;
+    }
     {
         std::lock_guard lock(engine_->mutex);
         engine_->closing = true;
@@ -149,7 +272,7 @@ FNQueue::~FNQueue()
     }
     engine_->condition.notify_all();
     for (std::thread& thread : engine_->threads) {
-        if (currentEngine == engine_.get() && thread.get_id() == std::this_thread::get_id())
+        if (runsOn(engine_.get()) && thread.get_id() == std::this_thread::get_id())
             thread.detach(); // the queue's last owner was one of its own blocks
         else
             thread.join();
@@ -182,6 +305,15 @@ std::shared_ptr<FNQueue> FNQueue::serial(const std::string& label)
     return concurrent(label, 1);
 }
 
+std::shared_ptr<FNQueue> FNQueue::serial(const std::string& label, std::shared_ptr<FNQueue> target)
+{
+    if (!target)
+        throw std::invalid_argument("FNQueue: a targeted queue needs a target");
+    auto engine = std::make_shared<Engine>();
+    engine->target = std::move(target);
+    return std::shared_ptr<FNQueue>(new FNQueue(label, engine));
+}
+
 std::shared_ptr<FNQueue> FNQueue::concurrent(const std::string& label, unsigned width)
 {
     auto engine = std::make_shared<Engine>();
@@ -190,10 +322,37 @@ std::shared_ptr<FNQueue> FNQueue::concurrent(const std::string& label, unsigned 
     return std::shared_ptr<FNQueue>(new FNQueue(label, engine));
 }
 
-std::shared_ptr<FNQueue> FNQueue::global()
+std::shared_ptr<FNQueue> FNQueue::makeGlobal(FNQueuePriority priority)
 {
-    static auto* queue = new std::shared_ptr<FNQueue>(serial("global"));
-    return *queue;
+    auto engine = std::make_shared<Engine>();
+    engine->priority = priority;
+    const std::string label = globalLabel(priority);
+    engine->threads.push_back(FNStartThread(label, [engine, label] { engine->runBackgroundQueue(label); }));
+    return std::shared_ptr<FNQueue>(new FNQueue(label, engine));
+}
+
+std::shared_ptr<FNQueue> FNQueue::global(FNQueuePriority priority)
+{
+    // Each lives as long as the process.
+    static auto* const queues = new std::array<std::shared_ptr<FNQueue>, 4>{
+        makeGlobal(FNQueuePriority::High), makeGlobal(FNQueuePriority::Default), makeGlobal(FNQueuePriority::Low),
+        makeGlobal(FNQueuePriority::Background)};
+    return (*queues)[std::min<std::size_t>(static_cast<std::size_t>(priority), queues->size() - 1)];
+}
+
+const std::shared_ptr<FNQueue>& FNQueue::targetQueue() const
+{
+    return engine_->target;
+}
+
+FNQueuePriority FNQueue::priority() const
+{
+    return engine_->target ? engine_->target->priority() : engine_->priority;
+}
+
+FNQueuePriority FNQueue::currentPriority()
+{
+    return runningEngines ? runningEngines->priority : FNQueuePriority::Default;
 }
 
 bool FNQueue::isMain() const
@@ -203,7 +362,7 @@ bool FNQueue::isMain() const
 
 bool FNQueue::isCurrent() const
 {
-    return isMain() ? FNIsMainThread() : currentEngine == engine_.get();
+    return isMain() ? FNIsMainThread() : runsOn(engine_.get());
 }
 
 void FNQueue::async(std::function<void()> block)
@@ -220,6 +379,19 @@ void FNQueue::async(std::function<void()> block)
             }
         }
         Engine::installMainSource(engine_); // a queue kept from before a reset
+        return;
+    }
+    if (engine_->target) {
+        // The target counts the turn as its own work.
+        bool schedule;
+        {
+            std::lock_guard lock(engine_->mutex);
+            engine_->blocks.push_back(std::move(block));
+            schedule = !engine_->scheduled && engine_->mayRunTurn();
+            engine_->scheduled = engine_->scheduled || schedule;
+        }
+        if (schedule)
+            Engine::scheduleOnTarget(engine_);
         return;
     }
     FNBackgroundWork::begin();
@@ -247,6 +419,10 @@ void FNQueue::suspend()
     std::size_t waiting = 0;
     {
         std::lock_guard lock(engine_->mutex);
+        if (engine_->target) {
+            ++engine_->suspensions; // a turn already handed on finds it and waits
+            return;
+        }
         if (engine_->suspensions++ == 0 && !engine_->closing) {
             waiting = engine_->blocks.size();
             engine_->uncounted = waiting;
@@ -268,10 +444,18 @@ void FNQueue::resume()
         }
         if (--engine_->suspensions > 0)
             return;
+        if (engine_->target) {
+            if (engine_->scheduled || !engine_->mayRunTurn())
+                return;
+            engine_->scheduled = true;
+        }
         for (; engine_->uncounted > 0; --engine_->uncounted)
             FNBackgroundWork::begin();
     }
-    engine_->condition.notify_all();
+    if (engine_->target)
+        Engine::scheduleOnTarget(engine_);
+    else
+        engine_->condition.notify_all();
 }
 
 bool FNQueue::isSuspended() const

@@ -8,9 +8,16 @@
 
 class FNCancellable;
 
+// How urgent a global queue's work is, most urgent first. The threads of the less urgent ones run
+// at a lower scheduling priority, so interactive work is not held up by what can wait.
+enum class FNQueuePriority { High, Default, Low, Background };
+
 // A queue of blocks, started in the order queued: a serial queue runs them one at a time, the main
 // queue on the main run loop in its common modes, every other serial queue on a thread of its own
-// (which runs no run loop: delays go through asyncAfter); a concurrent queue runs several at once. Background work hands its results back through FNQueue::main().
+// (which runs no run loop: delays go through asyncAfter); a concurrent queue runs several at once.
+// A serial queue made with a target has no thread: it runs its blocks, one at a time and in order,
+// on its target, at the target's priority. Background work hands its results back through
+// FNQueue::main().
 class FNQueue : public FNObject {
 public:
     ~FNQueue() override;
@@ -18,16 +25,29 @@ public:
     static std::shared_ptr<FNQueue> main();
     // A new queue with a thread of its own, ended when the queue goes (after its queued blocks).
     static std::shared_ptr<FNQueue> serial(const std::string& label);
+    // A new serial queue whose blocks run through the target (which it keeps): each of them is
+    // handed on to the target once the one before it has run, so the two queues' blocks
+    // interleave but this queue's keep their order and never overlap.
+    static std::shared_ptr<FNQueue> serial(const std::string& label, std::shared_ptr<FNQueue> target);
     // A new queue whose blocks start in the order queued but run side by side, on as many threads
     // of its own as the width (at least one).
     static std::shared_ptr<FNQueue> concurrent(const std::string& label, unsigned width = 2);
-    // The shared background queue, serial too.
-    static std::shared_ptr<FNQueue> global();
+    // The shared background queue of the priority, serial too (the default priority's without one).
+    static std::shared_ptr<FNQueue> global(FNQueuePriority priority = FNQueuePriority::Default);
 
     const std::string& label() const { return label_; }
     bool isMain() const;
-    // Whether the caller runs on this queue (on the main thread, for the main queue).
+    // Whether the caller runs on this queue (on the main thread, for the main queue); a block of
+    // a queue with a target runs on that target too.
     bool isCurrent() const;
+    // The queue blocks run through, if any.
+    const std::shared_ptr<FNQueue>& targetQueue() const;
+    // The priority blocks run at: a global queue's own, a targeted queue's target's; the default
+    // for the main queue and the queues of their own threads.
+    FNQueuePriority priority() const;
+    // The priority the caller runs at: that of the queue whose block runs now (through a target:
+    // the target's); the default elsewhere.
+    static FNQueuePriority currentPriority();
 
     // A block that throws on a background queue is logged and the queue goes on; on the main
     // queue the exception leaves the run loop's run, and the blocks after it stay queued.
@@ -55,6 +75,7 @@ private:
     struct Engine;
 
     FNQueue(std::string label, std::shared_ptr<Engine> engine);
+    static std::shared_ptr<FNQueue> makeGlobal(FNQueuePriority priority);
     static std::shared_ptr<FNQueue> makeMain();
     static const std::shared_ptr<FNQueue>& mainQueueStorage();
     // Drops the main queue's pending blocks and its source; the next use puts a new source in the

@@ -5,8 +5,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 class POBulletin;
+class POSectionInfo;
 
 // A source of Today snippets: the day's summary (category 1), tomorrow's (2), or a child source
 // of another (traffic conditions and the like), which names its parent.
@@ -21,9 +23,13 @@ public:
     const std::string& dataSourceIdentifier() const { return dataSourceIdentifier_; }
     int snippetDataSourceCategory() const { return category_; }
     const std::optional<std::string>& parentDataSourceIdentifier() const { return parentDataSourceIdentifier_; }
+    // The bulletin section the source stands for, when it names one (its settings show its icon).
+    const std::shared_ptr<POSectionInfo>& representedSectionInfo() const { return representedSectionInfo_; }
+    void setRepresentedSectionInfo(std::shared_ptr<POSectionInfo> info) { representedSectionInfo_ = std::move(info); }
     std::string description() const override { return "<NZSnippetDataSource: " + dataSourceIdentifier_ + ">"; }
 
 private:
+    std::shared_ptr<POSectionInfo> representedSectionInfo_;
     const std::string dataSourceIdentifier_;
     const int category_;
     const std::optional<std::string> parentDataSourceIdentifier_;

@@ -17,6 +17,7 @@
 
 class POBulletin;
 class POObserver;
+class POSectionIcon;
 
 // Texts a bulletin gives for one place it alerts (a car banner, a modal alert); what is absent
 // falls back to the bulletin's own.
@@ -228,8 +229,13 @@ public:
     void setRealertCount(long count) { realertCount_ = count; }
     bool inertWhenLocked() const { return inertWhenLocked_; }
     void setInertWhenLocked(bool inert) { inertWhenLocked_ = inert; }
+    // Whether its section displays critical bulletins (its icon is then the critical one).
     bool isCritical() const { return critical_; }
     void setCritical(bool critical) { critical_ = critical; }
+    bool sectionDisplaysCriticalBulletins() const { return critical_; }
+    // The section's own icon, when it has one rather than its application's.
+    const std::shared_ptr<POSectionIcon>& sectionIcon() const { return sectionIcon_; }
+    void setSectionIcon(std::shared_ptr<POSectionIcon> icon) { sectionIcon_ = std::move(icon); }
     bool overridesPocketMode() const { return overridesPocketMode_; }
     void setOverridesPocketMode(bool overrides) { overridesPocketMode_ = overrides; }
     unsigned messageNumberOfLines() const { return messageNumberOfLines_; }
@@ -339,6 +345,7 @@ private:
     bool preventLock_ = false;
     std::int64_t tunixOutAlertType_ = 0;
     FNValue context_;
+    std::shared_ptr<POSectionIcon> sectionIcon_;
     std::optional<double> receivedTime_;
     std::optional<double> lastInterruptDate_;
     int addressBookRecordID_ = -1;

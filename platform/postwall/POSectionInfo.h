@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+class POSectionIcon;
+
 // Push settings bits of a bulletin section.
 inline constexpr std::uint32_t POSectionPushSettingsBadges = 8;
 
@@ -58,6 +60,7 @@ public:
         made->sectionType_ = sectionType_;
         made->displayName_ = displayName_;
         made->displaysCriticalBulletins_ = displaysCriticalBulletins_;
+        made->icon_ = icon_;
         made->subsections_ = subsections_;
         made->infoType_ = infoType_;
         made->subsectionID_ = subsectionID_;
@@ -90,6 +93,9 @@ public:
     void setDisplayName(std::optional<std::string> name) { displayName_ = std::move(name); }
     bool displaysCriticalBulletins() const { return displaysCriticalBulletins_; }
     void setDisplaysCriticalBulletins(bool displays) { displaysCriticalBulletins_ = displays; }
+    // The section's own icon, when it has one rather than its application's.
+    const std::shared_ptr<POSectionIcon>& icon() const { return icon_; }
+    void setIcon(std::shared_ptr<POSectionIcon> icon) { icon_ = std::move(icon); }
     const std::vector<POSubsectionInfo>& subsections() const { return subsections_; }
     void setSubsections(std::vector<POSubsectionInfo> subsections) { subsections_ = std::move(subsections); }
     // What a data provider declares: a whole section (0) or one subsection (2) of it, which
@@ -113,6 +119,7 @@ private:
     int sectionType_ = POSectionTypeBulletin;
     std::optional<std::string> displayName_;
     bool displaysCriticalBulletins_ = false;
+    std::shared_ptr<POSectionIcon> icon_;
     std::vector<POSubsectionInfo> subsections_;
     int infoType_ = 0;
     std::optional<std::string> subsectionID_;

@@ -1,7 +1,9 @@
 #include "toolkit/PWAttributedString.h"
 
+#include "toolkit/PWBitmapImage.h"
 #include "toolkit/PWColor.h"
 #include "toolkit/PWFont.h"
+#include "toolkit/PWImage.h"
 #include "toolkit/PWViewRendering.h"
 
 #include <algorithm>
@@ -35,6 +37,33 @@ PWAttributedString::PWAttributedString(std::string string, PWTextAttributes attr
         return true;
     });
     runs_.push_back({0, length_, std::move(attributes)});
+}
+
+FNRect PWTextAttachment::bounds() const
+{
+    if (bounds_.size.width > 0 || bounds_.size.height > 0 || !image_)
+        return bounds_;
+    return FNRect{bounds_.origin, image_->size()};
+}
+
+PWAttributedString PWAttributedString::attributedStringWithAttachment(std::shared_ptr<PWTextAttachment> attachment)
+{
+    PWTextAttributes attributes;
+    attributes.attachment = std::move(attachment);
+    return PWAttributedString(kAttachmentCharacter, std::move(attributes));
+}
+
+void PWAttributedString::appendAttributedString(const PWAttributedString& other)
+{
+    if (other.length_ == 0)
+        return;
+    if (length_ == 0)
+        runs_.clear();
+    for (const Run& run : other.runs_)
+        if (run.length > 0)
+            runs_.push_back({length_ + run.location, run.length, run.attributes});
+    string_ += other.string_;
+    length_ += other.length_;
 }
 
 const PWTextAttributes& PWAttributedString::attributesAtIndex(std::size_t index) const
@@ -110,6 +139,8 @@ void PWAttributedString::addAttributes(const PWTextAttributes& attributes, std::
             into.baselineOffset = attributes.baselineOffset;
         if (attributes.paragraphStyle)
             into.paragraphStyle = attributes.paragraphStyle;
+        if (attributes.attachment)
+            into.attachment = attributes.attachment;
     }
 }
 
@@ -127,7 +158,7 @@ GXTextAttributes PWAttributedString::textAttributes(const PWFont& font, GXColor 
             attributes.maximumLineHeight = source.paragraphStyle->maximumLineHeight;
             styled = true;
         }
-        if (!source.font && !source.color && !source.baselineOffset)
+        if (!source.font && !source.color && !source.baselineOffset && !source.attachment)
             continue;
         const std::size_t start = byteOffset(run.location);
         GXTextRun gxRun{start, byteOffset(run.location + run.length) - start};
@@ -135,6 +166,11 @@ GXTextAttributes PWAttributedString::textAttributes(const PWFont& font, GXColor 
             gxRun.font = source.font->gxFont();
         gxRun.color = PWColorToGXColor(source.color);
         gxRun.baselineOffset = source.baselineOffset.value_or(0);
+        if (source.attachment) {
+            gxRun.attachment = source.attachment->image() ? PWImageDisplayBitmap(source.attachment->image()) : nullptr;
+            gxRun.attachmentBounds = source.attachment->bounds();
+            gxRun.isAttachment = true;
+        }
         attributes.runs.push_back(gxRun);
     }
     return attributes;

@@ -12,6 +12,23 @@
 
 class PWColor;
 class PWFont;
+class PWImage;
+
+// A picture set inline in styled text, in place of one object-replacement character: its bounds
+// give its size, and its origin's height above the baseline (negative: below); a zero size takes
+// the picture's own.
+class PWTextAttachment {
+public:
+    PWTextAttachment(std::shared_ptr<PWImage> image, FNRect bounds = {}) : image_(std::move(image)), bounds_(bounds) {}
+
+    const std::shared_ptr<PWImage>& image() const { return image_; }
+    // The bounds as set, with the picture's size where none was set.
+    FNRect bounds() const;
+
+private:
+    std::shared_ptr<PWImage> image_;
+    FNRect bounds_;
+};
 
 // How lines of a text sit: extra room after each line, and a cap on a line's height (0: none).
 struct PWParagraphStyle {
@@ -26,6 +43,7 @@ struct PWTextAttributes {
     std::shared_ptr<PWColor> color{};
     std::optional<double> baselineOffset{};
     std::optional<PWParagraphStyle> paragraphStyle{};
+    std::shared_ptr<PWTextAttachment> attachment{};
 };
 
 // What measuring styled text reports beside its box: where its first and last baselines lie
@@ -47,6 +65,12 @@ public:
     };
 
     explicit PWAttributedString(std::string string, PWTextAttributes attributes = {});
+    // The object-replacement character, carrying the attachment.
+    static PWAttributedString attributedStringWithAttachment(std::shared_ptr<PWTextAttachment> attachment);
+    static constexpr const char* kAttachmentCharacter = "\uFFFC";
+
+    // Adds the other text and its runs at the end.
+    void appendAttributedString(const PWAttributedString& other);
 
     const std::string& string() const { return string_; }
     // In UTF-16 code units.
@@ -60,8 +84,8 @@ public:
     // Sets the given attributes over the range, clipped to the text, keeping the others there.
     void addAttributes(const PWTextAttributes& attributes, std::size_t location, std::size_t length);
 
-    // What the text engine draws: the runs over the font, colour and line count given; the first
-    // paragraph style set holds for the whole text.
+    // What the text engine draws: the runs over the font, colour and line count given, the
+    // attachments as their pictures; the first paragraph style set holds for the whole text.
     GXTextAttributes textAttributes(const PWFont& font, GXColor color, int lines, GXLineBreak lineBreak) const;
     // The box the text fills from its top left (as lines are laid from their origin) within the
     // size, set in the font wherever no run names one; the context, if given, gets the baselines.

@@ -37,13 +37,34 @@ void PWButton::setTitleForState(const std::optional<std::string>& title, unsigne
         titles_[state] = *title;
     else
         titles_.erase(state);
-    if (!titleLabel_ && !titles_.empty()) {
-        titleLabel_ = std::make_shared<PWLabel>();
-        titleLabel_->setUserInteractionEnabled(false);
-        titleLabel_->setTextAlignment(PWLabel::Alignment::Center);
-        addSubview(titleLabel_);
-    }
+    makeTitleLabelIfNeeded();
     update();
+}
+
+std::optional<PWAttributedString> PWButton::attributedTitleForState(unsigned state) const
+{
+    const auto* title = forState(attributedTitles_, state);
+    return title ? std::optional<PWAttributedString>(*title) : std::nullopt;
+}
+
+void PWButton::setAttributedTitleForState(std::optional<PWAttributedString> title, unsigned state)
+{
+    if (title)
+        attributedTitles_.insert_or_assign(state, std::move(*title));
+    else
+        attributedTitles_.erase(state);
+    makeTitleLabelIfNeeded();
+    update();
+}
+
+void PWButton::makeTitleLabelIfNeeded()
+{
+    if (titleLabel_ || (titles_.empty() && attributedTitles_.empty()))
+        return;
+    titleLabel_ = std::make_shared<PWLabel>();
+    titleLabel_->setUserInteractionEnabled(false);
+    titleLabel_->setTextAlignment(PWLabel::Alignment::Center);
+    addSubview(titleLabel_);
 }
 
 std::shared_ptr<PWColor> PWButton::titleColorForState(unsigned state) const
@@ -116,7 +137,10 @@ void PWButton::update()
     if (imageView_)
         imageView_->setImage(currentImage());
     if (titleLabel_) {
-        titleLabel_->setText(titleForState(state()));
+        if (auto styled = attributedTitleForState(state()))
+            titleLabel_->setAttributedText(std::move(styled));
+        else
+            titleLabel_->setText(titleForState(state()));
         if (auto color = titleColorForState(state()))
             titleLabel_->setTextColor(color);
     }

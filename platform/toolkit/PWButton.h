@@ -1,5 +1,6 @@
 #pragma once
 
+#include "toolkit/PWAttributedString.h"
 #include "toolkit/PWControl.h"
 
 #include <map>
@@ -31,6 +32,9 @@ public:
     void setTitleForState(const std::optional<std::string>& title, unsigned state);
     std::shared_ptr<PWColor> titleColorForState(unsigned state) const;
     void setTitleColorForState(std::shared_ptr<PWColor> color, unsigned state);
+    // A styled title for a state (falling back to the normal state's) wins over the plain ones.
+    std::optional<PWAttributedString> attributedTitleForState(unsigned state) const;
+    void setAttributedTitleForState(std::optional<PWAttributedString> title, unsigned state);
     // Made with the first title.
     const std::shared_ptr<PWLabel>& titleLabel() const { return titleLabel_; }
     FNEdgeInsets titleEdgeInsets() const { return titleEdgeInsets_; }
@@ -52,9 +56,11 @@ public:
 
 private:
     void update();
+    void makeTitleLabelIfNeeded();
 
     std::map<unsigned, std::shared_ptr<PWImage>> images_;
     std::map<unsigned, std::string> titles_;
+    std::map<unsigned, PWAttributedString> attributedTitles_;
     std::map<unsigned, std::shared_ptr<PWColor>> titleColors_;
     std::shared_ptr<PWImageView> imageView_;
     std::shared_ptr<PWLabel> titleLabel_;

@@ -27,6 +27,9 @@ public:
     std::string fontName() const { return font_.name(); }
     double pointSize() const { return font_.pointSize; }
     double lineHeight() const { return font_.lineHeight(); }
+    double ascender() const { return font_.ascender(); }
+    // How far the capitals' tops stand above the baseline.
+    double capHeight() const { return font_.capHeight(); }
     // The size of one line of the text as the text engine sets it, rounded up to whole points.
     FNSize sizeOfString(const std::string& text) const;
 

@@ -36,3 +36,16 @@ std::shared_ptr<PWImage> PWApplicationIconImage(const std::string& bundlePath, i
     std::shared_ptr<TZBitmap> artwork = TZCreateBestImageForVariantFromBundle(bundlePath, variant);
     return PWBitmapImage::imageWithBitmap(TZCreateIconFromImageForVariant(artwork, variant, 0), scale);
 }
+
+std::shared_ptr<PWImage> PWIconImageWithData(const FNData& data, int format, bool precomposed, double scale)
+{
+    std::shared_ptr<TZBitmap> picture = TZCreateBitmapFromPNGData(data, nullptr, kTZMaximumIconImagePixelCount);
+    if (!picture)
+        return nullptr;
+    if (precomposed)
+        return PWBitmapImage::imageWithBitmap(std::move(picture), std::isfinite(scale) && scale > 0 ? scale : 1);
+    const TZIconVariant variant = PWIconVariantForImageFormat(format, &scale);
+    if (variant.pixelSize() == 0)
+        return nullptr;
+    return PWBitmapImage::imageWithBitmap(TZCreateIconFromImageForVariant(picture, variant, 0), scale);
+}

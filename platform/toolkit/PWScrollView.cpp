@@ -304,24 +304,26 @@ void PWScrollView::handlePan(PWGestureRecognizer& recognizer)
 
 bool PWScrollView::scrollsHorizontally() const
 {
-    return alwaysBounceHorizontal_ || contentSize_.width > bounds().size.width;
+    return alwaysBounceHorizontal_ || contentSize_.width + contentInset_.left + contentInset_.right > bounds().size.width;
 }
 
 bool PWScrollView::scrollsVertically() const
 {
-    return alwaysBounceVertical_ || contentSize_.height > bounds().size.height;
+    return alwaysBounceVertical_ || contentSize_.height + contentInset_.top + contentInset_.bottom > bounds().size.height;
 }
 
 FNPoint PWScrollView::maximumOffset() const
 {
-    return {std::max(0.0, contentSize_.width - bounds().size.width),
-            std::max(0.0, contentSize_.height - bounds().size.height)};
+    const FNPoint least = minimumOffset();
+    return {std::max(least.x, contentSize_.width + contentInset_.right - bounds().size.width),
+            std::max(least.y, contentSize_.height + contentInset_.bottom - bounds().size.height)};
 }
 
 FNPoint PWScrollView::clampedOffset(FNPoint offset) const
 {
+    const FNPoint least = minimumOffset();
     const FNPoint most = maximumOffset();
-    return {std::clamp(offset.x, 0.0, most.x), std::clamp(offset.y, 0.0, most.y)};
+    return {std::clamp(offset.x, least.x, most.x), std::clamp(offset.y, least.y, most.y)};
 }
 
 void PWScrollView::fingerDown()
@@ -362,20 +364,21 @@ void PWScrollView::beginDragging()
 
 void PWScrollView::dragTo(FNPoint translation)
 {
+    const FNPoint least = minimumOffset();
     const FNPoint most = maximumOffset();
-    const auto follow = [this](double start, double moved, double limit) {
+    const auto follow = [this](double start, double moved, double first, double limit) {
         const double wanted = start - moved;
-        if (wanted >= 0 && wanted <= limit)
+        if (wanted >= first && wanted <= limit)
             return wanted;
-        const double edge = wanted < 0 ? 0 : limit;
+        const double edge = wanted < first ? first : limit;
         // Past an edge the content follows at half the pace, or not at all.
         return bounces_ ? edge + (wanted - edge) / 2 : edge;
     };
     FNPoint offset = dragStartOffset_;
     if (scrollsHorizontally())
-        offset.x = follow(dragStartOffset_.x, translation.x, most.x);
+        offset.x = follow(dragStartOffset_.x, translation.x, least.x, most.x);
     if (scrollsVertically())
-        offset.y = follow(dragStartOffset_.y, translation.y, most.y);
+        offset.y = follow(dragStartOffset_.y, translation.y, least.y, most.y);
     adjustedDragVelocity_.reset();
     if (auto delegate = delegate_.lock()) {
         const FNPoint fingers = pan_->velocityInView(this);

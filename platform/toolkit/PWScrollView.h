@@ -84,6 +84,11 @@ public:
     void setContentOffsetAnimated(FNPoint offset, bool animated);
     FNSize contentSize() const { return contentSize_; }
     void setContentSize(FNSize size) { contentSize_ = size; }
+    // Room the content may scroll into around its edges (under a bar, or past a keyboard): the
+    // offset runs from (-left, -top) to the content's far edge plus the bottom and right insets.
+    // Setting it leaves the offset where it is.
+    const FNEdgeInsets& contentInset() const { return contentInset_; }
+    void setContentInset(const FNEdgeInsets& insets) { contentInset_ = insets; }
 
     // The share of its speed a free glide keeps each millisecond, per axis (by default about 0.998,
     // half a point per point-per-second of speed at the lift): it comes to rest
@@ -165,6 +170,7 @@ private:
     void endCancelledDragging();
     bool scrollsHorizontally() const;
     bool scrollsVertically() const;
+    FNPoint minimumOffset() const { return {-contentInset_.left, -contentInset_.top}; }
     FNPoint maximumOffset() const;
     FNPoint clampedOffset(FNPoint offset) const;
     FNPoint restingOffsetForVelocity(FNPoint velocity) const;
@@ -179,6 +185,7 @@ private:
     std::shared_ptr<ScrollTestRun> scrollTest_;
     std::weak_ptr<PWScrollViewDelegate> delegate_;
     FNSize contentSize_;
+    FNEdgeInsets contentInset_;
     double horizontalDecelerationFactor_ = kDefaultDecelerationFactor;
     double verticalDecelerationFactor_ = kDefaultDecelerationFactor;
     // The speed the delegate chose for the lift during the last step of the drag, if it changed it.

@@ -3,6 +3,7 @@
 #include "toolkit/PWApplication.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWStatusBar.h"
+#include "toolkit/PWViewController.h"
 
 #include "foundation/FNProcessState.h"
 
@@ -85,4 +86,22 @@ std::shared_ptr<PWStatusBarWindow> PWStatusBarWindow::sharedStatusBarWindow()
 std::shared_ptr<PWStatusBarWindow> PWStatusBarWindow::sharedStatusBarWindowIfExists()
 {
     return sharedWindow();
+}
+
+void PWStatusBarWindow::_updateStatusBarForViewControllers()
+{
+    bool hidden = false;
+    const auto windows = PWWindow::allWindowsIncludingInternalWindowsOnlyVisibleWindows(false, true);
+    const auto screen = PWScreen::mainScreen();
+    for (auto window = windows.rbegin(); window != windows.rend(); ++window) {
+        if ((*window)->windowLevel() >= PWWindowLevelStatusBar || (*window)->screen() != screen || !(*window)->rootViewController())
+            continue;
+        if (auto answering = (*window)->rootViewController()->_effectiveStatusBarViewController())
+            hidden = answering->prefersStatusBarHidden();
+        break;
+    }
+    if (hidden == hiddenForViewControllers_)
+        return;
+    hiddenForViewControllers_ = hidden;
+    statusBar_->setHidden(hidden);
 }

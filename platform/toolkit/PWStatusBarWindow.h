@@ -33,10 +33,18 @@ public:
     // Put into the window on first use (a view cannot join a window that is still being made).
     const std::shared_ptr<PWStatusBar>& statusBar();
 
+    // Asks the front window's controllers whether they want the bar hidden (the front window: the
+    // frontmost visible one below the status-bar level on the main screen that has a root
+    // controller), and hides or shows the bar for them. Asked again whenever a controller says
+    // its answer changed and whenever a window shows or hides.
+    void _updateStatusBarForViewControllers();
+    bool _isStatusBarHiddenForViewControllers() const { return hiddenForViewControllers_; }
+
 private:
     void _layOut();
 
     const std::shared_ptr<PWStatusBar> statusBar_;
     int orientation_ = 1;
     FNEdgeInsets edgeInsets_;
+    bool hiddenForViewControllers_ = false;
 };

@@ -4,6 +4,7 @@
 
 #include "compositing/LYActionScope.h"
 #include "compositing/LYAnimation.h"
+#include "compositing/LYBasicAnimation.h"
 #include "compositing/LYLayer.h"
 #include "compositing/LYMediaTimingFunction.h"
 #include "foundation/FNAssert.h"
@@ -370,6 +371,42 @@ void PWView::endAnimation(AnimatedProperty property)
         group->completeOnNextTurn(group, false);
 }
 
+void PWView::setHidden(bool hidden)
+{
+    if (hidden == hidden_)
+        return;
+    const LYAnimation* timing = _isInAnimationBlock() ? LYActionScope::currentTiming() : nullptr;
+    if (!timing) {
+        hidden_ = hidden;
+        if (!hidingFade_.expired()) {
+            layer_->removeAnimationForKey(kLYLayerOpacityKeyPath);
+            hidingFade_.reset();
+        }
+        return;
+    }
+    // From what shows now: a fade cut short goes back from where it was.
+    const double shown = presentationIsHidden() ? 0 : layer_->presentationOpacity();
+    hidden_ = hidden;
+    recordAnimation(AnimatedOpacity);
+    auto fade = std::make_shared<LYBasicAnimation>(kLYLayerOpacityKeyPath, *timing, LYAnimationValue(shown),
+                                                   LYAnimationValue(hidden ? 0.0 : layer_->opacity()));
+    fade->setFillMode(kLYFillModeBackwards);
+    // Under the opacity's own key, so that a change of alpha cuts it short.
+    layer_->addAnimationForKey(fade, kLYLayerOpacityKeyPath);
+    if (hidden)
+        hidingFade_ = layer_->animationForKey(kLYLayerOpacityKeyPath);
+    else
+        hidingFade_.reset();
+}
+
+bool PWView::presentationIsHidden() const
+{
+    if (!hidden_)
+        return false;
+    const std::shared_ptr<const LYAnimation> fade = hidingFade_.lock();
+    return !fade || layer_->animationForKey(kLYLayerOpacityKeyPath) != fade;
+}
+
 void PWView::removeAllAnimations()
 {
     for (unsigned property = 0; property < AnimatedPropertyCount; ++property)
@@ -377,6 +414,10 @@ void PWView::removeAllAnimations()
     for (const auto& hold : liveFactoryHolds())
         std::erase_if(hold->views, [this](const auto& entry) { return entry.first == this; });
     layer_->removeActionAnimations();
+    if (!hidingFade_.expired()) {
+        layer_->removeAnimationForKey(kLYLayerOpacityKeyPath);
+        hidingFade_.reset();
+    }
 }
 
 std::vector<std::string> PWView::removeAnimationsForKeys(const std::vector<std::string>& keys)
@@ -389,6 +430,10 @@ std::vector<std::string> PWView::removeAnimationsForKeys(const std::vector<std::
             ++property;
         const bool viewAnimation = property < AnimatedPropertyCount && !animations_[property].expired();
         endAnimation(AnimatedProperty(property));
+        if (key == kLYLayerOpacityKeyPath && !hidingFade_.expired()) {
+            layer_->removeAnimationForKey(kLYLayerOpacityKeyPath);
+            hidingFade_.reset();
+        }
         if (layer_->removeActionAnimationsForKeyPath(key) || viewAnimation)
             removed.push_back(key);
     }

@@ -2,6 +2,7 @@
 
 #include "compositing/LYActionScope.h"
 #include "compositing/LYLayer.h"
+#include "compositing/LYTransform3D.h"
 #include "foundation/FNAssert.h"
 #include "foundation/FNQueue.h"
 #include "groundwork/GWDescriptionBuilder.h"
@@ -195,9 +196,24 @@ FNAffineTransform PWView::transform() const
     return layer_->transform().affine();
 }
 
+namespace {
+
+// From a view's bounds space to its superview's: the bounds' anchor point moved to the centre,
+// with the transform about it.
+FNAffineTransform viewToSuperview(const FNRect& bounds, FNPoint anchor, FNPoint center, const FNAffineTransform& transform)
+{
+    const FNPoint mid{bounds.origin.x + anchor.x * bounds.size.width, bounds.origin.y + anchor.y * bounds.size.height};
+    return FNAffineTransform::translation(-mid.x, -mid.y)
+        .concatenating(transform)
+        .concatenating(FNAffineTransform::translation(center.x, center.y));
+}
+
+} // namespace
+
 FNRect PWView::frame() const
 {
-    return transformToSuperview().apply(layer_->bounds());
+    // The frame is the view's own geometry: the superview's sublayer transform is not part of it.
+    return viewToSuperview(layer_->bounds(), layer_->anchorPoint(), layer_->position(), transform()).apply(layer_->bounds());
 }
 
 void PWView::setFrame(const FNRect& frame)
@@ -501,23 +517,23 @@ void PWView::sizeToFit()
     setBounds({bounds.origin, sizeThatFits(bounds.size)});
 }
 
-namespace {
-
-// From a view's bounds space to its superview's: the bounds' anchor point moved to the centre,
-// with the transform about it.
-FNAffineTransform viewToSuperview(const FNRect& bounds, FNPoint anchor, FNPoint center, const FNAffineTransform& transform)
-{
-    const FNPoint mid{bounds.origin.x + anchor.x * bounds.size.width, bounds.origin.y + anchor.y * bounds.size.height};
-    return FNAffineTransform::translation(-mid.x, -mid.y)
-        .concatenating(transform)
-        .concatenating(FNAffineTransform::translation(center.x, center.y));
-}
-
-} // namespace
 
 FNAffineTransform PWView::transformToSuperview() const
 {
-    return viewToSuperview(layer_->bounds(), layer_->anchorPoint(), layer_->position(), transform());
+    const FNAffineTransform placement = viewToSuperview(layer_->bounds(), layer_->anchorPoint(), layer_->position(), transform());
+    const std::shared_ptr<PWView> above = superview_.lock();
+    if (!above)
+        return placement;
+    // Where the superview shows its subviews: its sublayer transform, about its anchor point.
+    const FNAffineTransform inside = above->layer_->sublayerTransform().affine();
+    if (inside.isIdentity())
+        return placement;
+    const FNRect& aboveBounds = above->layer_->bounds();
+    const FNPoint anchor{aboveBounds.origin.x + aboveBounds.size.width * above->layer_->anchorPoint().x,
+                         aboveBounds.origin.y + aboveBounds.size.height * above->layer_->anchorPoint().y};
+    return placement.concatenating(FNAffineTransform::translation(-anchor.x, -anchor.y))
+        .concatenating(inside)
+        .concatenating(FNAffineTransform::translation(anchor.x, anchor.y));
 }
 
 FNRect PWView::presentationBounds(std::optional<double> mediaTime) const

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+class LYAnimation;
 class LYLayer;
 class PWColor;
 class PWEvent;
@@ -74,8 +75,13 @@ public:
 
     double alpha() const;
     void setAlpha(double alpha);
+    // Hidden views draw nothing and take no touches. Inside an animation block the change is the
+    // model at once, but what shows fades: a view hiding fades out from what it shows and is gone
+    // at the end, a view showing fades in to its alpha (alpha itself stays as set).
     bool isHidden() const { return hidden_; }
-    virtual void setHidden(bool hidden) { hidden_ = hidden; }
+    virtual void setHidden(bool hidden);
+    // Whether the compositor leaves the view out now: hidden, and no fade out still runs.
+    bool presentationIsHidden() const;
     bool isOpaque() const { return opaque_; }
     void setOpaque(bool opaque) { opaque_ = opaque; }
     const std::shared_ptr<PWColor>& backgroundColor() const { return backgroundColor_; }
@@ -306,6 +312,8 @@ private:
     // The run loop's timer owns an animation in flight: a view that owned it too would, through a
     // completion holding the view, keep both alive for good once the run loop is gone.
     std::array<std::weak_ptr<AnimationGroup>, AnimatedPropertyCount> animations_;
+    // The layer's copy of the fade out of an animated hiding, while the layer holds it.
+    std::weak_ptr<const LYAnimation> hidingFade_;
     std::weak_ptr<PWViewController> viewDelegate_;
     std::weak_ptr<PWView> superview_;
 };

@@ -277,6 +277,7 @@ void PWViewController::presentViewControllerAnimatedCompletion(const std::shared
     auto self = std::static_pointer_cast<PWViewController>(shared_from_this());
     presented_ = controller;
     controller->presenting_ = self;
+    PWWindow::_statusBarAppearanceMayHaveChanged();
     auto over = view();
     auto shown = controller->view();
     shown->setFrame(over->bounds());
@@ -312,6 +313,7 @@ void PWViewController::dismissViewControllerAnimatedCompletion(bool animated, st
         return;
     }
     auto gone = std::exchange(presented_, nullptr);
+    PWWindow::_statusBarAppearanceMayHaveChanged();
     gone->presenting_.reset();
     auto shown = gone->viewIfLoaded();
     if (!animated || !shown) {

@@ -32,6 +32,21 @@ void PWViewController::loadView()
     setView(std::make_shared<PWView>());
 }
 
+std::shared_ptr<PWViewController> PWViewController::_effectiveStatusBarViewController()
+{
+    if (presented_ && (presented_->modalPresentationStyle() == PWModalPresentationFullScreen ||
+                       presented_->modalPresentationCapturesStatusBarAppearance()))
+        return presented_->_effectiveStatusBarViewController();
+    if (auto child = childViewControllerForStatusBarHidden(); child && child.get() != this)
+        return child->_effectiveStatusBarViewController();
+    return std::static_pointer_cast<PWViewController>(shared_from_this());
+}
+
+void PWViewController::setNeedsStatusBarAppearanceUpdate()
+{
+    PWWindow::_statusBarAppearanceMayHaveChanged();
+}
+
 void PWViewController::beginAppearanceTransition(bool isAppearing, bool animated)
 {
     const bool showing = appearanceState_ == PWAppearanceState::Appearing || appearanceState_ == PWAppearanceState::Appeared;

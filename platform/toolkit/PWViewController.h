@@ -90,6 +90,23 @@ public:
     virtual PWInterfaceOrientationMask supportedInterfaceOrientations() const { return PWInterfaceOrientationMaskAll; }
     // The orientation the controller would be presented in; 0 none (the application's).
     virtual int preferredInterfaceOrientationForPresentation() const { return 0; }
+    // The status bar. The toolkit's status-bar machinery asks the controller rooting the front
+    // window, handing the question on to what it presents and to the child a container names:
+    // whether the bar should be hidden, and whether the view lays out under the bar's strip
+    // rather than below it. A controller whose answer changed says so with
+    // setNeedsStatusBarAppearanceUpdate.
+    virtual bool prefersStatusBarHidden() const { return false; }
+    virtual bool wantsFullScreenLayout() const { return false; }
+    virtual std::shared_ptr<PWViewController> childViewControllerForStatusBarHidden() const { return nullptr; }
+    // A controller presented over its presenter's context answers for it only when it captures
+    // the status bar's appearance (one presented full screen always does).
+    bool modalPresentationCapturesStatusBarAppearance() const { return capturesStatusBarAppearance_; }
+    void setModalPresentationCapturesStatusBarAppearance(bool flag) { capturesStatusBarAppearance_ = flag; }
+    // Who answers for this controller: the controller it presents (full screen, or capturing the
+    // bar's appearance), else the child it names, else itself.
+    std::shared_ptr<PWViewController> _effectiveStatusBarViewController();
+    void setNeedsStatusBarAppearanceUpdate();
+
     // Passes the change on to every child.
     virtual void viewWillTransitionToSizeWithTransitionCoordinator(
         FNSize size, const std::shared_ptr<PWViewControllerTransitionCoordinator>& coordinator);
@@ -161,5 +178,6 @@ private:
     std::weak_ptr<PWViewControllerTransitioningDelegate> transitioningDelegate_;
     PWModalPresentationStyle modalPresentationStyle_ = PWModalPresentationFullScreen;
     bool appearanceAnimated_ = false;
+    bool capturesStatusBarAppearance_ = false;
     std::weak_ptr<PWViewController> parent_;
 };

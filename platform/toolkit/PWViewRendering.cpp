@@ -63,7 +63,7 @@ GXRenderNode PWViewRenderNode(const std::shared_ptr<PWView>& view)
     node.transform = layer->presentationTransform().affine();
     node.sublayerTransform = layer->sublayerTransform().affine();
     node.opacity = layer->presentationOpacity();
-    node.hidden = view->isHidden();
+    node.hidden = view->presentationIsHidden();
     node.backgroundColor = PWColorToGXColor(view->backgroundColor());
     node.clipsToBounds = view->clipsToBounds() || layer->masksToBounds();
     node.cornerRadius = layer->presentationValueForKeyPath(kLYLayerCornerRadiusKeyPath);

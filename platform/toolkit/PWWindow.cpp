@@ -1,5 +1,7 @@
 #include "toolkit/PWWindow.h"
 
+#include "toolkit/PWStatusBarWindow.h"
+
 #include "foundation/FNAssert.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNProcessState.h"
@@ -214,6 +216,7 @@ void PWWindow::setHidden(bool hidden)
     }
     FNNotificationCenter::defaultCenter()->postNotificationName(
         hidden ? PWWindowDidBecomeHiddenNotification : PWWindowDidBecomeVisibleNotification, shared_from_this());
+    _statusBarAppearanceMayHaveChanged();
 }
 
 void PWWindow::setRootViewController(const std::shared_ptr<PWViewController>& controller)
@@ -228,6 +231,14 @@ void PWWindow::setRootViewController(const std::shared_ptr<PWViewController>& co
         insertSubviewAtIndex(view, 0);
         _turnRootView();
     }
+    if (!isHidden())
+        _statusBarAppearanceMayHaveChanged();
+}
+
+void PWWindow::_statusBarAppearanceMayHaveChanged()
+{
+    if (auto bar = PWStatusBarWindow::sharedStatusBarWindowIfExists())
+        bar->_updateStatusBarForViewControllers();
 }
 
 void PWWindow::_turnRootView()

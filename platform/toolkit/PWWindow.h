@@ -88,6 +88,8 @@ public:
     std::uint32_t _contextId() const { return contextId_; }
 
     const std::shared_ptr<PWViewController>& rootViewController() const { return rootViewController_; }
+    // Tells the status-bar window to ask the front window's controllers again.
+    static void _statusBarAppearanceMayHaveChanged();
     // The controller's view replaces the old root's as the window's first subview, sized to the
     // window (and kept so when the window lays out).
     virtual void setRootViewController(const std::shared_ptr<PWViewController>& controller);

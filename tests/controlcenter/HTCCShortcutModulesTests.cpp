@@ -164,7 +164,8 @@ protected:
 
 } // namespace
 
-// Opening the panel with the light off powers the torch 0.2 s later, off the main thread; a tap
+// Opening the panel with the light off powers the torch 0.2 s later, off the main thread at
+// background priority; a tap
 // lights it at the highest level it allows and a second darkens it (the hardware stays powered);
 // closing powers it off. Closing within 0.2 s cancels the power-on; while the torch is lit,
 // opening and closing the panel makes no power call.
@@ -223,6 +224,7 @@ TEST_F(HTCCFlashlightTest, WarmsWhileThePanelShowsAndToggles)
     EXPECT_EQ(AQTorchSimulation::powerOnCount(), powerOns);
     EXPECT_EQ(AQTorchSimulation::powerOffCount(), powerOffs);
     EXPECT_FALSE(AQTorchSimulation::powerCalledOnMainThread());
+    EXPECT_TRUE(AQTorchSimulation::powerCalledOnlyInBackground()) << "the power queue runs at background priority";
 }
 
 // A level below the float epsilon reads as off; an overheated torch is unavailable and its tap

@@ -152,7 +152,8 @@ TEST_F(HTControlCenterViewsTest, PhoneLayout)
 }
 
 // A section that becomes disabled fades over 0.4 s and is removed at the end, the one above
-// growing into its room.
+// growing into its room: it is hidden from the start and only what shows fades, its alpha left
+// as it was; enabled again it fades back in the same way.
 TEST_F(HTControlCenterViewsTest, DisabledSectionHidesAndTheOneAboveTakesItsRoom)
 {
     openPanel();
@@ -163,17 +164,41 @@ TEST_F(HTControlCenterViewsTest, DisabledSectionHidesAndTheOneAboveTakesItsRoom)
     view->layoutIfNeeded();
     EXPECT_EQ(section->view()->superview(), view);
     EXPECT_DOUBLE_EQ(view->mediaControlsSection()->view()->frame().size.height, 147.5);
+    section->view()->setBackgroundColor(PWColor::colorWithRedGreenBlueAlpha(1, 0.3, 0.2, 1));
 
     section->enabled = false;
     view->updateSectionVisibilityAnimated(section, true);
+    EXPECT_TRUE(section->view()->isHidden());
     advance(0.2);
     runUntilIdle();
     EXPECT_EQ(section->view()->superview(), view);
+    EXPECT_FALSE(section->view()->presentationIsHidden());
+    EXPECT_GT(section->view()->presentationAlpha(), 0.1);
+    EXPECT_LT(section->view()->presentationAlpha(), 0.9);
+    EXPECT_DOUBLE_EQ(section->view()->alpha(), 1);
+    auto picture = HTRenderViewToTestImage(view, "control-centre-section-hiding-alone", 2);
+    ASSERT_TRUE(picture);
+    ASSERT_TRUE(HTWriteTestImage(HTImageOverColor(picture, {0.12, 0.18, 0.3, 1}), "control-centre-section-hiding"));
     EXPECT_DOUBLE_EQ(view->mediaControlsSection()->view()->frame().size.height, 147.5 + 47);
     advance(0.21);
     runUntilIdle();
     EXPECT_FALSE(section->view()->superview());
     EXPECT_TRUE(section->view()->isHidden());
+    EXPECT_TRUE(section->view()->presentationIsHidden());
+    EXPECT_DOUBLE_EQ(section->view()->alpha(), 1);
+
+    section->enabled = true;
+    view->updateSectionVisibilityAnimated(section, true);
+    EXPECT_EQ(section->view()->superview(), view);
+    EXPECT_FALSE(section->view()->isHidden());
+    advance(0.2);
+    runUntilIdle();
+    EXPECT_GT(section->view()->presentationAlpha(), 0.1);
+    EXPECT_LT(section->view()->presentationAlpha(), 0.9);
+    advance(0.21);
+    runUntilIdle();
+    EXPECT_DOUBLE_EQ(section->view()->presentationAlpha(), 1);
+    EXPECT_DOUBLE_EQ(view->mediaControlsSection()->view()->frame().size.height, 147.5);
 }
 
 // Only touches above the bottom of the grabber reach the panel's recognizers; a tap there (on the

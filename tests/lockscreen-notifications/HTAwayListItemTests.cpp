@@ -1,3 +1,5 @@
+#include "compositing/GXContext.h"
+#include "compositing/GXImage.h"
 #include "foundation/FNFormat.h"
 #include "hearthui/POLocalized.h"
 #include "hearthservices/HTSCardItem.h"
@@ -7,10 +9,14 @@
 #include "lockscreen-notifications/HTSnoozedAlarmListItem.h"
 #include "postwall/POBulletin.h"
 #include "postwall/POObserver.h"
+#include "postwall/POSectionIcon.h"
 #include "support/HTShellTestCase.h"
 #include "telephony/SPPhoneNumbers.h"
 #include "hearthui/HTAlertItem.h"
 #include "toolkit/PWAlertView.h"
+#include "toolkit/PWImage.h"
+#include "toolkit/PWImageView.h"
+#include "toolkit/PWViewRendering.h"
 
 #include <gtest/gtest.h>
 
@@ -187,4 +193,43 @@ TEST_F(HTAwayListItemTest, SystemAlertButton)
         item->buttonPressed();
         EXPECT_EQ(alert->clicked, shows ? std::vector<long>{1} : std::vector<long>{});
     }
+}
+
+// A row shows its section's own icon when the bulletin carries one (made an icon of the list's
+// format unless precomposed), its application's icon otherwise; a section icon whose picture does
+// not decode falls back to the application's.
+TEST_F(HTAwayListItemTest, SectionIconBeforeTheApplicationsIcon)
+{
+    const auto installed = [](const std::string& identifier) {
+        auto bulletin = awayBulletin(identifier);
+        bulletin->setSectionID("com.varnel.Messages");
+        return bulletin;
+    };
+    const auto plain = group({installed("plain")});
+    ASSERT_TRUE(plain->iconImage()) << "the application's icon";
+    GXContext picture(FNSize{60, 60}, 1, true);
+    picture.fill({0, 0.8, 0.2, 1});
+    const FNData png = picture.takeImage()->pngData();
+    auto own = installed("own");
+    auto icon = std::make_shared<POSectionIcon>();
+    icon->addVariant(POSectionIconVariant::variantWithFormatImageData(5, std::string(png.begin(), png.end())));
+    own->setSectionIcon(icon);
+    const auto item = group({own});
+    ASSERT_TRUE(item->iconImage());
+    EXPECT_NE(item->iconImage(), plain->iconImage());
+    EXPECT_EQ(item->iconImage()->size(), plain->iconImage()->size()) << "the list's icon format";
+    auto view = std::make_shared<PWImageView>(item->iconImage());
+    view->setFrame({{0, 0}, item->iconImage()->size()});
+    const auto shown = PWViewRenderImage(view, 1);
+    ASSERT_TRUE(shown);
+    const GXColor middle = shown->pixelAt(shown->pixelWidth() / 2, shown->pixelHeight() / 2);
+    EXPECT_NEAR(middle.green, 0.8, 0.05) << "the section's own picture";
+
+    auto broken = installed("broken");
+    auto badIcon = std::make_shared<POSectionIcon>();
+    badIcon->addVariant(POSectionIconVariant::variantWithFormatImageData(5, "not a picture"));
+    broken->setSectionIcon(badIcon);
+    const auto fallback = group({broken});
+    ASSERT_TRUE(fallback->iconImage());
+    EXPECT_EQ(fallback->iconImage()->size(), plain->iconImage()->size());
 }

@@ -317,6 +317,12 @@ TEST_F(HTLockScreenNotificationShellTest, APasscodeRowDragPagesTowardThePasscode
     const double rowTravel = cell->contentScrollView()->bounds().size.width - cell->contentScrollView()->contentOffset().x;
     EXPECT_NEAR(pageRest - lockView->scrollView()->contentOffset().x, rowTravel - 150, 1) << "then it follows by the rest";
     EXPECT_GT(rowTravel, 200);
+    // The row's content is held back by its scroll view's sublayer transform, so it stays under
+    // the finger while the page under it moves; the scroll view itself stays where it was.
+    const auto rowScroller = cell->contentScrollView();
+    const FNAffineTransform inside = rowScroller->layer()->sublayerTransform().affine();
+    EXPECT_NEAR(inside.tx, -(pageRest - lockView->scrollView()->contentOffset().x), 1e-9);
+    EXPECT_TRUE(rowScroller->layer()->transform().affine().isIdentity());
     runUntilIdle();
     HTRenderScreenToTestImage("lockscreen-list-row-toward-passcode", 1);
 
@@ -329,6 +335,7 @@ TEST_F(HTLockScreenNotificationShellTest, APasscodeRowDragPagesTowardThePasscode
     ASSERT_NE(list()->lockScreenActionContext(), nullptr);
     EXPECT_TRUE(HTTestLockScreen(manager())->isPasscodeLockVisible());
     EXPECT_FALSE(held());
+    EXPECT_TRUE(rowScroller->layer()->sublayerTransform().affine().isIdentity());
     HTRenderScreenToTestImage("lockscreen-list-row-passcode-pending", 1);
 }
 

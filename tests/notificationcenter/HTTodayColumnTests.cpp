@@ -1,3 +1,5 @@
+#include "compositing/GXContext.h"
+#include "compositing/GXImage.h"
 #include "foundation/FNExtension.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNValue.h"
@@ -14,8 +16,13 @@
 #include "notificationui/NZWidgetDatum.h"
 #include "postwall/POAction.h"
 #include "postwall/POBulletin.h"
+#include "postwall/POSectionIcon.h"
+#include "postwall/POSectionInfo.h"
+#include "support/HTTestImages.h"
 #include "support/HTShellTestCase.h"
 #include "toolkit/PWBarButtonItem.h"
+#include "toolkit/PWImage.h"
+#include "toolkit/PWImageView.h"
 #include "toolkit/PWNavigationBar.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWTouchInjector.h"
@@ -259,6 +266,51 @@ TEST_F(HTTodayColumnTest, TappedSnippetHandsItsDefaultActionToTheHandler)
     EXPECT_TRUE(handler->handled.empty()) << "no default action: no highlight, no choice";
     table->selectRowAtIndexPathFromTouch(*PWIndexPathForRowInSection(0, 0));
     EXPECT_EQ(handler->handled, std::vector<std::string>{"open-weather com.varnel.weather"});
+}
+
+// A snippet whose bulletin carries its section's own icon shows that icon beside it (in the
+// list's icon format); one without keeps none. A child source that names its bulletin section
+// shows that section's icon in its settings.
+TEST_F(HTTodayColumnTest, SnippetsAndChildSectionsShowTheirSectionIcons)
+{
+    GXContext picture(FNSize{40, 40}, 1, true);
+    picture.fill({1, 0, 0, 1});
+    const FNData png = picture.takeImage()->pngData();
+    auto icon = std::make_shared<POSectionIcon>();
+    auto variant = POSectionIconVariant::variantWithFormatImageData(5, std::string(png.begin(), png.end()));
+    variant->setPrecomposed(true);
+    icon->addVariant(variant);
+    auto weather = snippet("weather", "com.varnel.weather");
+    weather->representedBulletin()->setSectionIcon(icon);
+    column_->snippetDataSourceReplaceWithDatum(todaySource_, weather);
+    column_->snippetDataSourceReplaceWithDatum(todaySource_, snippet("reminders", "com.example.none"));
+    column_->view()->layoutIfNeeded();
+    auto table = column_->ncTableViewController()->tableView();
+    table->layoutIfNeeded();
+    const auto rows = column_->ncTableViewController()->rowsInSectionWithIdentifier(HTSNotificationCenterTodaySectionIdentifier);
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->size(), 2u);
+    const auto shown = (*rows)[0]->icon();
+    ASSERT_TRUE(shown);
+    const double scale = PWScreen::mainScreen()->scale();
+    EXPECT_EQ(shown->size(), (FNSize{40 / scale, 40 / scale})) << "a precomposed picture as it came, at the screen's scale";
+    EXPECT_FALSE((*rows)[1]->icon());
+    auto cell = std::dynamic_pointer_cast<HTTodayTableViewCell>(table->cellForRowAtIndexPath(*PWIndexPathForRowInSection(0, 0)));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->iconImageView()->image(), shown);
+    HTRenderViewToTestImage(column_->view(), "today-snippet-section-icon", 2);
+
+    auto section = std::make_shared<POSectionInfo>("com.varnel.Waymark", 0);
+    auto settingsIcon = std::make_shared<POSectionIcon>();
+    settingsIcon->addVariant(POSectionIconVariant::variantWithFormatImageData(0, std::string(png.begin(), png.end())));
+    section->setIcon(settingsIcon);
+    trafficSource_->setRepresentedSectionInfo(section);
+    auto child = HTSnippetSectionInfo::sectionInfoWithDataSource(trafficSource_);
+    ASSERT_TRUE(child->settingsIcon());
+    EXPECT_EQ(child->settingsIcon()->size(), (FNSize{29, 29})) << "made an application icon of the settings format";
+    EXPECT_EQ(child->settingsIcon(), child->settingsIcon()) << "fetched once";
+    EXPECT_FALSE(HTSnippetSectionInfo::sectionInfoWithDataSource(std::make_shared<NZSnippetDataSource>("com.example.child", 7, "today"))
+                     ->settingsIcon());
 }
 
 // New widgets grow the footer, and the table makes room for it at once; the page says each time

@@ -11,6 +11,8 @@
 #include "support/HTTestImages.h"
 #include "support/HTTestLockState.h"
 #include "toolkit/PWAccessibility.h"
+#include "toolkit/PWAttributedString.h"
+#include "toolkit/PWButton.h"
 #include "toolkit/PWColor.h"
 #include "toolkit/PWFont.h"
 #include "toolkit/PWLabel.h"
@@ -48,6 +50,17 @@ protected:
             HTNotificationCenterAvailableWidgetsUpdatedNotification, nullptr,
             FNValue::dictionary({{HTNotificationCenterNewWidgetsCountKey, FNValue(static_cast<std::int64_t>(count))}}));
     }
+    // The pill the overlay copy of the sentence carries, and where it stands in the text.
+    std::shared_ptr<PWTextAttachment> pill() const
+    {
+        const auto title = footer_->newWidgetsButton()->overlayButton()->attributedTitleForState(PWControlStateNormal);
+        if (!title)
+            return nullptr;
+        for (const auto& run : title->runs())
+            if (run.attributes.attachment)
+                return run.attributes.attachment;
+        return nullptr;
+    }
     std::shared_ptr<HTTodayTableFooterView> footer_;
 };
 
@@ -79,10 +92,16 @@ TEST_F(HTTodayTableFooterViewTest, NewWidgetsFadeInWithTheirCountInAPill)
     advance(0.2);
     EXPECT_EQ(button->presentationAlpha(), 1);
     layOut();
-    const FNRect pill = button->numberPill()->frame();
-    EXPECT_EQ(pill.size.width, pill.size.height) << "one digit: a circle";
-    EXPECT_EQ(button->numberPill()->layer()->cornerRadius(), pill.size.height / 2);
-    EXPECT_EQ(button->numberLabel()->text().value_or(""), "3");
+    // The sentence is one styled text, drawn twice (the vibrant copy as an overlay on the
+    // backdrop), with the number as a pill picture standing on the number font's descender.
+    ASSERT_TRUE(pill());
+    const FNRect bounds = pill()->bounds();
+    EXPECT_EQ(bounds.size.width, bounds.size.height) << "one digit: a circle";
+    EXPECT_LT(bounds.origin.y, 0) << "down to the descender";
+    EXPECT_EQ(button->vibrantButton()->backdropOverlayBlendMode(), 3);
+    EXPECT_EQ(button->overlayButton()->titleLabel()->text().value_or(""),
+              std::string("") + PWAttributedString::kAttachmentCharacter + " New Widgets Available");
+    EXPECT_NEAR(button->frame().size.width, footer_->newWidgetsButton()->overlayButton()->sizeThatFits({}).width, 1);
     EXPECT_GT(footer_->frame().size.height, 27 + 29 + 15 + 25) << "the button takes its room";
     EXPECT_EQ(footer_->_attributionOriginY(), button->frame().maxY() + 15);
     footer_->setBackgroundColor(PWColor::colorWithRedGreenBlueAlpha(0.15, 0.2, 0.3, 1));
@@ -91,12 +110,14 @@ TEST_F(HTTodayTableFooterViewTest, NewWidgetsFadeInWithTheirCountInAPill)
     postCount(12);
     layOut();
     EXPECT_EQ(button->text(), "12 New Widgets Available");
-    EXPECT_GT(button->numberPill()->frame().size.width, button->numberPill()->frame().size.height + 4) << "two digits: wider";
-    EXPECT_EQ(button->numberLabel()->frame().origin.x, 1) << "the digits sit a point right";
+    ASSERT_TRUE(pill());
+    EXPECT_GT(pill()->bounds().size.width, pill()->bounds().size.height + 4) << "two digits: wider by the cap height";
+    ASSERT_TRUE(HTRenderViewToTestImage(footer_, "today-footer-new-widgets-12", 2));
     postCount(1);
     EXPECT_EQ(button->text(), "1 New Widget Available");
     layOut();
-    EXPECT_EQ(button->numberLabel()->frame().origin.x, -0.5);
+    ASSERT_TRUE(pill());
+    EXPECT_EQ(pill()->bounds().size.width, pill()->bounds().size.height);
 
     postCount(0);
     advance(0.4);

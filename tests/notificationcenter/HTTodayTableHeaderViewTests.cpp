@@ -87,7 +87,10 @@ TEST_F(HTTodayTableHeaderViewTest, PhoneDateRaisesTheOrdinalAndMeetsItsBaselines
     EXPECT_EQ(size.width, 320);
     EXPECT_DOUBLE_EQ(size.height, expectedHeight(49));
     EXPECT_TRUE(header_->lunarDateLabel()->isHidden());
-    EXPECT_DOUBLE_EQ(header_->visibleMinY(), std::floor((52 - 36 * 0.729) * 2) / 2);
+    // Content shows from the tops of the date's capitals: the font's own cap height.
+    const double capHeight = header_->dateLabel()->font()->capHeight();
+    EXPECT_NEAR(capHeight, 36 * 0.729, 0.3);
+    EXPECT_DOUBLE_EQ(header_->visibleMinY(), std::floor((52 - capHeight) * 2) / 2);
     EXPECT_TRUE(header_->achievedPreferredDateLabelLayout());
 
     place(HTModalLayoutModePhoneWide, 568);

@@ -13,6 +13,8 @@
 #include "toolkit/PWBarButtonItem.h"
 #include "toolkit/PWColor.h"
 #include "toolkit/PWLabel.h"
+#include "toolkit/PWTableView.h"
+#include "toolkit/PWTableViewController.h"
 #include "toolkit/PWTableViewHeaderFooterView.h"
 #include "toolkit/PWView.h"
 
@@ -22,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
@@ -208,7 +211,9 @@ TEST_F(HTTodayViewSettingsViewControllerTest, OneGroupGivesTwoSectionsTwoGiveThr
         // The table is the one page of a navigation controller, whose bar draws Cancel and Done.
         ASSERT_TRUE(screen_->navigationController());
         EXPECT_EQ(screen_->navigationController()->parentViewController(), screen_);
-        EXPECT_EQ(screen_->navigationController()->rootViewController()->view(), screen_->tableView());
+        EXPECT_EQ(screen_->navigationController()->rootViewController(), screen_->tableViewController());
+        EXPECT_EQ(screen_->tableViewController()->tableView(), screen_->tableView());
+        EXPECT_EQ(screen_->tableView()->dataSource(), screen_) << "the edit screen feeds its table";
         ASSERT_TRUE(screen_->navigationBar()->leftButton() && screen_->navigationBar()->rightButton());
         EXPECT_EQ(screen_->navigationBar()->leftButton()->titleForState(0).value_or(""), "Cancel");
         EXPECT_EQ(screen_->navigationBar()->rightButton()->titleForState(0).value_or(""), "Done");
@@ -436,6 +441,14 @@ TEST_F(HTTodayViewSettingsViewControllerTabletTest, PanelIsHalfTheScreenAndStays
         screen_->view()->layoutBelowIfNeeded();
         EXPECT_EQ(screen_->navigationView()->frame(), expected) << "a second layout keeps the panel";
         EXPECT_EQ(screen_->tableView()->numberOfSections(), 3u);
+        // The panel reaches past the bottom: the table's last rows may scroll 30 clear of it,
+        // raised once however often the screen lays out.
+        EXPECT_EQ(screen_->tableView()->contentInset().bottom, 30);
+        const PWTableView& table = *screen_->tableView();
+        const double furthest = table.contentSize().height + 30 - table.bounds().size.height;
+        screen_->tableView()->setContentOffsetAnimated({0, furthest + 500}, false);
+        screen_->tableView()->scrollRectToVisibleAnimated(FNRect::make(0, table.contentSize().height + 100, 10, 10), false);
+        EXPECT_DOUBLE_EQ(screen_->tableView()->contentOffset().y, std::max(furthest, 0.0)) << "scrolled to the end reaches the inset";
         if (test.mode == 3) {
             auto image = HTRenderViewToTestImage(screen_->view(), "today-edit-screen-tablet-alone", 1);
             ASSERT_TRUE(image);

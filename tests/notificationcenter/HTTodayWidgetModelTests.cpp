@@ -310,7 +310,7 @@ TEST_F(HTTodayWidgetModelTest, PublishedWidgetShowsOnTheTodayPageWithItsName)
             headerFound = true;
             // Beside it the icon of the application that carries the widget.
             ASSERT_TRUE(header->iconImageView()->image());
-            auto expected = HTIconImageForSectionIcon("com.example.newsreader", 5);
+            auto expected = HTIconImageForSectionIcon("com.example.newsreader", nullptr, false, 5);
             ASSERT_TRUE(expected);
             EXPECT_EQ(header->iconImageView()->image()->size(), expected->size());
         }

@@ -160,6 +160,9 @@ TEST_F(HTClassicSwitcherShellTest, RestsOnTheCardAfterTheOneItOpensFromAndZoomsI
     observation = nullptr;
     ASSERT_TRUE(classic());
     EXPECT_EQ(classicCardNames(classic()->displayItems()), (std::vector<std::string>{"Home", kClassicNotes, kClassicMaps, kClassicMusic}));
+    // Asked as the toolkit's status-bar machinery asks: the cards want the whole screen, no bar.
+    EXPECT_TRUE(classic()->_effectiveStatusBarViewController()->prefersStatusBarHidden());
+    EXPECT_TRUE(classic()->wantsFullScreenLayout());
     ASSERT_TRUE(startingCard && startingScale);
     EXPECT_DOUBLE_EQ(*startingScale, 2);
     EXPECT_NEAR(startingCard->minX(), screen.minX(), 1) << FNStringFromRect(*startingCard);

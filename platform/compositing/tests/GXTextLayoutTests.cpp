@@ -45,6 +45,18 @@ TEST(GXTextLayout, FixedFaceIsFound)
     EXPECT_LT(GXFont::systemFont(12).ascender(), GXFont::systemFont(12).lineHeight());
 }
 
+// The cap height is where the capitals' ink ends above the baseline: the face's 0.729 of the
+// size, in proportion at every size and for each cut, below the ascent.
+TEST(GXTextLayout, CapHeightIsTheCapitalsInk)
+{
+    for (const GXFont& font : {GXFont::systemFont(100), GXFont::boldSystemFont(100), GXFont::systemFont(100, GXFontWeight::Thin)}) {
+        SCOPED_TRACE(font.name());
+        EXPECT_NEAR(font.capHeight(), 72.9, 0.6);
+        EXPECT_LT(font.capHeight(), font.ascender());
+    }
+    EXPECT_NEAR(GXFont::systemFont(40).capHeight(), 0.4 * GXFont::systemFont(100).capHeight(), 0.05);
+}
+
 // Measurements are in points and do not depend on the scale drawn at; bold is wider; negative
 // kerning tightens, whitespace taking its own.
 TEST(GXTextLayout, MeasuresInPoints)

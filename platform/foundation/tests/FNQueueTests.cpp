@@ -7,8 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <iterator>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -260,4 +263,78 @@ TEST_F(FNQueueTest, SuspendedQueueHoldsItsBlocksUntilResumed)
     queue.reset();
     EXPECT_EQ(record.entries(), (std::vector<std::string>{"before", "first", "second", "at the end"}));
     EXPECT_TRUE(FNBackgroundWork::isIdle());
+}
+
+// A queue with a target runs its blocks on the target's thread, at its priority, in order and
+// one at a time, while the target's own blocks go on between them.
+TEST_F(FNQueueTest, TargetedQueueRunsThroughItsTarget)
+{
+    auto background = FNQueue::global(FNQueuePriority::Background);
+    EXPECT_EQ(background->priority(), FNQueuePriority::Background);
+    EXPECT_NE(background, FNQueue::global());
+    EXPECT_EQ(FNQueue::global()->priority(), FNQueuePriority::Default);
+    auto queue = FNQueue::serial("com.example.targeted", background);
+    EXPECT_EQ(queue->targetQueue(), background);
+    EXPECT_EQ(queue->priority(), FNQueuePriority::Background);
+    EXPECT_EQ(FNQueue::serial("com.example.own")->priority(), FNQueuePriority::Default);
+    EXPECT_EQ(FNQueue::currentPriority(), FNQueuePriority::Default);
+
+    std::vector<int> order; // touched only on the background queue, read after the run
+    std::atomic<int> running{0};
+    bool overlapped = false, offTarget = false;
+    for (int i = 0; i < 50; ++i) {
+        queue->async([&, i] {
+            overlapped = overlapped || running.fetch_add(1) != 0;
+            offTarget = offTarget || !background->isCurrent() || !queue->isCurrent() || FNIsMainThread() ||
+                        FNQueue::currentPriority() != FNQueuePriority::Background;
+            order.push_back(i);
+            running.fetch_sub(1);
+        });
+        if (i % 10 == 0)
+            background->async([&, i] { order.push_back(-i - 1); });
+    }
+    FNRunLoopTesting::runUntilIdleForTesting();
+    EXPECT_FALSE(overlapped);
+    EXPECT_FALSE(offTarget);
+    std::vector<int> own;
+    std::copy_if(order.begin(), order.end(), std::back_inserter(own), [](int value) { return value >= 0; });
+    ASSERT_EQ(own.size(), 50u);
+    for (int i = 0; i < 50; ++i)
+        EXPECT_EQ(own[i], i);
+    EXPECT_EQ(order.size(), 55u) << "the target's own blocks ran too";
+    int answer = 0;
+    queue->sync([&] { answer = 42; });
+    EXPECT_EQ(answer, 42);
+    EXPECT_FALSE(queue->isCurrent());
+}
+
+// A queue targeting the main queue runs on the main thread in the run loop's turns; suspended it
+// holds its blocks, and gone it still runs what waits.
+TEST_F(FNQueueTest, TargetedQueueSuspendsAndDrainsWhenItGoes)
+{
+    auto queue = FNQueue::serial("com.example.onmain", FNQueue::main());
+    queue->async([&] {
+        EXPECT_TRUE(FNIsMainThread());
+        EXPECT_TRUE(FNQueue::main()->isCurrent());
+        record.add("first");
+    });
+    queue->async([&] { throw std::runtime_error("a block that throws"); });
+    queue->async([&] { record.add("after the throw"); });
+    EXPECT_THROW(FNRunLoopTesting::runUntilIdleForTesting(), std::runtime_error);
+    FNRunLoopTesting::runUntilIdleForTesting();
+    EXPECT_EQ(record.entries(), (std::vector<std::string>{"first", "after the throw"}));
+
+    queue->suspend();
+    queue->async([&] { record.add("held"); });
+    FNRunLoopTesting::runUntilIdleForTesting();
+    EXPECT_EQ(record.entries().size(), 2u);
+    queue->resume();
+    FNRunLoopTesting::runUntilIdleForTesting();
+    EXPECT_EQ(record.entries().back(), "held");
+
+    queue->suspend();
+    queue->async([&] { record.add("at the end"); });
+    queue.reset();
+    FNRunLoopTesting::runUntilIdleForTesting();
+    EXPECT_EQ(record.entries().back(), "at the end");
 }

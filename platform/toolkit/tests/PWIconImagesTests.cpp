@@ -1,3 +1,5 @@
+#include "compositing/GXContext.h"
+#include "compositing/GXImage.h"
 #include "toolkit/PWBitmapImage.h"
 #include "toolkit/PWIconImages.h"
 #include "toolkit/PWWebClip.h"
@@ -35,6 +37,25 @@ TEST(PWIconImages, ApplicationIconImages)
     EXPECT_EQ(image->size(), (FNSize{60, 60}));
     EXPECT_FALSE(PWApplicationIconImage("/Applications/Nothing.app", 2, 2));
     EXPECT_FALSE(PWApplicationIconImage("/Applications/Maps.app", 20, 2));
+}
+
+// Icon data handed over: precomposed it keeps its own pixels at the scale; otherwise it becomes an
+// application icon of the format; data that is no picture gives none.
+TEST(PWIconImages, IconImagesFromData)
+{
+    GXContext context(FNSize{100, 100}, 1, true);
+    context.fill({0.2, 0.6, 1, 1});
+    const FNData png = context.takeImage()->pngData();
+    auto precomposed = std::dynamic_pointer_cast<PWBitmapImage>(PWIconImageWithData(png, 5, true, 2));
+    ASSERT_TRUE(precomposed);
+    EXPECT_EQ(precomposed->bitmap()->width(), 100u);
+    EXPECT_EQ(precomposed->size(), (FNSize{50, 50}));
+    auto icon = std::dynamic_pointer_cast<PWBitmapImage>(PWIconImageWithData(png, 0, false, 2));
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->size(), (FNSize{29, 29}));
+    EXPECT_EQ(icon->bitmap()->width(), 58u);
+    EXPECT_FALSE(PWIconImageWithData(FNData{1, 2, 3}, 0, false, 2));
+    EXPECT_FALSE(PWIconImageWithData(png, 40, false, 2));
 }
 
 // A pooled copy keeps the pixels in a slot; an image too large for a slot has none.

@@ -1,14 +1,17 @@
+#include "compositing/GXContext.h"
 #include "compositing/GXImage.h"
 #include "testsupport/TSDirectories.h"
 #include "toolkit/PWAttributedString.h"
 #include "toolkit/PWColor.h"
 #include "toolkit/PWFont.h"
+#include "toolkit/PWImage.h"
 #include "toolkit/PWLabel.h"
 #include "toolkit/PWViewRendering.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -111,4 +114,44 @@ TEST(PWLabelEnabled, DisabledTextDrawsAtHalfItsAlpha)
         label->setEnabled(true);
         EXPECT_GT(darkest(), 0.95);
     }
+}
+
+// A text attachment sets its picture inline: the line makes room for the bounds' width, the
+// picture stands on the baseline raised by the bounds' origin, and the words go on after it.
+TEST(PWLabelAttachmentTest, APictureSitsInTheLine)
+{
+    GXContext square(FNSize{12, 12}, 1, false);
+    square.fill({1, 0, 0, 1});
+    auto attachment = std::make_shared<PWTextAttachment>(PWImage::imageWithBitmap(square.takeImage()), FNRect::make(0, -2, 12, 12));
+    const auto font = PWFont::systemFontOfSize(16);
+    PWAttributedString text("Add ", {.font = font});
+    const double before = text.boundingRectWithSize({1000, 100}, *font, nullptr).size.width;
+    text.appendAttributedString(PWAttributedString::attributedStringWithAttachment(attachment));
+    text.appendAttributedString(PWAttributedString(" widgets", {.font = font}));
+    EXPECT_EQ(text.string(), std::string("Add ") + PWAttributedString::kAttachmentCharacter + " widgets");
+    EXPECT_EQ(text.length(), 13u);
+    ASSERT_TRUE(text.attributesAtIndex(4).attachment);
+    EXPECT_FALSE(text.attributesAtIndex(5).attachment);
+
+    auto label = std::make_shared<PWLabel>();
+    label->setFont(font);
+    label->setTextColor(PWColor::blackColor());
+    label->setAttributedText(text);
+    label->setFrame(FNRect::make(0, 0, 200, std::ceil(font->lineHeight())));
+    PWStringDrawingContext metrics;
+    text.boundingRectWithSize({1000, 100}, *font, &metrics);
+    auto image = PWViewRenderImage(label, 1);
+    ASSERT_TRUE(image);
+    image->writePNGToHostPath(TSBinaryDirectory() + "/label-attachment.png");
+    const int baseline = int(std::lround(metrics.firstBaselineOffset));
+    const int middle = int(std::ceil(before)) + 6;
+    // The square runs from 10 above the baseline to 2 below it.
+    EXPECT_NEAR(image->pixelAt(middle, baseline - 8).red, 1, 0.05);
+    EXPECT_NEAR(image->pixelAt(middle, baseline + 1).red, 1, 0.05);
+    EXPECT_NEAR(image->pixelAt(middle, baseline - 12).alpha, 0, 0.05);
+    EXPECT_NEAR(image->pixelAt(middle, baseline + 4).alpha, 0, 0.05);
+    // The words after it start past its width.
+    auto [firstInk, lastInk] = inkColumnsInRows(*image, 0, int(font->lineHeight()));
+    EXPECT_GT(lastInk, int(before) + 12 + 20);
+    (void)firstInk;
 }

@@ -554,3 +554,30 @@ TEST_F(PWScrollViewScrollTestTest, OddArgumentsStillEnd)
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "finished Measured"), 0) << "replaced before it ended";
     EXPECT_EQ(lines.back(), "finished Replacing");
 }
+
+// Content insets widen the scrolling range: a finger pulls the content down to the top inset and
+// up to the bottom inset past its end, no further, and a glide comes to rest inside them.
+TEST_F(PWScrollViewTest, ContentInsetsWidenTheRange)
+{
+    scrollView_->setPagingEnabled(false);
+    scrollView_->setBounces(false);
+    scrollView_->setContentSize({320, 300});
+    scrollView_->setContentInset({40, 0, 60, 0});
+    EXPECT_EQ(scrollView_->contentOffset(), (FNPoint{0, 0})) << "setting insets leaves the offset";
+    const int down = panel_.touchDownAtPoint({100, 120});
+    panel_.moveTouchToPoint(down, {100, 130});
+    panel_.moveTouchToPoint(down, {100, 290});
+    EXPECT_EQ(scrollView_->contentOffset(), (FNPoint{0, -40}));
+    panel_.liftTouch(down);
+    FNRunLoopTesting::advanceTimeForTesting(2);
+    EXPECT_EQ(scrollView_->contentOffset(), (FNPoint{0, -40}));
+
+    const int up = panel_.touchDownAtPoint({100, 290});
+    panel_.moveTouchToPoint(up, {100, 280});
+    panel_.moveTouchToPoint(up, {100, 10});
+    panel_.moveTouchToPoint(up, {100, 5});
+    EXPECT_EQ(scrollView_->contentOffset(), (FNPoint{0, 160})) << "300 of content and 60 below, 200 shown";
+    panel_.liftTouch(up);
+    FNRunLoopTesting::advanceTimeForTesting(2);
+    EXPECT_EQ(scrollView_->contentOffset(), (FNPoint{0, 160}));
+}

@@ -1,9 +1,14 @@
 #include "toolkit/PWStatusBar.h"
 #include "toolkit/PWStatusBarStateProvider.h"
+#include "toolkit/PWStatusBarWindow.h"
+#include "toolkit/PWViewController.h"
+#include "toolkit/PWWindow.h"
 
 #include "compositing/GXImage.h"
 #include "compositing/LYLayer.h"
+#include "foundation/FNClock.h"
 #include "foundation/FNFormat.h"
+#include "foundation/FNProcessState.h"
 
 #include <gtest/gtest.h>
 
@@ -181,6 +186,16 @@ struct OverridesDelegate : PWStatusBarStyleDelegate {
     int asked = 0;
 };
 
+// A controller answering the status-bar questions as told, optionally naming a child to answer.
+class StatusBarAnswering : public PWViewController {
+public:
+    bool prefersStatusBarHidden() const override { return hides; }
+    std::shared_ptr<PWViewController> childViewControllerForStatusBarHidden() const override { return child; }
+
+    bool hides = false;
+    std::shared_ptr<PWViewController> child;
+};
+
 } // namespace
 
 // A forced update asks the delegate again for the style last requested, under the server's
@@ -207,4 +222,56 @@ TEST(PWStatusBarTest, ForcedUpdateFollowsTheOverridesInEffect)
     bar->forceUpdateStyleOverrides(false);
     EXPECT_EQ(bar->styleRequest(), request) << "the same answer is not shown again";
     PWStatusBarServer::setStyleOverrides(0);
+}
+
+// The status bar hides and shows as the front window's controllers ask: the root's answer, or the
+// child it names, or what it presents capturing the bar's appearance; a changed answer is heard once told, and a
+// window going away leaves the one behind it to answer.
+TEST(PWStatusBarWindowTest, FollowsTheFrontWindowsControllers)
+{
+    FNVirtualClockScope clock;
+    struct Reset {
+        ~Reset() { FNProcessState::resetForTesting(); }
+    } reset;
+    auto bar = PWStatusBarWindow::sharedStatusBarWindow();
+    bar->setHidden(false);
+    const auto& shown = bar->statusBar();
+    auto back = std::make_shared<StatusBarAnswering>();
+    back->hides = true;
+    auto backWindow = std::make_shared<PWWindow>();
+    backWindow->setRootViewController(back);
+    backWindow->setHidden(false);
+    EXPECT_TRUE(bar->_isStatusBarHiddenForViewControllers());
+    EXPECT_TRUE(shown->isHidden());
+
+    auto front = std::make_shared<StatusBarAnswering>();
+    auto frontWindow = std::make_shared<PWWindow>();
+    frontWindow->setWindowLevel(backWindow->windowLevel() + 1);
+    frontWindow->setRootViewController(front);
+    frontWindow->setHidden(false);
+    EXPECT_FALSE(shown->isHidden()) << "the front window's root answers";
+
+    front->hides = true;
+    EXPECT_FALSE(shown->isHidden()) << "not heard until told";
+    front->setNeedsStatusBarAppearanceUpdate();
+    EXPECT_TRUE(shown->isHidden());
+
+    auto child = std::make_shared<StatusBarAnswering>();
+    front->child = child;
+    front->setNeedsStatusBarAppearanceUpdate();
+    EXPECT_FALSE(shown->isHidden()) << "the named child answers for its container";
+
+    auto presented = std::make_shared<StatusBarAnswering>();
+    presented->hides = true;
+    presented->setModalPresentationStyle(PWModalPresentationOverCurrentContext);
+    presented->setModalPresentationCapturesStatusBarAppearance(true);
+    child->presentViewControllerAnimatedCompletion(presented, false, nullptr);
+    EXPECT_TRUE(shown->isHidden()) << "a presented controller that captures the bar's appearance answers";
+    child->dismissViewControllerAnimatedCompletion(false, nullptr);
+    EXPECT_FALSE(shown->isHidden());
+
+    frontWindow->setHidden(true);
+    EXPECT_TRUE(shown->isHidden()) << "the window behind answers again";
+    backWindow->setHidden(true);
+    EXPECT_FALSE(shown->isHidden());
 }

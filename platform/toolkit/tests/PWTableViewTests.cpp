@@ -1,7 +1,13 @@
 #include "toolkit/PWColor.h"
 #include "toolkit/PWTableView.h"
 #include "toolkit/PWTableViewCell.h"
+#include "toolkit/PWTableViewController.h"
 #include "toolkit/PWTableViewHeaderFooterView.h"
+#include "toolkit/PWTouchInjector.h"
+#include "toolkit/PWWindow.h"
+
+#include "foundation/FNClock.h"
+#include "foundation/FNRunLoopTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -204,4 +210,57 @@ TEST(PWTableViewTest, SeparatorsFollowTheTableAndTheirCells)
     ASSERT_TRUE(scrolledIn);
     ASSERT_TRUE(scrolledIn->_separatorView());
     EXPECT_EQ(scrolledIn->_separatorView()->backgroundColor(), grey);
+}
+
+namespace {
+
+// A table view controller of one section of rows 50 points tall, recording its loads and taps.
+class RowsController : public PWTableViewController {
+public:
+    std::size_t numberOfSectionsInTableView(PWTableView&) override
+    {
+        ++loads;
+        return 1;
+    }
+    std::size_t tableViewNumberOfRowsInSection(PWTableView&, std::size_t) override { return 5; }
+    std::shared_ptr<PWTableViewCell> tableViewCellForRowAtIndexPath(PWTableView& table, const FNIndexPath&) override
+    {
+        auto cell = table.dequeueReusableCellWithIdentifier("row");
+        return cell ? cell : std::make_shared<PWTableViewCell>(0, "row");
+    }
+    double tableViewHeightForRowAtIndexPath(PWTableView&, const FNIndexPath&) override { return 50; }
+    void tableViewDidSelectRowAtIndexPath(PWTableView&, const FNIndexPath& path) override { selected.push_back(path.indexAtPosition(1)); }
+
+    int loads = 0;
+    std::vector<std::size_t> selected;
+};
+
+} // namespace
+
+// A table view controller's view is its table, fed by the controller: the rows load on its first
+// appearance only, fill the window it roots, and a finger's tap on a row reaches the controller.
+TEST(PWTableViewControllerTest, FeedsItsTableFromTheFirstAppearance)
+{
+    FNVirtualClockScope clock;
+    auto controller = std::make_shared<RowsController>();
+    EXPECT_NE(controller->tableView(), nullptr);
+    EXPECT_EQ(controller->tableView()->dataSource(), controller);
+    EXPECT_EQ(controller->loads, 0);
+    auto window = std::make_shared<PWWindow>();
+    window->setFrame(FNRect::make(0, 0, 320, 480));
+    window->setRootViewController(controller);
+    window->setHidden(false);
+    window->layoutIfNeeded();
+    EXPECT_EQ(controller->loads, 1);
+    EXPECT_EQ(controller->tableView()->visibleCells().size(), 5u);
+
+    PWTouchInjector panel;
+    const int finger = panel.touchDownAtPoint({100, 125});
+    panel.liftTouch(finger);
+    FNRunLoopTesting::runUntilIdleForTesting();
+    EXPECT_EQ(controller->selected, (std::vector<std::size_t>{2}));
+
+    window->setHidden(true);
+    window->setHidden(false);
+    EXPECT_EQ(controller->loads, 1) << "a later appearance keeps what the table shows";
 }

@@ -205,9 +205,69 @@ TEST_F(PWViewPresentationTest, SublayerTransformScalesTheChildrenAboutTheAnchor)
         EXPECT_NEAR(image->pixelAt(int(c.inside.x), int(c.inside.y)).red, 1, 0.01);
         EXPECT_NEAR(image->pixelAt(int(c.outside.x), int(c.outside.y)).blue, 1, 0.01);
         EXPECT_NEAR(image->pixelAt(int(c.outside.x), int(c.outside.y)).red, 0, 0.01);
-        // The child's frame is its own: only the picture changes.
+        // The child's frame is its own; what it shows, where a finger finds it and where its
+        // points lie on screen follow the sublayer transform.
         EXPECT_EQ(FNRect::make(0, 0, 40, 40), child->frame());
+        EXPECT_EQ(root->hitTestWithEvent(c.inside, nullptr), child);
+        EXPECT_EQ(root->hitTestWithEvent(c.outside, nullptr), container);
+        const FNPoint corner = child->convertPointToView({40, 40}, root.get());
+        EXPECT_NEAR(corner.x, c.anchor.x * 20 + 20, 1e-9);
+        EXPECT_NEAR(corner.y, c.anchor.y * 20 + 20, 1e-9);
+        const FNPoint back = child->convertPointFromView(corner, root.get());
+        EXPECT_NEAR(back.x, 40, 1e-9);
         container->layer()->setSublayerTransform(LYTransform3D::identity());
+        EXPECT_EQ(root->hitTestWithEvent(c.outside, nullptr), child);
         EXPECT_NEAR(PWViewRenderImage(root, 1)->pixelAt(int(c.outside.x), int(c.outside.y)).red, 1, 0.01);
     }
+}
+
+// Hiding inside an animation block is the model at once but fades what shows, and the view is
+// left out at the end; showing fades back in to its alpha. A hiding cut short by a showing goes
+// back from where it was, and alpha itself never changes.
+TEST_F(PWViewPresentationTest, HiddenFadesInsideAnAnimationBlock)
+{
+    auto root = std::make_shared<PWView>(FNRect::make(0, 0, 10, 10));
+    root->setBackgroundColor(PWColor::colorWithRedGreenBlueAlpha(0, 0, 1, 1));
+    auto view = std::make_shared<PWView>(FNRect::make(0, 0, 10, 10));
+    view->setBackgroundColor(PWColor::colorWithRedGreenBlueAlpha(1, 0, 0, 1));
+    root->addSubview(view);
+    std::vector<bool> completions;
+    PWView::animateWithDurationDelayOptionsAnimationsCompletion(
+        0.4, 0, PWViewAnimationOptionCurveLinear, [&] { view->setHidden(true); },
+        [&](bool finished) { completions.push_back(finished); });
+    EXPECT_TRUE(view->isHidden());
+    EXPECT_EQ(root->hitTestWithEvent({5, 5}, nullptr), root) << "a hidden view takes no touches at once";
+    advance(0.1);
+    EXPECT_FALSE(view->presentationIsHidden());
+    EXPECT_NEAR(view->presentationAlpha(), 0.75, 1e-6);
+    EXPECT_NEAR(PWViewRenderImage(root, 1)->pixelAt(5, 5).red, 0.75, 0.02);
+    advance(0.3);
+    EXPECT_TRUE(view->presentationIsHidden());
+    EXPECT_NEAR(PWViewRenderImage(root, 1)->pixelAt(5, 5).red, 0, 0.01);
+    EXPECT_DOUBLE_EQ(view->alpha(), 1);
+    EXPECT_EQ(completions, (std::vector<bool>{true}));
+
+    view->setAlpha(0.8);
+    PWView::animateWithDurationDelayOptionsAnimationsCompletion(
+        0.4, 0, PWViewAnimationOptionCurveLinear, [&] { view->setHidden(false); }, nullptr);
+    EXPECT_FALSE(view->presentationIsHidden());
+    advance(0.2);
+    EXPECT_NEAR(view->presentationAlpha(), 0.4, 1e-6);
+    // Hidden again half-way: it fades out from the 0.4 it shows.
+    PWView::animateWithDurationDelayOptionsAnimationsCompletion(
+        0.2, 0, PWViewAnimationOptionCurveLinear, [&] { view->setHidden(true); },
+        [&](bool finished) { completions.push_back(finished); });
+    advance(0.1);
+    EXPECT_NEAR(view->presentationAlpha(), 0.2, 1e-6);
+    advance(0.1);
+    EXPECT_TRUE(view->presentationIsHidden());
+    EXPECT_DOUBLE_EQ(view->alpha(), 0.8);
+
+    // Outside a block the change shows at once, ending a fade that ran.
+    view->setHidden(false);
+    PWView::animateWithDurationAnimations(1, [&] { view->setHidden(true); });
+    view->setHidden(false);
+    view->setHidden(true);
+    EXPECT_TRUE(view->presentationIsHidden());
+    EXPECT_NEAR(PWViewRenderImage(root, 1)->pixelAt(5, 5).red, 0, 0.01);
 }
