@@ -31,7 +31,6 @@
 #include "lockscreen/HTLockScreenTimerView.h"
 #include "notificationcenter/HTNotificationCenterController.h"
 #include "statusbar/HTStatusBarAlphaChangeAssertion.h"
-#include "toolkit/PWStatusBar.h"
 #include "toolkit/PWWindow.h"
 #include "toolkit/_PWLegibilityLabel.h"
 
@@ -101,13 +100,8 @@ void HTLockScreenViewController::_finishCreation()
     observations_.push_back(FNNotificationCenter::defaultCenter()->addObserverForNames(
         {HTDevicePasscodeLockStateDidChangeNotification, HTPasscodePolicyChangedNotification}, nullptr, nullptr,
         [weak](const auto&) {
-            auto controller = weak.lock();
-            if (!controller)
-                return;
-            if (!HTDeviceLockController::sharedController()->isPasscodeLocked())
-                controller->setForcesPasscodeViewDuringCall(false);
-            controller->_evaluateLockUIForActiveCalls();
-            controller->_addRemoveOrChangePasscodeViewIfNecessary();
+            if (auto controller = weak.lock())
+                controller->_passcodeStateChanged();
         }));
     _startObservingPowerStatus();
     _startObservingMediaControls();
@@ -161,11 +155,6 @@ void HTLockScreenViewController::loadView()
     _addNotificationList();
     _setNowPlayingControllerEnabled(true);
     _updateLegibility();
-    // Over everything the view holds, as the shell's own bar stands over applications.
-    statusBar_ = std::make_shared<PWStatusBar>();
-    statusBar_->setUserInteractionEnabled(false);
-    statusBar_->crossfadeTimeDuration(shouldShowLockStatusBarTime(), 0);
-    view->addSubview(statusBar_);
     _attachSlideUpControllersToLockScreenView(view);
     _addLogoutControllerIfNecessary();
     _addDeviceInformationTextView();
@@ -245,10 +234,8 @@ void HTLockScreenViewController::viewDidLayoutSubviews()
 {
     HTLockScreenViewControllerBase::viewDidLayoutSubviews();
     auto view = lockScreenView();
-    if (!view || !statusBar_)
+    if (!view)
         return;
-    statusBar_->setFrame(FNRect::make(0, 0, view->bounds().size.width, PWStatusBar::kHeight));
-    view->bringSubviewToFront(statusBar_);
     if (_makeCameraSlideUpControllerIfPossible())
         _attachSlideUpController(cameraSlideUpController_, view);
 }
@@ -281,8 +268,6 @@ void HTLockScreenViewController::_releaseLockScreenView()
     _removeDeviceInformationTextView();
     _removeMediaControls();
     _removeLogoutController();
-    if (auto bar = std::exchange(statusBar_, nullptr))
-        bar->removeFromSuperview();
     hasAuthenticatedForNotificationAction_ = false;
     _prepareWallpaperForUnlockedMode();
     setDisplay(nullptr);
@@ -504,7 +489,12 @@ void HTLockScreenViewController::_addRemoveOrChangePasscodeViewIfNecessaryCanAdd
         if (current)
             current->setDelegate(nullptr);
         auto passcode = HTUIPasscodeLockViewFactory::passcodeLockViewForStyle(wanted);
+        passcode->noteDeviceHasBeenUnlockedOnceSinceBoot(deviceLock->deviceHasBeenPasscodeUnlockedOnceSinceBoot());
         passcode->setDelegate(std::static_pointer_cast<HTLockScreenViewController>(shared_from_this()));
+        // A matched finger unlocks the device from here.
+        constexpr int kComponentsPasscodeBiometricUnlocks = 2;
+        passcode->setBiometricMatchMode(kComponentsPasscodeBiometricUnlocks);
+        passcode->setScreenOn(!inScreenOffMode_);
         // A cancel goes back to the lock page.
         passcode->setShowsCancelButton(true);
         view->setPasscodeView(passcode);
@@ -530,6 +520,8 @@ void HTLockScreenViewController::setInScreenOffModeForAutoUnlock(bool screenOff,
     timerViewController_->setEnabled(!screenOff);
     if (notificationListController_)
         notificationListController_->setInScreenOffMode(screenOff);
+    if (auto view = lockScreenView(); view && view->passcodeView())
+        view->passcodeView()->setScreenOn(!screenOff);
     if (stewardController_)
         stewardController_->setInScreenOffMode(screenOff);
     auto view = lockScreenView();

@@ -6,16 +6,25 @@
 #include "foundation/FNGuardedBlock.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNQueue.h"
+#include "hearthfoundation/HTFDeviceLockController.h"
 #include "hearthfoundation/HTFLog.h"
+#include "hearthuiservices/HTUIBiometricEventMonitor.h"
 #include "hearthuiservices/HTUIPasscodeLockView.h"
 #include "hearthuiservices/HTUIPasscodeLockViewWithKeyboard.h"
 #include "lockscreen-notifications/HTLockScreenNotificationListController.h"
+#include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenView.h"
 
 namespace {
 
 constexpr const char* kPasscodeEmptyLockScreenPresentedName = "com.varnel.hearth.emptylockscreenpresented";
 constexpr unsigned kPasscodeKeyboardBacklightSource = 3;
+constexpr unsigned kPasscodeSmartCoverBacklightSource = 4;
+
+std::shared_ptr<HTUIBiometricEventMonitor> passcodeFingerprintMonitor()
+{
+    return HTUIBiometricEventMonitor::sharedInstance();
+}
 
 } // namespace
 
@@ -57,20 +66,87 @@ void HTLockScreenViewController::_startObservingDisplayEvents()
                     info.isDictionary() ? static_cast<unsigned>(info[HTBacklightChangeSourceKey].integerValue()) : 0);
         }));
     observations_.push_back(
+        center->addObserverForName(HTBacklightAboutToUndimNotification, nullptr, nullptr, [weak](const auto&) {
+            if (auto self = weak.lock())
+                self->_handleDisplayWillUndim();
+        }));
+    observations_.push_back(center->addObserverForName(
+        HTBacklightLevelChangedNotification, nullptr, nullptr, [weak](const std::shared_ptr<FNNotification>& note) {
+            auto self = weak.lock();
+            const FNValue& info = note->userInfo();
+            if (self && info.isDictionary())
+                self->_handleBacklightLevelChanged(info[HTBacklightOldFactorKey].doubleValue(),
+                                                   info[HTBacklightNewFactorKey].doubleValue());
+        }));
+    observations_.push_back(
         center->addObserverForName(HTBacklightFadeFinishedNotification, nullptr, nullptr, [weak](const auto&) {
             if (auto self = weak.lock())
                 self->_handleBacklightFadeEnded();
         }));
+    observations_.push_back(
+        center->addObserverForName(HTBiometricEventMonitorHasAuthenticated, nullptr, nullptr, [weak](const auto&) {
+            if (auto self = weak.lock())
+                self->biometricEventMonitorDidAuthenticate();
+        }));
+}
+
+void HTLockScreenViewController::_passcodeStateChanged()
+{
+    auto deviceLock = HTDeviceLockController::sharedController();
+    const bool locked = deviceLock->isPasscodeLocked();
+    if (!locked)
+        setForcesPasscodeViewDuringCall(false);
+    const bool fingerUnlock = passcodeFingerprintMonitor()->hasEnrolledIdentities() && HTFDeviceLockController::isInBioUnlockState();
+    _evaluateLockUIForActiveCalls();
+    // A finger's unlock leaves the passcode page as it stands while the unlock takes it away.
+    if (!locked && fingerUnlock && isPasscodeLockVisible())
+        return;
+    _addRemoveOrChangePasscodeViewIfNecessary();
+}
+
+void HTLockScreenViewController::biometricEventMonitorDidAuthenticate()
+{
+    if (isLockScreenVisible())
+        _updateDateTimerStatusBarAndLockSlider();
+    auto view = lockScreenView();
+    if (!view || view->currentPage() != HTLockScreenPageLock)
+        return;
+    std::weak_ptr<HTLockScreenViewController> weak = FNWeakSelf(this);
+    FNQueue::main()->async([weak] {
+        if (auto self = weak.lock())
+            self->_addRemoveOrChangePasscodeViewIfNecessary();
+    });
 }
 
 void HTLockScreenViewController::_handleDisplayTurnedOnWhileUILocked(unsigned source)
 {
-    // Someone typing on a keyboard wants the passcode, not the slide.
-    if (source == kPasscodeKeyboardBacklightSource)
+    auto view = lockScreenView();
+    auto passcode = view ? view->passcodeView() : nullptr;
+    // The cover opened tells the passcode view; someone typing on a keyboard wants the passcode,
+    // not the slide.
+    if (source == kPasscodeSmartCoverBacklightSource) {
+        if (passcode)
+            passcode->_noteAppearingForSmartCoverUnlock(true);
+    } else if (source == kPasscodeKeyboardBacklightSource) {
         setPasscodeLockVisibleAnimated(true, false);
+    }
     _showChargingTextIfNecessary();
+    passcodeFingerprintMonitor()->noteScreenWillTurnOn();
     if (notificationListController_ && !notificationListController_->hasAnyContent())
         FNQueue::global()->async([] { FCNotifyCenter::sharedInstance()->post(kPasscodeEmptyLockScreenPresentedName); });
+    if (passcode)
+        passcode->_noteAppearingForSmartCoverUnlock(false);
+}
+
+void HTLockScreenViewController::_handleDisplayWillUndim()
+{
+    passcodeFingerprintMonitor()->noteScreenWillTurnOn();
+}
+
+void HTLockScreenViewController::_handleBacklightLevelChanged(double oldFactor, double newFactor)
+{
+    if (oldFactor > 0 && newFactor <= 0)
+        passcodeFingerprintMonitor()->noteScreenWillTurnOff();
 }
 
 void HTLockScreenViewController::_handleBacklightFadeEnded()
@@ -89,4 +165,5 @@ void HTLockScreenViewController::_handleDisplayTurnedOff()
     // The charge is told again at the next wake.
     if (chargingViewController_)
         _cleanupBatteryChargingViewWithAnimationDuration(0);
+    passcodeFingerprintMonitor()->noteScreenDidTurnOff();
 }

@@ -142,8 +142,6 @@ void HTLockScreenViewController::_updateDateTimerStatusBarAndLockSlider()
     if (HTWorkspaceActiveAlert().get() == this && !_isFadeInAnimationInProgress()) {
         const double alpha = chargingViewControllerVisible_ ? 0 : _effectiveVisibleStatusBarAlpha();
         _setupAlphaStatusBarAssertion(alpha);
-        if (statusBar_)
-            statusBar_->setAlpha(alpha);
     }
     if (auto view = lockScreenView(); view && !view->isShakingSlideToUnlockText())
         view->setCustomSlideToUnlockText(_effectiveCustomSlideToUnlockText().value_or(""));

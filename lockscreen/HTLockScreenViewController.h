@@ -51,7 +51,6 @@ class HTLockScreenStatusTextViewController;
 class HTLockScreenDeviceInformationTextViewController;
 class HTStatusBarAlphaChangeAssertion;
 class HTFlickerWallpaperSettings;
-class PWStatusBar;
 class PWWindow;
 class _PWLegibilitySettings;
 
@@ -261,9 +260,6 @@ public:
     void updateLegibility() override { _updateLegibility(); }
     void _updateLegibility();
 
-    // The status bar the lock screen draws over its wallpaper, at the status bar's alpha over it.
-    const std::shared_ptr<PWStatusBar>& lockScreenStatusBar() const { return statusBar_; }
-    // A shared device's log-out button, while the user may log out.
     // The current user's picture on a shared device.
     const std::shared_ptr<HTLockScreenUserPictureViewController>& userPictureOverlayController() const
     {
@@ -593,12 +589,20 @@ private:
     void _startObservingMediaControls();
     void _startObservingCalls();
     // Display events (HTLockScreenViewController+Passcode.cpp): a keyboard key that lights the
-    // screen shows the passcode page at once; a screen gone dark goes back to the lock page
-    // unless something is at the proximity sensor; an empty lock screen lit is told system-wide.
+    // screen shows the passcode page at once, the smart cover tells the passcode view; a screen
+    // gone dark goes back to the lock page unless something is at the proximity sensor; an empty
+    // lock screen lit is told system-wide; the fingerprint monitor hears the screen go on and off.
     void _startObservingDisplayEvents();
     void _handleDisplayTurnedOnWhileUILocked(unsigned source);
+    void _handleDisplayWillUndim();
+    void _handleBacklightLevelChanged(double oldFactor, double newFactor);
     void _handleBacklightFadeEnded();
     void _handleDisplayTurnedOff();
+    // A passcode set, changed or removed, or a new passcode policy: the passcode view follows; a
+    // finger's unlock keeps the passcode page it unlocks from.
+    void _passcodeStateChanged();
+    // A matched finger: the clock and the bar follow, and a lock page drops the passcode view.
+    void biometricEventMonitorDidAuthenticate();
     template <typename Child, typename Slot>
     void addChild(const std::shared_ptr<Child>& child, const Slot& slot);
     template <typename Child, typename Slot>
@@ -613,7 +617,6 @@ private:
     std::shared_ptr<HTLockScreenBatteryChargingViewController> chargingViewController_;
     bool chargingViewControllerVisible_ = false;
     std::shared_ptr<HTStatusBarAlphaChangeAssertion> statusBarAssertion_;
-    std::shared_ptr<PWStatusBar> statusBar_;
     std::shared_ptr<HTLockScreenLogoutButtonViewController> logoutButtonViewController_;
     std::shared_ptr<HTLockScreenUserPictureViewController> userPictureOverlayController_;
     std::shared_ptr<HTLockOverlayContext> userPictureOverlayContext_;

@@ -229,8 +229,10 @@ void HTFDeviceLockController::passcodeLockUnlessVetoed()
         return;
     }
     changeLock([this] {
-        if (passcodeSet_)
+        if (passcodeSet_) {
             passcodeLocked_ = true;
+            bioUnlocked_ = false;
+        }
     });
 }
 
@@ -249,10 +251,27 @@ void HTFDeviceLockController::_keybagLockStateChangedTo(int state)
 
 void HTFDeviceLockController::_notePasscodeUnlocked()
 {
+    openPasscodeLock(false);
+}
+
+void HTFDeviceLockController::_noteBiometricUnlocked()
+{
+    openPasscodeLock(true);
+}
+
+bool HTFDeviceLockController::isInBioUnlockState()
+{
+    const auto* controller = _deviceController();
+    return controller && controller->bioUnlocked_ && !controller->isPasscodeLocked();
+}
+
+void HTFDeviceLockController::openPasscodeLock(bool byFinger)
+{
     const bool first = !unlockedOnce_;
-    changeLock([this] {
+    changeLock([this, byFinger] {
         passcodeLocked_ = false;
         unlockedOnce_ = true;
+        bioUnlocked_ = byFinger;
     });
     if (first)
         FNNotificationCenter::defaultCenter()->postNotificationName(HTFDeviceUnlockedForFirstTimeNotification,
@@ -370,6 +389,7 @@ bool HTFDeviceLockController::passcodeKeeperSetPasscode(const std::string& passc
         passcodeStyle_ = static_cast<int>(entries["PasscodeStyle"].integerValue());
         passcodeLocked_ = false;
         failedAttempts_ = 0;
+        bioUnlocked_ = false;
     });
     return true;
 }

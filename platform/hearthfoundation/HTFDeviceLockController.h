@@ -81,6 +81,11 @@ public:
     void enablePasscodeLockImmediatelyIfNecessary();
     // After the right passcode.
     void _notePasscodeUnlocked();
+    // After a matched finger.
+    void _noteBiometricUnlocked();
+    // The device's passcode lock is open by a matched finger (no passcode since), as the lock
+    // screen sees it while its unlock is still under way.
+    static bool isInBioUnlockState();
     // A sync with a computer lifts the block of failed attempts.
     void _clearBlockedState();
 
@@ -141,6 +146,8 @@ private:
     bool loadBlock(const FNValue& state);
     // Passcode-locks a device with a passcode set, unless the subclass vetoes it.
     void passcodeLockUnlessVetoed();
+    // Ends the passcode lock, remembering whether a finger or the passcode opened it.
+    void openPasscodeLock(bool byFinger);
     // Applies the change, then announces what it changed.
     void changeLock(const std::function<void()>& change);
     // Counts a wrong passcode and blocks the device when it is one too many.
@@ -169,6 +176,7 @@ private:
     bool fingerprintUnlock_ = false;
     bool passcodeLocked_ = true;
     bool unlockedOnce_ = false;
+    bool bioUnlocked_ = false;
     bool passcodeEntryInProgress_ = false;
     std::vector<const HTFPasscodeLockDisableAssertion*> disableAssertions_;
     const std::shared_ptr<FNHoldSource> holdSource_;

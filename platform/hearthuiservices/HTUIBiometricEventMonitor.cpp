@@ -63,6 +63,6 @@ void HTUIBiometricEventMonitor::injectMatchingFinger()
     // A consumed match opens the keys as the passcode would, where the user allows the finger to.
     auto* deviceLock = HTFDeviceLockController::_deviceController();
     if (deviceLock && deviceLock->isFingerprintUnlockEnabled() && !deviceLock->isBlocked())
-        deviceLock->_notePasscodeUnlocked();
+        deviceLock->_noteBiometricUnlocked();
     FNNotificationCenter::defaultCenter()->postNotificationName(HTBiometricEventMonitorHasAuthenticated, shared_from_this());
 }

@@ -62,6 +62,11 @@ public:
     // Hands the event to every observer as if the sensor had reported it, whatever asked for
     // detection.
     void _updateHandlersForEvent(unsigned event);
+    // The screen's state, as the lock screen tells it.
+    void noteScreenWillTurnOn() { screenOn_ = true; }
+    void noteScreenWillTurnOff() { screenOn_ = false; }
+    void noteScreenDidTurnOff() { screenOn_ = false; }
+    bool isScreenOn() const { return screenOn_; }
     // The fingers enrolled on the sensor; the simulated device's owner enrols and removes them.
     bool hasEnrolledIdentities() const { return enrolledIdentities_ > 0; }
     void enrollIdentity() { ++enrolledIdentities_; }
@@ -74,6 +79,7 @@ private:
     std::set<std::string> matchingCancelationDisabledRequesters_;
     unsigned enrolledIdentities_ = 0;
     int matchMode_ = 0;
+    bool screenOn_ = true;
     const std::shared_ptr<FNHoldSource> holdSource_ = FNHoldRegistry::addSource(
         "HTUIBiometricEventMonitor", [this](FNHoldReport& report) {
             report.addEach("fingerprint matching disabled", matchingDisabledRequesters_);

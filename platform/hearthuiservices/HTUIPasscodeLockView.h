@@ -71,6 +71,19 @@ public:
         showsCancelButton_ = shows;
         setNeedsLayout();
     }
+    // What a matched finger does while the view shows: 0 nothing, 1 it authenticates (a passcode
+    // alert), 2 it unlocks the device (the lock screen).
+    int biometricMatchMode() const { return biometricMatchMode_; }
+    void setBiometricMatchMode(int mode) { biometricMatchMode_ = mode; }
+    // Whether the screen it stands on is lit.
+    bool isScreenOn() const { return screenOn_; }
+    void setScreenOn(bool on) { screenOn_ = on; }
+    // Whether the passcode has opened the device since it started (a finger cannot before).
+    bool deviceHasBeenUnlockedOnceSinceBoot() const { return unlockedOnceSinceBoot_; }
+    void noteDeviceHasBeenUnlockedOnceSinceBoot(bool unlocked) { unlockedOnceSinceBoot_ = unlocked; }
+    // While the smart cover's opening lights the screen.
+    bool isAppearingForSmartCoverUnlock() const { return appearingForSmartCover_; }
+    void _noteAppearingForSmartCoverUnlock(bool appearing) { appearingForSmartCover_ = appearing; }
     // What the view says above the entry in place of its own prompt, and a line under it (a
     // failed attempt still says so); none gives the prompt back. Nothing animates here.
     void updateStatusTextSubtitleAnimated(std::optional<std::string> text, std::optional<std::string> subtitle, bool animated);
@@ -91,6 +104,10 @@ private:
     std::weak_ptr<HTUIPasscodeLockViewDelegate> delegate_;
     bool showsEmergencyCallButton_ = true;
     bool showsCancelButton_ = false;
+    int biometricMatchMode_ = 0;
+    bool screenOn_ = true;
+    bool unlockedOnceSinceBoot_ = false;
+    bool appearingForSmartCover_ = false;
     std::optional<std::string> statusText_;
     std::optional<std::string> statusSubtitle_;
 };

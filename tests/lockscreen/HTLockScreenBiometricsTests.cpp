@@ -1,11 +1,15 @@
 #include "support/HTTestPlugins.h"
 #include "support/HTShellTestCase.h"
 #include "support/HTTestLockScreen.h"
+#include "support/HTTestKeypad.h"
 #include "support/HTTestLockState.h"
 
 #include "core/HTPluginManager.h"
 #include "foundation/FCNotifyCenter.h"
 #include "foundation/FNNotificationCenter.h"
+#include "hearthfoundation/HTFDeviceLockController.h"
+#include "hearthuiservices/HTUIPasscodeLockView.h"
+#include "hearthuiservices/HTUIPasscodeLockViewWithKeypad.h"
 #include "hearthuiservices/HTUIBiometricEventMonitor.h"
 #include "hearthuiservices/HTUINotifications.h"
 #include "lockscreen/HTDeviceLockController.h"
@@ -130,6 +134,53 @@ TEST_F(HTLockScreenBiometricsTest, AMatchedFingerUnlocksUnlessDisabled)
     EXPECT_FALSE(manager()->isUILocked());
     EXPECT_EQ(keybagUnlocks, 1);
     EXPECT_EQ(manager()->failedPlinthUnlockAttempts(), 0);
+}
+
+// The passcode page stands as it was while a finger's unlock takes the lock screen away: the
+// opened device lock does not pull the passcode view out from under it first. The view was made
+// for a finger to unlock from, on a lit screen.
+TEST_F(HTLockScreenBiometricsTest, AFingersUnlockLeavesThePasscodePageStanding)
+{
+    lockPhone(true);
+    view()->scrollToPageAnimated(HTLockScreenPagePasscode, false);
+    runUntilIdle();
+    auto keypad = std::dynamic_pointer_cast<HTUIPasscodeLockViewWithKeypad>(view()->passcodeView());
+    ASSERT_TRUE(keypad);
+    EXPECT_FALSE(keypad->deviceHasBeenUnlockedOnceSinceBoot());
+    // The passcode once since the start, then the lock button again with the screen on.
+    HTTapKeypadDigits(keypad, "1234");
+    advance(1);
+    runTransitions();
+    ASSERT_FALSE(manager()->isUILocked());
+    lockButton();
+    ASSERT_TRUE(HTDeviceLockController::sharedController()->isPasscodeLocked());
+    view()->scrollToPageAnimated(HTLockScreenPagePasscode, false);
+    runUntilIdle();
+    ASSERT_TRUE(controller()->isPasscodeLockVisible());
+    auto passcode = view()->passcodeView();
+    ASSERT_TRUE(passcode);
+    EXPECT_EQ(passcode->biometricMatchMode(), 2);
+    EXPECT_TRUE(passcode->isScreenOn());
+    EXPECT_TRUE(passcode->deviceHasBeenUnlockedOnceSinceBoot());
+    int authenticated = 0;
+    bool pageStood = false;
+    auto observation = FNNotificationCenter::defaultCenter()->addObserverForName(
+        HTBiometricEventMonitorHasAuthenticated, nullptr, nullptr, [&](const auto&) {
+            ++authenticated;
+            auto shown = view();
+            pageStood = shown && shown->passcodeView() == passcode && controller()->isPasscodeLockVisible();
+        });
+    monitor()->injectMatchingFinger();
+    ASSERT_EQ(authenticated, 1);
+    EXPECT_TRUE(HTFDeviceLockController::isInBioUnlockState());
+    EXPECT_TRUE(pageStood);
+    // The passcode page holds the unlock back a moment, as for a typed passcode.
+    advance(1);
+    runTransitions();
+    EXPECT_FALSE(manager()->isUILocked());
+    // The next lock is the passcode's again.
+    lockButton();
+    EXPECT_FALSE(HTFDeviceLockController::isInBioUnlockState());
 }
 
 // In lost mode the lost-device plug-in is on the lock screen after every lock, also when it was

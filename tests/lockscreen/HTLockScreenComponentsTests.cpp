@@ -20,16 +20,20 @@
 #include "lockscreen/HTLockScreenTimerViewController.h"
 #include "lockscreen/HTLockScreenView.h"
 #include "lockscreen/HTLockScreenViewController.h"
+#include "statusbar/HTAppStatusBarManager.h"
 #include "statusbar/HTMainStatusBarStateProvider.h"
 #include "statusbar/HTStatusBarAlphaChangeAssertion.h"
 #include "support/HTTestImages.h"
 #include "timekeeper/TKCountdownManager.h"
 #include "toolkit/PWAccessibility.h"
 #include "toolkit/PWLabel.h"
+#include "toolkit/PWStatusBar.h"
+#include "toolkit/PWStatusBarWindow.h"
 #include "toolkit/_PWLegibilityLabel.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -196,6 +200,25 @@ TEST_F(HTLockScreenComponentsTest, ClockAndStatusBarOverThePlainLockScreen)
     EXPECT_DOUBLE_EQ(assertion->alpha(), 1);
     EXPECT_FALSE(controller()->shouldShowLockStatusBarTime());
     EXPECT_FALSE(HTMainStatusBarStateProvider::sharedInstance()->isTimeEnabled());
+    // The shell's own bar stands over the lock screen; the lock screen draws none of its own.
+    auto lockView = controller()->lockScreenView();
+    ASSERT_TRUE(lockView && lockView->window());
+    auto barWindow = PWStatusBarWindow::sharedStatusBarWindow();
+    EXPECT_GT(barWindow->windowLevel(), lockView->window()->windowLevel());
+    EXPECT_FALSE(barWindow->isHidden());
+    EXPECT_DOUBLE_EQ(HTAppStatusBarManager::sharedInstance()->statusBarAlpha(), 1);
+    // Its fake bars stand hidden for the transitions that need them.
+    std::function<bool(const PWView&)> showsBar = [&](const PWView& view) {
+        for (const auto& child : view.subviews()) {
+            if (child->isHidden() || child->alpha() <= 0)
+                continue;
+            if (std::dynamic_pointer_cast<PWStatusBar>(child) || showsBar(*child))
+                return true;
+        }
+        return false;
+    };
+    EXPECT_FALSE(showsBar(*lockView));
+    ASSERT_TRUE(HTRenderScreenToTestImage("lock-screen-status-bar-phone", 2));
     unlock();
     EXPECT_FALSE(controller()->statusBarAssertion());
     EXPECT_TRUE(HTMainStatusBarStateProvider::sharedInstance()->isTimeEnabled());

@@ -1,6 +1,7 @@
 #include "support/HTShellTestCase.h"
 #include "support/HTTestLockScreen.h"
 #include "tests/lockscreen-notifications/HTLockScreenListTestCase.h"
+#include "support/HTTestKeypad.h"
 #include "support/HTTestLockState.h"
 #include "support/HTTestPlugins.h"
 
@@ -11,7 +12,11 @@
 #include "foundation/FCNotifyCenter.h"
 #include "device/HTBacklightController.h"
 #include "foundation/FNNotificationCenter.h"
+#include "hearthuiservices/HTUIBiometricEventMonitor.h"
 #include "hearthuiservices/HTUINotifications.h"
+#include "hearthuiservices/HTUIPasscodeLockView.h"
+#include "hearthuiservices/HTUIPasscodeLockViewWithKeypad.h"
+#include "keelson/KLSProximitySimulation.h"
 #include "postwall/POSound.h"
 #include "keelson/KLSInputSimulation.h"
 #include "keelson/KLSServerSimulation.h"
@@ -294,7 +299,10 @@ TEST_F(HTLockScreenPagesListTest, PasscodePageSilencesAndHidesTheList)
     // Missed again behind the passcode page, they stay unread through the unlock.
     view->scrollToPageAnimated(HTLockScreenPagePasscode, false);
     publish(bulletin("4", "dan@example.com"));
-    ASSERT_TRUE(manager()->attemptUnlockWithPasscode("1234"));
+    auto keypad = std::dynamic_pointer_cast<HTUIPasscodeLockViewWithKeypad>(view->passcodeView());
+    ASSERT_TRUE(keypad);
+    HTTapKeypadDigits(keypad, "1234");
+    advance(1);
     runTransitions();
     EXPECT_FALSE(manager()->isUILocked());
     EXPECT_EQ(marked, 1);
@@ -322,24 +330,45 @@ TEST_F(HTLockScreenPagesTest, DisplayEventsMoveThePages)
         advance(1);
         runTransitions();
     };
+    auto fingerprint = HTUIBiometricEventMonitor::sharedInstance();
     view()->scrollToPageAnimated(HTLockScreenPagePasscode, false);
     ASSERT_TRUE(backlight->screenIsOn());
     pressLockButton();
     ASSERT_FALSE(backlight->screenIsOn());
     EXPECT_EQ(view()->currentPage(), HTLockScreenPageLock);
+    EXPECT_FALSE(fingerprint->isScreenOn());
+    ASSERT_TRUE(view()->passcodeView());
+    EXPECT_FALSE(view()->passcodeView()->isScreenOn()) << "the lock screen is in screen-off mode";
+
+    // The smart cover lights the screen on the lock page.
+    backlight->turnOnScreenFullyWithBacklightSource(4);
+    runTransitions();
+    EXPECT_TRUE(backlight->screenIsOn());
+    EXPECT_TRUE(fingerprint->isScreenOn());
+    EXPECT_EQ(view()->currentPage(), HTLockScreenPageLock);
+    EXPECT_FALSE(view()->passcodeView()->isAppearingForSmartCoverUnlock());
+    pressLockButton();
+    ASSERT_FALSE(backlight->screenIsOn());
 
     const int before = emptyPresented();
     backlight->turnOnScreenFullyWithBacklightSource(3);
     runTransitions();
     EXPECT_TRUE(backlight->screenIsOn());
+    EXPECT_TRUE(fingerprint->isScreenOn());
     EXPECT_EQ(view()->currentPage(), HTLockScreenPagePasscode);
     EXPECT_EQ(emptyPresented(), before + 1);
 
-    HTSetProximityDetected(true);
+    // A face at the proximity sensor, as the sensor reports it.
+    auto proximity = KLSServerSimulation::sharedInstance()->proximity();
+    proximity->setDetectionMode(1);
+    proximity->injectChange(true);
+    runUntilIdle();
+    ASSERT_TRUE(HTProximityDetected());
     pressLockButton();
-    HTSetProximityDetected(false);
     ASSERT_FALSE(backlight->screenIsOn());
     EXPECT_EQ(view()->currentPage(), HTLockScreenPagePasscode) << "held to the ear";
+    proximity->injectChange(false);
+    runUntilIdle();
 }
 
 // An edge gesture is refused where the finger, taken half a screen lower, lands on the camera

@@ -13,6 +13,7 @@
 #include "lockscreen/HTLockScreenViewController.h"
 #include "lockscreen/HTStewardRegulatoryInfoViewController.h"
 #include "stagehand/SHProcessManager.h"
+#include "statusbar/HTAppStatusBarManager.h"
 #include "steward/STSetupAssistant.h"
 #include "support/HTHomeButtonPresses.h"
 #include "support/HTTestImages.h"
@@ -170,8 +171,7 @@ TEST_F(HTLockScreenStewardShellTest, WelcomeTakesTheClocksPlace)
     auto date = controller->dateViewController()->dateViewIfExists();
     ASSERT_TRUE(date);
     EXPECT_EQ(date->contentAlpha(), 0);
-    ASSERT_TRUE(controller->lockScreenStatusBar());
-    EXPECT_EQ(controller->lockScreenStatusBar()->alpha(), 1);
+    EXPECT_EQ(HTAppStatusBarManager::sharedInstance()->statusBarAlpha(), 1);
     EXPECT_TRUE(view->notificationsViewHidden());
     EXPECT_TRUE(view->isTopGrabberHidden());
     EXPECT_TRUE(view->usesCustomSlideToUnlockDisplayForWhiteBackground());
