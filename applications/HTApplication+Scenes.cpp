@@ -11,6 +11,8 @@
 #include "stagehand/SHSceneClientSettings.h"
 #include "stagehand/SHSceneManager.h"
 #include "stagehand/SHSceneSettings.h"
+#include "stagehand/SHInterfaceOrientations.h"
+#include "stagehand/SHUIApplicationSceneClientSettings.h"
 #include "toolkit/PWScreen.h"
 
 namespace {
@@ -133,17 +135,20 @@ int HTApplication::_launchingInterfaceOrientationForOrientation(int orientation)
     } else if (orientation != 0) {
         return orientation;
     }
-    // The information names no launch orientation of its own: its launch defaults are portrait.
-    return kPortrait;
+    return info_ ? SHLaunchInterfaceOrientationOfInfo(info_->infoDictionary()) : kPortrait;
 }
 
 std::uint32_t HTApplication::_mainSceneSupportedInterfaceOrientations() const
 {
     if (!mainSceneWantsFullscreen())
         return kAllInterfaceOrientationsMask;
-    std::uint32_t mask = info_ && info_->supportsAllInterfaceOrientations() ? kAllInterfaceOrientationsMask : orientationBit(kPortrait);
+    std::uint32_t mask = info_ ? SHSupportedInterfaceOrientationsOfInfo(info_->infoDictionary()) : orientationBit(kPortrait);
     if (auto scene = mainScene()) {
         const auto client = scene->clientSettings();
+        // An application of the newer toolkit says which orientations its windows take now.
+        const auto published = std::dynamic_pointer_cast<SHUIApplicationSceneClientSettings>(client);
+        if (published && info_ && info_->isCedarlineLinked() && published->supportedInterfaceOrientations() != 0)
+            mask = published->supportedInterfaceOrientations();
         if (client && scene->settings() && scene->settings()->deviceOrientationEventsEnabled())
             mask |= orientationBit(client->interfaceOrientation());
     }

@@ -1,5 +1,7 @@
 #include "stagehand/SHApplicationInfo.h"
 
+#include "stagehand/SHInterfaceOrientations.h"
+
 #include "foundation/FNBundle.h"
 #include "foundation/FNDevice.h"
 #include "foundation/FNFileIO.h"
@@ -52,18 +54,6 @@ std::int32_t statusBarStyleForValue(const FNValue& value)
     }
     const std::optional<std::int64_t> number = value.asInteger();
     return number && *number >= 0 && *number < 1024 ? static_cast<std::int32_t>(*number) : -1;
-}
-
-bool supportsAllOrientations(const FNValue& value)
-{
-    const FNValue::Array* orientations = value.asArray();
-    if (!orientations)
-        return false;
-    for (const char* name : {"PWInterfaceOrientationPortrait", "PWInterfaceOrientationPortraitUpsideDown",
-                             "PWInterfaceOrientationLandscapeLeft", "PWInterfaceOrientationLandscapeRight"})
-        if (std::find(orientations->begin(), orientations->end(), FNValue(name)) == orientations->end())
-            return false;
-    return true;
 }
 
 // A bundle without the file has none; the bundle's listing tells, so nothing is opened for it.
@@ -223,7 +213,7 @@ bool SHApplicationInfo::loadFromBundleContents(const std::shared_ptr<FNBundle>& 
     defaults_.statusBarHidden = plain["PWStatusBarHidden"].asBoolean().value_or(false);
     if (std::optional<std::string_view> file = plain["PWLaunchImageFile"].asString(); file && file->size() <= kMaximumInfoStringLength)
         defaults_.launchImageFile = *file;
-    supportsAllInterfaceOrientations_ = supportsAllOrientations(plain[kSHSupportedInterfaceOrientationsKey]);
+    supportsAllInterfaceOrientations_ = SHSupportedInterfaceOrientationsOfInfo(plain) == kSHAllInterfaceOrientations;
 
     currentLoad_ = load;
     _parse(infoDictionary_, bundle);
@@ -268,4 +258,36 @@ std::string SHApplicationInfo::description() const
     builder->appendString(bundleIdentifier_, "bundleIdentifier");
     builder->appendString(bundleURL_, "path");
     return builder->build();
+}
+
+namespace {
+
+// The toolkit's orientation names, by orientation (1 portrait, 2 upside down, 3 and 4 landscape).
+int orientationNamed(const FNValue& value)
+{
+    static constexpr const char* kNames[] = {"PWInterfaceOrientationPortrait", "PWInterfaceOrientationPortraitUpsideDown",
+                                             "PWInterfaceOrientationLandscapeRight", "PWInterfaceOrientationLandscapeLeft"};
+    const std::optional<std::string_view> name = value.asString();
+    for (int orientation = 1; name && orientation <= 4; ++orientation)
+        if (*name == kNames[orientation - 1])
+            return orientation;
+    return 0;
+}
+
+} // namespace
+
+std::uint32_t SHSupportedInterfaceOrientationsOfInfo(const FNValue& infoDictionary)
+{
+    std::uint32_t mask = 0;
+    if (const FNValue::Array* names = infoDictionary[kSHSupportedInterfaceOrientationsKey].asArray())
+        for (const FNValue& name : *names)
+            if (const int orientation = orientationNamed(name))
+                mask |= 1u << orientation;
+    return mask ? mask : 1u << 1;
+}
+
+int SHLaunchInterfaceOrientationOfInfo(const FNValue& infoDictionary)
+{
+    const int orientation = orientationNamed(infoDictionary[kSHInterfaceOrientationKey]);
+    return orientation ? orientation : 1;
 }

@@ -6,6 +6,7 @@
 #include "stagehand/SHSceneClientSettings.h"
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -15,6 +16,18 @@
 class SHUIApplicationSceneClientSettings : public SHSceneClientSettings {
 public:
     static constexpr const char* kPrimaryWindowOverlayInsetsKey = "primaryWindowOverlayInsets";
+    static constexpr const char* kSupportedInterfaceOrientationsKey = "supportedInterfaceOrientations";
+
+    // The orientations the application's windows turn to now, one bit (1 << orientation) each; 0
+    // when not set.
+    std::uint32_t supportedInterfaceOrientations() const
+    {
+        return static_cast<std::uint32_t>(values_[kSupportedInterfaceOrientationsKey].integerValue()) & 30u;
+    }
+    void setSupportedInterfaceOrientations(std::uint32_t mask)
+    {
+        setValueForKey(kSupportedInterfaceOrientationsKey, static_cast<std::int64_t>(mask), std::int64_t{0});
+    }
 
     // Top, left, bottom and right; none when not set or not four entries.
     std::optional<FNEdgeInsets> primaryWindowOverlayInsets() const

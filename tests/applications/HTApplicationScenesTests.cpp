@@ -1,10 +1,19 @@
 #include "workspace/HTUnlockedShellTestCase.h"
 
+#include "applications/HTApplicationController.h"
+#include "support/HTShellTestCase.h"
+
 #include "stagehand/SHSceneClientSettings.h"
+#include "stagehand/SHSceneManager.h"
 #include "stagehand/SHSceneSettings.h"
+#include "stagehand/SHUIApplicationSceneClientSettings.h"
 #include "support/HTDemoDevice.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
 
 namespace {
 
@@ -83,6 +92,27 @@ TEST_F(HTApplicationScenesTest, LaunchOrientations)
     EXPECT_THROW(notes->_launchingInterfaceOrientationForOrientation(3), std::exception);
 }
 
+// Running, an application of the newer toolkit narrows the orientations its information lists to
+// those its windows say they take now; one that says nothing keeps the information's.
+TEST_F(HTApplicationScenesTest, TheNewerToolkitsPublishedOrientationsReplaceTheInformations)
+{
+    launch(kNotes);
+    auto notes = app(kNotes);
+    auto scene = notes->mainScene();
+    ASSERT_TRUE(scene);
+    EXPECT_EQ(notes->_mainSceneSupportedInterfaceOrientations(), 30u);
+    for (const std::uint32_t published : {1u << 3, 0u}) {
+        SCOPED_TRACE(published);
+        auto client = std::make_shared<SHUIApplicationSceneClientSettings>();
+        client->setInterfaceOrientation(1);
+        client->setSupportedInterfaceOrientations(published);
+        ASSERT_TRUE(SHSceneManager::sharedInstance()->simulateClientSettingsUpdateForSceneTransitionContext(scene, client, nullptr));
+        runUntilIdle();
+        const std::uint32_t portrait = scene->settings()->deviceOrientationEventsEnabled() ? 1u << 1 : 0u;
+        EXPECT_EQ(notes->_mainSceneSupportedInterfaceOrientations(), published ? published | portrait : 30u);
+    }
+}
+
 // The main scene starts with the application's status-bar answers and, before any launch, no
 // compatibility mode.
 TEST_F(HTApplicationScenesTest, InitialClientSettings)
@@ -103,6 +133,57 @@ TEST_F(HTApplicationScenesTest, InitialClientSettings)
     client = notes->mainSceneInitialClientSettingsWithSettings(settings);
     EXPECT_EQ(client->defaultPNGName(), std::optional<std::string>("Morning"));
     EXPECT_EQ(client->defaultPNGExpirationTime(), 1.0e12);
+}
+
+// Bundles written to the phone before it boots, each naming its own orientations.
+class HTApplicationOrientationInfoTest : public HTShellTestCase {
+protected:
+    void install(const std::string& name, const std::string& identifier, const std::string& keys)
+    {
+        device_.write("/Applications/" + name + ".app/Info.plist",
+                      "<plist version=\"1.0\"><dict><key>FCBundleIdentifier</key><string>" + identifier +
+                          "</string><key>FCBundleDisplayName</key><string>" + name + "</string>" + keys + "</dict></plist>");
+    }
+    static std::string orientations(std::initializer_list<const char*> names)
+    {
+        std::string list = "<key>PWSupportedInterfaceOrientations</key><array>";
+        for (const char* name : names)
+            list += std::string("<string>PWInterfaceOrientation") + name + "</string>";
+        return list + "</array>";
+    }
+};
+
+// On the phone's unturning home screen an application launches in the orientation its
+// information names, and its main scene supports the orientations the information lists, not
+// merely all or portrait; names it does not know count for nothing.
+TEST_F(HTApplicationOrientationInfoTest, LaunchOrientationAndSupportedOrientationsComeFromTheInformation)
+{
+    install("Easel", "com.example.easel",
+            orientations({"LandscapeRight", "LandscapeLeft"}) +
+                "<key>PWInterfaceOrientation</key><string>PWInterfaceOrientationLandscapeLeft</string>");
+    install("Ledger", "com.example.ledger", orientations({"Portrait", "Sideways"}));
+    install("Atlas", "com.example.atlas",
+            orientations({"Nowhere"}) + "<key>PWInterfaceOrientation</key><string>PWInterfaceOrientationBackwards</string>");
+    boot();
+    struct Case {
+        const char* identifier;
+        int launch;
+        std::uint32_t supported;
+    };
+    const Case cases[] = {
+        {"com.example.easel", 4, 1u << 3 | 1u << 4},
+        {"com.example.ledger", 1, 1u << 1},
+        {"com.example.atlas", 1, 1u << 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.identifier);
+        auto application = HTApplicationController::sharedInstance()->applicationWithBundleIdentifier(c.identifier);
+        ASSERT_TRUE(application);
+        ASSERT_TRUE(application->mainSceneWantsFullscreen());
+        for (int asked : {0, 1, 3})
+            EXPECT_EQ(application->_launchingInterfaceOrientationForOrientation(asked), c.launch) << asked;
+        EXPECT_EQ(application->_mainSceneSupportedInterfaceOrientations(), c.supported);
+    }
 }
 
 } // namespace
