@@ -392,6 +392,7 @@ std::vector<HTShellMonkey::Choice> HTShellMonkey::choices()
         {"switcherStyle", "switcherstyle", switcher ? 0 : 1, [this] { changeSwitcherStyle(); }, 2},
         {"switcherService", "switcherservice", 1, [this] { changeSwitcherService(); }, 2},
         {"blockingTask", "blocking", options_.shared ? 2 : 0, [this] { changeBlockingTask(); }, 2},
+        {"carKnob", "car", car ? 4 : 0, [this] { turnCarKnob(); }, 3},
         {"wait", "wait", 4, [this] {
              const double seconds = between(0.1, 3);
              record(FNFormat("wait %.2f s", seconds));

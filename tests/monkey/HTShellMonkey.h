@@ -49,7 +49,7 @@ public:
 
     // The dice of the kinds of event: each kind counts in the rolls from the dice it came with on,
     // so a seed found with older dice keeps playing the events it found its fault with.
-    static constexpr int kLatestDice = 2;
+    static constexpr int kLatestDice = 3;
 
     struct Options {
         std::string device;
@@ -181,6 +181,7 @@ private:
     // The user: the car's screen and keys.
     void tapCarScreen();
     void pressCarHome();
+    void turnCarKnob();
     // The user: split screen and picture in picture on the tablet.
     void pullFromSideEdge();
     void tapSideSwitcherPage();

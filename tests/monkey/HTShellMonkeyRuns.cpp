@@ -524,6 +524,13 @@ const HTMonkeyRegression kRegressions[] = {
     // The call's application over the passcode lock, met on these dice by the CI set's phone seed 9.
     {"CallOverThePasscodeLockOnTheNewDice", "demo-phone", 9, 300, "", true, nullptr,
      nullptr, true, false, 2},
+    // The dice with the car's knob. An application removed just after the car plugged in made the
+    // car home screen's icon views anew: the knob's focus went with the old ones and came back on
+    // none (the CI set's phone seed 10).
+    {"CarIconsMadeAnewLeftTheKnobNoFocus", "demo-phone", 10, 0, "", false, nullptr,
+     "volume 14240768494876304806 0.031330278661448059\ncarPlug 12130967457091546268 0.31191612484754161\n"
+     "remove 7770553250486846911 0.39244560710878473\n",
+     false, false, 3},
 };
 
 class HTShellMonkeyRegressionTest : public HTShellMonkeyTestBase, public testing::WithParamInterface<HTMonkeyRegression> {
