@@ -310,6 +310,8 @@ void HTAurigaIconController::_resetRootIconLists()
     pageToResetTo_ = -1;
     folderView->setCurrentPageIndexAnimated(std::max<long>(page, 0), false);
     folderView->setNeedsLayout();
+    // The icon views are new: the focus goes back to the remembered icon's.
+    _setNeedsFocusUpdate();
 }
 
 void HTAurigaIconController::applicationRestrictionControllerDidUpdateVisibleTagsHiddenTags(

@@ -37,7 +37,12 @@ inline void HTMonkeyDescribeDevice(HTShellMonkey::Options& options)
                                                                                                   : kTYSIMSupportSIMStatusReady)},
                                                        {"SIMRequired", true},
                                                        {"SIMLock", TYSimulatedRadio::SIMLockDescription(kHTMonkeySIMPIN, kHTMonkeySIMPUK)}}));
-        description->set("CarAccessory", HTDemoCarDisplay{}.accessory());
+        // From the third dice on, the car's display reports the knob and touch gestures of its
+        // driver when it plugs in.
+        FNValue accessory = HTDemoCarDisplay{}.accessory();
+        if (options.dice >= 3)
+            accessory.set("ScreenCapabilities", HTDemoCarDisplay{}.screenCapabilities());
+        description->set("CarAccessory", accessory);
         FNPropertyListSerialization::writePropertyListToFile(FNValue::dictionary({{"HTAurigaCapable", true}}),
                                                              "/Applications/Maps.app/Entitlements.plist", FNPropertyListFormat::XML);
     } else {

@@ -18,6 +18,7 @@
 #include "bulletins/HTBulletinWindow.h"
 #include "car/HTAurigaScreenController.h"
 #include "car/HTAurigaScreenManager.h"
+#include "car/HTAurigaSessionConfiguration.h"
 #include "controlcenter/HTControlCenterController.h"
 #include "core/HTLumenFeatureSwitches.h"
 #include "core/HTUIController.h"
@@ -35,6 +36,7 @@
 #include "homescreen/folders/HTRootFolderController.h"
 #include "keelson/KLSOrientationSimulation.h"
 #include "keelson/KLSServerSimulation.h"
+#include "toolkit/PWFocusSystem.h"
 #include "location/LQLocationManager.h"
 #include "login/HTLogoutDebugBlockingViewController.h"
 #include "login/HTLogoutProgressAlertViewController.h"
@@ -546,6 +548,21 @@ void HTShellMonkey::checkAccessories()
         if (active ? !session : (car->state() == HTAurigaScreenControllerStateLockedOut && !none))
             return fail("car", active ? "the car's session is active, yet its banner window, banner list or system gestures are missing"
                                       : "the car's screen is locked out, yet a banner window, banner list or system gestures stay");
+        // The knob's focus is on something the driver sees, in the car's window that has its input;
+        // the car's home screen with that input has an icon focused.
+        if (auto focus = PWFocusSystem::_focusSystemIfExistsForScreen(PWScreen::_carScreen().get())) {
+            auto window = focus->focusWindow();
+            auto focused = focus->focusedView();
+            if (window && window->screen() != PWScreen::_carScreen())
+                return fail("car", "the car's knob moves the focus in a window of another screen");
+            if (focused && !HTMonkeyViewShows(focused))
+                return fail("car", "the car's knob has its focus on a view the driver cannot see");
+            auto home = car->iconWindow();
+            const bool knob = car->sessionConfiguration() &&
+                              (car->sessionConfiguration()->interactionAffordances() & HTAurigaInteractionAffordanceKnob);
+            if (knob && active && window && window == home && !home->isHidden() && home->alpha() >= 0.01 && !focused)
+                return fail("car", "the car's home screen has the knob's input, yet nothing on it has the focus");
+        }
     }
 
     // A floating video is some live process's video, and never over a passcode lock.

@@ -62,7 +62,10 @@
 #include "toolkit/PWAlertView.h"
 #include "toolkit/PWControl.h"
 #include "toolkit/PWKeyCommand.h"
+#include "toolkit/PWFocusSystem.h"
 #include "toolkit/PWKeyboardInjector.h"
+#include "toolkit/PWPress.h"
+#include "toolkit/PWPressInjector.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWSlider.h"
 #include "toolkit/PWTableViewCell.h"
@@ -690,6 +693,41 @@ void HTShellMonkey::pressCarHome()
     input.injectButtonDown(kMonkeyConsumerPage, usage, "car");
     pass(between(0.03, 0.15));
     input.injectButtonUp(kMonkeyConsumerPage, usage, "car");
+    pass(0);
+}
+
+void HTShellMonkey::turnCarKnob()
+{
+    auto screen = PWScreen::_carScreen();
+    if (!screen)
+        return;
+    // The knob turns, nudges a way or is pushed in.
+    PWPressInjector knob(screen);
+    switch (below(4)) {
+    case 0:
+    case 1: {
+        const bool clockwise = chance(0.6);
+        const int turns = 1 + below(4);
+        record(FNFormat("the car's knob turns %d steps %s", turns, clockwise ? "clockwise" : "anticlockwise"));
+        for (int turn = 0; turn < turns; ++turn) {
+            knob.sendKnobEventWithSubtype(clockwise ? PWWheelSubtypeTurnedClockwise : PWWheelSubtypeTurnedAnticlockwise);
+            pass(between(0.02, 0.2));
+        }
+        break;
+    }
+    case 2: {
+        static constexpr std::pair<long, const char*> kNudges[] = {{PWPressTypeUpArrow, "up"}, {PWPressTypeDownArrow, "down"},
+                                                                   {PWPressTypeLeftArrow, "left"}, {PWPressTypeRightArrow, "right"}};
+        const auto& [type, way] = kNudges[below(4)];
+        record(FNFormat("the car's knob is nudged %s", way));
+        knob.pressButton(type);
+        break;
+    }
+    default:
+        record("the car's knob is pushed in");
+        knob.pressButton(PWPressTypeSelect);
+        break;
+    }
     pass(0);
 }
 

@@ -404,6 +404,7 @@ std::vector<HTShellMonkey::Choice> HTShellMonkey::choices()
         {"nowPlaying", "media", 2, [this] { changeNowPlaying(); }, 3},
         {"mediaControl", "media", locked || controls ? 6 : 0, [this] { touchMediaControls(); }, 3},
         {"edgePress", "edgepress", inFront || home ? 3 : 0, [this] { forcePressEdge(); }, 3},
+        {"carKnob", "car", car ? 4 : 0, [this] { turnCarKnob(); }, 3},
         {"wait", "wait", 4, [this] {
              const double seconds = between(0.1, 3);
              record(FNFormat("wait %.2f s", seconds));

@@ -182,6 +182,7 @@ private:
     // The user: the car's screen and keys.
     void tapCarScreen();
     void pressCarHome();
+    void turnCarKnob();
     // The user: split screen and picture in picture on the tablet.
     void pullFromSideEdge();
     void tapSideSwitcherPage();

@@ -551,6 +551,13 @@ const HTMonkeyRegression kRegressions[] = {
     // kept typing, keyboard up, behind the application once it came in front (shared seed 3).
     {"SearchPulledAsALaunchCameKeptTyping", "demo-tablet", 3, 0, "", false, nullptr,
      "tapIcon 13434434241811539233 0.1411847806706937\ndrag 15436451269731970457 0.017479203185544252\n", false, true, 3},
+    // The dice with the car's knob. An application removed just after the car plugged in made the
+    // car home screen's icon views anew: the knob's focus went with the old ones and came back on
+    // none (the CI set's phone seed 10).
+    {"CarIconsMadeAnewLeftTheKnobNoFocus", "demo-phone", 10, 0, "", false, nullptr,
+     "volume 14240768494876304806 0.031330278661448059\ncarPlug 12130967457091546268 0.31191612484754161\n"
+     "remove 7770553250486846911 0.39244560710878473\n",
+     false, false, 3},
 };
 
 class HTShellMonkeyRegressionTest : public HTShellMonkeyTestBase, public testing::WithParamInterface<HTMonkeyRegression> {
