@@ -107,6 +107,17 @@ static void BM_TapIconToCommittedLaunch(benchmark::State& state)
 }
 BENCHMARK(BM_TapIconToCommittedLaunch)->Unit(benchmark::kMicrosecond);
 
+// The timed part of a swap, on its own for a profiler (valgrind --tool=callgrind
+// --toggle-collect=swapAndSettle).
+[[gnu::noinline]] static int swapAndSettle(const std::shared_ptr<HTApplication>& application)
+{
+    int result = -1;
+    HTWorkspaceActivateApplicationWithActions(application, {}, [&result](int code) { result = code; });
+    // The swap between them animates on the virtual clock; its frames count.
+    BenchSettleTransitions();
+    return result;
+}
+
 static void BM_SwitchBetweenRunningApplications(benchmark::State& state)
 {
     bootedShell();
@@ -120,11 +131,7 @@ static void BM_SwitchBetweenRunningApplications(benchmark::State& state)
     }
     std::size_t round = 0;
     for (auto _ : state) {
-        int result = -1;
-        HTWorkspaceActivateApplicationWithActions(applications[round++ % 2], {}, [&result](int code) { result = code; });
-        // The swap between them animates on the virtual clock; its frames count.
-        BenchSettleTransitions();
-        if (result != 0)
+        if (swapAndSettle(applications[round++ % 2]) != 0)
             state.SkipWithError("activation failed");
     }
 }

@@ -25,6 +25,9 @@ struct FNNotificationCenter::Registration {
     FNNotificationBlock block;
     bool hasOwner = false;
     std::weak_ptr<FNObject> owner;
+    // The owner's address, compared before its reference is taken: removing an owner walks every
+    // list, and most of what it meets is someone else's.
+    const FNObject* ownerAddress = nullptr;
     std::atomic<bool> valid{true};
 
     bool matches(const FNNotification& notification) const
@@ -91,6 +94,7 @@ FNNotificationCenter::addRegistration(std::initializer_list<std::string_view> na
     registration->block = std::move(block);
     registration->hasOwner = owner.has_value();
     registration->owner = owner.value_or(std::weak_ptr<FNObject>());
+    registration->ownerAddress = registration->owner.lock().get();
     std::lock_guard lock(mutex_);
     registration->order = nextOrder_++;
     for (std::string_view name : names)
@@ -168,7 +172,8 @@ void FNNotificationCenter::removeObserver(const FNObject* owner)
     std::lock_guard lock(mutex_);
     for (auto entry = byName_.begin(); entry != byName_.end();) {
         registrationCount_ -= std::erase_if(entry->second, [owner](const std::shared_ptr<Registration>& registration) {
-            if (!registration->hasOwner || registration->owner.lock().get() != owner)
+            if (!registration->hasOwner || registration->ownerAddress != owner ||
+                registration->owner.lock().get() != owner)
                 return false;
             registration->valid.store(false);
             return true;

@@ -149,6 +149,33 @@ TEST_F(FNNotificationCenterTest, ObservationsEndWithTheirGuardOrOwner)
                                                      "kept:N", "owned:N", "kept:N"}));
 }
 
+// Removing an owner ends its observations of every name and no one else's (removing no owner ends
+// none, not the guarded ones); many owners coming and going, and one observing again after its
+// removal, are heard as they should be.
+TEST_F(FNNotificationCenterTest, RemovingAnOwnerEndsItsObservationsOnly)
+{
+    auto removed = std::make_shared<Sender>(), staying = std::make_shared<Sender>();
+    auto guarded = center->addObserverForName("A", nullptr, nullptr, recorder("guarded"));
+    for (const char* name : {"A", "B"}) {
+        center->addObserverForName(removed, name, nullptr, nullptr, recorder("removed"));
+        center->addObserverForName(staying, name, nullptr, nullptr, recorder("staying"));
+    }
+    for (int i = 0; i < 200; ++i) {
+        auto passing = std::make_shared<Sender>();
+        center->addObserverForName(passing, "A", nullptr, nullptr, recorder("passing"));
+        if (i % 2)
+            center->removeObserver(passing.get());
+    }
+    center->removeObserver(removed.get());
+    center->removeObserver(removed.get());
+    center->removeObserver(nullptr);
+    center->postNotificationName("A");
+    center->postNotificationName("B");
+    center->addObserverForName(removed, "B", nullptr, nullptr, recorder("again"));
+    center->postNotificationName("B");
+    EXPECT_EQ(delivered(), (std::vector<std::string>{"guarded:A", "staying:A", "staying:B", "staying:B", "again:B"}));
+}
+
 // Observers added during a post wait for the next one; observers removed during a post are not
 // called; an observer that throws is logged and the rest still hear the notification.
 TEST_F(FNNotificationCenterTest, PostingRunsOverASnapshot)
