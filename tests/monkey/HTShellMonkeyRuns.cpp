@@ -267,8 +267,7 @@ protected:
     HTShellMonkeySharedTest() : HTShellMonkeyTestBase("demo-tablet") {}
 };
 
-// (Seed 3 waits among the regressions for its mend; 5 stands in.)
-const std::uint64_t kSharedTabletSeeds[] = {1, 2, 4, 5};
+const std::uint64_t kSharedTabletSeeds[] = {1, 2, 3, 4, 5};
 
 TEST_P(HTShellMonkeySharedTest, PlaysThreeHundredEvents)
 {
@@ -542,6 +541,15 @@ const HTMonkeyRegression kRegressions[] = {
     // kept typing, keyboard up, behind the application once it came in front (shared seed 3).
     {"SearchPulledAsALaunchCameKeptTyping", "demo-tablet", 3, 0, "", false, nullptr,
      "tapIcon 13434434241811539233 0.1411847806706937\ndrag 15436451269731970457 0.017479203185544252\n", false, true, 3},
+    // A 10,000-event run of the shared tablet (seed 10, event 47, shrunk to these eight): with an
+    // application behind the lock screen and the tablet turned, the clock opened from the control
+    // centre over the lock screen came in upright in the turned tablet.
+    {"ClockFromTheCentreOverTheLockStoodUpright", "demo-tablet", 10, 0, "", false,
+     "its mend: an application opened from the control centre over the lock screen takes the interface back upright",
+     "tapDock 3445094030297122407 0.52528848290586116\nnowPlaying 16453070682011994142 0\nlockButton 5721449449492944464 0.73671906289338107\n"
+     "nowPlaying 16425489729563721142 0\nrotate 16821673339390819541 1.0920300181754903\nsideEdge 15024083685982824972 0\n"
+     "switcherService 8897693000250959087 1.0720189824118691\ntapControl 1601930993083730286 0.22673356669697753\n",
+     false, true, 3},
 };
 
 class HTShellMonkeyRegressionTest : public HTShellMonkeyTestBase, public testing::WithParamInterface<HTMonkeyRegression> {
