@@ -267,8 +267,7 @@ protected:
     HTShellMonkeySharedTest() : HTShellMonkeyTestBase("demo-tablet") {}
 };
 
-// (Seed 3 waits among the regressions for its mend; 5 stands in.)
-const std::uint64_t kSharedTabletSeeds[] = {1, 2, 4, 5};
+const std::uint64_t kSharedTabletSeeds[] = {1, 2, 3, 4, 5};
 
 TEST_P(HTShellMonkeySharedTest, PlaysThreeHundredEvents)
 {
@@ -558,6 +557,15 @@ const HTMonkeyRegression kRegressions[] = {
      "volume 14240768494876304806 0.031330278661448059\ncarPlug 12130967457091546268 0.31191612484754161\n"
      "remove 7770553250486846911 0.39244560710878473\n",
      false, false, 3},
+    // A 10,000-event run of the shared tablet (seed 10, event 47, shrunk to these eight): with an
+    // application behind the lock screen and the tablet turned, the clock opened from the control
+    // centre over the lock screen came in upright in the turned tablet.
+    {"ClockFromTheCentreOverTheLockStoodUpright", "demo-tablet", 10, 0, "", false,
+     "its mend: an application opened from the control centre over the lock screen takes the interface back upright",
+     "tapDock 3445094030297122407 0.52528848290586116\nnowPlaying 16453070682011994142 0\nlockButton 5721449449492944464 0.73671906289338107\n"
+     "nowPlaying 16425489729563721142 0\nrotate 16821673339390819541 1.0920300181754903\nsideEdge 15024083685982824972 0\n"
+     "switcherService 8897693000250959087 1.0720189824118691\ntapControl 1601930993083730286 0.22673356669697753\n",
+     false, true, 3},
 };
 
 class HTShellMonkeyRegressionTest : public HTShellMonkeyTestBase, public testing::WithParamInterface<HTMonkeyRegression> {
