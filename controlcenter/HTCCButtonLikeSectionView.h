@@ -48,6 +48,8 @@ public:
     bool _shouldUseButtonAppearance() const;
     std::shared_ptr<PWImage> _backgroundImageWithRoundCorners(std::uint32_t corners) const;
     static bool _shouldAnimatePropertyWithKey(const std::string& key);
+    // PWView: hidden fades in an animation, as _shouldAnimatePropertyWithKey says.
+    bool _animatesHidden() const override { return _shouldAnimatePropertyWithKey("hidden"); }
     void prepareBackgroundLayerForAnimation();
 
     const std::shared_ptr<HTUIControlCenterButton>& button() const { return button_; }

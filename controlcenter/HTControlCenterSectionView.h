@@ -12,6 +12,9 @@ public:
     double interButtonPadding() const { return interButtonPadding_; }
     void setInterButtonPadding(double padding);
 
+    // PWView: a section hiding or showing in an animation fades.
+    bool _animatesHidden() const override { return true; }
+
 private:
     double edgePadding_ = 0;
     double interButtonPadding_ = 0;

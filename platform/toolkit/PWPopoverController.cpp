@@ -1,7 +1,9 @@
 #include "toolkit/PWPopoverController.h"
 
+#include "compositing/GXPath.h"
 #include "compositing/LYLayer.h"
 #include "toolkit/PWColor.h"
+#include "toolkit/PWScreen.h"
 #include "toolkit/PWView.h"
 #include "toolkit/PWViewController.h"
 #include "toolkit/PWWindow.h"
@@ -24,6 +26,30 @@ public:
 private:
     std::function<void()> touched_;
 };
+
+// The panel's colour, its body and arrow alike.
+constexpr GXColor kPanelColor{0.97, 0.97, 0.97, 0.98};
+// The arrow is twice as wide at its base as it is long.
+constexpr double kArrowBase = 2 * PWPopoverController::kArrowLength;
+constexpr double kFadeDuration = 0.2;
+
+// The arrow: a triangle standing on the body's edge, its tip toward the rectangle.
+std::shared_ptr<PWView> makeArrow(const FNRect& frame, bool pointsDown)
+{
+    auto arrow = std::make_shared<PWView>(frame);
+    arrow->setUserInteractionEnabled(false);
+    GXPath path;
+    const double w = frame.size.width, h = frame.size.height;
+    path.moveTo({0, pointsDown ? 0 : h});
+    path.lineTo({w / 2, pointsDown ? h : 0});
+    path.lineTo({w, pointsDown ? 0 : h});
+    path.close();
+    auto screen = PWScreen::mainScreen();
+    arrow->layer()->setContentsScale(screen ? screen->scale() : 1);
+    arrow->layer()->setPath(std::make_shared<const GXPath>(path));
+    arrow->layer()->setFillColor(kPanelColor);
+    return arrow;
+}
 
 } // namespace
 
@@ -59,31 +85,48 @@ void PWPopoverController::presentPopoverFromRectInViewPermittedArrowDirectionsAn
     });
     catcher_->setFrame(area);
     window->addSubview(catcher_);
-    panel_ = std::make_shared<PWView>(FNRect::make(x, y, size.width, size.height));
-    panel_->setBackgroundColor(PWColor::colorWithWhiteAlpha(0.97, 0.98));
-    panel_->layer()->setCornerRadius(kCornerRadius);
-    panel_->setClipsToBounds(true);
+    // The panel holds the rounded body with the content and, on the rectangle's side, the arrow,
+    // its tip over the rectangle's middle as far as the body's corners allow.
+    panel_ = std::make_shared<PWView>(FNRect::make(x, down ? y : y - kArrowLength, size.width, size.height + kArrowLength));
+    auto body = std::make_shared<PWView>(FNRect::make(0, down ? 0 : kArrowLength, size.width, size.height));
+    body->setBackgroundColor(PWColor::colorWithWhiteAlpha(kPanelColor.red, kPanelColor.alpha));
+    body->layer()->setCornerRadius(kCornerRadius);
+    body->setClipsToBounds(true);
+    const double inset = kCornerRadius + kArrowBase / 2;
+    const double tip = size.width < 2 * inset ? size.width / 2 : std::clamp(source.midX() - x, inset, size.width - inset);
+    panel_->addSubview(makeArrow(FNRect::make(tip - kArrowBase / 2, down ? size.height : 0, kArrowBase, kArrowLength), down));
     auto contentView = content_->view();
-    contentView->setFrame(panel_->bounds());
-    panel_->addSubview(contentView);
+    contentView->setFrame(body->bounds());
+    body->addSubview(contentView);
+    panel_->addSubview(body);
     window->addSubview(panel_);
     if (animated) {
         panel_->setAlpha(0);
-        PWView::animateWithDurationAnimations(0.2, [panel = panel_] { panel->setAlpha(1); });
+        PWView::animateWithDurationAnimations(kFadeDuration, [panel = panel_] { panel->setAlpha(1); });
     }
 }
 
-void PWPopoverController::dismissPopoverAnimated(bool)
+void PWPopoverController::dismissPopoverAnimated(bool animated)
 {
-    // Gone at once: the panel's owner may present the next one straight away.
-    if (panel_)
-        panel_->removeFromSuperview();
-    if (catcher_)
-        catcher_->removeFromSuperview();
-    if (content_ && content_->isViewLoaded())
-        content_->view()->removeFromSuperview();
-    panel_ = nullptr;
-    catcher_ = nullptr;
+    // Touches go through at once, and the owner may present the next one straight away.
+    if (auto catcher = std::exchange(catcher_, nullptr))
+        catcher->removeFromSuperview();
+    auto panel = std::exchange(panel_, nullptr);
+    if (!panel)
+        return;
+    // The content leaves with its panel, unless it has been shown in a later one meanwhile.
+    std::shared_ptr<PWView> content = content_ && content_->isViewLoaded() ? content_->view() : nullptr;
+    const auto takeDown = [panel, content] {
+        if (content && content->superview() && content->superview()->superview() == panel)
+            content->removeFromSuperview();
+        panel->removeFromSuperview();
+    };
+    if (!animated) {
+        takeDown();
+        return;
+    }
+    panel->setUserInteractionEnabled(false);
+    PWView::animateWithDurationAnimationsCompletion(kFadeDuration, [panel] { panel->setAlpha(0); }, [takeDown](bool) { takeDown(); });
 }
 
 void PWPopoverController::_dismissFromOutsideTouch()

@@ -34,13 +34,15 @@ public:
     std::shared_ptr<PWPopoverControllerDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(const std::shared_ptr<PWPopoverControllerDelegate>& delegate) { delegate_ = delegate; }
     // With the arrow down the panel stands above the rectangle, its arrow's tip at the rectangle's
-    // top middle; otherwise below it. The panel takes the content's preferred size (320 by 240
-    // while it has none) and stays within the window.
+    // top middle; otherwise below it. The panel's body takes the content's preferred size (320 by
+    // 240 while it has none) and stays within the window; animated, it fades in.
     void presentPopoverFromRectInViewPermittedArrowDirectionsAnimated(const FNRect& rect, const std::shared_ptr<PWView>& view,
                                                                       unsigned directions, bool animated);
+    // The popover is no longer visible at once and touches go through; animated, what shows fades
+    // out before it leaves the window.
     void dismissPopoverAnimated(bool animated);
     bool isPopoverVisible() const { return panel_ != nullptr; }
-    // The panel on screen (content and arrow), while visible.
+    // The panel on screen (the body holding the content, and the arrow), while visible.
     const std::shared_ptr<PWView>& popoverView() const { return panel_; }
 
 private:

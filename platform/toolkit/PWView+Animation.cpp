@@ -375,7 +375,7 @@ void PWView::setHidden(bool hidden)
 {
     if (hidden == hidden_)
         return;
-    const LYAnimation* timing = _isInAnimationBlock() ? LYActionScope::currentTiming() : nullptr;
+    const LYAnimation* timing = _animatesHidden() && _isInAnimationBlock() ? LYActionScope::currentTiming() : nullptr;
     if (!timing) {
         hidden_ = hidden;
         if (!hidingFade_.expired()) {

@@ -75,11 +75,14 @@ public:
 
     double alpha() const;
     void setAlpha(double alpha);
-    // Hidden views draw nothing and take no touches. Inside an animation block the change is the
-    // model at once, but what shows fades: a view hiding fades out from what it shows and is gone
-    // at the end, a view showing fades in to its alpha (alpha itself stays as set).
+    // Hidden views draw nothing and take no touches. For a view that animates its hidden flag,
+    // inside an animation block the change is the model at once, but what shows fades: a view
+    // hiding fades out from what it shows and is gone at the end, a view showing fades in to its
+    // alpha (alpha itself stays as set). Other views show or hide at once.
     bool isHidden() const { return hidden_; }
     virtual void setHidden(bool hidden);
+    // Whether the view's class treats hidden as animatable (most do not).
+    virtual bool _animatesHidden() const { return false; }
     // Whether the compositor leaves the view out now: hidden, and no fade out still runs.
     bool presentationIsHidden() const;
     bool isOpaque() const { return opaque_; }

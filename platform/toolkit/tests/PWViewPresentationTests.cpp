@@ -221,14 +221,34 @@ TEST_F(PWViewPresentationTest, SublayerTransformScalesTheChildrenAboutTheAnchor)
     }
 }
 
-// Hiding inside an animation block is the model at once but fades what shows, and the view is
-// left out at the end; showing fades back in to its alpha. A hiding cut short by a showing goes
-// back from where it was, and alpha itself never changes.
+namespace {
+
+// A view whose class treats hidden as animatable.
+class FadingView : public PWView {
+public:
+    using PWView::PWView;
+    bool _animatesHidden() const override { return true; }
+};
+
+} // namespace
+
+// For a view that animates hidden, hiding inside an animation block is the model at once but
+// fades what shows, and the view is left out at the end; showing fades back in to its alpha. A
+// hiding cut short by a showing goes back from where it was, and alpha itself never changes. Any
+// other view hides and shows at once, animation block or not.
 TEST_F(PWViewPresentationTest, HiddenFadesInsideAnAnimationBlock)
 {
     auto root = std::make_shared<PWView>(FNRect::make(0, 0, 10, 10));
     root->setBackgroundColor(PWColor::colorWithRedGreenBlueAlpha(0, 0, 1, 1));
-    auto view = std::make_shared<PWView>(FNRect::make(0, 0, 10, 10));
+    auto plain = std::make_shared<PWView>(FNRect::make(0, 0, 10, 10));
+    root->addSubview(plain);
+    PWView::animateWithDurationAnimations(0.4, [&] { plain->setHidden(true); });
+    EXPECT_TRUE(plain->presentationIsHidden());
+    PWView::animateWithDurationAnimations(0.4, [&] { plain->setHidden(false); });
+    EXPECT_DOUBLE_EQ(plain->presentationAlpha(), 1) << "shown at once";
+    plain->removeFromSuperview();
+
+    auto view = std::make_shared<FadingView>(FNRect::make(0, 0, 10, 10));
     view->setBackgroundColor(PWColor::colorWithRedGreenBlueAlpha(1, 0, 0, 1));
     root->addSubview(view);
     std::vector<bool> completions;
