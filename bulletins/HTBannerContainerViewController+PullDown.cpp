@@ -402,18 +402,19 @@ void HTBannerContainerViewController::bannerAccessoryHostViewControllerDidReques
         delegate->bannerViewControllerDidRequestSticky(self(), true);
 }
 
-void HTBannerContainerViewController::_runItemAction(const std::function<bool(const std::shared_ptr<FNObject>&)>& action,
+void HTBannerContainerViewController::_runItemAction(const std::shared_ptr<HTUIBannerAction>& action, const FNValue& response,
+                                                     const std::shared_ptr<FNObject>& actionContext,
                                                      const std::function<void()>& beforeAction,
                                                      const std::function<void()>& afterAction)
 {
     auto keep = self();
     auto delegate = delegate_.lock();
     if (delegate)
-        delegate->bannerViewControllerWillSelectAction(self());
+        delegate->bannerViewControllerWillSelectActionWithContext(self(), action, actionContext);
     if (beforeAction)
         beforeAction();
-    if (action)
-        action(context_);
+    if (action && action->actionBlock())
+        action->actionBlock()(context_, response);
     if (afterAction)
         afterAction();
     if (delegate)
@@ -429,7 +430,7 @@ void HTBannerContainerViewController::_handleBannerTapGesture()
             return;
         auto item = bannerContainerPullDownItem(strong->context_);
         strong->_runItemAction(
-            item ? item->defaultActionWithContext(actionContext) : nullptr,
+            item ? item->defaultBannerActionWithContext(actionContext) : nullptr, FNValue(), actionContext,
             [strong] { strong->_removeInteractiveViewController(); },
             [strong] {
                 // Later taps on this banner do nothing: its action has run.
@@ -466,7 +467,7 @@ void HTBannerContainerViewController::buttonViewControllerDidSelectButtonAtIndex
         transitionToAction(action);
         return;
     }
-    _runItemAction([action](const std::shared_ptr<FNObject>& context) { return action->actionBlock()(context, FNValue()); });
+    _runItemAction(action, FNValue(), nullptr);
 }
 
 void HTBannerContainerViewController::textInputViewControllerDidSendTypedText(NZNotificationActionTextInputViewController& controller,
@@ -474,9 +475,7 @@ void HTBannerContainerViewController::textInputViewControllerDidSendTypedText(NZ
 {
     auto action = context_ ? context_->actionForIdentifier(controller.actionIdentifier()) : nullptr;
     const FNValue response = FNValue::dictionary({{PWUserNotificationActionResponseTypedTextKey, FNValue(text)}});
-    _runItemAction([action, response](const std::shared_ptr<FNObject>& context) {
-        return action && action->actionBlock() ? action->actionBlock()(context, response) : false;
-    });
+    _runItemAction(action, response, nullptr);
 }
 
 void HTBannerContainerViewController::willPresentFromActionIdentifier(const std::optional<std::string>& identifier)

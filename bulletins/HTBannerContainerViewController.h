@@ -38,8 +38,13 @@ public:
     virtual void bannerViewControllerDidPullDown(const std::shared_ptr<PWViewController>&) {}
     // The banner's hosted content asks it to stay up, or lets it go again.
     virtual void bannerViewControllerDidRequestSticky(const std::shared_ptr<PWViewController>&, bool) {}
-    // Around one of the banner's actions running (a tap, a button).
-    virtual void bannerViewControllerWillSelectAction(const std::shared_ptr<PWViewController>&) {}
+    // Around one of the banner's actions running (a tap, a button, a reply): the action, and the
+    // context its interactive content gave, if any.
+    virtual void bannerViewControllerWillSelectActionWithContext(const std::shared_ptr<PWViewController>&,
+                                                                 const std::shared_ptr<HTUIBannerAction>&,
+                                                                 const std::shared_ptr<FNObject>&)
+    {
+    }
     virtual void bannerViewControllerDidSelectAction(const std::shared_ptr<PWViewController>&) {}
     // The device was raised towards the user while the banner listened for it.
     virtual void bannerViewControllerDidReceiveRaiseGesture(const std::shared_ptr<PWViewController>&) {}
@@ -243,7 +248,8 @@ private:
     double _minimumBannerContentHeight() const;
     // Tells the delegate before and after the action runs; the blocks between run just before
     // and just after the action.
-    void _runItemAction(const std::function<bool(const std::shared_ptr<FNObject>&)>& action,
+    void _runItemAction(const std::shared_ptr<HTUIBannerAction>& action, const FNValue& response,
+                        const std::shared_ptr<FNObject>& actionContext,
                         const std::function<void()>& beforeAction = nullptr,
                         const std::function<void()>& afterAction = nullptr);
 

@@ -2,6 +2,7 @@
 
 #include "bulletins/HTBannerContextView.h"
 #include "bulletins/HTBannerLogger.h"
+#include "bulletins/HTBulletinBannerItem.h"
 #include "bulletins/HTBulletinRootViewController.h"
 #include "bulletins/HTBulletinWindow.h"
 #include "core/HTCommon.h"
@@ -20,10 +21,13 @@
 #include "gestures/HTSystemGestureManager.h"
 #include "hearthui/HTUIBannerContext.h"
 #include "hearthui/HTUIBannerItem.h"
+#include "hearthui/HTUIBannerAction.h"
+#include "lockscreen-notifications/HTLockScreenNotificationListController.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTLockScreenView.h"
 #include "lockscreen/HTLockScreenViewController.h"
 #include "lockscreen/HTLockStateAggregator.h"
+#include "postwall/POAction.h"
 #include "toolkit/PWPanGestureRecognizer.h"
 #include "toolkit/PWView.h"
 #include "workspace/HTWorkspaceAlerts.h"
@@ -626,8 +630,31 @@ void HTBannerController::_removePendingContextsForSourceNeedingRepop(const std::
 void HTBannerController::_playSoundIfNecessaryForContext(const std::shared_ptr<HTUIBannerContext>& context)
 {
     auto item = context ? context->item() : nullptr;
-    // While locked the lock screen's notification list would decide; until it exists it agrees.
     if (!item || !item->shouldPlayLightsAndSirens())
+        return;
+    // While locked the lock screen's list decides, as for its own rows (quiet mode, a closed
+    // cover, a pocket), and wakes the screen before the sound; without a list nothing objects.
+    auto manager = locked_ ? HTLockScreenManager::sharedInstanceIfExists() : nullptr;
+    auto lockScreen = manager ? HTSafeCast<HTLockScreenViewController>(manager->lockScreenViewController()) : nullptr;
+    auto list = lockScreen ? lockScreen->notificationListController() : nullptr;
+    if (!list) {
+        _playSoundForContext(context);
+        return;
+    }
+    if (!list->shouldPlaySoundForItem(*item))
+        return;
+    std::weak_ptr<HTBannerController> weakSelf = self();
+    list->turnOnScreenIfNecessaryForItemWithCompletion(*item, [weakSelf, context] {
+        // A banner gone while the screen woke stays silent.
+        if (auto strong = weakSelf.lock(); strong && strong->_bannerContext() == context)
+            strong->_playSoundForContext(context);
+    });
+}
+
+void HTBannerController::_playSoundForContext(const std::shared_ptr<HTUIBannerContext>& context)
+{
+    auto item = context ? context->item() : nullptr;
+    if (!item)
         return;
     std::weak_ptr<HTBannerController> weakSelf = self();
     playingSound_ = item->playSoundInEvironments(1, [weakSelf, context] {
@@ -1043,6 +1070,20 @@ void HTBannerController::bannerViewControllerDidRequestSticky(const std::shared_
 {
     if (controller == bannerViewController_)
         _setBannerSticky(sticky);
+}
+
+void HTBannerController::bannerViewControllerWillSelectActionWithContext(const std::shared_ptr<PWViewController>& controller,
+                                                                         const std::shared_ptr<HTUIBannerAction>& action,
+                                                                         const std::shared_ptr<FNObject>& actionContext)
+{
+    auto banner = std::dynamic_pointer_cast<HTBannerContainerViewController>(controller);
+    auto context = banner ? banner->bannerContext() : nullptr;
+    auto item = context ? std::dynamic_pointer_cast<HTBulletinBannerItem>(context->item()) : nullptr;
+    auto manager = HTLockScreenManager::sharedInstanceIfExists();
+    if (item && action && action->activationMode() == POActionActivationModeForeground && manager && manager->isUILocked())
+        lockScreenActionContext_ = item->lockScreenActionContextWithContext(actionContext);
+    else
+        lockScreenActionContext_ = nullptr;
 }
 
 void HTBannerController::bannerViewControllerDidSelectAction(const std::shared_ptr<PWViewController>&)

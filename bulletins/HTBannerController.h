@@ -19,6 +19,7 @@
 
 class FNNotificationObservation;
 class FNTimer;
+class HTLockScreenActionContext;
 class HTUIBannerContext;
 class HTUIBannerItem;
 class PWPanGestureRecognizer;
@@ -81,6 +82,12 @@ public:
     // The handler of the gesture under way or of the last one, while its banner is up.
     const std::shared_ptr<HTBannerGestureHandler>& gestureHandler() const { return gestureHandler_; }
 
+    // The action to run once the device unlocks, when a banner's action that opens its
+    // application was chosen over the locked screen.
+    const std::shared_ptr<HTLockScreenActionContext>& lockScreenActionContext() const { return lockScreenActionContext_; }
+    void setLockScreenActionContext(const std::shared_ptr<HTLockScreenActionContext>& context) { lockScreenActionContext_ = context; }
+    void invalidateLockScreenActionContext() { lockScreenActionContext_ = nullptr; }
+
     const std::shared_ptr<HTAlert>& topAlert() const { return topAlert_; }
     void setTopAlert(const std::shared_ptr<HTAlert>& alert);
 
@@ -112,6 +119,9 @@ public:
     void bannerViewControllerDidRequestDismissal(const std::shared_ptr<PWViewController>&) override;
     void bannerViewControllerDidPullDown(const std::shared_ptr<PWViewController>&) override;
     void bannerViewControllerDidRequestSticky(const std::shared_ptr<PWViewController>& controller, bool sticky) override;
+    void bannerViewControllerWillSelectActionWithContext(const std::shared_ptr<PWViewController>& controller,
+                                                         const std::shared_ptr<HTUIBannerAction>& action,
+                                                         const std::shared_ptr<FNObject>& actionContext) override;
     void bannerViewControllerDidSelectAction(const std::shared_ptr<PWViewController>&) override;
     void bannerViewControllerDidReceiveRaiseGesture(const std::shared_ptr<PWViewController>&) override;
     // HTBannerGestureHandlerDelegate
@@ -159,6 +169,7 @@ private:
     bool _shouldPendStickyBannerContextWithReason(const std::shared_ptr<HTUIBannerContext>& context, int reason) const;
     void _removePendingContextsForSourceNeedingRepop(const std::shared_ptr<HTUIBannerSource>& source);
     void _playSoundIfNecessaryForContext(const std::shared_ptr<HTUIBannerContext>& context);
+    void _playSoundForContext(const std::shared_ptr<HTUIBannerContext>& context);
     void _soundDidFinishPlayingForBannerContext(const std::shared_ptr<HTUIBannerContext>& context);
     void _stopCurrentSound();
 
@@ -189,6 +200,7 @@ private:
     FNWeakCollection<HTUIBannerSource> sources_;
     std::vector<std::shared_ptr<HTUIBannerContext>> pendingContextsNeedingRepop_;
     std::shared_ptr<HTAlert> topAlert_;
+    std::shared_ptr<HTLockScreenActionContext> lockScreenActionContext_;
     std::shared_ptr<HTBannerContainerViewController> bannerViewController_;
     std::vector<std::pair<std::shared_ptr<HTUIBannerContext>, std::shared_ptr<HTBannerContainerViewController>>> cache_;
     bool playingSound_ = false;

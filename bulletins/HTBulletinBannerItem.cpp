@@ -1,7 +1,6 @@
 #include "bulletins/HTBulletinBannerItem.h"
 
 #include "bulletins/HTBulletinSounds.h"
-#include "device/HTSoundController.h"
 
 #include "bulletins/HTBulletinAttachmentFactory.h"
 #include "compositing/GXImage.h"
@@ -17,6 +16,11 @@
 #include "postwall/POBulletin.h"
 #include "postwall/POObserver.h"
 #include "toolkit/PWImage.h"
+#include "bulletins/HTBannerController.h"
+#include "core/HTCommon.h"
+#include "lockscreen/HTLockScreenActionContext.h"
+#include "lockscreen/HTLockScreenActionContextFactory.h"
+#include "lockscreen/HTLockScreenViewController.h"
 #include "lockscreen/HTLockScreenManager.h"
 
 namespace {
@@ -55,20 +59,10 @@ HTBulletinBannerItem::~HTBulletinBannerItem() { stopSound(); }
 
 bool HTBulletinBannerItem::playSoundInEvironments(unsigned environments, std::function<void()> completion)
 {
-    if (!sound_)
-        return false;
-    if (!HTSoundController::sharedInstance()->playSoundEnvironmentsCompletion(sound_, static_cast<int>(environments),
-                                                                              std::move(completion)))
-        return false;
-    playingSound_ = sound_;
-    return true;
+    return soundPlayer_.play(sound_, environments, std::move(completion));
 }
 
-void HTBulletinBannerItem::stopSound()
-{
-    if (auto sound = std::exchange(playingSound_, nullptr))
-        HTSoundController::sharedInstance()->stopSound(sound);
-}
+void HTBulletinBannerItem::stopSound() { soundPlayer_.stop(); }
 
 std::string HTBulletinBannerItem::title() const
 {
@@ -183,6 +177,10 @@ std::shared_ptr<HTUIBannerAction> HTBulletinBannerItem::_bannerActionForPOAction
             for (const auto& bulletin : self->additional_)
                 self->observer_->sendResponseForBulletinAction(bulletin, "acknowledge");
         }
+        // A background action leaves nothing to run after an unlock.
+        if (action && action->activationMode() == POActionActivationModeBackground)
+            if (auto target = HTBannerController::sharedInstanceIfExists())
+                target->invalidateLockScreenActionContext();
         const bool runnable = action && (action->hasBlock() || action->hasLaunchAction());
         auto finish = [self, action, runnable, context, response](bool goAhead) {
             bool result = false;
@@ -199,6 +197,15 @@ std::shared_ptr<HTUIBannerAction> HTBulletinBannerItem::_bannerActionForPOAction
                 self->observer_->clearBulletinsInSection({self->seed_->bulletinID()}, self->seed_->sectionID());
             return result;
         };
+        // Chosen over the locked screen, an action that opens its application waits for the
+        // unlock, which runs the target's lock-screen action context: running it here as well
+        // would run it twice.
+        if (runnable && self->_unlockRunsAction(action)) {
+            finish(false);
+            if (auto lockScreen = HTSafeCast<HTLockScreenViewController>(HTLockScreenManager::sharedInstance()->lockScreenViewController()))
+                lockScreen->attemptToUnlockUIFromNotification();
+            return false;
+        }
         const bool passcodeLocked =
             HTLockStateAggregator::sharedInstance()->lockState() & HTAggregateLockStatePasscodeLocked;
         // Whatever the behaviour: a text-input action that needs authentication must not run
@@ -228,6 +235,40 @@ HTBulletinBannerItem::Action HTBulletinBannerItem::_uiBannerActionForPOActionCon
 HTBulletinBannerItem::Action HTBulletinBannerItem::defaultActionWithContext(const std::shared_ptr<FNObject>& context) const
 {
     return _uiBannerActionForPOActionContext(_defaultPOAction(), context);
+}
+
+bool HTBulletinBannerItem::_unlockRunsAction(const std::shared_ptr<POAction>& action) const
+{
+    if (!action || action->activationMode() != POActionActivationModeForeground)
+        return false;
+    auto target = HTBannerController::sharedInstanceIfExists();
+    auto context = target ? target->lockScreenActionContext() : nullptr;
+    auto manager = HTLockScreenManager::sharedInstanceIfExists();
+    return context && context->bulletin() == seed_ && manager && manager->isUILocked();
+}
+
+std::shared_ptr<HTUIBannerAction> HTBulletinBannerItem::defaultBannerActionWithContext(const std::shared_ptr<FNObject>&) const
+{
+    return _bannerActionForPOAction(_defaultPOAction());
+}
+
+std::shared_ptr<HTLockScreenActionContext>
+HTBulletinBannerItem::lockScreenActionContextWithContext(const std::shared_ptr<FNObject>& context) const
+{
+    return HTLockScreenActionContextFactory::sharedInstance()
+        ->lockScreenActionContextForBulletinActionOriginPluginActionsAllowedContextCompletion(
+            seed_, _defaultPOAction(), kBannerActionOrigin, false, context, nullptr);
+}
+
+bool HTBulletinBannerItem::inertWhenLocked() const { return seed_ ? seed_->inertWhenLocked() : HTUIBannerItem::inertWhenLocked(); }
+bool HTBulletinBannerItem::isCritical() const { return seed_ ? seed_->isCritical() : HTUIBannerItem::isCritical(); }
+bool HTBulletinBannerItem::overridesQuietMode() const
+{
+    return seed_ ? seed_->bulletinAlertShouldOverrideQuietMode() : HTUIBannerItem::overridesQuietMode();
+}
+bool HTBulletinBannerItem::overridesPocketMode() const
+{
+    return seed_ ? seed_->overridesPocketMode() : HTUIBannerItem::overridesPocketMode();
 }
 
 HTBulletinBannerItem::Action HTBulletinBannerItem::actionWithIdentifier(const std::string& identifier) const

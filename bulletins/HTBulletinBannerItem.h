@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bulletins/HTBulletinSounds.h"
 #include "hearthui/HTUIBannerItem.h"
 
 #include <functional>
@@ -11,6 +12,7 @@
 class FNObject;
 class GXImage;
 class HTUISound;
+class HTLockScreenActionContext;
 class HTUIBannerAction;
 class POAction;
 class POBulletin;
@@ -77,11 +79,16 @@ public:
     // application when its icon shows); the one for the seed's action of that identifier; the
     // sub-actions (none for a folded item) and their titles.
     Action defaultActionWithContext(const std::shared_ptr<FNObject>& context) const;
+    // The same as the banner action the target is told of before it runs.
+    std::shared_ptr<HTUIBannerAction> defaultBannerActionWithContext(const std::shared_ptr<FNObject>& context) const;
     Action actionWithIdentifier(const std::string& identifier) const;
     std::vector<Action> subActions() const;
     std::vector<std::string> subActionLabels() const;
     // The sub-actions as banner actions, which also say their behaviour and take a response.
     std::vector<std::shared_ptr<HTUIBannerAction>> subBannerActions() const;
+    // What unlocking runs when the default action was chosen over the locked screen: the seed's
+    // default action from a banner, plug-in actions left out, with the interactive content's context.
+    std::shared_ptr<HTLockScreenActionContext> lockScreenActionContextWithContext(const std::shared_ptr<FNObject>& context) const;
     // Tells the server the user answered the seed bulletin with the action.
     void sendResponseForAction(const std::shared_ptr<POAction>& action) const;
 
@@ -98,11 +105,18 @@ public:
     bool shouldPlayLightsAndSirens() const override { return true; }
     bool playSoundInEvironments(unsigned environments, std::function<void()> completion) override;
     void stopSound() override;
+    // HTUIQuietModePlayability: the seed's answers.
+    bool inertWhenLocked() const override;
+    bool isCritical() const override;
+    bool overridesQuietMode() const override;
+    bool overridesPocketMode() const override;
     std::string description() const override;
 
 private:
     std::optional<std::string> _seedBulletinMessage() const;
     std::shared_ptr<POAction> _defaultPOAction() const;
+    // Whether the target holds this item's action for the unlock to run.
+    bool _unlockRunsAction(const std::shared_ptr<POAction>& action) const;
     Action _uiBannerActionForPOActionContext(const std::shared_ptr<POAction>& action,
                                              const std::shared_ptr<FNObject>& context) const;
     std::shared_ptr<HTUIBannerAction> _bannerActionForPOAction(const std::shared_ptr<POAction>& action) const;
@@ -111,7 +125,7 @@ private:
     std::vector<std::shared_ptr<POBulletin>> additional_;
     std::shared_ptr<POObserver> observer_;
     std::shared_ptr<HTUISound> sound_;
-    std::shared_ptr<HTUISound> playingSound_;
+    HTBannerItemSoundPlayer soundPlayer_;
     // The seed's section icon, looked up on first use.
     mutable std::optional<std::shared_ptr<GXImage>> iconImage_;
 };

@@ -1,11 +1,14 @@
 #include "bulletins/HTBulletinSounds.h"
 
 #include "audio/AQController.h"
+#include "device/HTSoundController.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNValue.h"
 #include "hearthuiservices/HTUISound.h"
 #include "postwall/POBulletin.h"
 #include "postwall/POSound.h"
+
+#include <utility>
 
 namespace {
 
@@ -84,4 +87,19 @@ std::shared_ptr<HTUISound> HTSoundForBulletins(const std::vector<std::shared_ptr
     if (bulletins.size() > 1 && bulletins.front() && bulletins.front()->sectionID() == "com.varnel.Messages")
         sound = POSound::withToneAlert(kGroupedMessagesAlertType);
     return HTUISound_soundWithPOSound(sound);
+}
+
+bool HTBannerItemSoundPlayer::play(const std::shared_ptr<HTUISound>& sound, unsigned environments, std::function<void()> completion)
+{
+    if (!sound || !HTSoundController::sharedInstance()->playSoundEnvironmentsCompletion(sound, static_cast<int>(environments),
+                                                                                         std::move(completion)))
+        return false;
+    playing_ = sound;
+    return true;
+}
+
+void HTBannerItemSoundPlayer::stop()
+{
+    if (auto sound = std::exchange(playing_, nullptr))
+        HTSoundController::sharedInstance()->stopSound(sound);
 }

@@ -24,6 +24,7 @@
 #include "postwall/POSectionInfo.h"
 #include "postwall/POSound.h"
 #include "telephony/HTTelephonyManager.h"
+#include "timekeeper/ClockSyncManager.h"
 #include "medialibrary/MBMediaLibrary.h"
 #include "tones/TOToneManager.h"
 #include "tones/TOVibrationManager.h"
@@ -35,6 +36,8 @@
 namespace {
 
 constexpr double kClockSecondsPerDay = 24 * 60 * 60;
+// The clock application's section of alarms.
+constexpr int kClockAlarmSection = 1;
 
 // A song alarm's sound name is the song's 64-bit persistent identifier in decimal, read exactly
 // (a double would round large identifiers); text that is no number names no song.
@@ -382,8 +385,7 @@ std::shared_ptr<POBulletinRequest> HTClockDataProvider::_summaryBulletin(const s
     formatter.setTimeStyle(FNDateFormatterStyle::Short);
     const std::string format = clockLocalized(scheduledCount == 1 ? "ONE_UPCOMING_ALARM_SET" : "MULTIPLE_UPCOMING_ALARMS_SET");
     bulletin->setMessage(FNFormat(format, formatter.stringFromDate(fireDate)));
-    auto open = POAction::actionWithLaunchBundleIDCallblock(kSectionIdentifier, nullptr);
-    bulletin->setDefaultAction(open);
+    bulletin->setDefaultAction(POAction::actionWithLaunchURL(ClockSyncManager::urlForClockAppSection(kClockAlarmSection)));
     (void)alarm;
     return bulletin;
 }

@@ -1,11 +1,12 @@
 #pragma once
 
 #include "bulletins/HTBulletinBannerItem.h"
+#include "bulletins/HTBulletinSounds.h"
 #include "hearthui/HTUIBannerItem.h"
-#include "hearthui/HTUIQuietModePlayability.h"
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 class HTAwayBulletinListItem;
 class HTAwayListItem;
@@ -24,7 +25,7 @@ public:
 
 // A lock-screen list item shown as a banner while a plug-in asks for banners: the item's flags,
 // and a tap that dismisses the banner and performs the item's lock-screen action.
-class HTLockScreenNotificationBannerItem : public HTUIBannerItem, public HTDefaultBannerViewSource, public HTUIQuietModePlayability {
+class HTLockScreenNotificationBannerItem : public HTUIBannerItem, public HTDefaultBannerViewSource {
 public:
     explicit HTLockScreenNotificationBannerItem(std::shared_ptr<HTAwayListItem> listItem) : listItem_(std::move(listItem)) {}
 
@@ -75,10 +76,17 @@ public:
     std::optional<double> sourceDate() const override;
     std::shared_ptr<GXImage> iconImage() const override;
     std::shared_ptr<HTLockScreenActionContext> lockScreenActionContext() const override;
+    // HTUIBannerItem: the bulletins' sound; going, the item stops it.
+    bool playSoundInEvironments(unsigned environments, std::function<void()> completion) override
+    {
+        return soundPlayer_.play(sound_, environments, std::move(completion));
+    }
+    void stopSound() override { soundPlayer_.stop(); }
 
 private:
     std::shared_ptr<HTAwayBulletinListItem> _bulletinListItem() const;
     std::shared_ptr<HTUISound> sound_;
+    HTBannerItemSoundPlayer soundPlayer_;
 };
 
 // A system alert's banner: its title, message and icon; its action is the alert's.

@@ -228,10 +228,11 @@ void HTLockScreenViewController::notificationListBecomingVisible(bool visible)
 
 void HTLockScreenViewController::bannerEnablementChanged()
 {
-    // Banners take the place of the list's rows.
+    // Banners take the place of the list's rows, and only then may show over the lock screen.
+    const bool usingBanners = notificationListController_ && notificationListController_->isUsingBanners();
     if (const auto view = lockScreenView())
-        view->setNotificationsHiddenForRequester(notificationListController_ && notificationListController_->isUsingBanners(),
-                                                 kNotificationListBannersRequester);
+        view->setNotificationsHiddenForRequester(usingBanners, kNotificationListBannersRequester);
+    setSuppressesBanners(!usingBanners);
     FNNotificationCenter::defaultCenter()->postNotificationName(HTDisplayBannerSuppressionChangedNotification, shared_from_this());
 }
 

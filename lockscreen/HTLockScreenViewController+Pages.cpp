@@ -3,6 +3,7 @@
 
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
+#include "bulletins/HTBannerController.h"
 #include "bulletins/HTBulletinSoundController.h"
 #include "core/HTDeviceClass.h"
 #include "device/HTBacklightController.h"
@@ -124,6 +125,8 @@ void HTLockScreenViewController::lockScreenViewDidScrollToPage(HTLockScreenView&
     }
     if (auto centre = HTNotificationCenterController::sharedInstanceIfExists())
         centre->invalidateLockScreenActionContext();
+    if (auto banners = HTBannerController::sharedInstanceIfExists())
+        banners->invalidateLockScreenActionContext();
     if (deviceLock->isBlocked() && emergencyCallController_)
         _adjustIdleTimerForEmergencyDialerActive(false);
     _setHintManagerEnabledIfPossible(true);

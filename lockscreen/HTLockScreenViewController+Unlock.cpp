@@ -6,6 +6,7 @@
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
 #include "applications/HTDeactivationSettings.h"
+#include "bulletins/HTBannerController.h"
 #include "bulletins/HTBulletinBannerController.h"
 #include "core/HTDeviceClass.h"
 #include "core/HTPolicyAggregator.h"
@@ -60,6 +61,9 @@ std::shared_ptr<HTLockScreenActionContext> HTLockScreenViewController::_effectiv
 {
     if (const auto& custom = customLockScreenActionContext())
         return custom;
+    if (auto banners = HTBannerController::sharedInstanceIfExists())
+        if (const auto& chosen = banners->lockScreenActionContext())
+            return chosen;
     if (notificationListController_)
         if (const auto& row = notificationListController_->lockScreenActionContext())
             return row;
@@ -117,6 +121,8 @@ void HTLockScreenViewController::finishUIUnlockFromSource(int source)
                 unlockToPluginSpecifiedApplication(*this);
             if (auto centre = HTNotificationCenterController::sharedInstanceIfExists())
                 centre->invalidateLockScreenActionContext();
+            if (auto banners = HTBannerController::sharedInstanceIfExists())
+                banners->invalidateLockScreenActionContext();
         }
     }
     // Bulletins that came while the list was off screen were never seen: they stay unread.

@@ -119,6 +119,65 @@ void HTNCTableViewController::viewDidLoad()
 
 void HTNCTableViewController::viewWillLayoutSubviews() { reloadTableViewDataIfNecessary(); }
 
+void HTNCTableViewController::viewDidAppear(bool animated)
+{
+    PWViewController::viewDidAppear(animated);
+    _updateMotionGestureObservation();
+}
+
+void HTNCTableViewController::viewDidDisappear(bool animated)
+{
+    PWViewController::viewDidDisappear(animated);
+    if (auto table = std::dynamic_pointer_cast<PWTableView>(viewIfLoaded()))
+        table->setEditing(false);
+    HTMotionGestureController::sharedInstance()->removeGestureObserver(
+        std::static_pointer_cast<HTNCTableViewController>(shared_from_this()));
+}
+
+// The raise
+
+bool HTNCTableViewController::_hasFirstBulletinInSectionWithRaiseAction() const
+{
+    for (const auto& section : sections_) {
+        const auto rows = rows_.find(section->identifier());
+        const auto first = rows == rows_.end() || rows->second.empty() ? nullptr
+                                                                       : std::dynamic_pointer_cast<HTPOBulletinInfo>(rows->second.front());
+        const auto bulletin = first ? first->representedBulletin() : nullptr;
+        if (bulletin && bulletin->ht_supportsRaiseAction())
+            return true;
+    }
+    return false;
+}
+
+void HTNCTableViewController::_updateMotionGestureObservation()
+{
+    auto self = std::static_pointer_cast<HTNCTableViewController>(shared_from_this());
+    // A table out of sight leaves the raise to what shows (a banner, the lock screen): otherwise
+    // one raise would run a bulletin's raise action twice.
+    const bool shown = _appearanceState() == PWAppearanceState::Appeared || _appearanceState() == PWAppearanceState::Appearing;
+    if (shown && _hasFirstBulletinInSectionWithRaiseAction())
+        HTMotionGestureController::sharedInstance()->addGestureObserver(self);
+    else
+        HTMotionGestureController::sharedInstance()->removeGestureObserver(self);
+}
+
+void HTNCTableViewController::didReceiveRaiseGesture()
+{
+    auto owner = delegate();
+    if (!owner)
+        return;
+    // Every section whose first bulletin answers the raise acts on it, not only the first.
+    const auto sections = sections_;
+    for (const auto& section : sections) {
+        const auto* rows = rowsOf(section);
+        const auto first = rows && !rows->empty() ? rows->front() : nullptr;
+        const auto info = std::dynamic_pointer_cast<HTPOBulletinInfo>(first);
+        const auto bulletin = info ? info->representedBulletin() : nullptr;
+        if (bulletin && bulletin->ht_supportsRaiseAction())
+            owner->notificationCenterTableViewControllerDidSelectActionForRowInSection(*this, bulletin->raiseAction(), first, section);
+    }
+}
+
 std::shared_ptr<PWTableView> HTNCTableViewController::tableView() { return std::static_pointer_cast<PWTableView>(view()); }
 
 bool HTNCTableViewController::isShowing() const
@@ -405,6 +464,7 @@ bool HTNCTableViewController::_insertSectionAtIndex(const std::shared_ptr<HTSect
     if (rows_.count(section->identifier()) != 0)
         HTFLog("There are already bulletins associated with this section: %@", section->description());
     rows_[section->identifier()] = {};
+    _updateMotionGestureObservation();
     return true;
 }
 
@@ -419,6 +479,7 @@ bool HTNCTableViewController::_removeSection(const std::shared_ptr<HTSectionInfo
     rows_.erase(section->identifier());
     if (const auto at = indexOfSection(section))
         sections_.erase(sections_.begin() + static_cast<std::ptrdiff_t>(*at));
+    _updateMotionGestureObservation();
     return true;
 }
 
@@ -451,6 +512,7 @@ bool HTNCTableViewController::_replaceWithSectionSection(const std::shared_ptr<H
     if (old->identifier() != section->identifier())
         rows_.erase(old->identifier());
     rows_[section->identifier()] = std::move(rows);
+    _updateMotionGestureObservation();
     return true;
 }
 

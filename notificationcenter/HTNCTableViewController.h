@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/HTMotionGestureController.h"
 #include "toolkit/PWScrollView.h"
 #include "toolkit/PWTableView.h"
 #include "toolkit/PWViewController.h"
@@ -83,7 +84,12 @@ public:
 // and the table together in one batch, and otherwise changes the store and leaves one whole
 // reload for the table's next layout. Infos are found by equality, so a new info for the same
 // section or bulletin stands for the one held. Main thread only.
-class HTNCTableViewController : public PWViewController, public PWTableViewDataSource, public PWScrollViewDelegate {
+// While the table shows and a section's first bulletin answers the device being raised, a raise
+// chooses that bulletin's raise action, in every such section.
+class HTNCTableViewController : public PWViewController,
+                                public PWTableViewDataSource,
+                                public PWScrollViewDelegate,
+                                public HTMotionGestureObserver {
 public:
     HTNCTableViewController();
     ~HTNCTableViewController() override;
@@ -160,6 +166,10 @@ public:
     void loadView() override;
     void viewDidLoad() override;
     void viewWillLayoutSubviews() override;
+    void viewDidAppear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+    // HTMotionGestureObserver
+    void didReceiveRaiseGesture() override;
     // PWTableViewDataSource
     std::size_t numberOfSectionsInTableView(PWTableView&) override;
     std::size_t tableViewNumberOfRowsInSection(PWTableView&, std::size_t section) override;
@@ -195,6 +205,9 @@ private:
     void _reloadOrInvalidateTableViewData();
     void logStoreDiagnostics() const;
     void _updateReusableViews();
+    bool _hasFirstBulletinInSectionWithRaiseAction() const;
+    // Listens for the raise while some section's first bulletin answers it.
+    void _updateMotionGestureObservation();
 
     // The primitive store edits; with dryRun set only the answer is computed.
     bool _insertSectionAtIndex(const std::shared_ptr<HTSectionInfo>& section, std::optional<std::size_t> index, bool dryRun);

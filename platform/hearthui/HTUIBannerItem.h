@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/FNObject.h"
+#include "hearthui/HTUIQuietModePlayability.h"
 
 #include <functional>
 #include <memory>
@@ -12,9 +13,16 @@ class HTUIBannerAction;
 inline constexpr int kHTUIBannerDefaultPriority = 0;
 
 // Base of what a banner shows, as a banner target reads it: where it may appear, whether it
-// stays until taken away, and its sound. Sources derive their items from it.
-class HTUIBannerItem : public FNObject {
+// stays until taken away, its sound, and what the lock screen weighs before it sounds. Sources
+// derive their items from it.
+class HTUIBannerItem : public FNObject, public HTUIQuietModePlayability {
 public:
+    // HTUIQuietModePlayability: an item that says nothing of itself sounds like any other.
+    bool inertWhenLocked() const override { return false; }
+    bool isCritical() const override { return false; }
+    bool overridesQuietMode() const override { return false; }
+    bool overridesPocketMode() const override { return false; }
+
     virtual bool canShowWhileLocked() const { return false; }
     virtual bool canShowInAssistant() const { return false; }
     virtual bool isSticky() const { return false; }

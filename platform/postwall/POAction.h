@@ -75,6 +75,14 @@ public:
         made->shouldDismissBulletin_ = true;
         return made;
     }
+    // An action that opens the URL and clears its bulletin.
+    static std::shared_ptr<POAction> actionWithLaunchURL(std::string url)
+    {
+        auto made = action();
+        made->launchURL_ = std::move(url);
+        made->shouldDismissBulletin_ = true;
+        return made;
+    }
     // A separate action with the same settings (the appearance is shared: nobody changes it).
     std::shared_ptr<POAction> copy() const
     {

@@ -43,7 +43,9 @@ namespace {
 
 struct PullDownTestDelegate : HTBannerContextViewControllerDelegate {
     std::vector<std::string>* log = nullptr;
-    void bannerViewControllerWillSelectAction(const std::shared_ptr<PWViewController>&) override
+    void bannerViewControllerWillSelectActionWithContext(const std::shared_ptr<PWViewController>&,
+                                                         const std::shared_ptr<HTUIBannerAction>&,
+                                                         const std::shared_ptr<FNObject>&) override
     {
         log->push_back("will select");
     }

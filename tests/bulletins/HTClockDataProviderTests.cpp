@@ -315,7 +315,7 @@ TEST_F(HTClockDataProviderTest, MissingSongsAndVibrationsFallBack)
 
 // The summaries: an alarm later today is "NextTodayAlarm" for destination 16; a daily alarm whose
 // next firing is today gives tomorrow's summary its following firing (destination 32); snoozes
-// never count; the message says one alarm or several.
+// never count; the message says one alarm or several; either opens the clock's alarms.
 TEST_F(HTClockDataProviderTest, PublishesTheNextAlarmsSummaries)
 {
     auto today = alarm("today", laterToday());
@@ -332,6 +332,8 @@ TEST_F(HTClockDataProviderTest, PublishesTheNextAlarmsSummaries)
     ASSERT_NE(summary, nullptr);
     EXPECT_EQ(summary->message().rfind("Your alarm is set for ", 0), 0u) << summary->message();
     EXPECT_FALSE(summary->clearable());
+    ASSERT_NE(summary->defaultAction(), nullptr);
+    EXPECT_EQ(summary->defaultAction()->launchURL(), "clock-alarm:") << "a summary opens the clock at its alarms";
     today->setRepeatInterval(86400);
     today->setRemainingRepeatCount(5);
     provider_->_publishAlarmsWithScheduledNotifications({today, snooze});

@@ -43,12 +43,15 @@
 #include "iconmodel/HTIconModel.h"
 #include "toolkit/PWAlertView.h"
 #include "lockscreen/HTLockScreenView.h"
+#include "motion/MOGestureManager.h"
+#include "motion/MOMotionSimulation.h"
 #include "notificationcenter/HTNotificationsBulletinCell.h"
 #include "stagehand/SHApplicationLibrary.h"
 #include "stagehand/SHSimulatedApplicationNotifications.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -608,4 +611,42 @@ TEST_F(HTNotificationsEndToEndShellTest, TheSurfacesOnThePhone)
 TEST_F(HTNotificationsEndToEndTabletShellTest, TheSurfacesOnTheTablet)
 {
     walkTheSurfaces("tablet");
+}
+
+// The centre open on a notification that answers the phone being raised: a raise chooses its
+// raise action once; closed, the centre leaves the raise alone.
+TEST_F(HTNotificationsEndToEndShellTest, RaisingThePhoneOverTheCentreChoosesTheFirstNotificationsRaiseAction)
+{
+    bootUnlocked();
+    auto messages = provider({"com.varnel.Messages"});
+    auto request = messages->request("1", "Ada Marsh", "Are we still on for lunch at the station?");
+    int raises = 0;
+    auto look = POAction::actionWithIdentifierTitle("raise", "Look");
+    look->setBlock([&raises](const std::shared_ptr<FNObject>&) {
+        ++raises;
+        return true;
+    });
+    request->setRaiseAction(look);
+    messages->post(request);
+    advance(HTBannerController::kDismissInterval * 3);
+    runUntilIdle();
+    const auto raised = [&raises] { return raises; };
+    const auto raise = [this] {
+        MOMotionSimulation::sharedInstance()->reportGesture(kMOGestureTypeRaise);
+        runUntilIdle();
+        advance(1);
+    };
+    raise();
+    EXPECT_EQ(raised(), 0) << "nothing shows the notification: the raise does nothing";
+
+    auto column = openCentre();
+    ASSERT_EQ(centreMessages(*column, "com.varnel.Messages").size(), 1u);
+    raise();
+    EXPECT_EQ(raised(), 1) << "the centre's first notification takes the raise";
+
+    HTNotificationCenterController::sharedInstance()->dismissAnimated(false);
+    runUntilIdle();
+    advance(1);
+    raise();
+    EXPECT_EQ(raised(), 1) << "the closed centre no longer listens";
 }

@@ -1,10 +1,12 @@
 #include "bulletins/HTBannerContainerViewController.h"
+#include "bulletins/HTBannerContextView.h"
 #include "bulletins/HTBannerController.h"
 #include "lockscreen-notifications/HTLockScreenNotificationCell.h"
 #include "lockscreen/HTLockOverlayContext.h"
 #include "lockscreen/HTLockScreenView.h"
 #include "support/HTHomeButtonPresses.h"
 #include "support/HTTestImages.h"
+#include "support/HTTestKeypad.h"
 #include "support/HTTestLockScreen.h"
 #include "tests/lockscreen-notifications/HTLockScreenListTestCase.h"
 #include "toolkit/PWScreen.h"
@@ -25,7 +27,7 @@ class HTLockScreenModalBannerShellTest : public HTLockScreenListTestCase {
 protected:
     void SetUp() override
     {
-        lock();
+        lock(withPasscode_);
         auto message = bulletin("1");
         auto reply = POAction::actionWithIdentifierTitle("reply", "Reply");
         reply->setActivationMode(POActionActivationModeBackground);
@@ -97,7 +99,32 @@ protected:
         runTransitions();
     }
 
+    // A finger taps the banner's own face: its default action, which opens the application.
+    void tapTheBanner()
+    {
+        auto banner = HTBannerController::sharedInstance()->bannerViewController();
+        ASSERT_NE(banner, nullptr);
+        auto chrome = banner->bannerContextView();
+        ASSERT_NE(chrome, nullptr);
+        const FNRect frame = chrome->convertRectToView(chrome->bounds(), nullptr);
+        PWTouchInjector().tapAtPoint({frame.midX(), frame.minY() + 30});
+        runUntilIdle();
+        advance(HTBannerController::kBannerAnimationDuration + 0.5);
+        runTransitions();
+    }
+
     int replies_ = 0;
+    bool withPasscode_ = false;
+};
+
+// The same phone with the passcode 1234.
+class HTLockScreenModalBannerPasscodeShellTest : public HTLockScreenModalBannerShellTest {
+protected:
+    void SetUp() override
+    {
+        withPasscode_ = true;
+        HTLockScreenModalBannerShellTest::SetUp();
+    }
 };
 
 // The same phone, its lock button free to lock.
@@ -216,4 +243,42 @@ TEST_F(HTLockScreenModalBannerLockButtonShellTest, ACoverClosedOverTheReplyBanne
     EXPECT_FALSE(HTBacklightController::sharedInstance()->screenIsOn());
     EXPECT_TRUE(lockScreen()->isInScreenOffMode());
     EXPECT_FALSE(lockScreen()->lockScreenView()->isAnimatingSlideToUnlockText()) << "nothing moves on the dark screen";
+}
+
+// Opening the message from the reply banner over the locked phone leaves the opening to the
+// unlock, which opens it once: at once without a passcode; with one, the lock screen turns to the
+// passcode holding the banner's action as the one in force, and the passcode opens it.
+TEST_F(HTLockScreenModalBannerShellTest, OpeningFromTheReplyBannerWaitsForTheUnlock)
+{
+    chooseReplyOnTheRow();
+    ASSERT_TRUE(modalBannerShows());
+    tapTheBanner();
+    EXPECT_FALSE(HTBannerController::sharedInstance()->isShowingBanner()) << "the chosen action takes the banner away";
+    EXPECT_FALSE(manager()->isUILocked());
+    EXPECT_EQ(actionRuns_, 1) << "the application opens once";
+    EXPECT_EQ(HTBannerController::sharedInstance()->lockScreenActionContext(), nullptr);
+}
+
+TEST_F(HTLockScreenModalBannerPasscodeShellTest, OpeningFromTheReplyBannerWaitsForThePasscode)
+{
+    chooseReplyOnTheRow();
+    ASSERT_TRUE(modalBannerShows());
+    tapTheBanner();
+    const auto banners = HTBannerController::sharedInstance();
+    EXPECT_FALSE(banners->isShowingBanner());
+    ASSERT_TRUE(manager()->isUILocked());
+    EXPECT_EQ(actionRuns_, 0) << "nothing opens before the passcode";
+    ASSERT_NE(banners->lockScreenActionContext(), nullptr);
+    EXPECT_EQ(lockScreen()->currentLockScreenActionContext(), banners->lockScreenActionContext());
+    ASSERT_TRUE(lockScreen()->isPasscodeLockVisible()) << "the lock screen asks for the passcode";
+
+    auto pad = std::dynamic_pointer_cast<HTUIPasscodeLockViewWithKeypad>(lockScreen()->lockScreenView()->passcodeView());
+    ASSERT_TRUE(pad);
+    HTTapKeypadDigits(pad, "1234");
+    runUntilIdle();
+    advance(1);
+    runTransitions();
+    EXPECT_FALSE(manager()->isUILocked());
+    EXPECT_EQ(actionRuns_, 1) << "the passcode opens the application once";
+    EXPECT_EQ(banners->lockScreenActionContext(), nullptr) << "nothing is left for a later unlock";
 }

@@ -9,6 +9,10 @@
 #include "lockscreen/HTLockScreenModalAlertViewController.h"
 #include "lockscreen/HTLockScreenPluginController.h"
 #include "lockscreen/HTLockScreenView.h"
+#include "bulletins/HTBannerController.h"
+#include "device/HTSoundController.h"
+#include "foundation/FNQueue.h"
+#include "postwall/POSettingsGateway.h"
 
 #include <gtest/gtest.h>
 
@@ -131,4 +135,40 @@ TEST_F(HTLockScreenPluginsShellTest, TheListsFirstRowBringsItsUnderlay)
     EXPECT_EQ(disappeared, 1);
     EXPECT_FALSE(lockScreen()->pluginController()->lockScreenHasNotifications());
     EXPECT_FALSE(view->_hasLockContentUnderlayRequesterOtherThanRequester("Other"));
+}
+
+// While a plug-in shows new bulletins as banners over the locked phone, a banner sounds only
+// where the lock screen's own rows would: silent in quiet mode, sounding otherwise.
+TEST_F(HTLockScreenPluginsShellTest, ALockedBannerSoundsOnlyWhereTheListWould)
+{
+    addPlugin("Banners", true, 3);
+    lock();
+    enable("Banners");
+    ASSERT_TRUE(list()->isUsingBanners());
+    // Banners come again a second after the switch.
+    advance(HTBannerController::kEnableDelay + 0.5);
+    const auto banners = HTBannerController::sharedInstance();
+    const auto sounds = HTSoundController::sharedInstance();
+    const auto quietMode = [](bool on) {
+        auto gateway = std::make_shared<POSettingsGateway>(FNQueue::main());
+        gateway->setBehaviorOverrideStatusSource(on ? POBehaviorOverrideStatusOn : POBehaviorOverrideStatusOff, 0);
+        gateway->invalidate();
+        FNRunLoopTesting::runUntilIdleForTesting();
+    };
+
+    quietMode(true);
+    ASSERT_TRUE(list()->quietModeEnabled());
+    publish(sounding("1"));
+    advance(0.5);
+    ASSERT_TRUE(banners->isShowingBanner());
+    EXPECT_FALSE(sounds->isPlayingAnySound()) << "quiet mode keeps the banner silent";
+    advance(HTBannerController::kDismissInterval + HTBannerController::kReplaceInterval);
+    runTransitions();
+    ASSERT_FALSE(banners->isShowingBanner());
+
+    quietMode(false);
+    publish(sounding("2", "bob@example.com"));
+    advance(0.5);
+    ASSERT_TRUE(banners->isShowingBanner());
+    EXPECT_TRUE(sounds->isPlayingAnySound()) << "out of quiet mode the banner sounds";
 }
