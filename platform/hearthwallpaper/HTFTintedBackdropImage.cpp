@@ -94,6 +94,54 @@ private:
     const FNValue key_;
 };
 
+// Whether the small picture is the large one shrunk by a whole factor, as a blur's shrunk form is.
+bool isShrunkFormOf(const GXImage& shrunk, const GXImage& picture)
+{
+    for (int factor = 2; factor <= 4; ++factor)
+        if ((picture.pixelWidth() + factor - 1) / factor == shrunk.pixelWidth() &&
+            (picture.pixelHeight() + factor - 1) / factor == shrunk.pixelHeight())
+            return true;
+    return false;
+}
+
+// Rows [first, end) of the blur grown back from its shrunk form, straight into the target: each
+// pixel is sampled as growing the whole blur samples it.
+void growRowsFromShrunk(const GXImage& shrunk, GXImage& target, int first, int end)
+{
+    cairo_surface_t* surface = target._surface();
+    cairo_surface_flush(surface);
+    cairo_t* cr = cairo_create(surface);
+    cairo_rectangle(cr, 0, first, target.pixelWidth(), end - first);
+    cairo_clip(cr);
+    cairo_scale(cr, double(target.pixelWidth()) / shrunk.pixelWidth(), double(target.pixelHeight()) / shrunk.pixelHeight());
+    cairo_set_source_surface(cr, shrunk._surface(), 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+}
+
+// The same fills as tinting the whole picture, over these rows only: each pixel's result depends on
+// that pixel alone.
+void tintRows(GXImage& image, const HTFBackdropOutputSettings& settings, int first, int end)
+{
+    cairo_t* cr = cairo_create(image._surface());
+    auto fill = [&](double red, double green, double blue, double alpha) {
+        cairo_set_source_rgba(cr, red, green, blue, alpha);
+        cairo_rectangle(cr, 0, first, image.pixelWidth(), end - first);
+        cairo_fill(cr);
+    };
+    if (settings.grayscaleTintAlpha > kVisibleAlpha)
+        fill(settings.grayscaleTintLevel, settings.grayscaleTintLevel, settings.grayscaleTintLevel,
+             settings.grayscaleTintAlpha);
+    if (settings.colorTint && settings.colorTintAlpha > kVisibleAlpha)
+        fill(settings.colorTint->red, settings.colorTint->green, settings.colorTint->blue, settings.colorTintAlpha);
+    cairo_destroy(cr);
+    cairo_surface_flush(image._surface());
+}
+
 } // namespace
 
 HTFTintedBackdropImage::HTFTintedBackdropImage(const std::shared_ptr<GXImage>& picture,
@@ -216,21 +264,25 @@ void HTFTintedBackdropImage::paintBlurRows(const GXImage& blur, GXImage& image,
                 cairo_image_surface_get_data(source) + std::size_t(first) * std::size_t(stride),
                 std::size_t(end - first) * std::size_t(stride));
     cairo_surface_mark_dirty_rectangle(target, 0, first, width, end - first);
-    if (!tinted)
+    if (tinted)
+        tintRows(image, settings, first, end);
+}
+
+void HTFTintedBackdropImage::paintBlurRowsOfPicture(const GXImage& picture, GXImage& target,
+                                                    const HTFBackdropOutputSettings& settings, bool tinted, int first,
+                                                    int end)
+{
+    first = std::clamp(first, 0, target.pixelHeight());
+    end = std::clamp(end, first, target.pixelHeight());
+    if (first == end)
         return;
-    // The same fills as tinting the whole picture, over these rows only: each pixel's result
-    // depends on that pixel alone.
-    cairo_t* cr = cairo_create(target);
-    auto fill = [&](double red, double green, double blue, double alpha) {
-        cairo_set_source_rgba(cr, red, green, blue, alpha);
-        cairo_rectangle(cr, 0, first, width, end - first);
-        cairo_fill(cr);
-    };
-    if (settings.grayscaleTintAlpha > kVisibleAlpha)
-        fill(settings.grayscaleTintLevel, settings.grayscaleTintLevel, settings.grayscaleTintLevel,
-             settings.grayscaleTintAlpha);
-    if (settings.colorTint && settings.colorTintAlpha > kVisibleAlpha)
-        fill(settings.colorTint->red, settings.colorTint->green, settings.colorTint->blue, settings.colorTintAlpha);
-    cairo_destroy(cr);
-    cairo_surface_flush(target);
+    auto shrunk = shrunkBlurOfPicture(picture, settings);
+    if (!shrunk || !isShrunkFormOf(*shrunk, picture) || target.pixelWidth() != picture.pixelWidth() ||
+        target.pixelHeight() != picture.pixelHeight()) {
+        paintBlurRows(*blurOfPicture(picture, settings), target, settings, tinted, first, end);
+        return;
+    }
+    growRowsFromShrunk(*shrunk, target, first, end);
+    if (tinted)
+        tintRows(target, settings, first, end);
 }

@@ -39,6 +39,11 @@ public:
     // settings' tints when asked: the rows that blurring and tinting the whole picture would give.
     static void paintBlurRows(const GXImage& blur, GXImage& target, const HTFBackdropOutputSettings& settings,
                               bool tinted, int first, int end);
+    // Rows [first, end) of a picture's blur into the target (of the picture's size), under the
+    // settings' tints when asked: only those rows are grown from the shrunk form kept on the device,
+    // and the whole blur is made only where none is kept.
+    static void paintBlurRowsOfPicture(const GXImage& picture, GXImage& target, const HTFBackdropOutputSettings& settings,
+                                       bool tinted, int first, int end);
     // A picture's blur under the settings, grown from its shrunk form as kept on the device (made
     // and kept when it is not there yet).
     static std::shared_ptr<GXImage> blurOfPicture(const GXImage& picture, const HTFBackdropOutputSettings& settings);

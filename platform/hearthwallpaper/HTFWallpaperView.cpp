@@ -366,13 +366,11 @@ std::shared_ptr<GXImage> HTFWallpaperView::renderBackdrop(const HTFWallpaperBack
     if (!image || !settings.blurs)
         return nullptr;
     // A backdrop mostly shows a band of the picture (a dock, a banner): only the rows drawn are
-    // blurred and tinted, and the blur is let go at once. Its shrunk form, which is what costs, is
-    // the one the device keeps for the picture, so the first draw in a process finds it made.
+    // grown from the blur's shrunk form and tinted, never the whole picture's size of them. The
+    // shrunk form, which is what costs, is the one the device keeps for the picture, so the first
+    // draw in a process finds it made.
     auto painter = [image, settings, includeTint](GXImage& target, int first, int end) {
-        {
-            auto blurred = HTFTintedBackdropImage::blurOfPicture(*image, settings);
-            HTFTintedBackdropImage::paintBlurRows(*blurred, target, settings, includeTint, first, end);
-        }
+        HTFTintedBackdropImage::paintBlurRowsOfPicture(*image, target, settings, includeTint, first, end);
         // A full-screen picture freed inside the heap would otherwise stay resident.
         FNReturnFreeHeapMemory();
     };
