@@ -1,5 +1,6 @@
 #pragma once
 
+#include "compositing/GXImage.h"
 #include "foundation/FNGeometry.h"
 #include "foundation/FNObject.h"
 #include "foundation/FNValue.h"
@@ -11,6 +12,7 @@
 
 class GXImage;
 class PWImage;
+class POAccessoryIcon;
 class POBulletin;
 
 // The thumbnails of a bulletin's attachment for each place it shows (the notification list, the
@@ -51,5 +53,11 @@ std::optional<std::string> POBulletin_ht_applicationDisplayName(const POBulletin
 // A section's icon in an icon format: the home screen's icon of the application with the bundle
 // identifier, else that installed application's own icon; none when both fail.
 std::shared_ptr<PWImage> HTIconImageForSectionIcon(const std::string& bundleID, int format);
+// The accessory icon's picture for the text size category, else for the large one: from its bytes,
+// its bundle's named picture, or its file; flattened in the tint when one is given. None when no
+// picture is given or none can be read.
+std::shared_ptr<GXImage> POAccessoryIcon_preferredImageForContentSizeCategoryTintColor(const POAccessoryIcon& icon,
+                                                                                      const std::string& category,
+                                                                                      const std::optional<GXColor>& tint);
 // The icon of the bulletin's section in the format.
 std::shared_ptr<PWImage> POBulletin_ht_sectionIconImageWithFormat(const POBulletin& bulletin, int format);
