@@ -21,6 +21,8 @@
 #include "postwall/POBulletin.h"
 #include "postwall/POSectionIcon.h"
 #include "postwall/POSectionInfo.h"
+#include "postwall/POAccessoryIcon.h"
+#include "toolkit/PWAccessibility.h"
 
 #include <cmath>
 
@@ -316,4 +318,29 @@ std::string POBulletin_ht_defaultTitle(const POBulletin& bulletin)
     if (auto name = POBulletin_ht_applicationDisplayName(bulletin); name && !name->empty())
         return *name;
     return bulletin.sectionID();
+}
+
+std::shared_ptr<GXImage> POAccessoryIcon_preferredImageForContentSizeCategoryTintColor(const POAccessoryIcon& icon,
+                                                                                      const std::string& category,
+                                                                                      const std::optional<GXColor>& tint)
+{
+    const POAccessoryIconImage* described = icon.imageForContentSizeCategory(category);
+    if (!described)
+        described = icon.imageForContentSizeCategory(PWContentSizeCategoryLarge);
+    if (!described)
+        return nullptr;
+    std::shared_ptr<GXImage> image;
+    if (described->data) {
+        image = GXImage::imageWithData(*described->data, HTScreenScaleOrOne());
+    } else if (described->name && described->bundlePath) {
+        // A bundle that does not open gives no picture.
+        if (auto bundle = FNBundle::bundleWithPath(*described->bundlePath))
+            if (auto named = PWImage::imageNamedInBundle(*described->name, bundle))
+                image = named->bitmap();
+    } else if (described->path) {
+        image = GXImage::imageWithContentsOfFile(*described->path, HTScreenScaleOrOne());
+    }
+    if (!image || !tint)
+        return image;
+    return image->flatImageWithColor(*tint);
 }

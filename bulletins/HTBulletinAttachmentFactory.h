@@ -1,5 +1,6 @@
 #pragma once
 
+#include "compositing/GXImage.h"
 #include "foundation/FNGeometry.h"
 #include "foundation/FNObject.h"
 #include "foundation/FNValue.h"
@@ -11,6 +12,7 @@
 
 class GXImage;
 class PWImage;
+class POAccessoryIcon;
 class POBulletin;
 class POSectionIcon;
 class POSectionInfo;
@@ -57,6 +59,12 @@ std::optional<std::string> POBulletin_ht_applicationDisplayName(const POBulletin
 // own icon; none when all fail.
 std::shared_ptr<PWImage> HTIconImageForSectionIcon(const std::string& bundleID, const std::shared_ptr<POSectionIcon>& sectionIcon,
                                                    bool critical, int format);
+// The accessory icon's picture for the text size category, else for the large one: from its bytes,
+// its bundle's named picture, or its file; flattened in the tint when one is given. None when no
+// picture is given or none can be read.
+std::shared_ptr<GXImage> POAccessoryIcon_preferredImageForContentSizeCategoryTintColor(const POAccessoryIcon& icon,
+                                                                                      const std::string& category,
+                                                                                      const std::optional<GXColor>& tint);
 // The icon of the bulletin's section in the format.
 std::shared_ptr<PWImage> POBulletin_ht_sectionIconImageWithFormat(const POBulletin& bulletin, int format);
 // The section's icon in the format, for the overriding bundle identifier when one is given.

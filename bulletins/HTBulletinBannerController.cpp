@@ -18,9 +18,13 @@
 #include "foundation/FNQueue.h"
 #include "hearthfoundation/HTLocalDefaults.h"
 #include "hearthui/HTUIBannerContext.h"
+#include "foundation/FNBundle.h"
+#include "postwall/POAccessoryIcon.h"
 #include "postwall/POAction.h"
 #include "postwall/POBulletin.h"
 #include "postwall/POServer.h"
+#include "postwall/POSound.h"
+#include "toolkit/PWAccessibility.h"
 
 #include <algorithm>
 
@@ -106,6 +110,16 @@ void HTBulletinBannerController::_showTestBanner(bool withActions)
     const bool odd = number % 2 == 1;
     bulletin->setMessage(odd ? "Invitation: quarterly planning review\nToday from 3 PM to 4 PM"
                              : "Invitation: quarterly planning review, today from 3 PM to 4 PM");
+    if (!odd) {
+        auto mark = std::make_shared<POAccessoryIcon>();
+        POAccessoryIconImage star;
+        star.name = "BannerVIPAccessory";
+        star.bundlePath = FNBundle::mainBundle()->bundlePath();
+        mark->setImageForContentSizeCategory(std::move(star), PWContentSizeCategoryLarge);
+        bulletin->setAccessoryIconMask(std::move(mark));
+    }
+    if (HTDefaults::localDefaults()->notificationCenterDefaults()->shouldTestBannerPlayTextTone())
+        bulletin->setSound(POSound::withToneAlert(2));
     if (withActions && !odd) {
         auto answer = [](const char* title, const char* identifier) {
             auto action = POAction::actionWithLaunchBundleIDCallblock("com.varnel.calendar", nullptr);

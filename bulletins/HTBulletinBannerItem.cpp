@@ -15,6 +15,7 @@
 #include "hearthui/POLocalized.h"
 #include "postwall/POBulletin.h"
 #include "postwall/POObserver.h"
+#include "toolkit/PWAccessibility.h"
 #include "toolkit/PWImage.h"
 #include "bulletins/HTBannerController.h"
 #include "core/HTCommon.h"
@@ -142,6 +143,13 @@ std::shared_ptr<GXImage> HTBulletinBannerItem::attachmentImage() const
     if (!seed_ || isFolded() || !observer_)
         return nullptr;
     return std::dynamic_pointer_cast<GXImage>(seed_->composedAttachmentImageWithObserver(*observer_));
+}
+
+std::shared_ptr<GXImage> HTBulletinBannerItem::accessoryIconMask() const
+{
+    const auto icon = seed_ ? seed_->accessoryIconMask() : nullptr;
+    return icon ? POAccessoryIcon_preferredImageForContentSizeCategoryTintColor(*icon, PWPreferredContentSizeCategory(), std::nullopt)
+                : nullptr;
 }
 
 std::shared_ptr<POAction> HTBulletinBannerItem::_defaultPOAction() const

@@ -74,6 +74,8 @@ public:
     std::optional<std::string> attachmentText() const override;
     std::shared_ptr<GXImage> attachmentImage() const override;
     bool showMessagePreview() const override;
+    // The seed's mark at the user's text size, untinted.
+    std::shared_ptr<GXImage> accessoryIconMask() const override;
 
     // The banner's action for the bulletin's default action (for a folded item: launching its
     // application when its icon shows); the one for the seed's action of that identifier; the

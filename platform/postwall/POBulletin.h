@@ -4,6 +4,7 @@
 #include "foundation/FNGeometry.h"
 #include "foundation/FNObject.h"
 #include "foundation/FNValue.h"
+#include "postwall/POAccessoryIcon.h"
 #include "postwall/POAction.h"
 #include "postwall/POSound.h"
 
@@ -246,6 +247,9 @@ public:
     const std::shared_ptr<POAction>& raiseAction() const { return raiseAction_; }
     void setRaiseAction(std::shared_ptr<POAction> action) { raiseAction_ = std::move(action); }
     bool ht_supportsRaiseAction() const { return raiseAction_ != nullptr; }
+    // The mark after the title, none by default.
+    const std::shared_ptr<POAccessoryIcon>& accessoryIconMask() const { return accessoryIconMask_; }
+    void setAccessoryIconMask(std::shared_ptr<POAccessoryIcon> icon) { accessoryIconMask_ = std::move(icon); }
     // The view its application's content service draws at the trailing edge of its banner.
     const std::optional<std::string>& bannerAccessoryRemoteViewControllerClassName() const { return accessoryClassName_; }
     const std::optional<std::string>& bannerAccessoryRemoteServiceBundleIdentifier() const { return accessoryBundleIdentifier_; }
@@ -360,6 +364,7 @@ private:
     unsigned messageNumberOfLines_ = 4;
     bool hasCustomSecondaryContent_ = false;
     std::shared_ptr<POAction> raiseAction_;
+    std::shared_ptr<POAccessoryIcon> accessoryIconMask_;
     std::optional<std::string> accessoryClassName_;
     std::optional<std::string> accessoryBundleIdentifier_;
     std::optional<std::string> secondaryContentClassName_;

@@ -8,6 +8,8 @@
 #include "bulletins/HTBulletinBannerController.h"
 #include "bulletins/HTBulletinBannerItem.h"
 #include "bulletins/HTBulletinWindowController.h"
+#include "bulletins/HTDefaultBannerTextView.h"
+#include "bulletins/HTDefaultBannerView.h"
 #include "core/HTDefaults.h"
 #include "core/HTVolumePressBandits.h"
 #include "core/Hearth.h"
@@ -166,11 +168,13 @@ TEST_F(HTBulletinBannerShellTest, VolumeButtonsShowTestBanners)
         auto context = banners->isShowingBanner() ? banners->bannerViewController()->bannerContext() : nullptr;
         return context ? std::dynamic_pointer_cast<HTBulletinBannerItem>(context->item()) : nullptr;
     };
+    HTDefaults::localDefaults()->notificationCenterDefaults()->setShouldTestBannerPlayTextTone(true);
     struct Case {
         const char* title;
         std::vector<std::string> answers;
+        bool marked;
     };
-    for (const Case& c : {Case{"Meeting #1", {}}, Case{"Meeting #2", {"Accept", "Decline"}}}) {
+    for (const Case& c : {Case{"Meeting #1", {}, false}, Case{"Meeting #2", {"Accept", "Decline"}, true}}) {
         bandits->_sendBanditsVolumeIncreased();
         runUntilIdle();
         advance(HTBannerController::kReplaceInterval + HTBannerController::kBannerAnimationDuration);
@@ -179,6 +183,15 @@ TEST_F(HTBulletinBannerShellTest, VolumeButtonsShowTestBanners)
         EXPECT_EQ(item->seedBulletin()->title(), c.title);
         EXPECT_EQ(item->seedBulletin()->sectionID(), "com.varnel.calendar");
         EXPECT_EQ(item->subActionLabels(), c.answers);
+        EXPECT_NE(item->sound(), nullptr) << "the defaults ask for the text tone";
+        // Every second one carries the bundle's mark after its title, tinted where it is drawn.
+        EXPECT_EQ(item->accessoryIconMask() != nullptr, c.marked) << c.title;
+        auto view = std::dynamic_pointer_cast<HTDefaultBannerView>(HTBannerController::sharedInstance()->bannerViewController()->bannerContentView());
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->textView()->primaryTextAccessoryImage() != nullptr, c.marked) << c.title;
+        if (c.marked) {
+            ASSERT_NE(HTRenderScreenToTestImage("volume-test-banner-with-its-mark", 1), nullptr);
+        }
     }
     advance(HTBannerController::kDismissInterval + HTBannerController::kBannerAnimationDuration);
     ASSERT_EQ(shownItem(), nullptr);
