@@ -59,6 +59,9 @@ HTAppSwitcherContextHostWrapperView::HTAppSwitcherContextHostWrapperView(const F
 HTAppSwitcherContextHostWrapperView::~HTAppSwitcherContextHostWrapperView()
 {
     FNNotificationCenter::defaultCenter()->removeObserver(this);
+    // A card dropped whole never tells its views they left it: the request would stay behind.
+    if (contextHostManager_ && contextHostView_)
+        contextHostManager_->disableHostingForRequester(kRequester);
 }
 
 void HTAppSwitcherContextHostWrapperView::_observe(const char* name, void (HTAppSwitcherContextHostWrapperView::*handler)())
@@ -123,7 +126,13 @@ void HTAppSwitcherContextHostWrapperView::didMoveToSuperview()
         setNeedsLayout();
         return;
     }
-    contextHostManager_->disableHostingForRequester(kRequester);
+    stopHosting();
+}
+
+void HTAppSwitcherContextHostWrapperView::stopHosting()
+{
+    if (contextHostManager_ && contextHostView_)
+        contextHostManager_->disableHostingForRequester(kRequester);
     if (contextHostView_)
         contextHostView_->removeFromSuperview();
     if (snapshotView_)

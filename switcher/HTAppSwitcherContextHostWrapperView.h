@@ -42,6 +42,8 @@ public:
 
     // PWView
     void didMoveToSuperview() override;
+    // Gives the scene back and drops the live view, as leaving its card does.
+    void stopHosting();
     void layoutSubviews() override;
     FNSize sizeThatFits(FNSize size) const override;
 

@@ -730,6 +730,8 @@ void HTAppSwitcherController::_invalidate(bool animated)
     _setSnapshotQueueSuspended(true);
     mode_ = Idle;
     _setInteractionEnabled(true);
+    for (const auto& [item, hosted] : hostedApps_)
+        hosted->stopHosting();
     hostedApps_.clear();
     _unhostSideApp();
     _dropHomePageCell();
