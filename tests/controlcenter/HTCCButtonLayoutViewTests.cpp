@@ -173,7 +173,7 @@ protected:
     // The middle of a button, in the window.
     FNPoint centreOf(int index) const
     {
-        const auto& button = row_->buttons()[static_cast<std::size_t>(index)];
+        const auto button = row_->buttons()[static_cast<std::size_t>(index)];
         const FNRect frame = window_->convertRectFromView(button->bounds(), button.get());
         return {frame.midX(), frame.midY()};
     }
