@@ -44,6 +44,11 @@ struct FNQueue::Engine {
     std::shared_ptr<FNQueue> target;
     bool scheduled = false;
     FNQueuePriority priority = FNQueuePriority::Default;
+    // Let go for the exit drain: suspensions hold nothing back from then on.
+    bool released = false;
+    // Its thread let go by a block that dropped the queue's last owner; it counts as work until
+    // it has finished.
+    bool detached = false;
 
     std::function<void()> popFront();
     // Runs the blocks queued when the source was signalled; later ones wait for the next turn.
@@ -54,7 +59,17 @@ struct FNQueue::Engine {
     static void scheduleOnTarget(const std::shared_ptr<Engine>& engine);
     static void runTurnOnTarget(const std::shared_ptr<Engine>& engine);
     // Whether a turn may start now (closing runs what waits, suspended or not). Under the lock.
-    bool mayRunTurn() const { return !blocks.empty() && (suspensions == 0 || closing); }
+    bool mayRunTurn() const { return !blocks.empty() && !holds(); }
+    // Whether a suspension keeps blocks waiting now. Under the lock.
+    bool holds() const { return suspensions > 0 && !closing && !released; }
+
+    // The background queues alive, for the exit drain.
+    static void registerEngine(const std::shared_ptr<Engine>& engine);
+    static std::vector<std::shared_ptr<Engine>> liveEngines();
+    // Lets what waits on the queue run, as work the exit drain waits for.
+    static void releaseForExit(const std::shared_ptr<Engine>& engine);
+    static std::mutex& registryMutex();
+    static std::vector<std::weak_ptr<Engine>>& registry();
 };
 
 namespace {
@@ -119,6 +134,57 @@ const char* globalLabel(FNQueuePriority priority)
 }
 
 } // namespace
+
+std::mutex& FNQueue::Engine::registryMutex()
+{
+    static auto* mutex = new std::mutex; // lives as long as the process, past every queue
+    return *mutex;
+}
+
+std::vector<std::weak_ptr<FNQueue::Engine>>& FNQueue::Engine::registry()
+{
+    static auto* engines = new std::vector<std::weak_ptr<Engine>>;
+    return *engines;
+}
+
+void FNQueue::Engine::registerEngine(const std::shared_ptr<Engine>& engine)
+{
+    std::lock_guard lock(registryMutex());
+    std::vector<std::weak_ptr<Engine>>& engines = registry();
+    std::erase_if(engines, [](const std::weak_ptr<Engine>& known) { return known.expired(); });
+    engines.push_back(engine);
+}
+
+std::vector<std::shared_ptr<FNQueue::Engine>> FNQueue::Engine::liveEngines()
+{
+    std::lock_guard lock(registryMutex());
+    std::vector<std::shared_ptr<Engine>> live;
+    for (const std::weak_ptr<Engine>& known : registry())
+        if (std::shared_ptr<Engine> engine = known.lock())
+            live.push_back(std::move(engine));
+    return live;
+}
+
+void FNQueue::Engine::releaseForExit(const std::shared_ptr<Engine>& engine)
+{
+    bool schedule = false;
+    {
+        std::lock_guard lock(engine->mutex);
+        if (engine->released)
+            return;
+        engine->released = true;
+        if (engine->target) {
+            schedule = !engine->scheduled && engine->mayRunTurn();
+            engine->scheduled = engine->scheduled || schedule;
+        }
+        for (; engine->uncounted > 0; --engine->uncounted)
+            FNBackgroundWork::begin();
+    }
+    if (schedule)
+        scheduleOnTarget(engine);
+    else
+        engine->condition.notify_all();
+}
 
 void FNQueue::Engine::scheduleOnTarget(const std::shared_ptr<Engine>& engine)
 {
@@ -223,9 +289,15 @@ void FNQueue::Engine::runBackgroundQueue(const std::string& label)
         std::function<void()> block;
         {
             std::unique_lock lock(mutex);
-            condition.wait(lock, [this] { return closing || (!blocks.empty() && suspensions == 0); });
-            if (blocks.empty())
-                return; // closing, and nothing left
+            condition.wait(lock, [this] { return closing || (!blocks.empty() && !holds()); });
+            if (blocks.empty()) {
+                // Closing, and nothing left. A thread let go of finishes here.
+                if (detached) {
+                    lock.unlock();
+                    FNBackgroundWork::end();
+                }
+                return;
+            }
             block = std::move(blocks.front());
             blocks.pop_front();
         }
@@ -272,9 +344,15 @@ FNQueue::~FNQueue()
     }
     engine_->condition.notify_all();
     for (std::thread& thread : engine_->threads) {
-        if (runsOn(engine_.get()) && thread.get_id() == std::this_thread::get_id())
-            thread.detach(); // the queue's last owner was one of its own blocks
-        else
+        if (runsOn(engine_.get()) && thread.get_id() == std::this_thread::get_id()) {
+            // The queue's last owner was one of its own blocks: the thread runs on after this.
+            {
+                std::lock_guard lock(engine_->mutex);
+                engine_->detached = true;
+            }
+            FNBackgroundWork::begin();
+            thread.detach();
+        } else
             thread.join();
     }
 }
@@ -311,6 +389,7 @@ std::shared_ptr<FNQueue> FNQueue::serial(const std::string& label, std::shared_p
         throw std::invalid_argument("FNQueue: a targeted queue needs a target");
     auto engine = std::make_shared<Engine>();
     engine->target = std::move(target);
+    Engine::registerEngine(engine);
     return std::shared_ptr<FNQueue>(new FNQueue(label, engine));
 }
 
@@ -319,6 +398,7 @@ std::shared_ptr<FNQueue> FNQueue::concurrent(const std::string& label, unsigned 
     auto engine = std::make_shared<Engine>();
     for (unsigned index = 0; index < std::max(width, 1u); ++index)
         engine->threads.push_back(FNStartThread(label, [engine, label] { engine->runBackgroundQueue(label); }));
+    Engine::registerEngine(engine);
     return std::shared_ptr<FNQueue>(new FNQueue(label, engine));
 }
 
@@ -328,6 +408,7 @@ std::shared_ptr<FNQueue> FNQueue::makeGlobal(FNQueuePriority priority)
     engine->priority = priority;
     const std::string label = globalLabel(priority);
     engine->threads.push_back(FNStartThread(label, [engine, label] { engine->runBackgroundQueue(label); }));
+    Engine::registerEngine(engine);
     return std::shared_ptr<FNQueue>(new FNQueue(label, engine));
 }
 
@@ -399,7 +480,7 @@ void FNQueue::async(std::function<void()> block)
     {
         std::lock_guard lock(engine_->mutex);
         engine_->blocks.push_back(std::move(block));
-        if (engine_->suspensions > 0 && !engine_->closing) {
+        if (engine_->holds()) {
             ++engine_->uncounted;
             waits = true;
         }
@@ -423,7 +504,7 @@ void FNQueue::suspend()
             ++engine_->suspensions; // a turn already handed on finds it and waits
             return;
         }
-        if (engine_->suspensions++ == 0 && !engine_->closing) {
+        if (engine_->suspensions++ == 0 && !engine_->closing && !engine_->released) {
             waiting = engine_->blocks.size();
             engine_->uncounted = waiting;
         }
@@ -524,6 +605,18 @@ std::shared_ptr<FNCancellable> FNQueue::asyncAfter(double seconds, std::function
 std::string FNQueue::description() const
 {
     return FNFormat("<%s: %p %s>", className(), static_cast<const void*>(this), label_);
+}
+
+bool FNQueue::drainForExit(std::chrono::milliseconds bound)
+{
+    // Released one by one, a queue targeting one still suspended hands its turn on to be held
+    // there, and counted again when that one is released.
+    for (const std::shared_ptr<Engine>& engine : Engine::liveEngines())
+        Engine::releaseForExit(engine);
+    if (FNBackgroundWork::waitUntilIdle(bound))
+        return true;
+    FNLogError("FNQueue: background work still running at exit");
+    return false;
 }
 
 void FNQueue::resetMainQueueForTesting()

@@ -2,6 +2,7 @@
 
 #include "foundation/FNObject.h"
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -67,6 +68,11 @@ public:
     void suspend();
     void resume();
     bool isSuspended() const;
+
+    // Before the process ends: lets every background queue's waiting blocks run, suspended or not
+    // (as a queue's going would) and waits, at most for the bound, until no block is left to run
+    // or running. Whether all of it finished; queues stay let go of afterwards.
+    static bool drainForExit(std::chrono::milliseconds bound);
 
     std::string description() const override;
 

@@ -1,13 +1,12 @@
 #include "testsupport/TSRunTests.h"
 
-#include "foundation/FNBackgroundWork.h"
 #include "foundation/FNProcessState.h"
+#include "foundation/FNQueue.h"
 #include "foundation/FNTemporaryDevice.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <thread>
 
 namespace {
 
@@ -30,8 +29,7 @@ int TSRunTests(int argc, char** argv)
     testing::UnitTest::GetInstance()->listeners().Append(new HearthTestIsolation);
     const int result = RUN_ALL_TESTS();
     // A block still running on another thread would meet the process-wide objects while exit
-    // destroys them: let the background work drain first, for a bounded while.
-    for (int waited = 0; waited < 1000 && !FNBackgroundWork::isIdle(); ++waited)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // destroys them: let the background work drain first, suspended queues' too, for a bounded while.
+    FNQueue::drainForExit(std::chrono::seconds(10));
     return result;
 }

@@ -338,3 +338,55 @@ TEST_F(FNQueueTest, TargetedQueueSuspendsAndDrainsWhenItGoes)
     FNRunLoopTesting::runUntilIdleForTesting();
     EXPECT_EQ(record.entries().back(), "at the end");
 }
+
+// The exit drain lets suspended queues run what waits (their own threads', through a target, and
+// through a suspended target), and waits for running blocks only as long as its bound.
+TEST_F(FNQueueTest, ExitDrainRunsSuspendedAndTargetedWorkWithinItsBound)
+{
+    auto suspended = FNQueue::serial("com.example.exit.suspended");
+    auto target = FNQueue::serial("com.example.exit.target");
+    auto targetedSuspended = FNQueue::serial("com.example.exit.targeted", target);
+    auto heldTarget = FNQueue::serial("com.example.exit.heldtarget");
+    auto throughHeldTarget = FNQueue::serial("com.example.exit.throughheld", heldTarget);
+    suspended->suspend();
+    targetedSuspended->suspend();
+    heldTarget->suspend();
+    for (const auto& queue : {suspended, targetedSuspended, throughHeldTarget})
+        for (const char* step : {"1", "2"})
+            queue->async([&, queue, step] { record.add(queue->label() + " " + step); });
+
+    std::mutex gateMutex;
+    std::condition_variable gateCondition;
+    bool open = false;
+    auto running = FNQueue::serial("com.example.exit.running");
+    running->async([&] {
+        std::unique_lock lock(gateMutex);
+        gateCondition.wait(lock, [&] { return open; });
+        record.add("running done");
+    });
+
+    FNLogCapture log;
+    EXPECT_FALSE(FNQueue::drainForExit(std::chrono::milliseconds(0))) << "a block still runs";
+    EXPECT_TRUE(log.contains("FNQueue: background work still running at exit"));
+    {
+        std::lock_guard lock(gateMutex);
+        open = true;
+    }
+    gateCondition.notify_all();
+    EXPECT_TRUE(FNQueue::drainForExit(std::chrono::seconds(30)));
+    EXPECT_TRUE(FNBackgroundWork::isIdle());
+
+    std::vector<std::string> entries = record.entries();
+    for (const auto& queue : {suspended, targetedSuspended, throughHeldTarget}) {
+        auto first = std::find(entries.begin(), entries.end(), queue->label() + " 1");
+        auto second = std::find(entries.begin(), entries.end(), queue->label() + " 2");
+        EXPECT_TRUE(first != entries.end() && second != entries.end() && first < second) << queue->label();
+    }
+    EXPECT_EQ(std::count(entries.begin(), entries.end(), "running done"), 1);
+
+    // Let go of, a queue's later suspension holds nothing back.
+    suspended->suspend();
+    suspended->async([&] { record.add("after"); });
+    EXPECT_TRUE(FNQueue::drainForExit(std::chrono::seconds(30)));
+    EXPECT_EQ(record.entries().back(), "after");
+}
