@@ -64,6 +64,7 @@
 #include "workspace/HTWorkspaceCallInterruption.h"
 #include "workspace/HTWorkspaceDeactivatingEntity.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -578,6 +579,19 @@ void HTAlertToAppsWorkspaceTransaction::_cleanUpAfterAnimation()
     if (autoPiPTransaction_)
         autoPiPTransaction_->setCompletionBlock(nullptr);
     performToAppStateCleanup();
+}
+
+void HTAlertToAppsWorkspaceTransaction::_didInterruptWithReason(const std::string& reason)
+{
+    HTToAppsWorkspaceTransaction::_didInterruptWithReason(reason);
+    // Cut short (a lock during the unlock), the transaction leaves its alert in front: the alert
+    // window it stopped taking touches takes them again, or that alert would be shown untouchable.
+    auto manager = HTWorkspaceAlertManager();
+    if (!manager || !manager->alertWindow())
+        return;
+    const auto alerts = manager->allAlerts();
+    if (std::find(alerts.begin(), alerts.end(), _alert()) != alerts.end())
+        manager->alertWindow()->setUserInteractionEnabled(true);
 }
 
 void HTAlertToAppsWorkspaceTransaction::_didComplete()

@@ -29,6 +29,7 @@ public:
 protected:
     void _begin() override;
     void _didComplete() override;
+    void _didInterruptWithReason(const std::string& reason) override;
     FNValue::Dictionary _customizedDescriptionProperties() const override;
 
     std::shared_ptr<HTUIAnimationController> _setupAnimation() override;

@@ -123,6 +123,7 @@ public:
         auto pad = std::dynamic_pointer_cast<HTUIPasscodeLockViewWithKeypad>(lockScreen()->lockScreenView()->passcodeView());
         ASSERT_TRUE(pad);
         HTTapKeypadDigits(pad, "1234");
+        EXPECT_EQ(pad->passcode(), "1234") << "every key reached the keypad";
     }
     void unlockWithPasscode()
     {
