@@ -114,6 +114,12 @@ std::shared_ptr<HTWorkspaceTransaction> HTMainWorkspace::_selectTransactionForAp
     }
     if (canDeactivateAlerts && mainAlert) {
         request->modifyAlertContext([&](HTWorkspaceAlertTransitionContext& context) { context.setAlertToDeactivate(mainAlert); });
+        // An application opened over the alerts (from the control centre over the lock screen)
+        // comes in as the device stands, not as the layout stood when the alerts came.
+        if (!request->applicationContext()->interfaceOrientation())
+            if (const int orientation = HTWorkspaceInterfaceOrientationFromUnderAlerts())
+                request->modifyApplicationContext(
+                    [orientation](HTWorkspaceApplicationTransitionContext& context) { context.setInterfaceOrientation(orientation); });
         transaction = std::make_shared<HTAlertToAppsWorkspaceTransaction>(request);
     } else {
         transaction = std::make_shared<HTAppToAppWorkspaceTransaction>(request);

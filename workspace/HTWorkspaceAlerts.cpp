@@ -159,26 +159,32 @@ bool validateAlertDeactivation(const std::shared_ptr<HTAlert>& alert, const std:
         });
         return true;
     }
-    auto shell = Hearth::sharedApplicationIfExists();
-    auto layout = HTMainWorkspace::sharedInstance()->layoutController();
-    if (shell && layout) {
-        // The applications under the alert turn no more while it covers them: the last turn the
-        // shell took from the device meanwhile is where they come back.
-        auto scenes = HTSceneManagerCoordinator::mainDisplaySceneManager();
-        const int turned = scenes ? scenes->validInterfaceOrientation() : 0;
-        const int orientation = shell->wantsOrientationEvents()
-                                    ? layout->layoutOrientationForInterfaceOrientation(shell->interfaceOrientationForCurrentDeviceOrientation())
-                                : turned >= 1 && turned <= 4 && scenes && !scenes->externalForegroundApplicationScenes().empty()
-                                    ? layout->layoutOrientationForInterfaceOrientation(turned)
-                                    : layout->layoutOrientation();
+    if (const int orientation = HTWorkspaceInterfaceOrientationFromUnderAlerts())
         request->modifyApplicationContext([orientation](HTWorkspaceApplicationTransitionContext& context) {
             context.setInterfaceOrientation(orientation);
         });
-    }
     return true;
 }
 
 } // namespace
+
+int HTWorkspaceInterfaceOrientationFromUnderAlerts()
+{
+    auto shell = Hearth::sharedApplicationIfExists();
+    auto workspace = HTMainWorkspace::_instanceIfExists();
+    auto layout = workspace ? workspace->layoutController() : nullptr;
+    if (!shell || !layout)
+        return 0;
+    // The applications under the alert turn no more while it covers them: the last turn the
+    // shell took from the device meanwhile is where they come back.
+    auto scenes = HTSceneManagerCoordinator::mainDisplaySceneManager();
+    const int turned = scenes ? scenes->validInterfaceOrientation() : 0;
+    return shell->wantsOrientationEvents()
+               ? layout->layoutOrientationForInterfaceOrientation(shell->interfaceOrientationForCurrentDeviceOrientation())
+           : turned >= 1 && turned <= 4 && scenes && !scenes->externalForegroundApplicationScenes().empty()
+               ? layout->layoutOrientationForInterfaceOrientation(turned)
+               : layout->layoutOrientation();
+}
 
 bool HTWorkspaceDeactivateAlert(const std::shared_ptr<HTAlert>& alert)
 {

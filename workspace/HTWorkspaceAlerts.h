@@ -30,6 +30,10 @@ bool HTWorkspaceIsAlertTransaction(const std::shared_ptr<HTWorkspaceTransaction>
 // An alert transition runs, or the request of one waits in the event queue.
 bool HTWorkspaceIsAlertActivationPending();
 
+// The orientation the applications come in as the alerts go (the device's, where the shell follows
+// it, else the last turn taken meanwhile); 0 without a workspace.
+int HTWorkspaceInterfaceOrientationFromUnderAlerts();
+
 // Asks for a transition that brings the alert up; whether the request was accepted.
 bool HTWorkspaceActivateAlert(const std::shared_ptr<HTAlert>& alert);
 bool HTWorkspaceActivateAlertWithValidator(const std::shared_ptr<HTAlert>& alert,

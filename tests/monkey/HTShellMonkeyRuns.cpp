@@ -560,8 +560,7 @@ const HTMonkeyRegression kRegressions[] = {
     // A 10,000-event run of the shared tablet (seed 10, event 47, shrunk to these eight): with an
     // application behind the lock screen and the tablet turned, the clock opened from the control
     // centre over the lock screen came in upright in the turned tablet.
-    {"ClockFromTheCentreOverTheLockStoodUpright", "demo-tablet", 10, 0, "", false,
-     "its mend: an application opened from the control centre over the lock screen takes the interface back upright",
+    {"ClockFromTheCentreOverTheLockStoodUpright", "demo-tablet", 10, 0, "", false, nullptr,
      "tapDock 3445094030297122407 0.52528848290586116\nnowPlaying 16453070682011994142 0\nlockButton 5721449449492944464 0.73671906289338107\n"
      "nowPlaying 16425489729563721142 0\nrotate 16821673339390819541 1.0920300181754903\nsideEdge 15024083685982824972 0\n"
      "switcherService 8897693000250959087 1.0720189824118691\ntapControl 1601930993083730286 0.22673356669697753\n",

@@ -4,7 +4,12 @@
 #include "support/HTReduceMotion.h"
 
 #include "applications/HTDisplayItem.h"
+#include "controlcenter/HTCCButtonLayoutView.h"
+#include "controlcenter/HTCCButtonSectionController.h"
+#include "controlcenter/HTControlCenterButton.h"
+#include "controlcenter/HTControlCenterContentView.h"
 #include "controlcenter/HTControlCenterController.h"
+#include "controlcenter/HTControlCenterViewController.h"
 #include "keelson/KLSOrientationSimulation.h"
 #include "keelson/KLSServerSimulation.h"
 #include "lockscreen/HTLockScreenManager.h"
@@ -28,6 +33,7 @@ namespace {
 
 constexpr const char* kTurnNotes = "com.varnel.notes";
 constexpr const char* kTurnMaps = "com.varnel.Maps";
+constexpr const char* kTurnClock = "com.varnel.clockapp";
 
 } // namespace
 
@@ -188,4 +194,53 @@ TEST_F(HTTurnUnderSurfacesShellTest, ATurnAsTheUnlockBringsTheApplicationBackIsK
     EXPECT_EQ(layoutOrientation(), 2);
     EXPECT_EQ(sceneOrientation(kTurnMaps), 2);
     EXPECT_EQ(hearth()->activeInterfaceOrientation(), 2);
+}
+
+// Maps behind the lock screen, the tablet turned to landscape under it, the control centre pulled
+// in from the turned bottom edge and its timer tapped: the clock comes in over the lock screen as
+// the device lies, not as Maps stood when the lock came.
+TEST_F(HTTurnUnderSurfacesShellTest, AnApplicationOpenedFromTheCentreOverTheTurnedLockStandsAsTheDevice)
+{
+    launch(kTurnMaps);
+    ASSERT_EQ(layoutOrientation(), 1);
+    HTPressLockButton();
+    settle();
+    ASSERT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
+    // Turned on the dark screen, then woken by home.
+    turnDevice(4);
+    settle();
+    HTClickHomeButton();
+    settle();
+    ASSERT_EQ(hearth()->activeInterfaceOrientation(), 4);
+    // Landscape: the interface's bottom edge is the screen's right-hand side.
+    const FNRect screen = PWScreen::mainScreen()->bounds();
+    PWTouchInjector fingers;
+    const int finger = fingers.touchDownAtPoint({screen.maxX() - 1, 0.5 * screen.height()});
+    runUntilIdle();
+    for (int step = 1; step <= 18; ++step) {
+        advance(1.0 / 60);
+        runUntilIdle();
+        fingers.moveTouchToPoint(finger, {screen.maxX() - 1 - 0.1 * screen.width() * step / 18, 0.5 * screen.height()});
+    }
+    advance(0.5);
+    runUntilIdle();
+    fingers.liftTouch(finger);
+    settle();
+    auto controls = HTControlCenterController::sharedInstance();
+    ASSERT_TRUE(controls->isVisible());
+    auto row = std::dynamic_pointer_cast<HTCCButtonSectionController>(controls->viewController()->contentView()->quickLaunchSection());
+    ASSERT_TRUE(row);
+    std::shared_ptr<HTControlCenterButton> timer;
+    for (const auto& view : row->layoutView()->buttons())
+        if (auto button = std::dynamic_pointer_cast<HTControlCenterButton>(view); button && button->identifier() == kTurnClock)
+            timer = button;
+    ASSERT_TRUE(timer && timer->window());
+    const FNRect frame = timer->convertRectToView(timer->bounds(), nullptr);
+    const FNRect window = timer->window()->frame();
+    HTTapAndWaitAtPoint({window.minX() + frame.midX(), window.minY() + frame.midY()});
+    settle();
+    ASSERT_EQ(HTWorkspaceCurrentApplication(), app(kTurnClock));
+    EXPECT_EQ(layoutOrientation(), 4);
+    EXPECT_EQ(sceneOrientation(kTurnClock), 4);
+    EXPECT_EQ(hearth()->activeInterfaceOrientation(), 4);
 }
