@@ -96,12 +96,22 @@ void HTLockScreenViewController::_passcodeStateChanged()
     const bool locked = deviceLock->isPasscodeLocked();
     if (!locked)
         setForcesPasscodeViewDuringCall(false);
+    // A typed passcode being tried reshapes nothing: its answer decides what the page does.
+    if (isAttemptingPasscodeUnlock())
+        return;
+    const bool passcodeVisible = isPasscodeLockVisible();
     const bool fingerUnlock = passcodeFingerprintMonitor()->hasEnrolledIdentities() && HTFDeviceLockController::isInBioUnlockState();
     _evaluateLockUIForActiveCalls();
-    // A finger's unlock leaves the passcode page as it stands while the unlock takes it away.
-    if (!locked && fingerUnlock && isPasscodeLockVisible())
+    if (locked) {
+        _addRemoveOrChangePasscodeViewIfNecessaryCanAddCanRemove(true, false);
         return;
-    _addRemoveOrChangePasscodeViewIfNecessary();
+    }
+    // Opened some other way than by a finger (which leaves the page to the unlock): nothing is
+    // left to type, so the page goes.
+    if (!fingerUnlock && passcodeVisible) {
+        _addRemoveOrChangePasscodeViewIfNecessary();
+        setPasscodeLockVisibleAnimated(false, false);
+    }
 }
 
 void HTLockScreenViewController::biometricEventMonitorDidAuthenticate()

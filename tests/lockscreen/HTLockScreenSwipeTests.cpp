@@ -1,10 +1,13 @@
 #include "support/HTShellTestCase.h"
+#include "support/HTTestKeypad.h"
 #include "support/HTTestLockScreen.h"
 #include "support/HTTestLockState.h"
 
 #include "hearthuiservices/HTUIPasscodeLockNumberPad.h"
 #include "hearthuiservices/HTUIPasscodeLockViewWithKeyboard.h"
 #include "hearthuiservices/HTUIPasscodeLockViewWithKeypad.h"
+#include "core/HTNotifications.h"
+#include "foundation/FNNotificationCenter.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "managedconfig/MNProfileConnection.h"
 #include "toolkit/PWKeyboard.h"
@@ -25,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -57,6 +61,23 @@ protected:
 class HTLockScreenPhoneSwipeTest : public HTLockScreenSwipeTest {
 protected:
     HTLockScreenPhoneSwipeTest() : HTLockScreenSwipeTest("demo-phone") {}
+
+    // Booted with the passcode "1234", locked, and swiped to the passcode page's keypad.
+    std::shared_ptr<HTUIPasscodeLockViewWithKeypad> showTheKeypad()
+    {
+        writePlist("/home/Library/Security/DeviceLock.plist", HTLockStateWithPasscode("1234"));
+        boot();
+        runTransitions();
+        manager()->lockUIFromSourceWithOptions(1, FNValue());
+        runTransitions();
+        auto view = lockScreenView();
+        EXPECT_TRUE(view && view->window());
+        if (!view)
+            return nullptr;
+        swipe(0.5 * width());
+        EXPECT_EQ(view->currentPage(), HTLockScreenPagePasscode);
+        return std::dynamic_pointer_cast<HTUIPasscodeLockViewWithKeypad>(view->passcodeView());
+    }
 };
 
 } // namespace
@@ -114,21 +135,12 @@ TEST_F(HTLockScreenTabletSwipeTest, SwipePastTheShareUnlocks)
 // after a swipe, and the passcode typed on its keypad unlocks it.
 TEST_F(HTLockScreenPhoneSwipeTest, SwipeThenPasscodeUnlocks)
 {
-    writePlist("/home/Library/Security/DeviceLock.plist", HTLockStateWithPasscode("1234"));
-    boot();
-    runTransitions();
-    manager()->lockUIFromSourceWithOptions(1, FNValue());
-    runTransitions();
-    auto view = lockScreenView();
-    ASSERT_TRUE(view && view->window());
-    swipe(0.5 * width());
-    EXPECT_EQ(view->currentPage(), HTLockScreenPagePasscode);
+    auto keypad = showTheKeypad();
+    ASSERT_TRUE(keypad);
     EXPECT_TRUE(manager()->isUILocked());
     EXPECT_TRUE(HTTestLockScreen(manager())->isPasscodeLockVisible());
     HTRenderScreenToTestImage("lock-screen-phone-passcode-page", 1);
 
-    auto keypad = std::dynamic_pointer_cast<HTUIPasscodeLockViewWithKeypad>(view->passcodeView());
-    ASSERT_TRUE(keypad);
     const auto& keys = keypad->numberPad()->keyViews();
     for (int index : {0, 1, 2, 3}) {
         const FNRect frame = keys[index]->frame();
@@ -138,6 +150,44 @@ TEST_F(HTLockScreenPhoneSwipeTest, SwipeThenPasscodeUnlocks)
     }
     runTransitions();
     EXPECT_FALSE(manager()->isUILocked());
+}
+
+// The passcode typed on the keypad opens the device while the page stays: the interface unlocks
+// from the passcode page. The device opened another way (another process that has the passcode)
+// leaves nothing to type: the page goes back to the lock page, with the interface still locked.
+TEST_F(HTLockScreenPhoneSwipeTest, ThePasscodePageGoesOnlyWhenTheDeviceOpensAnotherWay)
+{
+    auto keypad = showTheKeypad();
+    ASSERT_TRUE(keypad);
+    auto view = lockScreenView();
+    std::vector<HTLockScreenPage> pagesAtTheUnlock;
+    auto observation = FNNotificationCenter::defaultCenter()->addObserverForName(
+        HTDeviceLockStateChangedNotification, nullptr, nullptr, [&](const std::shared_ptr<FNNotification>&) {
+            if (!manager()->isUILocked())
+                pagesAtTheUnlock.push_back(view->currentPage());
+        });
+    HTTapKeypadDigits(keypad, "1234");
+    advance(0.3);
+    runTransitions();
+    observation->cancel();
+    EXPECT_FALSE(manager()->isUILocked());
+    EXPECT_EQ(pagesAtTheUnlock, std::vector<HTLockScreenPage>{HTLockScreenPagePasscode});
+
+    manager()->lockUIFromSourceWithOptions(1, FNValue());
+    runTransitions();
+    ASSERT_TRUE(HTDeviceLockController::sharedController()->isPasscodeLocked());
+    view = lockScreenView();
+    ASSERT_TRUE(view && view->window());
+    swipe(0.5 * width());
+    ASSERT_EQ(view->currentPage(), HTLockScreenPagePasscode);
+    FNError error;
+    ASSERT_TRUE(MNProfileConnection::sharedConnection()->unlockDeviceWithPasscodeOutError("1234", &error)) << error.description;
+    runTransitions();
+    EXPECT_FALSE(HTDeviceLockController::sharedController()->isPasscodeLocked());
+    EXPECT_TRUE(manager()->isUILocked());
+    EXPECT_EQ(view->currentPage(), HTLockScreenPageLock);
+    EXPECT_FALSE(view->passcodeView());
+    EXPECT_FALSE(HTTestLockScreen(manager())->isPasscodeLockVisible());
 }
 
 // On the booted tablet a tap on the lock page below its text bounces the page towards the
