@@ -132,15 +132,13 @@ HTDeckSwitcherPageViewProvider::_liveContentForItem(const std::shared_ptr<HTDisp
     auto state = delegate ? delegate->initialLayoutStateForPageViewFromProvider(*this) : nullptr;
     if (!application || !layout || !delegate)
         return nullptr;
-    // The layout's own request, not the deck's: the layout's app view, hidden under the deck as it
-    // comes in, still outranks a request of the deck, whose card would show black meanwhile.
-    auto appView = layout->appViewForApplicationInLayoutRoleWithLayoutContext(application, HTLayoutRolePrimary, state);
+    auto self = std::static_pointer_cast<HTDeckSwitcherPageViewProvider>(shared_from_this());
+    auto appView = layout->appViewForApplicationInLayoutRoleWithLayoutContextHostRequester(application, HTLayoutRolePrimary, state, self);
     if (!appView || !state)
         return nullptr;
     appView->setDisplayModeWithAnimationFactoryCompletion(
         _useSnapshotsWhenPossible() ? HTAppViewDisplayModeLiveSnapshot : HTAppViewDisplayModeLiveContent, nullptr, nullptr);
     appView->setForcesStatusBarHidden(true);
-    auto self = std::static_pointer_cast<HTDeckSwitcherPageViewProvider>(shared_from_this());
     auto live = HTSwitcherAppViewWrapperPageContentView::make({{0, 0}, delegate->contentSizeForDisplayItemFromProvider(item, *this)},
                                                               appView, item, state, self);
     live->setContentMode(HTSwitcherAppViewWrapperPageContentView::kContentModeBottom);

@@ -9,13 +9,53 @@
 #include "stagehand/SHSceneSnapshot.h"
 #include "stagehand/SHSceneSnapshotContext.h"
 #include "stagehand/SHSceneSnapshotView.h"
+#include "toolkit/PWDrawTimeContentView.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWView.h"
+#include "toolkit/PWWindow.h"
 #include "tessera/TZBitmap.h"
 
 #include <algorithm>
 #include <functional>
 #include <iterator>
+
+// A requester's view: before it is drawn, and as it comes to or leaves a window, its manager looks
+// again at which requester's view is on screen.
+class SHSceneContextHostManager::HostView : public PWDrawTimeContentView {
+public:
+    HostView(const FNRect& frame, SHSceneContextHostManager& manager)
+        : PWDrawTimeContentView(frame), manager_(&manager), lifetime_(manager.lifetime_)
+    {
+    }
+
+    void willBeDrawn() override { refresh(); }
+    void didMoveToWindow() override { refresh(); }
+
+private:
+    void refresh() const
+    {
+        if (!lifetime_.expired())
+            manager_->refreshHost();
+    }
+
+    SHSceneContextHostManager* manager_;
+    std::weak_ptr<int> lifetime_;
+};
+
+namespace {
+
+// Drawn on the screen as the tree stands: in a window, with neither it nor anything above it hidden.
+bool isOnScreen(const PWView& view)
+{
+    if (!view.window())
+        return false;
+    for (const PWView* shown = &view; shown; shown = shown->superview().get())
+        if (shown->presentationIsHidden())
+            return false;
+    return true;
+}
+
+} // namespace
 
 void SHSceneContextHostManager::enableHostingForRequesterPriority(const std::string& requester, std::int64_t priority)
 {
@@ -25,22 +65,20 @@ void SHSceneContextHostManager::enableHostingForRequesterPriority(const std::str
     if (registered != registrations_.end() && registered->priority == priority &&
         (registered == registrations_.begin() || std::prev(registered)->priority > priority))
         return;
-    const auto previous = hostingRequester();
     std::erase_if(registrations_, [&requester](const Registration& registration) { return registration.requester == requester; });
     // Before the first one of a lower or equal priority, so the latest wins a tie.
     auto place = std::find_if(registrations_.begin(), registrations_.end(),
                               [priority](const Registration& registration) { return registration.priority <= priority; });
     registrations_.insert(place, {requester, priority});
-    recordHostChange(previous);
+    refreshHost();
 }
 
 void SHSceneContextHostManager::disableHostingForRequester(const std::string& requester)
 {
-    const auto previous = hostingRequester();
     std::erase_if(registrations_, [&requester](const Registration& registration) { return registration.requester == requester; });
     hostViews_.erase(requester);
     hiddenContexts_.erase(requester);
-    recordHostChange(previous);
+    refreshHost();
 }
 
 std::shared_ptr<PWView> SHSceneContextHostManager::hostViewForRequester(const std::string& requester)
@@ -49,7 +87,7 @@ std::shared_ptr<PWView> SHSceneContextHostManager::hostViewForRequester(const st
     if (!view) {
         // A host view takes the size of the scene it shows, as its hosted layers are laid out.
         auto scene = scene_.lock();
-        view = std::make_shared<PWView>(scene ? FNRect{{0, 0}, scene->settings()->frame().size} : FNRect{});
+        view = std::make_shared<HostView>(scene ? FNRect{{0, 0}, scene->settings()->frame().size} : FNRect{}, *this);
         updateHostView(requester, view);
     }
     return view;
@@ -72,6 +110,9 @@ std::optional<std::string> SHSceneContextHostManager::hostingRequester() const
 {
     if (registrations_.empty())
         return std::nullopt;
+    for (const auto& registration : registrations_)
+        if (auto view = hostViews_.find(registration.requester); view != hostViews_.end() && isOnScreen(*view->second))
+            return registration.requester;
     return registrations_.front().requester;
 }
 
@@ -83,16 +124,17 @@ std::vector<std::string> SHSceneContextHostManager::requesters() const
     return names;
 }
 
-void SHSceneContextHostManager::recordHostChange(const std::optional<std::string>& previous)
+void SHSceneContextHostManager::refreshHost()
 {
-    const std::string* current = registrations_.empty() ? nullptr : &registrations_.front().requester;
-    if (current ? previous != *current : previous.has_value()) {
-        FNAppendBounded(record_, "host " + (current ? *current : std::string("none")));
-        _updateHostViews();
-        if (hostingDidChange_) {
-            auto handler = hostingDidChange_;
-            handler();
-        }
+    auto current = hostingRequester();
+    if (current == shownHost_)
+        return;
+    shownHost_ = std::move(current);
+    FNAppendBounded(record_, "host " + shownHost_.value_or("none"));
+    _updateHostViews();
+    if (hostingDidChange_) {
+        auto handler = hostingDidChange_;
+        handler();
     }
 }
 
@@ -118,7 +160,7 @@ void SHSceneContextHostManager::updateHostView(const std::string& requester, con
 {
     std::function<std::shared_ptr<SHSceneSnapshot>()> snapshot;
     std::shared_ptr<SHSceneSnapshotContext> context;
-    if (isHostingForRequester(requester)) {
+    if (shownHost_ == requester) {
         context = snapshotContextForRequester(requester);
         auto scene = scene_.lock();
         if (context && scene) {

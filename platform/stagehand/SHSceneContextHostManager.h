@@ -13,7 +13,10 @@
 
 // Decides which of the views asking to show a scene live gets its layers: each requester
 // registers under a name with a priority, and the one with the highest priority hosts (the
-// latest registered among equals). Each change of host is recorded. Main thread only.
+// latest registered among equals), passing over those whose view is not on screen (hidden, or
+// in no window) while another's is; with none on screen the highest hosts. What is on screen is
+// looked at again whenever a host view is drawn or moves to or from a window. Each change of
+// host is recorded. Main thread only.
 class PWView;
 class SHScene;
 class SHSceneSnapshotContext;
@@ -34,7 +37,8 @@ public:
     // With orderFront, registers the requester above every other first, so that it hosts.
     std::shared_ptr<PWView> hostViewForRequesterEnableAndOrderFront(const std::string& requester, bool orderFront);
 
-    // None while nobody asks.
+    // None while nobody asks. As the screen stands now (a view hidden since the last drawing
+    // counts as hidden already).
     std::optional<std::string> hostingRequester() const;
     bool isHostingForRequester(const std::string& requester) const { return hostingRequester() == requester; }
     // The requesters, in the order they would host.
@@ -81,17 +85,23 @@ private:
         std::int64_t priority;
     };
 
-    void recordHostChange(const std::optional<std::string>& previous);
+    class HostView;
+
+    // Gives the layers to the requester that hosts now, when that is not the one showing them.
+    void refreshHost();
     void updateHostView(const std::string& requester, const std::shared_ptr<PWView>& view) const;
     void _reportHolds(FNHoldReport& report) const;
 
     std::weak_ptr<SHScene> scene_;
     std::vector<Registration> registrations_; // in the order they would host
+    std::optional<std::string> shownHost_;    // the requester whose view shows the layers
     std::map<std::string, std::shared_ptr<PWView>> hostViews_;
     std::vector<std::string> record_;
     std::int64_t defaultHostedLayerTypes_ = -1;
     std::function<void()> hostingDidChange_;
     std::map<std::string, std::vector<std::uint32_t>> hiddenContexts_;
+    // Host views outlive their manager in the view tree; they ask it nothing once it is gone.
+    const std::shared_ptr<int> lifetime_ = std::make_shared<int>();
     const std::shared_ptr<FNHoldSource> holdSource_ =
         FNHoldRegistry::addSource("SHSceneContextHostManager", [this](FNHoldReport& report) { _reportHolds(report); });
 };

@@ -4,6 +4,7 @@
 #include "toolkit/_PWBackdropView.h"
 #include "toolkit/PWApplication.h"
 #include "toolkit/PWColor.h"
+#include "toolkit/PWDrawTimeContentView.h"
 #include "toolkit/PWPortalView.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWView.h"
@@ -55,6 +56,8 @@ std::optional<GXBackdrop> backdropLook(const std::shared_ptr<_PWBackdropViewSett
 GXRenderNode PWViewRenderNode(const std::shared_ptr<PWView>& view)
 {
     // What shows now, mid-animation included.
+    if (auto drawTime = dynamic_cast<PWDrawTimeContentView*>(view.get()))
+        drawTime->willBeDrawn();
     const std::shared_ptr<LYLayer>& layer = view->layer();
     GXRenderNode node;
     node.bounds = layer->presentationBounds();

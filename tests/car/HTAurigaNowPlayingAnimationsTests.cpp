@@ -336,12 +336,13 @@ TEST_F(HTAurigaNowPlayingAnimationsTest, LeavingAnAlertThatStandsForAnAppSwapsIt
     ASSERT_TRUE(swap) << "the alert and Waymark swap";
     EXPECT_EQ(transaction->deactivatingAlert(), alert);
     EXPECT_EQ(swap->alertImpersonator(), alert);
-    // Maps is neither side of the swap: its car scene under the alert is held, unseen, meanwhile.
+    // Maps is neither side of the swap: its car scene under the alert is held, unseen, meanwhile
+    // (first in line, in a hidden view that shows nothing).
     EXPECT_EQ(swap->impersonatedApplication(), maps);
     const std::string requester = swap->_animationIdentifier();
     auto mapsScene = maps->carScene();
     if (mapsScene) {
-        EXPECT_TRUE(mapsScene->contextHostManager()->isHostingForRequester(requester));
+        EXPECT_EQ(mapsScene->contextHostManager()->requesters().front(), requester);
         ASSERT_TRUE(swap->viewToHide());
         EXPECT_TRUE(swap->viewToHide()->isHidden());
     }

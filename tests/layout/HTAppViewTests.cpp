@@ -147,8 +147,9 @@ TEST_F(HTAppViewTest, AutomaticFollowsTheActivationState)
     ASSERT_TRUE(view->contextHostView());
     auto scene = SHSceneManager::sharedInstance()->sceneWithIdentifier(kNotes);
     ASSERT_TRUE(scene);
-    // The view itself asks with priority 3, above the layout controller's 2.
-    EXPECT_EQ(scene->contextHostManager()->hostingRequester(), view->contextHostingRequester());
+    // The view itself asks with priority 3, above the layout controller's 2 (which hosts while
+    // this view lies in no window).
+    EXPECT_EQ(scene->contextHostManager()->requesters().front(), view->contextHostingRequester());
     EXPECT_EQ(view->contextHostingRequester().rfind("HTAppView-", 0), 0u);
 
     notes->setActivationStateForTesting(HTActivationStateDeactivated);
@@ -173,11 +174,11 @@ TEST_F(HTAppViewTest, DroppedViewGivesUpHosting)
         auto view = makeView();
         view->setDisplayModeWithAnimationFactoryCompletion(HTAppViewDisplayModeAutomatic, nullptr, nullptr);
         dropped = view->contextHostingRequester();
-        EXPECT_EQ(scene->contextHostManager()->hostingRequester(), dropped);
+        EXPECT_EQ(scene->contextHostManager()->requesters().front(), dropped);
     }
     const auto requesters = scene->contextHostManager()->requesters();
     EXPECT_EQ(std::ranges::count(requesters, dropped), 0);
-    EXPECT_EQ(scene->contextHostManager()->hostingRequester(), kept->contextHostingRequester());
+    EXPECT_EQ(requesters.front(), kept->contextHostingRequester());
     kept->invalidate();
 }
 

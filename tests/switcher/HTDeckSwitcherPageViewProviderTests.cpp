@@ -1,6 +1,7 @@
 #include "workspace/HTUnlockedShellTestCase.h"
 
 #include "applications/HTDisplayItem.h"
+#include "foundation/FNHoldRegistry.h"
 #include "foundation/FNUserDefaults.h"
 #include "hearthuiservices/HTUICommon.h"
 #include "layout/HTAppView.h"
@@ -205,6 +206,10 @@ TEST_F(HTDeckSwitcherPageViewProviderTest, LiveCardsAreSnapshotsOnLowQualityAndF
         auto live = std::dynamic_pointer_cast<HTSwitcherAppViewWrapperPageContentView>(page->view());
         ASSERT_TRUE(live && live->appView());
         EXPECT_EQ(live->appView()->displayMode(), c.displayMode);
+        const auto holds = FNHoldRegistry::holds();
+        EXPECT_TRUE(std::ranges::any_of(holds, [](const FNHold& hold) {
+            return hold.kind == "scene hosting requested" && hold.reason.starts_with("HTDeckSwitcherRequester:");
+        })) << "hosted for the deck: " << FNHoldRegistry::describe(holds);
         fresh->purgePageViewForDisplayItem(providerApp(kProviderNotes));
     }
 }

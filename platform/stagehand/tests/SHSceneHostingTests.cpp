@@ -2,6 +2,7 @@
 
 #include "compositing/GXContext.h"
 #include "compositing/GXImage.h"
+#include "compositing/LYLayer.h"
 #include "foundation/FNQueue.h"
 #include "foundation/FNTemporaryDevice.h"
 #include "stagehand/SHApplicationLibrary.h"
@@ -14,6 +15,8 @@
 #include "stagehand/SHSceneSnapshotView.h"
 #include "stagehand/SHWindowContextManager.h"
 #include "tessera/TZBitmap.h"
+#include "toolkit/PWViewRendering.h"
+#include "toolkit/PWWindow.h"
 
 #include <cstring>
 #include <filesystem>
@@ -166,6 +169,66 @@ TEST_F(SHSceneHostingTest, HighestPriorityRequesterHosts)
     EXPECT_EQ(manager.recordForTesting(), (Lines{"host layout", "host appView", "host switcher", "host appView", "host layout",
                                                  "host appView", "host animation", "host none"}));
     EXPECT_EQ(heard, (Lines{"layout", "appView", "switcher", "appView", "layout", "appView", "animation", "none"}));
+}
+
+// A requester whose view is hidden, or in no window, is passed over while another's view is on
+// screen: a card over a hidden app view shows the scene, not black. What is on screen is looked
+// at again when a host view is drawn or leaves a window.
+TEST_F(SHSceneHostingTest, RequestersOffScreenArePassedOver)
+{
+    auto settings = std::make_shared<SHSceneSettings>();
+    settings->setFrame(FNRect::make(0, 0, 40, 60));
+    auto scene = scenes_->createSceneWithIdentifier("hosted", settings);
+    auto red = TZBitmap::create(40, 60);
+    red->fillRect(FNRect::make(0, 0, 40, 60), 0xff0000ff);
+    scene->layerManager()->simulateContentsForContextID(1, FNRect::make(0, 0, 40, 60), red);
+    const auto manager = scene->contextHostManager();
+
+    auto window = std::make_shared<PWWindow>();
+    window->setFrame(FNRect::make(0, 0, 100, 60));
+    window->makeKeyAndVisible();
+    auto layoutContainer = std::make_shared<PWView>(FNRect::make(0, 0, 40, 60));
+    window->addSubview(layoutContainer);
+    manager->enableHostingForRequesterPriority("layout", 2);
+    auto layoutView = manager->hostViewForRequester("layout");
+    layoutContainer->addSubview(layoutView);
+    manager->enableHostingForRequesterPriority("card", 1);
+    auto cardView = manager->hostViewForRequester("card");
+    cardView->setFrame(FNRect::make(50, 0, 40, 60));
+    manager->enableHostingForRequesterPriority("elsewhere", 3);
+    manager->hostViewForRequester("elsewhere"); // in no window
+    manager->enableHostingForRequesterPriority("hiddenSelf", 4);
+    manager->hostViewForRequester("hiddenSelf")->setHidden(true);
+    window->addSubview(manager->hostViewForRequester("hiddenSelf"));
+
+    const auto shows = [](const std::shared_ptr<PWView>& view) { return view->layer()->contents() != nullptr; };
+    const auto drawn = [&] { return PWViewRenderImage(window, 1); };
+    EXPECT_EQ(manager->hostingRequester(), "layout");
+
+    // The layout's view hides under the card as the card comes in.
+    layoutContainer->setHidden(true);
+    window->addSubview(cardView);
+    EXPECT_EQ(manager->hostingRequester(), "card");
+    auto picture = drawn();
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(shows(cardView));
+    EXPECT_FALSE(shows(layoutView));
+    EXPECT_EQ(picture->pixelAt(60, 30), (GXColor{1, 0, 0, 1})) << "the card shows the scene";
+
+    layoutContainer->setHidden(false);
+    drawn();
+    EXPECT_TRUE(shows(layoutView));
+    EXPECT_FALSE(shows(cardView));
+
+    // Leaving the window is heard without a drawing.
+    layoutView->removeFromSuperview();
+    EXPECT_TRUE(shows(cardView));
+
+    // With no view on screen the highest priority hosts.
+    cardView->removeFromSuperview();
+    EXPECT_EQ(manager->hostingRequester(), "hiddenSelf");
+    EXPECT_EQ(manager->recordForTesting(),
+              (Lines{"host layout", "host card", "host layout", "host card", "host hiddenSelf"}));
 }
 
 // A picture of a scene shows its layers back to front within the context's frame, over black
