@@ -472,8 +472,9 @@ private:
                                                                                       std::size_t listIndex, bool create);
     void removeGrabbedIconPlaceholder();
     void _moveGrabbedIconPlaceholderToListView(const std::shared_ptr<HTIconListView>& list);
-    void compactIconsInIconListsInFolderLimitToIconList(const std::shared_ptr<HTFolderController>& controller,
-                                                        const std::shared_ptr<HTIconListView>& limit);
+    // The limit alone, else every page of the folder's controller (the root's dock with them).
+    void compactIconsInIconListsInFolderMoveNowLimitToIconList(const std::shared_ptr<HTFolder>& folder, bool moveNow,
+                                                             const std::shared_ptr<HTIconListView>& limit);
     void _setAnimatingFolderCreation(bool animating);
     void _animateFolderOpenAnimatedWithCompletion(const std::shared_ptr<HTFolder>& folder, bool open, bool animated,
                                                   std::function<void()> completion);
