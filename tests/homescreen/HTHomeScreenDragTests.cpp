@@ -1382,7 +1382,8 @@ TEST_F(HTLargePhoneFolderTest, LandscapeShowsThePagesSideBySide)
     EXPECT_EQ(floaty->scalingView()->superview(), floaty->scrollView());
     EXPECT_EQ(panels[1]->superview(), floaty->scrollView());
     EXPECT_EQ(floaty->scalingViewPageIndex(), 0);
-    EXPECT_EQ(floaty->backgroundView()->superview(), nullptr);
+    EXPECT_EQ(floaty->scrollClipView(), nullptr) << "the single page's panel is out of the tree";
+    EXPECT_EQ(floaty->backgroundView()->superview()->superview(), nullptr);
     const double pageWidth = 736 - 2 * 551.0 / 3;
     EXPECT_NEAR(floaty->scrollView()->frame().size.width, pageWidth, 1e-9);
     const auto onScreen = [&](const std::shared_ptr<HTFloatyFolderBackgroundClipView>& panel) {
@@ -1403,7 +1404,7 @@ TEST_F(HTLargePhoneFolderTest, LandscapeShowsThePagesSideBySide)
         EXPECT_EQ(panel->backgroundView()->legibilitySettings(), dark);
 
     // Turned to the second page, its panel holds the scaling view and the first lies half off the
-    // left edge, where a tap turns back to it.
+    // left edge, where a tap (in the band under its grid, clear of its icons) turns back to it.
     ASSERT_TRUE(floaty->setCurrentPageIndexAnimated(1, false));
     floaty->layoutIfNeeded();
     EXPECT_EQ(floaty->scalingViewPageIndex(), 1);
@@ -1413,7 +1414,7 @@ TEST_F(HTLargePhoneFolderTest, LandscapeShowsThePagesSideBySide)
     window->addSubview(floaty);
     const FNRect back = onScreen(panels[0]);
     ASSERT_GT(back.maxX(), 40);
-    PWTouchInjector().tapAtPoint({back.maxX() - 30, back.midY()});
+    PWTouchInjector().tapAtPoint({back.maxX() - 30, back.maxY() - 8});
     runUntilIdle();
     advance(1);
     runUntilIdle();
@@ -1429,8 +1430,10 @@ TEST_F(HTLargePhoneFolderTest, LandscapeShowsThePagesSideBySide)
     EXPECT_FALSE(floaty->isDisplayingMultipleIconLists());
     EXPECT_TRUE(floaty->pageBackgroundViews().empty());
     EXPECT_EQ(lists[0]->superview(), floaty->scrollView());
-    EXPECT_EQ(floaty->scrollView()->superview(), floaty->scalingView());
-    EXPECT_EQ(floaty->backgroundView()->superview(), floaty->scalingView());
+    ASSERT_NE(floaty->scrollClipView(), nullptr);
+    EXPECT_EQ(floaty->scrollView()->superview(), floaty->scrollClipView());
+    EXPECT_EQ(floaty->scrollClipView()->superview(), floaty->scalingView());
+    EXPECT_EQ(floaty->backgroundView()->superview(), floaty->scrollClipView());
     EXPECT_DOUBLE_EQ(floaty->titleTextField()->fontSize(), 36);
 }
 
