@@ -11,6 +11,7 @@
 #include "postwall/POObserver.h"
 #include "shortcuts/HTApplicationShortcutMenu.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -233,6 +234,11 @@ public:
     // Icons dropped into the open folder whose placement waits for their flight or the folder's
     // animation.
     bool isDroppingIconsInOrOutOfFolder() const { return droppedIconsInToOrOutOfFolder_.has_value(); }
+    // The icon is still flying to its slot after a drop.
+    bool isDroppingIcon(const std::shared_ptr<HTIcon>& icon) const
+    {
+        return std::ranges::find(droppedIconsAnimatingIntoPlace_, icon) != droppedIconsAnimatingIntoPlace_.end();
+    }
 
     // Icon editing (jiggling icons) and the shortcut menu of an icon, which a launch ends.
     // Editing reaches every page and icon view through the folder chain.

@@ -5,7 +5,13 @@
 #include "alerts/HTAlertTestItem.h"
 #include "compositing/LYAnimation.h"
 #include "compositing/LYLayer.h"
+#include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
+#include "iconmodel/HTApplicationIcon.h"
+#include "iconmodel/HTDownloadingIcon.h"
+#include "iconmodel/HTIconModel.h"
+#include "stagehand/SHApplicationLibrary.h"
+#include "stagehand/SHApplicationPlaceholder.h"
 #include "foundation/FNPropertyListSerialization.h"
 #include "foundation/FNUserDefaults.h"
 #include "homescreen/HTFolderIconListView.h"
@@ -174,6 +180,44 @@ TEST_F(HTHomeScreenDragTest, TheLiftWaitsThenRuns)
     advance(0.125);
     EXPECT_NEAR(opacity(), 0.75, 1e-6);
     letGo();
+}
+
+// A download's icon let go just before its application is installed flies to its slot first; its
+// application's icon takes the slot only once it has landed.
+TEST_F(HTHomeScreenDragTest, AnInstallWaitsForADroppedDownloadToLand)
+{
+    const std::string identifier = "com.example.fetched";
+    auto library = SHApplicationLibrary::sharedInstance();
+    library->addPlaceholder(identifier, "Fetched", SHApplicationPlaceholderInstallTypeStoreNew);
+    runUntilIdle();
+    const auto downloading = icons->model()->downloadingIconForBundleIdentifier(identifier);
+    ASSERT_TRUE(downloading);
+    icons->scrollToIconListContainingIconAnimate(downloading, false);
+    runUntilIdle();
+    HTUIController::sharedInstance()->window()->layoutIfNeeded();
+    const auto view = icons->homescreenIconViewMap()->mappedIconViewForIcon(downloading);
+    pickUp(view);
+    const FNPoint start = screenPointOf(view);
+    carryTo({start.x + 12, start.y + 40});
+    letGo();
+    ASSERT_TRUE(icons->isDroppingIcon(downloading));
+
+    FNLogCapture log;
+    library->finishPlaceholder(identifier, "Fetched",
+                               FNValue::dictionary({{"FCBundleIdentifier", identifier},
+                                                    {"FCBundleDisplayName", "Fetched"},
+                                                    {"FCBundleExecutable", "Fetched"},
+                                                    {"HTApplicationType", "User"}}));
+    runUntilIdle();
+    EXPECT_TRUE(log.contains("Waiting to perform block until icon"));
+    EXPECT_TRUE(icons->rootFolder()->indexPathForIcon(downloading)) << "still flying";
+    settle();
+    EXPECT_FALSE(icons->isDroppingIcon(downloading));
+    EXPECT_TRUE(log.contains("finished dropping - performing completion block now."));
+    EXPECT_FALSE(icons->rootFolder()->indexPathForIcon(downloading));
+    const auto installed = icons->model()->applicationIconForBundleIdentifier(identifier);
+    ASSERT_TRUE(installed);
+    EXPECT_TRUE(icons->rootFolder()->indexPathForIcon(installed));
 }
 
 // A finger drops one application on another: the two fly into a new folder named for what they
