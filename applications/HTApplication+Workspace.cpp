@@ -2,6 +2,10 @@
 
 #include "applications/HTApplicationInfo.h"
 #include "applications/HTStateSettings.h"
+#include "core/HTDefaults.h"
+#include "core/HTExternalCarrierDefaults.h"
+#include "core/HTExternalDefaults.h"
+#include "telephony/HTTelephonyManager.h"
 #include "device/HTBacklightController.h"
 #include "foundation/FNFormat.h"
 #include "foundation/FNString.h"
@@ -154,6 +158,19 @@ bool HTApplication::wantsTwoStepNotificationCenterReveal() const
     default:
         return settings->statusBarHidden();
     }
+}
+
+std::optional<std::string> HTApplication::_additionalDisplayQualification() const
+{
+    std::optional<std::string> scheme = urlScheme();
+    if (!isMobilePhone())
+        return scheme;
+    const auto telephony = HTTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
+    if (scheme == "search" && telephony && telephony->inCall())
+        return "searchInCall";
+    if (const auto carrier = HTDefaults::externalDefaults()->carrierDefaults(); carrier && carrier->shouldHideAllVoicemailUI())
+        return "noVVM";
+    return scheme;
 }
 
 std::optional<std::string> HTApplication::urlScheme() const

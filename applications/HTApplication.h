@@ -338,7 +338,9 @@ public:
     std::optional<std::string> urlScheme() const;
     // What launch-image names are qualified with: the URL scheme (no call is ever active here to
     // give the phone application its in-call name).
-    std::optional<std::string> _additionalDisplayQualification() const { return urlScheme(); }
+    // The name launch images are qualified by: the activation URL's scheme, or for the phone its
+    // in-call search and hidden-voicemail forms.
+    std::optional<std::string> _additionalDisplayQualification() const;
     // The search-result domain the activation URL carries (its "searchResultDomain" query item), by
     // which the application's search launch information is keyed; none without one.
     std::optional<std::string> _activationURLSearchResultDomain() const;

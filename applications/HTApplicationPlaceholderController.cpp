@@ -420,11 +420,13 @@ void HTApplicationPlaceholderController::_removeDownloadingIcons(const std::vect
 void HTApplicationPlaceholderController::_performAfterDropping(const std::shared_ptr<HTIcon>& icon, std::function<void()> block)
 {
     auto icons = HTIconController::sharedInstance();
-    if (!icons || icons->grabbedIcon() != icon) {
+    // Letting go of the grabbed icon drops it; the block waits until a dropped icon has settled.
+    if (icons && icons->grabbedIcon() == icon)
+        icons->setGrabbedIcon(nullptr);
+    if (!icons || !icons->isDroppingIcon(icon)) {
         block();
         return;
     }
-    // Letting go of the grabbed icon drops it; the block waits until it has settled.
     FNLog("Waiting to perform block until icon <%@> is completely dropped.", icon);
     auto wait = std::make_shared<std::shared_ptr<FNNotificationObservation>>();
     auto ran = std::make_shared<bool>(false);
@@ -440,7 +442,6 @@ void HTApplicationPlaceholderController::_performAfterDropping(const std::shared
             (*wait)->cancel();
         });
     dropWaits_.push_back(*wait);
-    icons->setGrabbedIcon(nullptr);
 }
 
 void HTApplicationPlaceholderController::_finishPlaceholder(const std::shared_ptr<HTApplicationPlaceholder>& placeholder)

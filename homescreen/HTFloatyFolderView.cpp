@@ -182,21 +182,34 @@ void HTFloatyFolderView::_layoutSubviews()
         _layoutTitle();
         return;
     }
-    // The pages fill the panel over its plate; the dots sit under it.
-    const auto& plate = backgroundView();
-    if (plate->superview() != scalingView())
-        scalingView()->insertSubviewAtIndex(plate, 0);
-    const FNSize panel = panelSize();
-    plate->setFrame(FNRect::make(0, 0, panel.width, panel.height));
+    // The panel (its plate and the pages) fills the scaling view; the dots sit in the band
+    // under the grid.
+    const FNRect all = scalingView()->bounds();
+    backgroundView();
+    const std::shared_ptr<HTFloatyFolderBackgroundClipView> panel = scrollClipView_;
+    if (panel->superview() != scalingView())
+        scalingView()->insertSubviewAtIndex(panel, 0);
+    panel->setFrame(all);
     const auto& scroll = scrollView();
-    if (scroll->superview() != scalingView())
-        scalingView()->addSubview(scroll);
-    scroll->setFrame(FNRect::make(0, 0, panel.width, panel.height));
+    if (scroll->superview() != panel)
+        panel->addSubview(scroll);
+    scroll->setFrame(panel->convertRectFromView(
+        FNRect::make(all.minX(), all.minY(), all.size.width, all.size.height - kFloatyFolderPageControlBand), scalingView().get()));
     const auto& dots = pageControl();
     if (dots->superview() != scalingView())
         scalingView()->addSubview(dots);
-    dots->setFrame(FNRect::make(0, panel.height, panel.width, 16));
+    const FNRect pages = scalingView()->convertRectFromView(scroll->frame(), panel.get());
+    dots->setFrame(FNRect::make(all.minX(), pages.maxY() + _offsetToCenterPageControlInSpaceForPageControl(), all.size.width,
+                                dots->defaultHeight()));
     _layoutTitle();
+}
+
+bool HTFloatyFolderScrollView::pointInsideWithEvent(FNPoint point, const std::shared_ptr<FNObject>& event) const
+{
+    const std::shared_ptr<PWView> panel = superview();
+    if (!panel)
+        return HTIconScrollView::pointInsideWithEvent(point, event);
+    return panel->bounds().containsPoint(panel->convertPointFromView(point, this));
 }
 
 namespace {
@@ -288,9 +301,9 @@ bool HTFloatyFolderView::locationCountsAsInsideFolder(FNPoint point) const
 
 const std::shared_ptr<HTFolderBackgroundView>& HTFloatyFolderView::backgroundView()
 {
-    if (!backgroundView_)
-        backgroundView_ = HTFolderBackgroundView::withFrame(FNRect::make(0, 0, panelSize().width, panelSize().height));
-    return backgroundView_;
+    if (!scrollClipView_)
+        scrollClipView_ = HTFloatyFolderBackgroundClipView::withFrame(FNRect::make(0, 0, panelSize().width, panelSize().height));
+    return scrollClipView_->backgroundView();
 }
 
 void HTFloatyFolderView::setBackgroundAlpha(double alpha)
@@ -496,10 +509,11 @@ void HTFloatyFolderView::_convertToMultipleIconListsAnimated(bool animated)
     if (displayingMultipleIconLists_)
         return;
     displayingMultipleIconLists_ = true;
-    // The single panel's plate leaves; every page gets a panel of its own in the scroll view.
-    backgroundView()->removeFromSuperview();
+    // The single panel leaves; every page gets a panel of its own in the scroll view.
     const auto& scroll = scrollView();
     insertSubviewAtIndex(scroll, 0);
+    backgroundView();
+    scrollClipView_->removeFromSuperview();
     addSubview(pageControl());
     scroll->insertSubviewAtIndex(scalingView(), 0);
     scalingViewPageIndex_ = kNoScalingViewPage;
@@ -537,9 +551,11 @@ void HTFloatyFolderView::_convertToSingleIconListAnimated(bool animated)
     const auto& scaling = scalingView();
     scaling->removeFromSuperview();
     insertSubviewAtIndex(scaling, 0);
-    // The plate, the scroll view (the lists with it) and the dots go back into the scaling view.
+    // The panel, the scroll view (the lists with it) and the dots go back into the scaling view.
     const auto& scroll = scrollView();
-    scaling->addSubview(scroll);
+    backgroundView();
+    scaling->insertSubviewAtIndex(scrollClipView_, 0);
+    scrollClipView_->addSubview(scroll);
     for (const auto& list : iconListViews())
         if (list->superview() != scroll)
             scroll->addSubview(list);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "homescreen/HTFolderView.h"
+#include "homescreen/folders/HTIconScrollView.h"
 #include "toolkit/PWGestureRecognizer.h"
 #include "toolkit/_PWSettings.h"
 
@@ -28,6 +29,14 @@ private:
     std::shared_ptr<HTFolderBackgroundView> backgroundView_;
 };
 
+// The pages' scroll view of a floating folder: a finger anywhere on its panel pages it, the band
+// of the page dots under the grid included.
+class HTFloatyFolderScrollView : public HTIconScrollView {
+public:
+    using HTIconScrollView::HTIconScrollView;
+    bool pointInsideWithEvent(FNPoint point, const std::shared_ptr<FNObject>& event) const override;
+};
+
 // The view of an open folder floating over the home screen: its pages in a panel in the middle of
 // the screen, with the folder's title above and its page control below.
 class HTFloatyFolderView : public HTFolderView, public _PWSettingsKeyObserver {
@@ -40,8 +49,14 @@ public:
     // The panel of pages: the folder mask's size.
     static FNSize panelSize();
 
-    // The blurred plate behind the pages.
+    // The blurred plate behind the pages: the single page's panel's.
     const std::shared_ptr<HTFolderBackgroundView>& backgroundView();
+    // The single page's panel, which clips the pages to the plate's corners; none while the
+    // pages stand side by side.
+    std::shared_ptr<HTFloatyFolderBackgroundClipView> scrollClipView() const
+    {
+        return displayingMultipleIconLists_ ? nullptr : scrollClipView_;
+    }
     // The plate's alpha: the folder icon's background crossfades into it.
     void setBackgroundAlpha(double alpha);
     // The centre of the icon's image on the current page, in the scaling view's space.
@@ -95,6 +110,7 @@ public:
 
 protected:
     bool _showsTitle() const override { return true; }
+    std::shared_ptr<HTIconScrollView> _newScrollView() const override { return std::make_shared<HTFloatyFolderScrollView>(); }
     double _titleFontSize() const override;
     FNRect _frameForScalingView() const override;
     void _layoutSubviews() override;
@@ -124,7 +140,7 @@ private:
     std::shared_ptr<PWLongPressGestureRecognizer> longPressGesture_;
     std::shared_ptr<PWPinchGestureRecognizer> pinchGesture_;
     std::shared_ptr<HTFolderSettings> folderSettings_;
-    std::shared_ptr<HTFolderBackgroundView> backgroundView_;
+    std::shared_ptr<HTFloatyFolderBackgroundClipView> scrollClipView_;
     FNPoint preReachabilityTitleOrigin_;
     FNPoint reachabilityTitleOrigin_;
     FNPoint preReachabilityScaleOrigin_;

@@ -214,18 +214,6 @@ void HTIconController::removeGrabbedIconPlaceholder()
     }
 }
 
-void HTIconController::compactIconsInIconListsInFolderLimitToIconList(const std::shared_ptr<HTFolderController>& controller,
-                                                                     const std::shared_ptr<HTIconListView>& limit)
-{
-    if (limit) {
-        limit->compactIcons(false);
-        return;
-    }
-    if (controller)
-        for (const std::shared_ptr<HTIconListView>& list : controller->iconListViews())
-            list->compactIcons(false);
-}
-
 void HTIconController::noteGrabbedIconLocationChangedWithTouch(const std::shared_ptr<PWTouch>& touch)
 {
     if (!grabbedIcon_)
@@ -291,7 +279,7 @@ bool HTIconController::folderControllerDraggedIconDidPauseAtLocationInListView(c
         return false;
     log->logOperation("folderController:draggedIconDidPauseAtLocation:inListView:", "Removing placeholder icon");
     removeGrabbedIconPlaceholder();
-    compactIconsInIconListsInFolderLimitToIconList(controller, nullptr);
+    compactIconsInIconListsInFolderMoveNowLimitToIconList(controller ? controller->folder() : nullptr, false, nullptr);
     insertIconIntoListViewIconIndexMoveNow(editingPlaceholder(), listView, target, false);
     return true;
 }
@@ -301,7 +289,7 @@ bool HTIconController::folderControllerDraggedIconDidMoveFromListViewToListView(
                                                                                 const std::shared_ptr<HTIconListView>& to)
 {
     if (to && to->containsIcon(editingPlaceholder())) {
-        compactIconsInIconListsInFolderLimitToIconList(controller, nullptr);
+        compactIconsInIconListsInFolderMoveNowLimitToIconList(controller ? controller->folder() : nullptr, false, nullptr);
         return true;
     }
     const std::shared_ptr<HTFolder> folder = controller ? controller->folder() : nullptr;
@@ -311,7 +299,7 @@ bool HTIconController::folderControllerDraggedIconDidMoveFromListViewToListView(
         slot = to->firstFreeSlotOrLastSlotIndexForType(1);
         removeGrabbedIconPlaceholder();
     }
-    compactIconsInIconListsInFolderLimitToIconList(controller, from);
+    compactIconsInIconListsInFolderMoveNowLimitToIconList(folder, false, from);
     if (folder)
         fixupBouncedIconsInFolderStartingWithIndex(folder, controller->currentPageIndex());
     if (slot != kHTIconIndexNotFound)
@@ -325,7 +313,7 @@ bool HTIconController::folderControllerDraggedIconMightDropFromListView(const st
     if (!listView || !listView->containsIcon(editingPlaceholder()))
         return false;
     removeGrabbedIconPlaceholder();
-    compactIconsInIconListsInFolderLimitToIconList(controller, listView);
+    compactIconsInIconListsInFolderMoveNowLimitToIconList(controller ? controller->folder() : nullptr, false, listView);
     insertIconIntoListViewIconIndexMoveNow(editingPlaceholder(), listView, listView->firstFreeSlotOrLastSlotIndexForType(0), false);
     return true;
 }

@@ -285,7 +285,7 @@ void HTIconController::replaceFolderIconByContainedIconAnimated(const std::share
 
 void HTIconController::_compactRootListsAfterFolderCloseWithAnimation(bool animated)
 {
-    compactIconsInIconListsInFolderLimitToIconList(rootFolderController_, nullptr);
+    compactIconsInIconListsInFolderMoveNowLimitToIconList(rootFolder(), !animated, nullptr);
     if (animated && rootFolderController_)
         rootFolderController_->layoutIconListsDominoForceRelayout(0.3, true, true);
     if (rootFolderController_)
@@ -724,7 +724,7 @@ void HTIconController::_moveDroppedIconsToLocation(int location)
         if (const std::shared_ptr<HTFolder> folder = open ? open->folder() : nullptr)
             folder->stopCoalescingContentChangesForRequestIDForceReload(kFolderCreationCoalesceID, false);
         PWView::animateWithDurationAnimations(kFolderDropCompactDuration,
-                                              [&] { compactIconsInIconListsInFolderLimitToIconList(open, nullptr); });
+                                              [&] { compactIconsInIconListsInFolderMoveNowLimitToIconList(open ? open->folder() : nullptr, true, nullptr); });
     } else {
         _compactRootListsAfterFolderCloseWithAnimation(true);
     }

@@ -212,10 +212,7 @@ std::shared_ptr<HTIcon> HTIconController::placeIconAtIndexPathMoveNowLayoutNowPo
         return nullptr;
     if (auto list = _liveIconListViewAtIndexInFolderCreateIfNecessary(folder, HTIconIndexPathListIndex(relative), true)) {
         std::shared_ptr<HTIcon> displaced = list->placeIconAtIndexMoveNowPop(icon, HTIconIndexPathIconIndex(relative), moveNow, pop);
-        // Removals and compaction still change the models alone and leave the pages to their next
-        // layout, which a move now brings forward: a page laid out around the placed icon alone
-        // would show their slots stale.
-        if (layoutNow || moveNow)
+        if (layoutNow)
             list->layoutIconsNow();
         return displaced;
     }
@@ -346,10 +343,17 @@ void HTIconController::removeIconAndCompactFolderFolderRef(const std::shared_ptr
     const std::shared_ptr<HTRootFolder> root = rootFolder();
     FNIndexPathRef relative;
     std::shared_ptr<HTFolder> folder = root ? folderContainingIndexPath(root->indexPathForIcon(icon), relative) : nullptr;
-    if (folder) {
+    // A page on screen removes the icon itself, so its views never show a slot its model lost.
+    const std::shared_ptr<HTIconListView> list =
+        folder ? _liveIconListViewAtIndexInFolderCreateIfNecessary(folder, HTIconIndexPathListIndex(relative), false) : nullptr;
+    if (list) {
+        list->removeIconAtIndex(HTIconIndexPathIconIndex(relative));
+        if (compact)
+            compactIconsInIconListsInFolderMoveNowLimitToIconList(folder, true, list);
+    } else if (folder) {
         folder->removeIconAtIndexPath(relative);
         if (compact)
-            compactFolders({folder});
+            folder->compactIconsAndLists();
     }
     if (icon == lastTouchedIcon_)
         setLastTouchedIcon(nullptr);
@@ -359,14 +363,35 @@ void HTIconController::removeIconAndCompactFolderFolderRef(const std::shared_ptr
         *folderRef = folder;
 }
 
+void HTIconController::compactIconsInIconListsInFolderMoveNowLimitToIconList(const std::shared_ptr<HTFolder>& folder, bool moveNow,
+                                                                            const std::shared_ptr<HTIconListView>& limit)
+{
+    if (limit) {
+        limit->compactIcons(moveNow);
+        return;
+    }
+    const std::shared_ptr<HTFolderController> controller =
+        folder && rootFolderController_ ? rootFolderController_->folderControllerForFolder(folder) : nullptr;
+    if (!controller)
+        return;
+    for (const std::shared_ptr<HTIconListView>& list : controller->iconListViews())
+        list->compactIcons(moveNow);
+    if (controller == rootFolderController_)
+        if (const std::shared_ptr<HTIconListView> dock = rootFolderController_->dockListView())
+            dock->compactIcons(moveNow);
+}
+
 void HTIconController::compactRootIconLists()
 {
-    if (std::shared_ptr<HTRootFolder> root = rootFolder()) {
-        root->compactIconsAndLists();
-        // The dock is no page of the folder; a hole left in it would be a slot with no view.
-        if (const std::shared_ptr<HTIconListModel> dock = root->dock())
-            dock->compactIcons();
-    }
+    std::shared_ptr<HTRootFolder> root = rootFolder();
+    if (!root)
+        return;
+    compactIconsInIconListsInFolderMoveNowLimitToIconList(root, true, nullptr);
+    // The pages closed up their own icons; what is left for the model is its empty lists (and
+    // a dock no view shows).
+    root->compactIconsAndLists();
+    if (const std::shared_ptr<HTIconListModel> dock = root->dock())
+        dock->compactIcons();
 }
 
 void HTIconController::compactFolders(const std::vector<std::shared_ptr<HTFolder>>& folders)
@@ -376,6 +401,8 @@ void HTIconController::compactFolders(const std::vector<std::shared_ptr<HTFolder
             continue;
         if (model_ && folder == model_->rootFolder())
             compactRootIconLists();
+        else if (rootFolderController_ && rootFolderController_->folderControllerForFolder(folder))
+            compactIconsInIconListsInFolderMoveNowLimitToIconList(folder, true, nullptr);
         else
             folder->compactIconsAndLists();
     }

@@ -122,7 +122,7 @@ void HTIconController::uninstallIconAnimationCompletedForIcon(const std::shared_
         if (!isDock && folder && list->model() && list->model()->isEmpty()) {
             folder->removeEmptyList(list->model());
         } else {
-            compactIconsInIconListsInFolderLimitToIconList(controller, list);
+            compactIconsInIconListsInFolderMoveNowLimitToIconList(folder, false, list);
         }
         if (controller)
             controller->layoutIconListsDominoForceRelayout(kUninstallRelayoutDuration, true, false);

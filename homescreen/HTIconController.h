@@ -11,6 +11,7 @@
 #include "postwall/POObserver.h"
 #include "shortcuts/HTApplicationShortcutMenu.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -233,6 +234,11 @@ public:
     // Icons dropped into the open folder whose placement waits for their flight or the folder's
     // animation.
     bool isDroppingIconsInOrOutOfFolder() const { return droppedIconsInToOrOutOfFolder_.has_value(); }
+    // The icon is still flying to its slot after a drop.
+    bool isDroppingIcon(const std::shared_ptr<HTIcon>& icon) const
+    {
+        return std::ranges::find(droppedIconsAnimatingIntoPlace_, icon) != droppedIconsAnimatingIntoPlace_.end();
+    }
 
     // Icon editing (jiggling icons) and the shortcut menu of an icon, which a launch ends.
     // Editing reaches every page and icon view through the folder chain.
@@ -472,8 +478,9 @@ private:
                                                                                       std::size_t listIndex, bool create);
     void removeGrabbedIconPlaceholder();
     void _moveGrabbedIconPlaceholderToListView(const std::shared_ptr<HTIconListView>& list);
-    void compactIconsInIconListsInFolderLimitToIconList(const std::shared_ptr<HTFolderController>& controller,
-                                                        const std::shared_ptr<HTIconListView>& limit);
+    // The limit alone, else every page of the folder's controller (the root's dock with them).
+    void compactIconsInIconListsInFolderMoveNowLimitToIconList(const std::shared_ptr<HTFolder>& folder, bool moveNow,
+                                                             const std::shared_ptr<HTIconListView>& limit);
     void _setAnimatingFolderCreation(bool animating);
     void _animateFolderOpenAnimatedWithCompletion(const std::shared_ptr<HTFolder>& folder, bool open, bool animated,
                                                   std::function<void()> completion);

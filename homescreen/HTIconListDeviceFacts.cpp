@@ -54,9 +54,9 @@ HTIconListDeviceFacts HTIconListDeviceFacts::current()
     }
     facts.deviceClass = kept.deviceClass;
     facts.rotationStyle = kept.rotationStyle;
-    // Stand-in: without a status-bar model the home screen shows the default style, which is
-    // never double height.
-    facts.doubleHeightStatusBar = PWStatusBarStyleIsDoubleHeight(HTDefaultStatusBarStyle());
+    // The home screen's own style: an alert's wish does not move the grid.
+    facts.doubleHeightStatusBar =
+        PWStatusBarStyleIsDoubleHeight(hearth ? hearth->currentHomescreenStatusBarStyleWithoutConsideringAlerts() : HTDefaultStatusBarStyle());
     return facts;
 }
 

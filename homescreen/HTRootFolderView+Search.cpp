@@ -163,6 +163,9 @@ void HTRootFolderView::layoutViewsForSearch()
         searchBlurEffectView_->setFrame(bounds());
         sendSubviewToBack(searchBlurEffectView_);
     }
+    // A side dock shifts the search page; a finger's paging rests it there too.
+    if (!rootSearchIsRightToLeft())
+        scrollView()->_setFirstPageOffset({_offsetForSearchPage(), 0});
     _placePageControl();
 }
 

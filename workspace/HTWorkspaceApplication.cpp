@@ -34,6 +34,19 @@ std::shared_ptr<HTWorkspaceApplication> HTWorkspaceApplication::entityForApplica
     return entity;
 }
 
+int HTWorkspaceApplication::_mainDisplayPreferredInterfaceOrientation() const
+{
+    if (const int stored = HTWorkspaceEntity::_mainDisplayPreferredInterfaceOrientation())
+        return stored;
+    return application_ ? application_->activationInterfaceOrientationForOrientation(0) : 0;
+}
+
+void HTWorkspaceApplication::_setMainDisplayPreferredInterfaceOrientation(int orientation)
+{
+    if (orientation != 0 && application_ && application_->_mainSceneSupportsInterfaceOrientation(orientation))
+        HTWorkspaceEntity::_setMainDisplayPreferredInterfaceOrientation(orientation);
+}
+
 bool HTWorkspaceApplication::boolForProcessSetting(int key) const
 {
     return processSettings_ && processSettings_->boolForSetting(static_cast<GWSettingKey>(key));

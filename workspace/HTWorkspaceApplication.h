@@ -42,6 +42,11 @@ public:
 
     bool isApplicationEntity() const override { return true; }
     std::string viewControllerClass() const override { return "HTAppContainerViewController"; }
+    // The orientation set for this launch, else the one the application would be activated in
+    // (its launch orientation when it is not running).
+    int _mainDisplayPreferredInterfaceOrientation() const override;
+    // Keeps only an orientation the main scene supports; 0 changes nothing.
+    void _setMainDisplayPreferredInterfaceOrientation(int orientation) override;
 
 protected:
     bool _supportsLayoutRole(HTLayoutRole role) const override;

@@ -260,7 +260,7 @@ std::shared_ptr<SHSceneSettings> HTWorkspaceApplicationTransitionContext::sceneS
     if (!orientation && state && application.hasLayoutAttributes(HTLayoutElementAttributeMosaicCapable))
         orientation = state->interfaceOrientation();
     if (!orientation)
-        orientation = application._mainDisplayPreferredInterfaceOrientation();
+        orientation = application.preferredInterfaceOrientationOnDisplay(_display());
     if (orientation)
         settings->setInterfaceOrientation(orientation);
     auto display = _display();

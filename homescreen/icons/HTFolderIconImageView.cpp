@@ -7,6 +7,9 @@
 #include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
 #include "homescreen/HTFloatyFolderView.h"
+#include "homescreen/HTIconController.h"
+#include "homescreen/HTIconView.h"
+#include "homescreen/HTIconViewMap.h"
 #include "homescreen/HTIconGridImage.h"
 #include "homescreen/HTIconListDeviceFacts.h"
 #include "homescreen/icons/HTFolderIconBackgroundView.h"
@@ -459,10 +462,14 @@ void HTFolderIconImageView::_updateAccessibilityBackgroundContrast()
         insertSubviewAboveSubview(accessibilityBackgroundView_, backgroundView_);
     }
     backgroundView_->setHidden(true);
-    // The view's own location says whether its icon view stands in the dock.
+    // The home screen's view of the icon says whether it stands in the dock, wherever this view
+    // is (a copy carried by a finger or a zoom takes the dock's grey too).
+    const auto controller = HTIconController::sharedInstanceIfExists();
+    const auto& map = controller ? controller->homescreenIconViewMap() : nullptr;
+    const std::shared_ptr<HTIconView> shown = map && icon() ? map->mappedIconViewForIcon(icon()) : nullptr;
     accessibilityBackgroundView_->setBackgroundColor(
-        location() == HTIconLocationDock ? PWColor::colorWithRedGreenBlueAlpha(169 / 255.0, 169 / 255.0, 174 / 255.0, 1)
-                                         : PWColor::systemGrayColor());
+        shown && shown->location() == HTIconLocationDock ? PWColor::colorWithRedGreenBlueAlpha(169 / 255.0, 169 / 255.0, 174 / 255.0, 1)
+                                                         : PWColor::systemGrayColor());
 }
 
 std::shared_ptr<PWImage> HTFolderIconImageView::darkeningOverlayImage()

@@ -312,6 +312,16 @@ bool PWScrollView::scrollsVertically() const
     return alwaysBounceVertical_ || contentSize_.height + contentInset_.top + contentInset_.bottom > bounds().size.height;
 }
 
+FNPoint PWScrollView::minimumOffset() const
+{
+    FNPoint least{-contentInset_.left, -contentInset_.top};
+    if (pagingEnabled_) {
+        least.x = std::min(least.x, firstPageOffset_.x);
+        least.y = std::min(least.y, firstPageOffset_.y);
+    }
+    return least;
+}
+
 FNPoint PWScrollView::maximumOffset() const
 {
     const FNPoint least = minimumOffset();
@@ -402,21 +412,29 @@ FNPoint PWScrollView::restingOffsetForVelocity(FNPoint velocity) const
     if (!pagingEnabled_)
         return clampedOffset({offset.x + velocity.x * scrollGlideDistancePerSpeed(horizontalDecelerationFactor_),
                               offset.y + velocity.y * scrollGlideDistancePerSpeed(verticalDecelerationFactor_)});
-    const auto page = [](double at, double start, double size, double speed) {
+    // Page k rests at k sizes, the first at its own offset; between the first two pages the
+    // position runs over the distance between them.
+    const auto page = [](double at, double start, double size, double first, double speed) {
         if (size <= 0)
             return at;
-        const double position = at / size;
+        const double firstGap = size - first;
+        const auto positionOf = [&](double offset) {
+            return offset < size && firstGap > 0 ? (offset - first) / firstGap : offset / size;
+        };
+        const double position = positionOf(at);
         double target = std::round(position);
         if (speed > kPagingFlingVelocity)
             target = std::ceil(position);
         else if (speed < -kPagingFlingVelocity)
             target = std::floor(position);
         // One page at most from where the drag began.
-        const double from = std::round(start / size);
-        return std::clamp(target, from - 1, from + 1) * size;
+        const double from = std::round(positionOf(start));
+        target = std::clamp(target, from - 1, from + 1);
+        return target == 0 ? first : target * size;
     };
-    return clampedOffset({page(offset.x, dragStartOffset_.x, bounds().size.width + interpageSpacing_.width, velocity.x),
-                          page(offset.y, dragStartOffset_.y, bounds().size.height + interpageSpacing_.height, velocity.y)});
+    return clampedOffset({page(offset.x, dragStartOffset_.x, bounds().size.width + interpageSpacing_.width, firstPageOffset_.x, velocity.x),
+                          page(offset.y, dragStartOffset_.y, bounds().size.height + interpageSpacing_.height, firstPageOffset_.y,
+                               velocity.y)});
 }
 
 void PWScrollView::endDragging()

@@ -104,6 +104,10 @@ public:
     // Added to the view's size to give the page size when paging.
     FNSize _interpageSpacing() const { return interpageSpacing_; }
     void _setInterpageSpacing(FNSize spacing) { interpageSpacing_ = spacing; }
+    // When paging, where the first page rests instead of the origin (the later pages stay at
+    // whole page sizes); a first page before the origin may be scrolled to.
+    FNPoint _firstPageOffset() const { return firstPageOffset_; }
+    void _setFirstPageOffset(FNPoint offset) { firstPageOffset_ = offset; }
     bool bounces() const { return bounces_; }
     void setBounces(bool flag) { bounces_ = flag; }
     bool alwaysBounceHorizontal() const { return alwaysBounceHorizontal_; }
@@ -170,7 +174,7 @@ private:
     void endCancelledDragging();
     bool scrollsHorizontally() const;
     bool scrollsVertically() const;
-    FNPoint minimumOffset() const { return {-contentInset_.left, -contentInset_.top}; }
+    FNPoint minimumOffset() const;
     FNPoint maximumOffset() const;
     FNPoint clampedOffset(FNPoint offset) const;
     FNPoint restingOffsetForVelocity(FNPoint velocity) const;
@@ -192,6 +196,7 @@ private:
     std::optional<FNPoint> adjustedDragVelocity_;
     bool pagingEnabled_ = false;
     FNSize interpageSpacing_{0, 0};
+    FNPoint firstPageOffset_{0, 0};
     bool bounces_ = true;
     bool alwaysBounceHorizontal_ = false;
     bool alwaysBounceVertical_ = false;

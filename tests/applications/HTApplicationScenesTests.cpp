@@ -8,6 +8,13 @@
 #include "stagehand/SHSceneSettings.h"
 #include "stagehand/SHUIApplicationSceneClientSettings.h"
 #include "support/HTDemoDevice.h"
+#include "applications/HTActivationSettings.h"
+#include "callcontrol/TWCallCenter.h"
+#include "core/HTDefaults.h"
+#include "core/HTExternalCarrierDefaults.h"
+#include "core/HTExternalDefaults.h"
+#include "foundation/FNFileManager.h"
+#include "foundation/FNPropertyListSerialization.h"
 
 #include <gtest/gtest.h>
 
@@ -111,6 +118,36 @@ TEST_F(HTApplicationScenesTest, TheNewerToolkitsPublishedOrientationsReplaceTheI
         const std::uint32_t portrait = scene->settings()->deviceOrientationEventsEnabled() ? 1u << 1 : 0u;
         EXPECT_EQ(notes->_mainSceneSupportedInterfaceOrientations(), published ? published | portrait : 30u);
     }
+}
+
+// Launch images are qualified by the activation URL's scheme; the phone's by its in-call search
+// while a call is up, else by the carrier's hidden visual voicemail.
+TEST_F(HTApplicationScenesTest, TheDisplayQualification)
+{
+    auto phone = app(HTPhoneApplicationBundleIdentifier);
+    auto notes = app(kNotes);
+    ASSERT_TRUE(phone && notes);
+    for (const auto& application : {phone, notes})
+        application->setObjectForActivationSetting(FNValue("search:?q=lunch"), HTActivationSettingUrl);
+    EXPECT_EQ(phone->_additionalDisplayQualification(), "search");
+    EXPECT_EQ(notes->_additionalDisplayQualification(), "search");
+
+    auto centre = TWCallCenter::sharedInstance();
+    auto call = centre->dialCall("555-0100");
+    centre->setCallStatus(call, TWCallStatusActive);
+    runUntilIdle();
+    EXPECT_EQ(phone->_additionalDisplayQualification(), "searchInCall");
+    EXPECT_EQ(notes->_additionalDisplayQualification(), "search");
+    phone->setObjectForActivationSetting(FNValue("tel:555-0101"), HTActivationSettingUrl);
+    EXPECT_EQ(phone->_additionalDisplayQualification(), "tel");
+
+    FNFileManager::defaultManager()->createDirectoryAtPath("/home/Library/Preferences", true);
+    ASSERT_TRUE(FNPropertyListSerialization::writePropertyListToFile(FNValue::dictionary({{"ShouldHideAllVoicemailUI", true}}),
+                                                                     "/home/Library/Preferences/com.varnel.carrier.plist",
+                                                                     FNPropertyListFormat::Binary));
+    HTDefaults::externalDefaults()->carrierDefaults()->synchronize();
+    EXPECT_EQ(phone->_additionalDisplayQualification(), "noVVM");
+    EXPECT_EQ(notes->_additionalDisplayQualification(), "search");
 }
 
 // The main scene starts with the application's status-bar answers and, before any launch, no

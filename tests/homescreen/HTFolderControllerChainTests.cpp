@@ -1,3 +1,4 @@
+#include "toolkit/PWScrollView.h"
 #include "core/HTIconLogger.h"
 #include "core/HTUIController.h"
 #include "core/HTWindow.h"
@@ -636,6 +637,22 @@ TEST_F(HTDockRotationTest, AQuarterTurnTurnsTheDockIconsInPlace)
     EXPECT_TRUE(root->rootFolderView()->dockListView()->isLayoutReversed());
     EXPECT_EQ(HTAppStatusBarManager::sharedInstance()->topmostActiveLayoutLayer(), 0);
     EXPECT_DOUBLE_EQ(statusBarInsets().right, thickness());
+}
+
+// With the dock on the right the search page lies a dock's width left of the scroll view's
+// origin; the pages' scroll view rests a finger's paging there, where the first page would rest.
+TEST_F(HTDockRotationTest, ASideDocksSearchPageIsThePagingsFirstRest)
+{
+    root->willRotateToInterfaceOrientationDuration(3, 0);
+    root->willAnimateRotationToInterfaceOrientationDuration(3, 0);
+    root->didRotateFromInterfaceOrientation(1);
+    runUntilIdle();
+    ASSERT_EQ(root->dockEdge(), 8u);
+    const auto view = root->rootFolderView();
+    view->setNeedsLayout();
+    view->layoutIfNeeded();
+    EXPECT_DOUBLE_EQ(view->_scrollOffsetForPageAtIndex(-1), -thickness());
+    EXPECT_EQ(view->scrollView()->_firstPageOffset(), (FNPoint{-thickness(), 0}));
 }
 
 // From portrait to landscape left the dock window slides down out of sight over half the turn,

@@ -2,6 +2,13 @@
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNUserDefaults.h"
 #include "homescreen/HTFloatyFolderView.h"
+#include "homescreen/HTIconController.h"
+#include "lockscreen/HTLockScreenManager.h"
+#include "homescreen/HTIconListView.h"
+#include "homescreen/HTIconView.h"
+#include "homescreen/HTIconViewMap.h"
+#include "homescreen/HTFolderController.h"
+#include "iconmodel/HTRootFolder.h"
 #include "homescreen/HTFolderIconView.h"
 #include "homescreen/HTIconGridImage.h"
 #include "homescreen/folders/HTFolderBackgroundView.h"
@@ -256,21 +263,55 @@ TEST_F(HTFolderIconImageViewTest, AChangedIconPatchesItsOwnPage)
 
 struct HTFolderContrastCase {
     std::string name;
-    int location;
+    bool homeScreenDock;
+    int ownLocation;
     std::shared_ptr<PWColor> plate;
 };
 
-// Increase contrast hides the blurred background behind a grey plate, lighter in the dock; turning
-// it off brings the background back.
+// Increase contrast hides the blurred background behind a grey plate, lighter where the home
+// screen shows the folder in its dock, whatever the location of this view of it; turning it off
+// brings the background back.
 TEST_F(HTFolderIconImageViewTest, IncreaseContrastShowsAGreyPlate)
 {
+    const auto dockGrey = PWColor::colorWithRedGreenBlueAlpha(169 / 255.0, 169 / 255.0, 174 / 255.0, 1);
     const std::vector<HTFolderContrastCase> cases = {
-        {"page", 1, PWColor::systemGrayColor()},
-        {"dock", 3, PWColor::colorWithRedGreenBlueAlpha(169 / 255.0, 169 / 255.0, 174 / 255.0, 1)},
+        {"on a page", false, 1, PWColor::systemGrayColor()},
+        {"on a page, this view in a dock", false, 3, PWColor::systemGrayColor()},
+        {"in the dock, this view elsewhere", true, 1, dockGrey},
     };
+    const auto icons = HTIconController::sharedInstance();
+    std::shared_ptr<HTFolderIcon> games;
+    for (const auto& icon : icons->rootFolder()->allIcons())
+        if (!games)
+            games = std::dynamic_pointer_cast<HTFolderIcon>(icon);
+    ASSERT_TRUE(games);
     for (const HTFolderContrastCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto image = imageViewOf(folderView(2, c.location));
+        if (c.homeScreenDock) {
+            // The home screen in sight, its dock laid out.
+            HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(0, FNValue());
+            runTransitions();
+            const auto dock = icons->_rootFolderController()->dockListView();
+            ASSERT_FALSE(dock->icons().empty());
+            const FNIndexPathRef first = icons->rootFolder()->indexPathForIcon(dock->icons().front());
+            icons->removeIconCompactFolder(games, false);
+            icons->insertIconAtIndexPathMoveNowPop(games, first, true, false);
+            // The dock shows its icons' views.
+            icons->homescreenIconViewMap()->iconViewForIcon(games);
+            dock->layoutIconsNow();
+            runUntilIdle();
+            const auto shown = icons->homescreenIconViewMap()->mappedIconViewForIcon(games);
+            ASSERT_TRUE(icons->rootFolder()->dock()->containsIcon(games));
+            ASSERT_TRUE(shown);
+            ASSERT_EQ(shown->location(), HTIconLocationDock);
+        }
+        auto view = std::make_shared<HTFolderIconView>();
+        view->setLocation(c.ownLocation);
+        view->setIcon(games);
+        window_->addSubview(view);
+        view->layoutIfNeeded();
+        runUntilIdle();
+        const auto image = imageViewOf(view);
         EXPECT_FALSE(image->accessibilityBackgroundView());
         setContrast(true);
         runUntilIdle();
@@ -282,6 +323,7 @@ TEST_F(HTFolderIconImageViewTest, IncreaseContrastShowsAGreyPlate)
         setContrast(false);
         EXPECT_FALSE(image->accessibilityBackgroundView());
         EXPECT_FALSE(image->backgroundView()->isHidden());
+        view->removeFromSuperview();
     }
 }
 

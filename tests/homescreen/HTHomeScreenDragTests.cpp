@@ -5,7 +5,13 @@
 #include "alerts/HTAlertTestItem.h"
 #include "compositing/LYAnimation.h"
 #include "compositing/LYLayer.h"
+#include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
+#include "iconmodel/HTApplicationIcon.h"
+#include "iconmodel/HTDownloadingIcon.h"
+#include "iconmodel/HTIconModel.h"
+#include "stagehand/SHApplicationLibrary.h"
+#include "stagehand/SHApplicationPlaceholder.h"
 #include "foundation/FNPropertyListSerialization.h"
 #include "foundation/FNUserDefaults.h"
 #include "homescreen/HTFolderIconListView.h"
@@ -174,6 +180,44 @@ TEST_F(HTHomeScreenDragTest, TheLiftWaitsThenRuns)
     advance(0.125);
     EXPECT_NEAR(opacity(), 0.75, 1e-6);
     letGo();
+}
+
+// A download's icon let go just before its application is installed flies to its slot first; its
+// application's icon takes the slot only once it has landed.
+TEST_F(HTHomeScreenDragTest, AnInstallWaitsForADroppedDownloadToLand)
+{
+    const std::string identifier = "com.example.fetched";
+    auto library = SHApplicationLibrary::sharedInstance();
+    library->addPlaceholder(identifier, "Fetched", SHApplicationPlaceholderInstallTypeStoreNew);
+    runUntilIdle();
+    const auto downloading = icons->model()->downloadingIconForBundleIdentifier(identifier);
+    ASSERT_TRUE(downloading);
+    icons->scrollToIconListContainingIconAnimate(downloading, false);
+    runUntilIdle();
+    HTUIController::sharedInstance()->window()->layoutIfNeeded();
+    const auto view = icons->homescreenIconViewMap()->mappedIconViewForIcon(downloading);
+    pickUp(view);
+    const FNPoint start = screenPointOf(view);
+    carryTo({start.x + 12, start.y + 40});
+    letGo();
+    ASSERT_TRUE(icons->isDroppingIcon(downloading));
+
+    FNLogCapture log;
+    library->finishPlaceholder(identifier, "Fetched",
+                               FNValue::dictionary({{"FCBundleIdentifier", identifier},
+                                                    {"FCBundleDisplayName", "Fetched"},
+                                                    {"FCBundleExecutable", "Fetched"},
+                                                    {"HTApplicationType", "User"}}));
+    runUntilIdle();
+    EXPECT_TRUE(log.contains("Waiting to perform block until icon"));
+    EXPECT_TRUE(icons->rootFolder()->indexPathForIcon(downloading)) << "still flying";
+    settle();
+    EXPECT_FALSE(icons->isDroppingIcon(downloading));
+    EXPECT_TRUE(log.contains("finished dropping - performing completion block now."));
+    EXPECT_FALSE(icons->rootFolder()->indexPathForIcon(downloading));
+    const auto installed = icons->model()->applicationIconForBundleIdentifier(identifier);
+    ASSERT_TRUE(installed);
+    EXPECT_TRUE(icons->rootFolder()->indexPathForIcon(installed));
 }
 
 // A finger drops one application on another: the two fly into a new folder named for what they
@@ -1382,7 +1426,8 @@ TEST_F(HTLargePhoneFolderTest, LandscapeShowsThePagesSideBySide)
     EXPECT_EQ(floaty->scalingView()->superview(), floaty->scrollView());
     EXPECT_EQ(panels[1]->superview(), floaty->scrollView());
     EXPECT_EQ(floaty->scalingViewPageIndex(), 0);
-    EXPECT_EQ(floaty->backgroundView()->superview(), nullptr);
+    EXPECT_EQ(floaty->scrollClipView(), nullptr) << "the single page's panel is out of the tree";
+    EXPECT_EQ(floaty->backgroundView()->superview()->superview(), nullptr);
     const double pageWidth = 736 - 2 * 551.0 / 3;
     EXPECT_NEAR(floaty->scrollView()->frame().size.width, pageWidth, 1e-9);
     const auto onScreen = [&](const std::shared_ptr<HTFloatyFolderBackgroundClipView>& panel) {
@@ -1403,7 +1448,7 @@ TEST_F(HTLargePhoneFolderTest, LandscapeShowsThePagesSideBySide)
         EXPECT_EQ(panel->backgroundView()->legibilitySettings(), dark);
 
     // Turned to the second page, its panel holds the scaling view and the first lies half off the
-    // left edge, where a tap turns back to it.
+    // left edge, where a tap (in the band under its grid, clear of its icons) turns back to it.
     ASSERT_TRUE(floaty->setCurrentPageIndexAnimated(1, false));
     floaty->layoutIfNeeded();
     EXPECT_EQ(floaty->scalingViewPageIndex(), 1);
@@ -1413,7 +1458,7 @@ TEST_F(HTLargePhoneFolderTest, LandscapeShowsThePagesSideBySide)
     window->addSubview(floaty);
     const FNRect back = onScreen(panels[0]);
     ASSERT_GT(back.maxX(), 40);
-    PWTouchInjector().tapAtPoint({back.maxX() - 30, back.midY()});
+    PWTouchInjector().tapAtPoint({back.maxX() - 30, back.maxY() - 8});
     runUntilIdle();
     advance(1);
     runUntilIdle();
@@ -1429,8 +1474,10 @@ TEST_F(HTLargePhoneFolderTest, LandscapeShowsThePagesSideBySide)
     EXPECT_FALSE(floaty->isDisplayingMultipleIconLists());
     EXPECT_TRUE(floaty->pageBackgroundViews().empty());
     EXPECT_EQ(lists[0]->superview(), floaty->scrollView());
-    EXPECT_EQ(floaty->scrollView()->superview(), floaty->scalingView());
-    EXPECT_EQ(floaty->backgroundView()->superview(), floaty->scalingView());
+    ASSERT_NE(floaty->scrollClipView(), nullptr);
+    EXPECT_EQ(floaty->scrollView()->superview(), floaty->scrollClipView());
+    EXPECT_EQ(floaty->scrollClipView()->superview(), floaty->scalingView());
+    EXPECT_EQ(floaty->backgroundView()->superview(), floaty->scrollClipView());
     EXPECT_DOUBLE_EQ(floaty->titleTextField()->fontSize(), 36);
 }
 

@@ -382,6 +382,35 @@ TEST_F(HTHomeScreenHostingTest, ReachabilityShiftsTheOpenFolder)
     EXPECT_FALSE(icons->hasOpenFolder());
 }
 
+// An open folder's pages lie in a panel that clips them to the plate's corners, the dots in the
+// band under the grid; a finger in that band goes to the pages, not to the plate or the outside tap.
+TEST_F(HTHomeScreenHostingTest, TheFolderPanelClipsThePagesAndItsBandTakesTheFinger)
+{
+    auto folder = openGamesByFinger();
+    ASSERT_NE(folder, nullptr);
+    folder->layoutIfNeeded();
+    const auto panel = folder->scrollClipView();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->superview(), folder->scalingView());
+    EXPECT_EQ(folder->scrollView()->superview(), panel);
+    EXPECT_EQ(folder->backgroundView()->superview(), panel);
+    EXPECT_TRUE(panel->clipsToBounds());
+    EXPECT_EQ(panel->frame(), folder->scalingView()->bounds());
+    EXPECT_DOUBLE_EQ(folder->scrollView()->frame().size.height, panel->bounds().size.height - 16);
+    EXPECT_DOUBLE_EQ(folder->pageControl()->frame().midY(), folder->scrollView()->frame().maxY() + 8) << "centred in the band";
+
+    const FNRect band = panel->convertRectToView(
+        FNRect::make(0, folder->scrollView()->frame().maxY(), panel->bounds().size.width, 16), nullptr);
+    const auto window = folder->window();
+    const std::shared_ptr<PWView> hit = window->hitTestWithEvent({band.midX(), band.midY()}, nullptr);
+    ASSERT_NE(hit, nullptr);
+    EXPECT_TRUE(hit == folder->scrollView() || hit->isDescendantOfView(folder->scrollView().get()));
+    HTRenderScreenToTestImage("home-folder-panel", PWScreen::mainScreen()->scale());
+    fingers_.tapAtPoint({window->frame().minX() + band.midX(), window->frame().minY() + band.midY()});
+    settle();
+    EXPECT_TRUE(icons->hasOpenFolder()) << "the band is inside the folder";
+}
+
 // A right-to-left phone.
 class HTRightToLeftHostingTest : public HTHomeScreenHostingTest {
 protected:

@@ -124,6 +124,17 @@ protected:
         advance(0.25);
         runUntilIdle();
     }
+    // The finger lifted a moment later takes the menu down and brings Notes to the front.
+    void liftSoonLaunchesNotes(int finger)
+    {
+        advance(0.05);
+        runUntilIdle();
+        hand.liftTouch(finger);
+        runUntilIdle();
+        EXPECT_EQ(icons->presentedShortcutMenu(), nullptr);
+        runTransitions();
+        EXPECT_TRUE(notesInFront());
+    }
     static bool notesInFront()
     {
         return std::ranges::any_of(HTWorkspaceForegroundApplications(),
@@ -482,13 +493,7 @@ TEST_F(HTHomeScreenShortcutMenuTest, TappingTheProxyIconLaunches)
     const int finger = hand.touchDownAtPoint(screenPointOf(proxy));
     runUntilIdle();
     EXPECT_TRUE(proxy->isHighlighted());
-    advance(0.05);
-    runUntilIdle();
-    hand.liftTouch(finger);
-    runUntilIdle();
-    EXPECT_EQ(icons->presentedShortcutMenu(), nullptr);
-    runTransitions();
-    EXPECT_TRUE(notesInFront());
+    liftSoonLaunchesNotes(finger);
 }
 
 // A finger held on the proxy icon starts editing the home screen, the menu gone.
@@ -582,13 +587,7 @@ TEST_F(HTHomeScreenShortcutMenuTest, QuickLiftLaunches)
     auto view = iconViewFor(kMenuNotes);
     const int finger = startPeek(view, 0.12);
     ASSERT_NE(icons->presentedShortcutMenu(), nullptr);
-    advance(0.05);
-    runUntilIdle();
-    hand.liftTouch(finger);
-    runUntilIdle();
-    EXPECT_EQ(icons->presentedShortcutMenu(), nullptr);
-    runTransitions();
-    EXPECT_TRUE(notesInFront());
+    liftSoonLaunchesNotes(finger);
 }
 
 // A finger held still while peeking turns into editing after 15 ticks of 0.05 s.

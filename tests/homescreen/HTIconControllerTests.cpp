@@ -545,6 +545,27 @@ TEST_F(HTIconPlacementTest, RemovedIconReturnsToItsDesignatedPlace)
     EXPECT_TRUE(icons->isIconVisiblyRepresented(puzzler));
 }
 
+// A removal from a page on screen goes through the page: the icons after it close up into their
+// new slots at once, before any layout pass, so no view is left standing in a slot its model gave
+// to another icon.
+TEST_F(HTIconPlacementTest, RemovalClosesUpTheShownPageAtOnce)
+{
+    auto list = icons->_rootFolderController()->currentIconListView();
+    ASSERT_TRUE(list);
+    list->layoutIconsNow();
+    ASSERT_GE(list->icons().size(), 3u);
+    const auto removed = list->icons()[0];
+    const auto next = list->icons()[1];
+    const auto nextView = list->viewMap()->mappedIconViewForIcon(next);
+    ASSERT_TRUE(nextView);
+    const FNPoint firstSlot = list->originForIconAtIndex(0);
+    ASSERT_NE(nextView->frame().origin, firstSlot);
+    icons->removeIconCompactFolder(removed, true);
+    ASSERT_EQ(list->icons().front(), next);
+    EXPECT_EQ(nextView->frame().origin, firstSlot);
+    EXPECT_FALSE(icons->model()->rootFolder()->indexPathForIcon(removed));
+}
+
 // An icon picked up by a long press counts as shown; one outside the layout is never picked up.
 TEST_F(HTIconPlacementTest, GrabbedIconIsVisiblyRepresented)
 {

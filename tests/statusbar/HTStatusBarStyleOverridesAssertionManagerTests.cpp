@@ -2,6 +2,8 @@
 #include "workspace/HTUnlockedShellTestCase.h"
 
 #include "core/Hearth.h"
+#include "homescreen/HTIconListDeviceFacts.h"
+#include "homescreen/HTRootIconListView.h"
 #include "foundation/FNLog.h"
 #include "stagehand/SHProcessManager.h"
 #include "stagehand/SHScene.h"
@@ -100,6 +102,29 @@ TEST_F(HTStatusBarStyleOverridesAssertionManagerTest, ExclusiveAssertions)
     EXPECT_EQ(app(kMaps)->statusBarStyleOverridesAssertionsByStyleOverride()[1].size(), 2u);
     EXPECT_TRUE(b->invalidations.empty());
     EXPECT_EQ(PWStatusBarServer::getStyleOverrides(), kLocationOverride | 1u | 4u | 8u);
+}
+
+// A daemon's double-height style that the home screen comes back under moves the root pages'
+// grid down to the double-height insets; once it ends the grid takes the plain insets again.
+TEST_F(HTStatusBarStyleOverridesAssertionManagerTest, ADoubleHeightBarMovesTheHomeScreensGrid)
+{
+    const std::int32_t maps = pidOf(kMaps);
+    const auto facts = [] { return HTIconListDeviceFacts::current(); };
+    ASSERT_FALSE(facts().doubleHeightStatusBar);
+    const HTIconListInsets plain = HTRootIconListView::insetsForInterfaceOrientation(1, facts());
+    launch(kMaps);
+    auto client = OverridesClient::connect(kOverridesLocationDaemon);
+    ASSERT_EQ(client->activate({OverridesClient::record("Z", maps, kLocationOverride)}), (OverridesReply{{"Z", true}}));
+    goHome();
+    ASSERT_TRUE(PWStatusBarStyleIsDoubleHeight(hearth()->currentHomescreenStatusBarStyleWithoutConsideringAlerts()));
+    EXPECT_TRUE(facts().doubleHeightStatusBar);
+    const HTIconListInsets shifted = HTRootIconListView::insetsForInterfaceOrientation(1, facts());
+    EXPECT_GT(shifted.top, plain.top);
+    EXPECT_LT(shifted.bottom, plain.bottom);
+    client->connection->invalidate();
+    launch(kMaps);
+    goHome();
+    EXPECT_FALSE(facts().doubleHeightStatusBar);
 }
 
 // The foreground application's own hidden assertion is suppressed there and names nothing;

@@ -1,4 +1,5 @@
 #include "support/HTShellTestCase.h"
+#include "workspace/HTUnlockedShellTestCase.h"
 
 #include "alerts/HTAlert.h"
 #include "applications/HTApplication.h"
@@ -11,6 +12,8 @@
 #include "workspace/HTWorkspaceApplicationTransitionContext.h"
 #include "applications/HTActivationSettings.h"
 #include "applications/HTProcessSettings.h"
+#include "stagehand/SHScene.h"
+#include "stagehand/SHSceneSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -85,6 +88,43 @@ TEST_F(HTWorkspaceEntityTest, AlertEntities)
     EXPECT_FALSE(plain->representsAlertOfClass<Special>());
     EXPECT_TRUE(plain->isAlertEntity());
     EXPECT_EQ(HTWorkspaceAlert::entityForAlert(nullptr), nullptr);
+}
+
+// The phone, whose home screen never turns, with an application that runs in landscape only and
+// names the landscape it launches in.
+class HTWorkspaceLaunchOrientationTest : public HTUnlockedShellTestCase {
+protected:
+    void SetUp() override
+    {
+        device_.write("/Applications/Easel.app/Info.plist",
+                      "<plist version=\"1.0\"><dict><key>FCBundleIdentifier</key><string>com.example.easel</string>"
+                      "<key>FCBundleDisplayName</key><string>Easel</string>"
+                      "<key>PWSupportedInterfaceOrientations</key><array><string>PWInterfaceOrientationLandscapeRight</string>"
+                      "<string>PWInterfaceOrientationLandscapeLeft</string></array>"
+                      "<key>PWInterfaceOrientation</key><string>PWInterfaceOrientationLandscapeLeft</string></dict></plist>");
+        HTUnlockedShellTestCase::SetUp();
+    }
+};
+
+// A launch on the portrait phone gives the scene portrait when the application can stand in it,
+// else the launch orientation of its bundle; an orientation the main scene does not support is
+// never kept as the entity's wish.
+TEST_F(HTWorkspaceLaunchOrientationTest, LaunchesTakeTheLaunchOrientation)
+{
+    struct Case {
+        const char* identifier;
+        int orientation;
+    };
+    for (const Case& c : {Case{kNotes, 1}, Case{"com.example.easel", 4}}) {
+        SCOPED_TRACE(c.identifier);
+        auto entity = HTWorkspaceApplication::entityForApplication(app(c.identifier));
+        entity->setPreferredInterfaceOrientationOnDisplay(1, SHDisplayManager::mainDisplay());
+        EXPECT_EQ(entity->preferredInterfaceOrientationOnDisplay(SHDisplayManager::mainDisplay()), c.orientation);
+        launch(c.identifier);
+        auto scene = app(c.identifier)->mainScene();
+        ASSERT_TRUE(scene);
+        EXPECT_EQ(scene->settings()->interfaceOrientation(), c.orientation);
+    }
 }
 
 } // namespace

@@ -128,6 +128,39 @@ TEST_F(PWScrollViewTest, PagedDragsComeToRestOnAPage)
     }
 }
 
+// A first page offset moves where the first page rests, before the origin too; the later pages
+// keep their whole-page rests, and a drag between the first two pages chooses by the distance
+// between their rests.
+TEST_F(PWScrollViewTest, TheFirstPageRestsAtItsOffset)
+{
+    struct Case {
+        const char* what;
+        double first;
+        double start;
+        double drag;
+        bool quick;
+        double rest;
+    };
+    const Case cases[] = {
+        {"fling back onto a first page shifted right", 40, 320, -60, true, 40},
+        {"fling back onto a first page left of the origin", -40, 320, -60, true, -40},
+        {"fling on from a shifted first page", -40, -40, 60, true, 320},
+        {"short slow drag stays on a shifted first page", -40, -40, 100, false, -40},
+        {"long slow drag leaves a shifted first page", -40, -40, 200, false, 320},
+        {"later pages keep their rests", -40, 320, 60, true, 640},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scrollView_->_setFirstPageOffset({c.first, 0});
+        scrollView_->setContentOffset({c.start, 0});
+        const double end = c.quick ? 0.1 : 0.5;
+        panel_.perform({{0, Action::Down, {300, 200}}, {0.05, Action::Move, {300 - c.drag / 2, 200}},
+                        {0.1, Action::Move, {300 - c.drag, 200}}, {end, Action::Up, {300 - c.drag, 200}}});
+        FNRunLoopTesting::advanceTimeForTesting(1);
+        EXPECT_EQ(scrollView_->contentOffset(), (FNPoint{c.rest, 0}));
+    }
+}
+
 // The callbacks of a drag with a glide, in order; the glide runs frame by frame on the clock and
 // is under way (decelerating, with its target) when the drag's end is told.
 TEST_F(PWScrollViewTest, DragThenGlideTellsTheDelegateInOrder)
