@@ -146,6 +146,9 @@ std::vector<std::string> HTShellMonkey::transientHoldsOwed() const
     // A full-screen alert up (the car's, a network's text) keeps the alert items waiting while it stays.
     if (HTWorkspaceActiveAlert())
         std::erase_if(held, [](const std::string& hold) { return hold.find("\"HTFullscreenAlertIsActive\"") != std::string::npos; });
+    // A banner the raise pulled down holds its window until its next move (or the lock screen lighting).
+    if (auto banners = HTBannerController::sharedInstanceIfExists(); banners && banners->isShowingBanner())
+        std::erase_if(held, [](const std::string& hold) { return hold.find("\"HTBusyReasonRaiseGesture\"") != std::string::npos; });
     return held;
 }
 
@@ -785,4 +788,13 @@ void HTShellMonkey::checkMediaControls()
         if (!std::isfinite(elapsed) || elapsed < 0 || (duration > 0 && elapsed > duration + 0.5))
             return fail("media controls", FNFormat("the media controls' scrubber stands at %.1f s of a %.1f s track", elapsed, duration));
     }
+}
+
+void HTShellMonkey::checkCover()
+{
+    // A closed cover locks the tablet, whatever was up, and nothing under it opens it again.
+    auto shell = Hearth::sharedApplicationIfExists();
+    // (A restore under way, as the fake restore's recipe starts one, keeps the tablet unlocked.)
+    if (coverClosed_ && shell && shell->allowCaseLatchLockAndUnlock() && !HTSyncController::sharedInstance()->isInUse() && !isLocked())
+        fail("cover", "the smart cover is closed, yet the interface is unlocked");
 }

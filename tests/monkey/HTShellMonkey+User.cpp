@@ -29,7 +29,14 @@
 #include "layout/HTMainDisplaySceneLayoutGestureManager.h"
 #include "layout/HTMainDisplaySceneLayoutViewController.h"
 #include "layout/HTSideSwitcherViewController.h"
+#include "device/HTEventRoutingHelpers.h"
+#include "keelson/KLSSwitchesSimulation.h"
+#include "lockscreen-notifications/HTLockScreenNotificationCell.h"
 #include "lockscreen/HTLockScreenManager.h"
+#include "motion/MOGestureManager.h"
+#include "motion/MOMotionSimulation.h"
+#include "toolkit/PWTableViewRowAction.h"
+#include "toolkit/_PWTableViewCellActionButton.h"
 #include "lockscreen/HTLockScreenPasscodeOverlayViewController.h"
 #include "lockscreen/HTLockScreenView.h"
 #include "lockscreen/HTLockScreenViewController.h"
@@ -991,4 +998,81 @@ void HTShellMonkey::forcePressEdge()
     pass(0);
     if (HTUIController::sharedInstance()->isAppSwitcherShowing())
         met("the switcher brought up by a hard press at the edge");
+}
+
+// The smart cover, the keyboard's wake, the raise and the lock screen's rows
+
+void HTShellMonkey::closeOrOpenCover()
+{
+    const bool close = !coverClosed_;
+    record(close ? "the smart cover is closed over the screen" : "the smart cover is opened");
+    met(close ? (isLocked() ? "the cover closed over the lock screen" : "the cover closed over the unlocked tablet")
+              : (hasPasscode() ? "the cover opened on a passcode tablet" : "the cover opened"));
+    coverClosed_ = close;
+    KLSServerSimulation::sharedInstance()->switches()->setSmartCoverClosed(close);
+    KLSServerSimulation::sharedInstance()->input()->injectSmartCoverChange(close);
+    pass(0);
+}
+
+void HTShellMonkey::wakeByKey()
+{
+    // A letter, a space or an arrow, as a hand on the keyboard's keys would type.
+    constexpr int kKeyboardPage = 0x07;
+    const int keys[] = {0x04, 0x16, 0x2C, 0x4F, 0x52};
+    const int usage = keys[below(5)];
+    const bool dark = HTGetAppliedBacklightFactor() <= 0;
+    record(FNFormat("a key of the keyboard (usage 0x%02X) on the %s screen", usage, dark ? "dark" : "lit"));
+    if (dark)
+        met(coverClosed_ ? "a key of the keyboard under the closed cover" : "a key of the keyboard on the dark screen");
+    auto& input = *KLSServerSimulation::sharedInstance()->input();
+    input.injectKeyEvent(kKeyboardPage, usage, true, 1, "main");
+    pass(between(0.04, 0.15));
+    input.injectKeyEvent(kKeyboardPage, usage, false, 1, "main");
+    pass(0);
+}
+
+void HTShellMonkey::raisePhone()
+{
+    record("the phone is raised towards its user");
+    if (HTNotificationCenterController::sharedInstance()->isVisible())
+        met("the phone raised over the notification centre");
+    else if (isLocked())
+        met("the phone raised over the lock screen");
+    MOMotionSimulation::sharedInstance()->reportGesture(kMOGestureTypeRaise);
+    pass(0);
+}
+
+void HTShellMonkey::touchLockScreenRow()
+{
+    std::vector<std::shared_ptr<HTLockScreenNotificationCell>> rows;
+    for (const auto& row : HTMonkeyViewsShown<HTLockScreenNotificationCell>())
+        if (PWScreen::mainScreen()->bounds().containsPoint(HTMonkeyScreenCenterOf(row)))
+            rows.push_back(row);
+    if (rows.empty())
+        return;
+    auto row = pick(rows);
+    const FNRect frame = HTMonkeyScreenFrameOf(row);
+    if (row->isShowingRowActions() && chance(0.7)) {
+        std::vector<std::shared_ptr<PWTableViewRowAction>> actions;
+        for (const auto& action : row->rowActions())
+            if (std::shared_ptr<PWView> button = action->button(); button && HTMonkeyViewShows(button))
+                actions.push_back(action);
+        if (!actions.empty()) {
+            auto action = pick(actions);
+            const FNPoint point = HTMonkeyScreenCenterOf(std::shared_ptr<PWView>(action->button()));
+            record(FNFormat("a finger taps a lock-screen row's action \"%s\" at (%.0f, %.0f)", action->title().value_or("").c_str(), point.x,
+                            point.y));
+            met("a lock-screen row's action tapped");
+            stroke(point, {0, 0}, 1);
+            return;
+        }
+    }
+    // Right to left onto the actions, or back the other way to close them.
+    const bool open = !row->isShowingRowActions() || chance(0.3);
+    const FNPoint start{open ? frame.maxX() - between(10, 40) : frame.minX() + between(40, 120), frame.midY()};
+    const double reach = between(0.3, 0.8) * frame.width();
+    const int steps = 6 + below(16);
+    record(FNFormat("a finger swipes a lock-screen row %s from (%.0f, %.0f) by %.0f in %d frames", open ? "open" : "closed", start.x, start.y,
+                    reach, steps));
+    stroke(start, {open ? -reach : reach, between(-6, 6)}, steps);
 }

@@ -315,7 +315,24 @@ void HTShellMonkey::postBulletin()
     } else {
         record(FNFormat("%s posts %sbulletin %s", section.c_str(), interrupting ? "an interrupting " : "", identifier.c_str()));
     }
-    server->publishBulletinForFeedsPlayLightsAndSirens(bulletin, feeds, chance(0.8));
+    const bool sirens = chance(0.8);
+    if (options_.dice >= 4) {
+        // A message answered where it shows (its reply takes text), and one whose application
+        // opens when the phone is raised.
+        if (chance(0.4)) {
+            auto reply = POAction::actionWithIdentifierTitle("reply", "Reply");
+            reply->setActivationMode(POActionActivationModeBackground);
+            reply->setBehavior(1);
+            reply->setBlock([](const std::shared_ptr<FNObject>&) { return true; });
+            bulletin->setSupplementaryActions({reply});
+        }
+        if (chance(0.4)) {
+            auto raise = POAction::action();
+            raise->setLaunchBundleID(bundleIdentifier);
+            bulletin->setRaiseAction(raise);
+        }
+    }
+    server->publishBulletinForFeedsPlayLightsAndSirens(bulletin, feeds, sirens);
 }
 
 void HTShellMonkey::alertFromPeer()

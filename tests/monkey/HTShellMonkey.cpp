@@ -318,11 +318,20 @@ std::vector<HTShellMonkey::Choice> HTShellMonkey::choices()
             {"login", "session", 20, [this] { logIn(); }},
             {"rotate", "rotate", 3, [this] { rotate(); }},
             {"tapPoint", "tap", 2, [this] { tapPoint(); }},
-            {"wait", "wait", 4, [this] {
-                 const double seconds = between(0.1, 3);
-                 record(FNFormat("wait %.2f s", seconds));
-                 pass(seconds);
-             }},
+            {"wait", "wait", 4, [this] { waitAWhile(); }},
+        };
+    if (coverClosed_)
+        // No finger and no key reaches the screen under the cover: the buttons, the world and time do.
+        return {
+            {"cover", "cover", 10, [this] { closeOrOpenCover(); }, 4},
+            {"home", "home", 3, [this] { pressHome(false); }},
+            {"lockButton", "lock", 3, [this] { pressLock(); }},
+            {"rotate", "rotate", 2, [this] { rotate(); }},
+            {"bulletin", "bulletin", 4, [this] { postBulletin(); }},
+            {"peerAlert", "alert", 2, [this] { alertFromPeer(); }},
+            {"call", "call", 2, [this] { phoneCall(); }},
+            {"battery", "battery", 1, [this] { changeBattery(); }},
+            {"wait", "wait", 4, [this] { waitAWhile(); }},
         };
     return {
         {"tapIcon", "tap", home ? 24 : 0, [this] { tapIcon(false); }},
@@ -405,12 +414,19 @@ std::vector<HTShellMonkey::Choice> HTShellMonkey::choices()
         {"mediaControl", "media", locked || controls ? 6 : 0, [this] { touchMediaControls(); }, 3},
         {"edgePress", "edgepress", inFront || home ? 3 : 0, [this] { forcePressEdge(); }, 3},
         {"carKnob", "car", car ? 4 : 0, [this] { turnCarKnob(); }, 3},
-        {"wait", "wait", 4, [this] {
-             const double seconds = between(0.1, 3);
-             record(FNFormat("wait %.2f s", seconds));
-             pass(seconds);
-         }},
+        {"cover", "cover", tablet ? (coverClosed_ ? 10 : 2) : 0, [this] { closeOrOpenCover(); }, 4},
+        {"keyWake", "keywake", tablet ? (locked ? 4 : 1) : 0, [this] { wakeByKey(); }, 4},
+        {"raise", "raise", phone ? (locked || centre ? 5 : 1) : 0, [this] { raisePhone(); }, 4},
+        {"lockRow", "lockrow", locked ? 8 : 0, [this] { touchLockScreenRow(); }, 4},
+        {"wait", "wait", 4, [this] { waitAWhile(); }},
     };
+}
+
+void HTShellMonkey::waitAWhile()
+{
+    const double seconds = between(0.1, 3);
+    record(FNFormat("wait %.2f s", seconds));
+    pass(seconds);
 }
 
 bool HTShellMonkey::isLocked() const
@@ -493,7 +509,7 @@ void HTShellMonkey::check()
                            &HTShellMonkey::checkSurfaces, &HTShellMonkey::checkHomeScreen, &HTShellMonkey::checkModel,
                            &HTShellMonkey::checkAccessories, &HTShellMonkey::checkIdleText, &HTShellMonkey::checkHomeAfterACutLaunch,
                            &HTShellMonkey::checkStatusBar, &HTShellMonkey::checkSlideUps, &HTShellMonkey::checkKeyboard,
-                           &HTShellMonkey::checkMediaControls,
+                           &HTShellMonkey::checkMediaControls, &HTShellMonkey::checkCover,
                            &HTShellMonkey::checkMemory}) {
         (this->*invariant)();
         if (!failures_.empty())

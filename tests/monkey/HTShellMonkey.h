@@ -26,7 +26,8 @@ class UZUserSwitchBlockingTask;
 // A seeded random user and world on the booted shell, on the virtual clock: fingers on the screen
 // and on every surface the shell puts up (lock screen with its keypad and grabbers, switcher and
 // its edge press, control and notification centres, media controls, banners, alerts, the
-// network's reply page), the home and lock buttons and a hardware keyboard's switcher, a player
+// network's reply page, the lock screen's rows and their actions), the home and lock buttons, a
+// hardware keyboard's switcher and its keys waking the screen, the tablet's cover, the phone raised, a player
 // playing, applications opening each other and URLs, exiting and crashing, providers' bulletins
 // and other processes' alerts, the icon model laid out again, the device turned and overheating,
 // the clock and zone changed, the telephony service restarting, device-management policies. Between bursts it lets the shell
@@ -50,7 +51,7 @@ public:
 
     // The dice of the kinds of event: each kind counts in the rolls from the dice it came with on,
     // so a seed found with older dice keeps playing the events it found its fault with.
-    static constexpr int kLatestDice = 3;
+    static constexpr int kLatestDice = 4;
 
     struct Options {
         std::string device;
@@ -70,7 +71,8 @@ public:
         // "assistant", "battery", "screenshot", "shortcut", "call", "sim", "ussd", "update", "car",
         // "settings", "split", "pip", "hostile", "restore", "keyboard", "idletext", "policy", "thermal",
         // "url", "session", "wait", "handoff", "location", "switcherstyle", "switcherservice",
-        // "blocking", "bounce", "media", "edgepress"), to look past a fault already known.
+        // "blocking", "bounce", "media", "edgepress", "cover", "keywake", "raise", "lockrow"), to look
+        // past a fault already known.
         std::set<std::string> without;
         // The device has a SIM with a PIN (the monkey's), locked at boot when lockedSIM is set.
         bool sim = false;
@@ -162,6 +164,8 @@ private:
     void pressButton(int usage, double holdSeconds);
     void pressLock();
     void idle();
+    // Time passes, the hands off the device.
+    void waitAWhile();
     void swipeToUnlock();
     void typePasscode(bool right);
     // The user: the surfaces.
@@ -254,6 +258,14 @@ private:
     void endBlockingTasks();
     void logIn();
     bool inLoginSession() const;
+    // The tablet's smart cover closed over the screen or opened again.
+    void closeOrOpenCover();
+    // A key of the tablet's keyboard, mostly on a dark or dimmed screen, which it wakes.
+    void wakeByKey();
+    // The phone lifted towards its user: the raise a bulletin's action may answer.
+    void raisePhone();
+    // A finger on a lock-screen row: swiped open onto its actions, one of them tapped, or closed.
+    void touchLockScreenRow();
     // Once the system has ended the shell to start it again, the new shell takes its place.
     void relaunchIfDue();
 
@@ -281,6 +293,7 @@ private:
     void checkSlideUps();
     void checkKeyboard();
     void checkMediaControls();
+    void checkCover();
     // Each cool-down the thermal service's log shows since the last look ended the video call.
     void watchCoolDowns();
 
@@ -324,6 +337,8 @@ private:
     // The monkey's work holding a logout up, begun and not ended.
     std::vector<std::shared_ptr<UZUserSwitchBlockingTask>> blockingTasks_;
     bool overheated_ = false;
+    // Whether the monkey's hands have the smart cover closed.
+    bool coverClosed_ = false;
     // Whether the interface was seen locked, with a passcode, since the right code was last typed.
     bool lockedSinceCode_ = false;
     bool wasLocked_ = false;

@@ -221,7 +221,7 @@ protected:
 // seed whose run finds a fault that waits for its mend stays out of the set (it waits among the
 // regressions below) and the next seed stands in.
 const std::uint64_t kPhoneSeeds[] = {2, 4, 5, 6, 8, 10, 12, 13, 14, 15, 16, 18, 19, 20, 21, 22, 25, 31, 33, 34, 35, 36, 37, 38};
-const std::uint64_t kTabletSeeds[] = {1, 3, 6, 7, 8, 9, 11, 12, 13, 16, 19, 21, 22, 23, 24, 25, 27, 29, 30, 31, 33, 34, 35, 36};
+const std::uint64_t kTabletSeeds[] = {3, 6, 7, 8, 9, 11, 12, 13, 16, 19, 21, 22, 23, 24, 25, 27, 29, 30, 31, 33, 34, 35, 36, 37};
 // A few seeds more on each, played with a passcode, so every lock asks for it again.
 const std::uint64_t kPhonePasscodeSeeds[] = {11, 13};
 const std::uint64_t kTabletPasscodeSeeds[] = {1, 3, 5};
@@ -565,6 +565,16 @@ const HTMonkeyRegression kRegressions[] = {
      "nowPlaying 16425489729563721142 0\nrotate 16821673339390819541 1.0920300181754903\nsideEdge 15024083685982824972 0\n"
      "switcherService 8897693000250959087 1.0720189824118691\ntapControl 1601930993083730286 0.22673356669697753\n",
      false, true, 3},
+    // The dice with the tablet's cover, the keyboard's wake, the raise and the lock screen's rows. The
+    // rotation lock turned on from the control centre, the tablet turned under it, then the switcher
+    // and the keyboard's switcher: once they went, the home screen stood turned against the lock
+    // (the CI set's tablet seed 1).
+    {"HomeScreenTurnedAgainstTheRotationLock", "demo-tablet", 1, 0, "", false,
+     "its mend: the home screen's return takes the device's orientation as the rotation lock keeps it",
+     "bottomEdge 2201677803204209739 0\ntapControl 11228609274853509999 1.6872784666994289\n"
+     "rotate 16497249172590653085 2.2393588143549357\nhomeTwice 16532322026523221247 0\n"
+     "commandTab 12770412121311923511 0.32001769941896291\n",
+     false, false, 4},
 };
 
 class HTShellMonkeyRegressionTest : public HTShellMonkeyTestBase, public testing::WithParamInterface<HTMonkeyRegression> {
