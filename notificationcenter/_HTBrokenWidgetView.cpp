@@ -7,6 +7,7 @@
 #include "toolkit/PWAccessibility.h"
 #include "toolkit/PWColor.h"
 #include "toolkit/PWFont.h"
+#include "toolkit/PWFontTextStyle.h"
 #include "toolkit/PWLabel.h"
 
 #include <cmath>
@@ -15,7 +16,7 @@ _HTBrokenWidgetView::_HTBrokenWidgetView(const FNRect& frame) : PWView(frame), l
 {
     layer()->setAllowsGroupBlending(false);
     layer()->setAllowsGroupOpacity(false);
-    label_->setFont(PWFont::systemFontOfSize(kFontSize));
+    label_->setFont(PWFontPreferredFontForTextStyleAddingSymbolicTraits(PWFontTextStyle::Subheadline, 0));
     label_->setText(FNBundle::mainBundle()->localizedStringForKeyValueTable("NOTIFICATION_CENTER_BROKEN_WIDGET", std::nullopt, "Hearth"));
     _configureLabelForCurrentGraphicsQuality(label_);
 }

@@ -10,9 +10,6 @@ class PWLabel;
 // full-quality backdrop unless the user asked for more contrast, and redone when they change it.
 class _HTBrokenWidgetView : public PWView {
 public:
-    // The subheadline text style's size.
-    static constexpr double kFontSize = 15;
-
     explicit _HTBrokenWidgetView(const FNRect& frame = {});
     ~_HTBrokenWidgetView() override;
     // Adds the label and starts following the contrast setting once the view is owned.

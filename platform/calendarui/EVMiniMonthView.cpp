@@ -68,9 +68,14 @@ int EVMiniMonthView::weekdayOfFirstDay(int year, int month)
     return static_cast<int>(((days % 7) + 7 + 4) % 7);
 }
 
+int EVMiniMonthView::firstDayColumn() const
+{
+    return (weekdayOfFirstDay(components_.year, components_.month) - (firstWeekday_ - 1) + 7) % 7;
+}
+
 int EVMiniMonthView::numberOfWeeks() const
 {
-    const int cells = weekdayOfFirstDay(components_.year, components_.month) + numberOfDaysInMonth(components_.year, components_.month);
+    const int cells = firstDayColumn() + numberOfDaysInMonth(components_.year, components_.month);
     return (cells + 6) / 7;
 }
 
@@ -106,7 +111,10 @@ void EVMiniMonthView::rebuild()
                                    PWFont::boldSystemFontOfSize(15));
     titleLabel_->setTextAlignment(PWLabel::Alignment::Left);
     addSubview(titleLabel_);
-    for (const std::string& symbol : formatter.standaloneWeekdaySymbols()) {
+    firstWeekday_ = FNLocale::currentLocale()->firstWeekday();
+    const std::vector<std::string> symbols = formatter.standaloneWeekdaySymbols();
+    for (std::size_t column = 0; column < symbols.size(); ++column) {
+        const std::string& symbol = symbols[(column + static_cast<std::size_t>(firstWeekday_ - 1)) % symbols.size()];
         // The initial, whole UTF-8 character.
         std::size_t length = 1;
         while (length < symbol.size() && (static_cast<unsigned char>(symbol[length]) & 0xC0) == 0x80)
@@ -146,7 +154,7 @@ void EVMiniMonthView::layoutSubviews()
     titleLabel_->setFrame(FNRect::make(6, 0, 7 * kCellWidth - 12, kTitleHeight));
     for (std::size_t column = 0; column < weekdayLabels_.size(); ++column)
         weekdayLabels_[column]->setFrame(FNRect::make(column * kCellWidth, kTitleHeight, kCellWidth, kCellHeight));
-    const int offset = weekdayOfFirstDay(components_.year, components_.month);
+    const int offset = firstDayColumn();
     for (std::size_t index = 0; index < dayLabels_.size(); ++index) {
         const int cell = offset + static_cast<int>(index);
         const FNRect frame = FNRect::make((cell % 7) * kCellWidth, kTitleHeight + kCellHeight * (1 + cell / 7), kCellWidth, kCellHeight);

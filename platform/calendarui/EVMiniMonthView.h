@@ -20,7 +20,7 @@ struct EVDateComponents {
     static EVDateComponents componentsOfDate(FNDate date);
 };
 
-// A small month: its name, the weekday initials in the locale's order of days from Sunday, and the
+// A small month: its name, the weekday initials from the device locale's first weekday on, and the
 // days under them, today's on a filled circle. White on the centre's dark ground. Main thread only.
 class EVMiniMonthView : public PWView {
 public:
@@ -37,8 +37,13 @@ public:
     // How many days the month has, and on which weekday (0 Sunday) its first falls.
     static int numberOfDaysInMonth(int year, int month);
     static int weekdayOfFirstDay(int year, int month);
+    // The column of the month's first day: how many weekdays stand before it from the locale's
+    // first weekday (captured when the month was shown).
+    int firstDayColumn() const;
     // Rows of weeks the month takes.
     int numberOfWeeks() const;
+    // The weekday initials, left to right.
+    const std::vector<std::shared_ptr<PWLabel>>& weekdayLabels() const { return weekdayLabels_; }
     const std::shared_ptr<PWLabel>& titleLabel() const { return titleLabel_; }
     // The label of a day of the month (1-based), or none.
     std::shared_ptr<PWLabel> labelForDay(int day) const;
@@ -53,6 +58,8 @@ private:
     void rebuild();
 
     EVDateComponents components_;
+    // 1 Sunday to 7 Saturday.
+    int firstWeekday_ = 1;
     std::shared_ptr<PWLabel> titleLabel_;
     std::vector<std::shared_ptr<PWLabel>> weekdayLabels_;
     std::vector<std::shared_ptr<PWLabel>> dayLabels_;

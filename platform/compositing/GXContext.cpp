@@ -4,6 +4,72 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+
+namespace {
+
+// The painter has no plus-darker operator: the group's pixels are summed onto the destination's
+// by hand. In premultiplied terms each channel is max(0, a - (Da - D) - (Sa - S)), a the
+// source-over alpha: the darkness of the two (how far each is from white) adds up, clamped at
+// black, and a clear pixel of either side leaves the other as it is.
+void sumDarkness(cairo_t* cairo, cairo_pattern_t* group, double opacity)
+{
+    cairo_surface_t* source = nullptr;
+    cairo_surface_t* destination = cairo_get_group_target(cairo);
+    if (cairo_pattern_get_surface(group, &source) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_get_type(source) != CAIRO_SURFACE_TYPE_IMAGE ||
+        cairo_surface_get_type(destination) != CAIRO_SURFACE_TYPE_IMAGE ||
+        cairo_image_surface_get_format(source) != CAIRO_FORMAT_ARGB32 ||
+        cairo_image_surface_get_format(destination) != CAIRO_FORMAT_ARGB32) {
+        cairo_save(cairo);
+        cairo_set_source(cairo, group);
+        cairo_set_operator(cairo, CAIRO_OPERATOR_DARKEN);
+        cairo_paint_with_alpha(cairo, opacity);
+        cairo_restore(cairo);
+        return;
+    }
+    cairo_surface_flush(source);
+    cairo_surface_flush(destination);
+    // Both surfaces' pixels sit at their device offsets from the same device space.
+    double sourceX, sourceY, destinationX, destinationY;
+    cairo_surface_get_device_offset(source, &sourceX, &sourceY);
+    cairo_surface_get_device_offset(destination, &destinationX, &destinationY);
+    const int shiftX = int(std::lround(destinationX - sourceX));
+    const int shiftY = int(std::lround(destinationY - sourceY));
+    const int sourceWidth = cairo_image_surface_get_width(source), sourceHeight = cairo_image_surface_get_height(source);
+    const int destinationWidth = cairo_image_surface_get_width(destination);
+    const int destinationHeight = cairo_image_surface_get_height(destination);
+    const int sourceStride = cairo_image_surface_get_stride(source);
+    const int destinationStride = cairo_image_surface_get_stride(destination);
+    const unsigned char* sourceData = cairo_image_surface_get_data(source);
+    unsigned char* destinationData = cairo_image_surface_get_data(destination);
+    const int scale = int(std::lround(std::clamp(opacity, 0.0, 1.0) * 255));
+    auto channel = [](std::uint32_t word, int shift) { return int((word >> shift) & 0xff); };
+    for (int y = 0; y < sourceHeight; ++y) {
+        const int to = y + shiftY;
+        if (to < 0 || to >= destinationHeight)
+            continue;
+        const auto* sourceRow = reinterpret_cast<const std::uint32_t*>(sourceData + y * sourceStride);
+        auto* destinationRow = reinterpret_cast<std::uint32_t*>(destinationData + to * destinationStride);
+        for (int x = 0; x < sourceWidth; ++x) {
+            const int toX = x + shiftX;
+            if (toX < 0 || toX >= destinationWidth || sourceRow[x] == 0)
+                continue;
+            const std::uint32_t s = sourceRow[x], d = destinationRow[toX];
+            const int sa = (channel(s, 24) * scale + 127) / 255, da = channel(d, 24);
+            const int a = sa + da - (sa * da + 127) / 255;
+            std::uint32_t result = std::uint32_t(a) << 24;
+            for (int shift : {16, 8, 0}) {
+                const int sc = (channel(s, shift) * scale + 127) / 255;
+                result |= std::uint32_t(std::clamp(a - (da - channel(d, shift)) - (sa - sc), 0, a)) << shift;
+            }
+            destinationRow[toX] = result;
+        }
+    }
+    cairo_surface_mark_dirty(destination);
+}
+
+} // namespace
 
 GXContext::GXContext(FNSize size, double scale, bool opaque)
     : size_(size), scale_(scale > 0 ? scale : 1), target_(GXImage::imageWithSize(size, scale_))
@@ -37,6 +103,15 @@ GXContext::~GXContext()
     cairo_surface_flush(target_->_surface());
 }
 
+void GXContext::drawSummingDarkness(const std::function<void()>& draw)
+{
+    cairo_push_group(cairo_);
+    draw();
+    cairo_pattern_t* group = cairo_pop_group(cairo_);
+    sumDarkness(cairo_, group, 1);
+    cairo_pattern_destroy(group);
+}
+
 void GXContext::setOperator(GXBlendMode mode)
 {
     switch (mode) {
@@ -58,8 +133,11 @@ void GXContext::setOperator(GXBlendMode mode)
     case GXBlendMode::ColorDodge:
         cairo_set_operator(cairo_, CAIRO_OPERATOR_COLOR_DODGE);
         break;
+    case GXBlendMode::ColorBurn:
+        cairo_set_operator(cairo_, CAIRO_OPERATOR_COLOR_BURN);
+        break;
     case GXBlendMode::PlusDarker:
-        // The painter has no clamped sum of darkness; the darker of the two comes closest.
+        // Summed by hand (sumDarkness); only a caller that forgot to lands here.
         cairo_set_operator(cairo_, CAIRO_OPERATOR_DARKEN);
         break;
     case GXBlendMode::PlusLighter:
@@ -70,6 +148,8 @@ void GXContext::setOperator(GXBlendMode mode)
 
 void GXContext::fillRect(const FNRect& rect, const GXColor& color, GXBlendMode mode)
 {
+    if (mode == GXBlendMode::PlusDarker)
+        return drawSummingDarkness([&] { fillRect(rect, color); });
     cairo_save(cairo_);
     setOperator(mode);
     cairo_set_source_rgba(cairo_, color.red, color.green, color.blue, color.alpha * alpha_);
@@ -107,6 +187,8 @@ void GXContext::drawImagePart(const GXImage& image, const FNRect& unitRect, cons
 {
     if (rect.isEmpty() || unitRect.isEmpty())
         return;
+    if (mode == GXBlendMode::PlusDarker)
+        return drawSummingDarkness([&] { drawImagePart(image, unitRect, rect, GXBlendMode::Normal, alpha); });
     // Only the destination-in blend reads nothing but coverage; the others see the full colours.
     if (image.isAlphaOnly() && mode != GXBlendMode::DestinationIn) {
         drawImagePart(*image.imageWithScale(image.scale()), unitRect, rect, mode, alpha);
@@ -130,6 +212,38 @@ void GXContext::drawImagePart(const GXImage& image, const FNRect& unitRect, cons
         cairo_paint(cairo_);
     else
         cairo_paint_with_alpha(cairo_, alpha * alpha_);
+    cairo_restore(cairo_);
+}
+
+void GXContext::drawImageTriangle(const GXImage& image, const std::array<FNPoint, 3>& from,
+                                  const std::array<FNPoint, 3>& to)
+{
+    // The affine map of the one triangle onto the other: to = M (from - from0) + to0.
+    const double fx1 = from[1].x - from[0].x, fy1 = from[1].y - from[0].y;
+    const double fx2 = from[2].x - from[0].x, fy2 = from[2].y - from[0].y;
+    const double determinant = fx1 * fy2 - fx2 * fy1;
+    const double tx1 = to[1].x - to[0].x, ty1 = to[1].y - to[0].y;
+    const double tx2 = to[2].x - to[0].x, ty2 = to[2].y - to[0].y;
+    if (std::fabs(determinant) < 1e-12 || std::fabs(tx1 * ty2 - tx2 * ty1) < 1e-12)
+        return;
+    const double a = (tx1 * fy2 - tx2 * fy1) / determinant, c = (tx2 * fx1 - tx1 * fx2) / determinant;
+    const double b = (ty1 * fy2 - ty2 * fy1) / determinant, d = (ty2 * fx1 - ty1 * fx2) / determinant;
+    cairo_matrix_t map;
+    cairo_matrix_init(&map, a, b, c, d, to[0].x - a * from[0].x - c * from[0].y, to[0].y - b * from[0].x - d * from[0].y);
+    cairo_save(cairo_);
+    cairo_new_path(cairo_);
+    cairo_move_to(cairo_, to[0].x, to[0].y);
+    cairo_line_to(cairo_, to[1].x, to[1].y);
+    cairo_line_to(cairo_, to[2].x, to[2].y);
+    cairo_close_path(cairo_);
+    cairo_set_antialias(cairo_, CAIRO_ANTIALIAS_NONE);
+    cairo_clip(cairo_);
+    cairo_transform(cairo_, &map);
+    cairo_scale(cairo_, 1 / image.scale(), 1 / image.scale());
+    cairo_set_source_surface(cairo_, image._surface(), 0, 0);
+    cairo_pattern_set_extend(cairo_get_source(cairo_), CAIRO_EXTEND_PAD);
+    cairo_pattern_set_filter(cairo_get_source(cairo_), CAIRO_FILTER_GOOD);
+    cairo_paint_with_alpha(cairo_, alpha_);
     cairo_restore(cairo_);
 }
 
@@ -222,6 +336,12 @@ void GXContext::beginTransparencyLayer()
 
 void GXContext::endTransparencyLayer(double opacity, GXBlendMode mode)
 {
+    if (mode == GXBlendMode::PlusDarker) {
+        cairo_pattern_t* group = cairo_pop_group(cairo_);
+        sumDarkness(cairo_, group, opacity * alpha_);
+        cairo_pattern_destroy(group);
+        return;
+    }
     cairo_pop_group_to_source(cairo_);
     cairo_save(cairo_);
     setOperator(mode);
@@ -261,6 +381,8 @@ void GXContext::fillCircle(FNPoint center, double radius, const GXColor& color, 
 {
     if (radius <= 0)
         return;
+    if (mode == GXBlendMode::PlusDarker)
+        return drawSummingDarkness([&] { fillCircle(center, radius, color); });
     cairo_save(cairo_);
     setOperator(mode);
     cairo_new_path(cairo_);
@@ -274,6 +396,8 @@ void GXContext::strokeCircle(FNPoint center, double radius, double lineWidth, co
 {
     if (radius <= 0 || lineWidth <= 0)
         return;
+    if (mode == GXBlendMode::PlusDarker)
+        return drawSummingDarkness([&] { strokeCircle(center, radius, lineWidth, color); });
     cairo_save(cairo_);
     setOperator(mode);
     cairo_new_path(cairo_);
@@ -340,6 +464,8 @@ void GXContext::fillWedge(FNPoint center, double radius, double startAngle, doub
 {
     if (radius <= 0 || endAngle <= startAngle)
         return;
+    if (mode == GXBlendMode::PlusDarker)
+        return drawSummingDarkness([&] { fillWedge(center, radius, startAngle, endAngle, color); });
     cairo_save(cairo_);
     setOperator(mode);
     cairo_new_path(cairo_);
@@ -357,6 +483,8 @@ void GXContext::fillCircleMaskedByImage(FNPoint center, double radius, const GXC
 {
     if (radius <= 0 || maskRect.isEmpty())
         return;
+    if (mode == GXBlendMode::PlusDarker)
+        return drawSummingDarkness([&] { fillCircleMaskedByImage(center, radius, color, mask, maskRect); });
     cairo_save(cairo_);
     cairo_new_path(cairo_);
     cairo_arc(cairo_, center.x, center.y, radius, 0, 2 * M_PI);

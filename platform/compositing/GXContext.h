@@ -2,6 +2,8 @@
 
 #include "compositing/GXImage.h"
 
+#include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -15,7 +17,8 @@ enum class GXBlendMode {
     SourceAtop,     // source over destination, only where the destination is opaque
     Overlay,        // multiplies darks and screens lights of the destination by the source
     ColorDodge,     // brightens the destination by the source (vibrant text over a backdrop)
-    PlusDarker,     // darkens the destination by the source (soft dark glows)
+    ColorBurn,      // darkens the destination by the source, deepening its contrast
+    PlusDarker,     // adds the source's darkness to the destination's, clamped at black
     PlusLighter,    // adds the source to the destination, clamped (vibrant light over a backdrop)
 };
 
@@ -46,6 +49,10 @@ public:
     // A part of the image (in the image's unit coordinates) scaled into the rectangle.
     void drawImagePart(const GXImage& image, const FNRect& unitRect, const FNRect& rect,
                        GXBlendMode mode = GXBlendMode::Normal, double alpha = 1);
+    // The triangle of the image (in its points) laid onto the triangle of the context, stretched,
+    // sheared or turned as the corners ask. Its edges are not smoothed, so triangles that share an
+    // edge meet without a seam.
+    void drawImageTriangle(const GXImage& image, const std::array<FNPoint, 3>& from, const std::array<FNPoint, 3>& to);
     // A vertical gradient from the top colour to the bottom one.
     void fillVerticalGradient(const FNRect& rect, const GXColor& top, const GXColor& bottom);
     void fillEllipse(const FNRect& rect, const GXColor& color);
@@ -94,6 +101,8 @@ public:
 
 private:
     void setOperator(GXBlendMode mode);
+    // Draws into a group with source over, then sums its darkness onto the target.
+    void drawSummingDarkness(const std::function<void()>& draw);
     void addRoundedRectPath(const FNRect& rect, double radius, bool newPath = true);
     // With the part's pixels as the user space: paints the rows of a lazily painted image the clip lets show.
     void paintSampledRows(const GXImage& image, double partTop);

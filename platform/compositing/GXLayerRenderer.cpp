@@ -4,6 +4,7 @@
 #include "compositing/LYMutableMeshTransform.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 
@@ -202,13 +203,12 @@ FNRect paintedExtent(const GXRenderNode& node)
 
 // The rectangle around a face's corners, in unit coordinates of the layer: where they come from
 // or where they go.
-FNRect faceRect(const LYMutableMeshTransform& mesh, const LYMeshFace& face, bool destination)
+FNRect faceRect(const std::array<LYMeshVertex, 4>& corners, bool destination)
 {
     double minX = 0, minY = 0, maxX = 0, maxY = 0;
-    for (std::size_t corner = 0; corner < face.indices.size(); ++corner) {
-        const LYMeshVertex& vertex = mesh.vertexAtIndex(face.indices[corner]);
-        const double x = destination ? vertex.toX : vertex.from.x;
-        const double y = destination ? vertex.toY : vertex.from.y;
+    for (std::size_t corner = 0; corner < corners.size(); ++corner) {
+        const double x = destination ? corners[corner].toX : corners[corner].from.x;
+        const double y = destination ? corners[corner].toY : corners[corner].from.y;
         minX = corner == 0 ? x : std::min(minX, x);
         maxX = corner == 0 ? x : std::max(maxX, x);
         minY = corner == 0 ? y : std::min(minY, y);
@@ -217,7 +217,39 @@ FNRect faceRect(const LYMutableMeshTransform& mesh, const LYMeshFace& face, bool
     return FNRect::make(minX, minY, maxX - minX, maxY - minY);
 }
 
-// Paints a node through its mesh: its own picture first, then each face of it where it goes.
+// Whether the face is a rectangle both where it comes from and where it goes, each corner going to
+// the matching corner: then it is only stretched, and drawn as such.
+bool isStretchedRectangle(const std::array<LYMeshVertex, 4>& corners, const FNRect& from, const FNRect& to)
+{
+    for (const LYMeshVertex& corner : corners) {
+        const bool fromLeft = corner.from.x == from.minX(), fromTop = corner.from.y == from.minY();
+        if ((!fromLeft && corner.from.x != from.maxX()) || (!fromTop && corner.from.y != from.maxY()))
+            return false;
+        const bool toLeft = corner.toX == to.minX(), toTop = corner.toY == to.minY();
+        if ((!toLeft && corner.toX != to.maxX()) || (!toTop && corner.toY != to.maxY()))
+            return false;
+        if (fromLeft != toLeft || fromTop != toTop)
+            return false;
+    }
+    return true;
+}
+
+// Whether the four corners, in order around the face, make a parallelogram (so one affine map
+// carries the whole face).
+bool isParallelogram(FNPoint p0, FNPoint p1, FNPoint p2, FNPoint p3)
+{
+    return std::fabs(p0.x + p2.x - p1.x - p3.x) < 1e-9 && std::fabs(p0.y + p2.y - p1.y - p3.y) < 1e-9;
+}
+
+FNPoint bilinear(const std::array<FNPoint, 4>& corners, double u, double v)
+{
+    const auto mix = [](FNPoint a, FNPoint b, double t) { return FNPoint{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; };
+    return mix(mix(corners[0], corners[1], u), mix(corners[3], corners[2], u), v);
+}
+
+// Paints a node through its mesh: its own picture first, then each face of it where it goes. A
+// face's corners run around it; a face that is no parallelogram on either side is drawn as a grid
+// of small ones between its corners.
 void paintWarpedNode(Painting& painting, const GXRenderNode& node, GXContext& context)
 {
     const FNRect bounds = node.bounds;
@@ -230,13 +262,40 @@ void paintWarpedNode(Painting& painting, const GXRenderNode& node, GXContext& co
         const LYMeshFace& face = mesh.faceAtIndex(i);
         if (std::any_of(face.indices.begin(), face.indices.end(), [&](std::size_t index) { return index >= mesh.vertexCount(); }))
             continue;
-        const FNRect from = faceRect(mesh, face, false);
-        const FNRect to = faceRect(mesh, face, true);
+        std::array<LYMeshVertex, 4> corners;
+        for (std::size_t corner = 0; corner < 4; ++corner)
+            corners[corner] = mesh.vertexAtIndex(face.indices[corner]);
+        const FNRect from = faceRect(corners, false);
+        const FNRect to = faceRect(corners, true);
         if (from.width() <= 0 || from.height() <= 0 || to.width() <= 0 || to.height() <= 0)
             continue;
-        context.drawImagePart(*picture, from,
-                              FNRect::make(bounds.minX() + to.minX() * bounds.width(), bounds.minY() + to.minY() * bounds.height(),
-                                           to.width() * bounds.width(), to.height() * bounds.height()));
+        if (isStretchedRectangle(corners, from, to)) {
+            context.drawImagePart(*picture, from,
+                                  FNRect::make(bounds.minX() + to.minX() * bounds.width(), bounds.minY() + to.minY() * bounds.height(),
+                                               to.width() * bounds.width(), to.height() * bounds.height()));
+            continue;
+        }
+        std::array<FNPoint, 4> source, destination;
+        for (std::size_t corner = 0; corner < 4; ++corner) {
+            source[corner] = {corners[corner].from.x * bounds.width(), corners[corner].from.y * bounds.height()};
+            destination[corner] = {bounds.minX() + corners[corner].toX * bounds.width(),
+                                   bounds.minY() + corners[corner].toY * bounds.height()};
+        }
+        const int cells = isParallelogram(source[0], source[1], source[2], source[3]) &&
+                                  isParallelogram(destination[0], destination[1], destination[2], destination[3])
+                              ? 1
+                              : 8;
+        for (int row = 0; row < cells; ++row)
+            for (int column = 0; column < cells; ++column) {
+                const double u0 = double(column) / cells, u1 = double(column + 1) / cells;
+                const double v0 = double(row) / cells, v1 = double(row + 1) / cells;
+                const std::array<FNPoint, 4> cellFrom = {bilinear(source, u0, v0), bilinear(source, u1, v0),
+                                                         bilinear(source, u1, v1), bilinear(source, u0, v1)};
+                const std::array<FNPoint, 4> cellTo = {bilinear(destination, u0, v0), bilinear(destination, u1, v0),
+                                                       bilinear(destination, u1, v1), bilinear(destination, u0, v1)};
+                context.drawImageTriangle(*picture, {cellFrom[0], cellFrom[1], cellFrom[2]}, {cellTo[0], cellTo[1], cellTo[2]});
+                context.drawImageTriangle(*picture, {cellFrom[0], cellFrom[2], cellFrom[3]}, {cellTo[0], cellTo[2], cellTo[3]});
+            }
     }
 }
 

@@ -52,8 +52,8 @@ struct GXRenderNode {
     // Only what this node's alpha covers of its subtree shows; it fills the bounds.
     std::shared_ptr<GXImage> mask;
     // The warp of the node's picture (its subtree included): each face shows the part of the
-    // picture its vertices come from where they go. Faces are taken as the rectangles around
-    // their corners; depth and weights change nothing in this picture.
+    // picture its vertices come from where they go, stretched, sheared or turned between its
+    // corners; depth and weights change nothing in this picture.
     std::shared_ptr<const LYMutableMeshTransform> meshTransform;
     // A shadow under the node: its colour at the opacity, in the outline (the bounds when none)
     // moved by the offset and softened over the radius.

@@ -122,6 +122,65 @@ void drawAttachment(cairo_t* cr, PangoAttrShape* shape, gboolean doPath, gpointe
     cairo_restore(cr);
 }
 
+// Each stretch of one font in one paragraph is given its line height within its paragraph's bounds
+// (a tight font's own height where unbounded), so a line is as high as its highest stretch lets
+// it be. The room after lines is the layout's when every paragraph asks the same; otherwise each
+// paragraph's is added to its lines' heights.
+void addLineHeights(PangoLayout* layout, PangoAttrList* list, const std::string& text, const GXTextAttributes& attributes)
+{
+    const GXTextParagraph whole{0, text.size(), attributes.lineSpacing, attributes.minimumLineHeight,
+                                attributes.maximumLineHeight};
+    const auto paragraphAt = [&](std::size_t byte) -> const GXTextParagraph& {
+        for (const GXTextParagraph& paragraph : attributes.paragraphs)
+            if (byte >= paragraph.start && byte < paragraph.start + paragraph.length)
+                return paragraph;
+        return whole;
+    };
+    std::vector<std::size_t> breaks{0, text.size()};
+    for (const GXTextParagraph& paragraph : attributes.paragraphs)
+        breaks.insert(breaks.end(), {paragraph.start, paragraph.start + paragraph.length});
+    for (const GXTextRun& run : attributes.runs)
+        breaks.insert(breaks.end(), {run.start, run.start + run.length});
+    std::erase_if(breaks, [&](std::size_t at) { return at > text.size(); });
+    std::sort(breaks.begin(), breaks.end());
+    breaks.erase(std::unique(breaks.begin(), breaks.end()), breaks.end());
+    if (breaks.size() == 1)
+        breaks.push_back(0); // no text: its one empty line still takes the height
+
+    const double firstSpacing = paragraphAt(0).lineSpacing;
+    bool uniformSpacing = true;
+    for (std::size_t i = 0; i + 1 < breaks.size(); ++i)
+        uniformSpacing = uniformSpacing && paragraphAt(breaks[i]).lineSpacing == firstSpacing;
+    if (uniformSpacing && firstSpacing > 0)
+        pango_layout_set_spacing(layout, pangoUnits(firstSpacing));
+
+    for (std::size_t i = 0; i + 1 < breaks.size(); ++i) {
+        const std::size_t start = breaks[i], end = std::max(breaks[i + 1], start);
+        const GXFont* font = &attributes.font;
+        bool attachment = false;
+        for (const GXTextRun& run : attributes.runs)
+            if (start >= run.start && start < run.start + run.length) {
+                if (run.font)
+                    font = &*run.font;
+                attachment = attachment || run.isAttachment;
+            }
+        const GXTextParagraph& paragraph = paragraphAt(start);
+        const double spacing = uniformSpacing ? 0 : paragraph.lineSpacing;
+        // A picture's box keeps its own height.
+        if (attachment || (!font->tightLeading && paragraph.minimumLineHeight <= 0 && paragraph.maximumLineHeight <= 0 &&
+                           spacing <= 0))
+            continue;
+        double height = font->lineHeight();
+        if (paragraph.maximumLineHeight > 0)
+            height = std::min(height, paragraph.maximumLineHeight);
+        height = std::max(height, paragraph.minimumLineHeight) + spacing;
+        PangoAttribute* attribute = pango_attr_line_height_new_absolute(pangoUnits(height));
+        attribute->start_index = static_cast<guint>(start);
+        attribute->end_index = end == text.size() ? PANGO_ATTR_INDEX_TO_TEXT_END : static_cast<guint>(end);
+        pango_attr_list_insert(list, attribute);
+    }
+}
+
 } // namespace
 
 GXTextLayout::GXTextLayout(const std::string& text, const GXTextAttributes& attributes)
@@ -153,13 +212,7 @@ GXTextLayout::GXTextLayout(const std::string& text, const GXTextAttributes& attr
     addKerning(list, text_, attributes.kerning, attributes.whitespaceKerning);
     for (const GXTextRun& run : attributes.runs)
         addTextRun(list, text_, run);
-    // A cap on the line's height wins over the tight leading's own.
-    if (attributes.maximumLineHeight > 0)
-        pango_attr_list_insert(list, pango_attr_line_height_new_absolute(pangoUnits(attributes.maximumLineHeight)));
-    else if (attributes.font.tightLeading)
-        pango_attr_list_insert(list, pango_attr_line_height_new_absolute(pangoUnits(attributes.font.lineHeight())));
-    if (attributes.lineSpacing > 0)
-        pango_layout_set_spacing(layout, pangoUnits(attributes.lineSpacing));
+    addLineHeights(layout, list, text_, attributes);
     pango_layout_set_attributes(layout, list);
     pango_attr_list_unref(list);
     switch (attributes.alignment) {

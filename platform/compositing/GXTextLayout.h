@@ -37,6 +37,16 @@ struct GXTextRun {
     FNRect attachmentBounds{};
 };
 
+// How the lines of one paragraph of the text (UTF-8 bytes from start, its break included) sit:
+// extra room after each line, and bounds on a line's height (0: none).
+struct GXTextParagraph {
+    std::size_t start = 0;
+    std::size_t length = 0;
+    double lineSpacing = 0;
+    double minimumLineHeight = 0;
+    double maximumLineHeight = 0;
+};
+
 // How text is drawn: font, colour, extra room after each character (negative kerning tightens;
 // whitespace may take its own), what a line too wide does, and how many lines it may take: 1 is
 // one line as it stands; 0 wraps by word into as many lines as the width needs; more wraps into at
@@ -49,10 +59,14 @@ struct GXTextAttributes {
     GXLineBreak lineBreak = GXLineBreak::Clip;
     int maximumNumberOfLines = 1;
     // Styled stretches over the font and colour above, and the room between lines: extra spacing
-    // after each line, and a cap on a line's height (0: none).
+    // after each line, and bounds on a line's height (0: none): a line is as high as its fonts
+    // make it, but no lower than the minimum and no higher than the maximum. Paragraphs listed
+    // have room of their own.
     std::vector<GXTextRun> runs{};
     double lineSpacing = 0;
+    double minimumLineHeight = 0;
     double maximumLineHeight = 0;
+    std::vector<GXTextParagraph> paragraphs{};
     GXTextAlignment alignment = GXTextAlignment::Left;
 };
 

@@ -48,6 +48,7 @@ inline constexpr const char* kLYDistanceFieldRenderModeStroke = "stroke";
 // Compositing filters the renderer blends with.
 inline constexpr const char* kLYFilterOverlayBlendMode = "overlayBlendMode";
 inline constexpr const char* kLYFilterColorDodgeBlendMode = "colorDodgeBlendMode";
+inline constexpr const char* kLYFilterColorBurnBlendMode = "colorBurnBlendMode";
 inline constexpr const char* kLYFilterPlusD = "plusD";
 inline constexpr const char* kLYFilterPlusL = "plusL";
 
@@ -255,9 +256,9 @@ public:
     // Whether the layer's content is composited by the display hardware directly.
     bool allowsDisplayCompositing() const { return allowsDisplayCompositing_; }
     void setAllowsDisplayCompositing(bool flag) { allowsDisplayCompositing_ = flag; }
-    // How the layer is blended onto what lies beneath ("plusD", "plusL", "colorBurnBlendMode", and
-    // the two the compositor draws: kLYFilterOverlayBlendMode and kLYFilterColorDodgeBlendMode; empty
-    // for ordinary source-over), and whether its sublayers may blend as one group first.
+    // How the layer is blended onto what lies beneath (one of the kLYFilter...BlendMode filters,
+    // kLYFilterPlusD or kLYFilterPlusL; empty, or a name the compositor does not know, for ordinary
+    // source-over), and whether its sublayers may blend as one group first.
     const std::string& compositingFilter() const { return compositingFilter_; }
     void setCompositingFilter(const std::string& filter) { compositingFilter_ = filter; }
     bool allowsGroupBlending() const { return allowsGroupBlending_; }

@@ -26,8 +26,8 @@ struct LYMeshFace {
     bool operator==(const LYMeshFace&) const = default;
 };
 
-// A layer's warp: vertices that move points of the layer and the faces between them. Headless,
-// it is only kept and compared; nothing is drawn through it.
+// A layer's warp: vertices that move points of the layer and the faces between them, each face's
+// four corners in order around it. The renderer draws each face where its corners go.
 class LYMutableMeshTransform {
 public:
     static std::shared_ptr<LYMutableMeshTransform> meshTransform() { return std::make_shared<LYMutableMeshTransform>(); }

@@ -3,6 +3,7 @@
 #include "foundation/FNFormat.h"
 #include "foundation/FNUserDefaults.h"
 
+#include <unicode/ucal.h>
 #include <unicode/uloc.h>
 
 namespace {
@@ -96,4 +97,15 @@ std::string FNLocale::canonicalLanguageIdentifier(const std::string& identifier)
 std::string FNLocale::description() const
 {
     return FNFormat("<%s: %p> %s", className(), static_cast<const void*>(this), identifier_);
+}
+
+int FNLocale::firstWeekday() const
+{
+    UErrorCode status = U_ZERO_ERROR;
+    UCalendar* calendar = ucal_open(nullptr, 0, icuIdentifier_.c_str(), UCAL_GREGORIAN, &status);
+    if (U_FAILURE(status) || !calendar)
+        return 1;
+    const int32_t first = ucal_getAttribute(calendar, UCAL_FIRST_DAY_OF_WEEK);
+    ucal_close(calendar);
+    return first >= 1 && first <= 7 ? first : 1;
 }

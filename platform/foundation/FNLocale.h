@@ -34,6 +34,9 @@ public:
     std::string countryCode() const;
     // The identifier in ICU's form ("zh_Hans_CN"), for the formatters.
     const std::string& icuIdentifier() const { return icuIdentifier_; }
+    // The weekday the locale's weeks start on: 1 Sunday to 7 Saturday (Sunday when the locale's
+    // calendar data cannot be read).
+    int firstWeekday() const;
 
     // The language-tag form of a language or locale identifier ("en_US" and "EN-us" give "en-US",
     // "iw" gives "he"); empty for text that names no language.

@@ -187,16 +187,48 @@ bool SHSceneManager::isCoveredByScenesAbove(const SHScene& scene, const SHSceneS
 {
     const FNRect& frame = settings.frame();
     constexpr double tolerance = 0.001;
+    // The parts of every scene above on the same display add up: the frame is covered when no
+    // piece of it is left outside all of them. The frame is cut along every part's edges, and
+    // each piece is asked whether some part holds it.
+    std::vector<FNRect> parts;
     for (const Cover& cover : covers) {
         if (cover.scene == &scene || cover.level <= settings.level() ||
             !SHSceneManagerSameDisplay(cover.scene->display(), scene.display()))
             continue;
         for (const FNRect& opaque : cover.opaque)
-            if (frame.minX() >= opaque.minX() - tolerance && frame.minY() >= opaque.minY() - tolerance &&
-                frame.maxX() <= opaque.maxX() + tolerance && frame.maxY() <= opaque.maxY() + tolerance)
-                return true;
+            if (opaque.width() > 0 && opaque.height() > 0)
+                parts.push_back(FNRect::make(opaque.minX() - tolerance, opaque.minY() - tolerance, opaque.width() + 2 * tolerance,
+                                             opaque.height() + 2 * tolerance));
     }
-    return false;
+    if (parts.empty())
+        return false;
+    std::vector<double> xs{frame.minX(), frame.maxX()}, ys{frame.minY(), frame.maxY()};
+    for (const FNRect& part : parts) {
+        for (double x : {part.minX(), part.maxX()})
+            if (x > frame.minX() && x < frame.maxX())
+                xs.push_back(x);
+        for (double y : {part.minY(), part.maxY()})
+            if (y > frame.minY() && y < frame.maxY())
+                ys.push_back(y);
+    }
+    std::sort(xs.begin(), xs.end());
+    std::sort(ys.begin(), ys.end());
+    for (std::size_t column = 0; column + 1 < xs.size(); ++column) {
+        if (xs[column + 1] - xs[column] <= tolerance)
+            continue;
+        const double x = (xs[column] + xs[column + 1]) / 2;
+        for (std::size_t row = 0; row + 1 < ys.size(); ++row) {
+            if (ys[row + 1] - ys[row] <= tolerance)
+                continue;
+            const double y = (ys[row] + ys[row + 1]) / 2;
+            const bool held = std::any_of(parts.begin(), parts.end(), [&](const FNRect& part) {
+                return x >= part.minX() && x <= part.maxX() && y >= part.minY() && y <= part.maxY();
+            });
+            if (!held)
+                return false;
+        }
+    }
+    return true;
 }
 
 void SHSceneManager::updateOccludedScenes()

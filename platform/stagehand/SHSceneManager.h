@@ -32,8 +32,8 @@ class SHSceneSettings;
 // a client that exits fails its outstanding commits and loses its scenes. A client orders in its
 // scene's first window context once it has committed the scene's first settings. The scenes of
 // daemons never get a level outside 0 ... SHSSceneLevelMaximum. An application's scene is occluded
-// while a scene above it on its display, not backgrounded, carries client occlusions that cover its
-// frame; it ignores occlusions while it holds any reason to. Main thread only.
+// while the client occlusions of the scenes above it on its display, not backgrounded, together
+// cover its frame; it ignores occlusions while it holds any reason to. Main thread only.
 class SHSceneManager : public FNObject {
 public:
     // Gets YES when the client committed the update, NO when it could not.

@@ -76,4 +76,11 @@ inline constexpr const char* PWContentSizeCategoryLarge = "PWContentSizeCategory
 inline constexpr const char* PWContentSizeCategoryExtraLarge = "PWContentSizeCategoryExtraLarge";
 inline constexpr const char* PWContentSizeCategoryExtraExtraLarge = "PWContentSizeCategoryExtraExtraLarge";
 inline constexpr const char* PWContentSizeCategoryExtraExtraExtraLarge = "PWContentSizeCategoryExtraExtraExtraLarge";
+// The larger accessibility text sizes.
+inline constexpr const char* PWContentSizeCategoryAccessibilityMedium = "PWContentSizeCategoryAccessibilityMedium";
+inline constexpr const char* PWContentSizeCategoryAccessibilityLarge = "PWContentSizeCategoryAccessibilityLarge";
+inline constexpr const char* PWContentSizeCategoryAccessibilityExtraLarge = "PWContentSizeCategoryAccessibilityExtraLarge";
+inline constexpr const char* PWContentSizeCategoryAccessibilityExtraExtraLarge = "PWContentSizeCategoryAccessibilityExtraExtraLarge";
+inline constexpr const char* PWContentSizeCategoryAccessibilityExtraExtraExtraLarge =
+    "PWContentSizeCategoryAccessibilityExtraExtraExtraLarge";
 std::string PWPreferredContentSizeCategory();

@@ -153,11 +153,7 @@ GXTextAttributes PWAttributedString::textAttributes(const PWFont& font, GXColor 
     bool styled = false;
     for (const Run& run : runs_) {
         const PWTextAttributes& source = run.attributes;
-        if (source.paragraphStyle && !styled) {
-            attributes.lineSpacing = source.paragraphStyle->lineSpacing;
-            attributes.maximumLineHeight = source.paragraphStyle->maximumLineHeight;
-            styled = true;
-        }
+        styled = styled || source.paragraphStyle;
         if (!source.font && !source.color && !source.baselineOffset && !source.attachment)
             continue;
         const std::size_t start = byteOffset(run.location);
@@ -172,6 +168,38 @@ GXTextAttributes PWAttributedString::textAttributes(const PWFont& font, GXColor 
             gxRun.isAttachment = true;
         }
         attributes.runs.push_back(gxRun);
+    }
+    if (!styled)
+        return attributes;
+    // Paragraphs end after a line feed, a carriage return (with its line feed) or a paragraph
+    // separator; each takes the style of the run its first character is in.
+    std::size_t run = 0;
+    for (std::size_t start = 0; start < string_.size() || (start == 0 && string_.empty());) {
+        std::size_t end = start;
+        while (end < string_.size()) {
+            if (string_[end] == '\n') {
+                end += 1;
+                break;
+            }
+            if (string_[end] == '\r') {
+                end += end + 1 < string_.size() && string_[end + 1] == '\n' ? 2 : 1;
+                break;
+            }
+            if (string_.compare(end, 3, "\u2029") == 0) {
+                end += 3;
+                break;
+            }
+            ++end;
+        }
+        while (run + 1 < runs_.size() && byteOffset(runs_[run].location + runs_[run].length) <= start)
+            ++run;
+        if (run < runs_.size())
+            if (const auto& style = runs_[run].attributes.paragraphStyle)
+                attributes.paragraphs.push_back(GXTextParagraph{start, end - start, style->lineSpacing,
+                                                                style->minimumLineHeight, style->maximumLineHeight});
+        if (end == start)
+            break;
+        start = end;
     }
     return attributes;
 }

@@ -30,10 +30,12 @@ private:
     FNRect bounds_;
 };
 
-// How lines of a text sit: extra room after each line, and a cap on a line's height (0: none).
+// How the lines of a paragraph sit: extra room after each line, and bounds on a line's height
+// (0: none); a line is as high as its fonts make it within them.
 struct PWParagraphStyle {
     double lineSpacing = 0;
     double maximumLineHeight = 0;
+    double minimumLineHeight = 0;
     bool operator==(const PWParagraphStyle&) const = default;
 };
 
@@ -85,7 +87,7 @@ public:
     void addAttributes(const PWTextAttributes& attributes, std::size_t location, std::size_t length);
 
     // What the text engine draws: the runs over the font, colour and line count given, the
-    // attachments as their pictures; the first paragraph style set holds for the whole text.
+    // attachments as their pictures; each paragraph takes the style of its first character.
     GXTextAttributes textAttributes(const PWFont& font, GXColor color, int lines, GXLineBreak lineBreak) const;
     // The box the text fills from its top left (as lines are laid from their origin) within the
     // size, set in the font wherever no run names one; the context, if given, gets the baselines.

@@ -70,6 +70,7 @@ GXTextAttributes PWLabel::textAttributesForFont(const PWFont& font, int lines) c
         if (paragraphStyle_) {
             attributes.lineSpacing = paragraphStyle_->lineSpacing;
             attributes.maximumLineHeight = paragraphStyle_->maximumLineHeight;
+            attributes.minimumLineHeight = paragraphStyle_->minimumLineHeight;
         }
     }
     if (!enabled_) {

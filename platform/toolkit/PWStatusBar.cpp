@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -190,6 +191,71 @@ double pwStatusBarDrawLocation(GXContext& context, double right, double height, 
     else
         context.strokePolygon(arrow, 1.1, color);
     return 10;
+}
+
+// The alarm: a clock face with its hands and two bells on top.
+double pwStatusBarDrawAlarm(GXContext& context, double right, double height, const GXColor& color)
+{
+    const FNPoint centre{right - 5.5, height / 2 + 0.5};
+    context.fillWedge({centre.x - 3.6, centre.y - 4.2}, 3, 3.3, 5.6, color);
+    context.fillWedge({centre.x + 3.6, centre.y - 4.2}, 3, 3.8, 6.1, color);
+    context.strokeCircle(centre, 4.4, 1.3, color);
+    context.strokeLine(centre, {centre.x, centre.y - 2.8}, 1.1, color);
+    context.strokeLine(centre, {centre.x + 2, centre.y}, 1.1, color);
+    context.strokeLine({centre.x - 3, centre.y + 3.6}, {centre.x - 4.2, centre.y + 5}, 1.1, color);
+    context.strokeLine({centre.x + 3, centre.y + 3.6}, {centre.x + 4.2, centre.y + 5}, 1.1, color);
+    return 11;
+}
+
+// The TTY: a teletype, its keys in two rows under the paper slot.
+double pwStatusBarDrawTTY(GXContext& context, double right, double height, const GXColor& color)
+{
+    const double middle = height / 2;
+    context.fillRoundedRectBorder(FNRect::make(right - 14, middle - 4, 14, 9), 1.5, 1.1, color);
+    context.fillRect(FNRect::make(right - 10, middle - 6, 6, 1.4), color);
+    for (int row = 0; row < 2; ++row)
+        for (int key = 0; key < 4; ++key)
+            context.fillRect(FNRect::make(right - 11.5 + key * 2.6, middle - 1.5 + row * 2.6, 1.4, 1.4), color);
+    return 14;
+}
+
+// Call forwarding: a handset with an arrow leaving it to the right.
+double pwStatusBarDrawCallForwarding(GXContext& context, double right, double height, const GXColor& color)
+{
+    const double middle = height / 2;
+    const double left = right - 15;
+    context.strokeLine({left + 2.2, middle - 3.2}, {left + 6.8, middle + 3.8}, 2.2, color);
+    context.fillRoundedRect(FNRect::make(left, middle - 5.5, 4, 3.5), 1.2, color);
+    context.fillRoundedRect(FNRect::make(left + 5.5, middle + 3, 4, 3.5), 1.2, color);
+    context.strokeLine({right - 7, middle - 3}, {right - 1, middle - 3}, 1.3, color);
+    context.fillPolygon({{right, middle - 3}, {right - 3, middle - 5.8}, {right - 3, middle - 0.2}}, color);
+    return 15;
+}
+
+// Network activity: a spinner's spokes fading round the circle; syncing shows two arrows chasing
+// each other round instead.
+double pwStatusBarDrawActivity(GXContext& context, double x, double height, bool syncing, const GXColor& color)
+{
+    const FNPoint centre{x + 5.5, height / 2};
+    constexpr double kPi = 3.14159265358979323846;
+    if (syncing) {
+        context.strokeCircle(centre, 4.2, 1.3, color);
+        // Gaps cut where the arrows point, then their heads.
+        context.fillRect(FNRect::make(centre.x - 1, centre.y - 5.6, 2, 2.8), GXColor{0, 0, 0, 0}, GXBlendMode::Copy);
+        context.fillRect(FNRect::make(centre.x - 1, centre.y + 2.8, 2, 2.8), GXColor{0, 0, 0, 0}, GXBlendMode::Copy);
+        context.fillPolygon({{centre.x + 1.6, centre.y - 4.2}, {centre.x - 1.2, centre.y - 6.4}, {centre.x - 1.2, centre.y - 2}}, color);
+        context.fillPolygon({{centre.x - 1.6, centre.y + 4.2}, {centre.x + 1.2, centre.y + 2}, {centre.x + 1.2, centre.y + 6.4}}, color);
+        return 11;
+    }
+    for (int spoke = 0; spoke < 8; ++spoke) {
+        const double angle = spoke * kPi / 4 - kPi / 2;
+        const FNPoint inner{centre.x + 2 * std::cos(angle), centre.y + 2 * std::sin(angle)};
+        const FNPoint outer{centre.x + 5 * std::cos(angle), centre.y + 5 * std::sin(angle)};
+        GXColor faded = color;
+        faded.alpha *= 0.25 + 0.75 * (spoke + 1) / 8;
+        context.strokeLine(inner, outer, 1.3, faded);
+    }
+    return 11;
 }
 
 // Draws a line of text with its left edge at x, centred in the bar's height; answers its width.
@@ -634,6 +700,8 @@ void PWStatusBar::drawLook(const FNSize& size, double scale, const PWStatusBarDa
             x += drawText(context, text, kTextFont, color, x, height) + 4;
         }
     }
+    if (data.itemIsEnabled[26])
+        x += pwStatusBarDrawActivity(context, x, height, data.bitsA & kPWStatusBarBitSyncActivity, color) + 4;
 
     // The right side fills from the edge inwards: battery, its text, then the VPN badge.
     double rightInUse = size.width - kMargin;
@@ -671,6 +739,13 @@ void PWStatusBar::drawLook(const FNSize& size, double scale, const PWStatusBarDa
     if (data.itemIsEnabled[1])
         rightInUse -= pwStatusBarDrawQuietMode(context, rightInUse - 5, height,
                                                (data.bitsB & kPWStatusBarBitQuietModeInactive) ? dim : color) + 5;
+    // The alarm, the TTY and call forwarding.
+    if (data.itemIsEnabled[14])
+        rightInUse -= pwStatusBarDrawAlarm(context, rightInUse - 5, height, color) + 5;
+    if (data.itemIsEnabled[13])
+        rightInUse -= pwStatusBarDrawTTY(context, rightInUse - 5, height, color) + 5;
+    if (data.itemIsEnabled[25])
+        rightInUse -= pwStatusBarDrawCallForwarding(context, rightInUse - 5, height, color) + 5;
     // The VPN badge: its letters in the bar's dark on a rounded box of the bar's colour.
     if (data.itemIsEnabled[24]) {
         GXTextLayout layout("VPN", {kTextFont, GXColor{0, 0, 0, 1}});

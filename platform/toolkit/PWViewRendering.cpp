@@ -88,6 +88,8 @@ GXRenderNode PWViewRenderNode(const std::shared_ptr<PWView>& view)
         node.blendMode = GXBlendMode::Overlay;
     else if (layer->compositingFilter() == kLYFilterColorDodgeBlendMode)
         node.blendMode = GXBlendMode::ColorDodge;
+    else if (layer->compositingFilter() == kLYFilterColorBurnBlendMode)
+        node.blendMode = GXBlendMode::ColorBurn;
     else if (layer->compositingFilter() == kLYFilterPlusD)
         node.blendMode = GXBlendMode::PlusDarker;
     else if (layer->compositingFilter() == kLYFilterPlusL)

@@ -15,6 +15,8 @@
 #include "settings/HTPrototypeController.h"
 #include "settings/HTRootSettings.h"
 #include "support/HTShellTestCase.h"
+#include "support/HTTestImages.h"
+#include "toolkit/PWColor.h"
 #include "toolkit/PWImage.h"
 #include "toolkit/PWImageView.h"
 #include "toolkit/_PWLegibilitySettings.h"
@@ -148,6 +150,14 @@ TEST_F(HTIconLabelViewTest, CloseBox)
     EXPECT_EQ(box->xPlusDView()->layer()->compositingFilter(), "plusD");
     for (const auto& subview : box->subviews())
         EXPECT_FALSE(subview->isUserInteractionEnabled());
+
+    // Over a wallpaper's colour the cross is burnt and darkened into the disc: darker than the
+    // disc around it (PNG).
+    holder->setBackgroundColor(PWColor::colorWithRedGreenBlueAlpha(0.35, 0.55, 0.75, 1));
+    const auto picture = HTRenderViewToTestImage(holder, "close-box", 4);
+    ASSERT_TRUE(picture);
+    const GXColor middle = picture->pixelAt(12 * 4, 12 * 4), disc = picture->pixelAt(12 * 4, 4 * 4);
+    EXPECT_LT(middle.red + middle.green + middle.blue, disc.red + disc.green + disc.blue - 0.2);
 
     box->setLegibilityStyle(2);
     EXPECT_EQ(box->whiteTintView()->alpha(), 0);

@@ -6,6 +6,11 @@
 #include "workspace/HTUnlockedShellTestCase.h"
 
 #include "assistant/HTAssistantController.h"
+#include "device/HTClockNotificationManager.h"
+#include "foundation/FNUserDefaults.h"
+#include "hearthfoundation/HTLocalDefaults.h"
+#include "localnotifications/UESNotificationScheduler.h"
+#include "statusbar/HTStatusBarData.h"
 #include "hearthservices/HTSStatusBarStyleOverridesAssertion.h"
 #include "hearthui/HTUIScriptedPluginController.h"
 #include "keelson/KLSOrientationSimulation.h"
@@ -282,4 +287,57 @@ TEST_F(HTUnlockedStatusBarTest, TheAssistantRunningOutOfSightShowsItsItem)
             ASSERT_FALSE(HTAssistantController::isAssistantVisible());
         }
     }
+}
+
+// The shell's bar draws the alarm the clock set, the TTY switched on in settings and the call
+// forwarding the network reports, each where the bar had nothing before, and each goes again.
+TEST_F(HTUnlockedStatusBarTest, AlarmTTYAndCallForwardingAreDrawn)
+{
+    auto bar = hearth()->statusBar();
+    ASSERT_TRUE(bar);
+    HTReportRadioInService();
+    const auto picture = [&] { return HTRenderViewToTestImage(bar, "statusbar-state-items", 2); };
+    const auto before = picture();
+    ASSERT_TRUE(before);
+
+    UESNotificationScheduler::scheduleLocalNotificationsForBundleIdentifier(
+        HTClockApplicationBundleIdentifier,
+        {std::make_shared<UESLocalNotification>("wake", FNClock::current().now().dateByAddingTimeInterval(3600), true)});
+    auto settings = FNUserDefaults::withDomain(kHTLocalDefaultsDomain);
+    const auto switchTTY = [&](bool on) {
+        settings->setObjectForKey(FNValue(on), "tty-enabled");
+        ASSERT_TRUE(settings->synchronize());
+        HTDefaults::localDefaults()->synchronizeDefaults();
+    };
+    switchTTY(true);
+    // The network tells the radio that every call is forwarded.
+    const auto forwardCalls = [](bool on) {
+        auto radio = TYSimulatedRadio::sharedInstance();
+        radio->setUnconditionalCallForwarding(on);
+        radio->reportSettingResult(kTYIndicatorsUnconditionalCallForwardingNotification, FNValue::dictionary({}));
+    };
+    forwardCalls(true);
+    runUntilIdle();
+    const PWStatusBarData& shown = bar->currentData();
+    for (int item : {kHTStatusBarItemAlarm, kHTStatusBarItemTTY, kHTStatusBarItemCallForwarding})
+        EXPECT_EQ(shown.itemIsEnabled[item], 1) << item;
+    const auto after = picture();
+    HTWriteTestImage(HTImageOverColor(after, {0.1, 0.1, 0.3, 1}), "statusbar-state-items-on-dark");
+    ASSERT_TRUE(after);
+    // The three stand left of the battery, right of the middle, where nothing was.
+    const auto inkIn = [](const std::shared_ptr<GXImage>& image, double fromX, double toX) {
+        double ink = 0;
+        for (int y = 0; y < image->pixelHeight(); ++y)
+            for (int x = int(fromX * image->scale()); x < int(toX * image->scale()); ++x)
+                ink += image->pixelAt(x, y).alpha;
+        return ink;
+    };
+    const double width = bar->bounds().size.width;
+    EXPECT_GT(inkIn(after, width / 2 + 30, width - 40), inkIn(before, width / 2 + 30, width - 40) + 20);
+
+    UESNotificationScheduler::scheduleLocalNotificationsForBundleIdentifier(HTClockApplicationBundleIdentifier, {});
+    switchTTY(false);
+    forwardCalls(false);
+    runUntilIdle();
+    EXPECT_EQ(picture()->pngData(), before->pngData());
 }

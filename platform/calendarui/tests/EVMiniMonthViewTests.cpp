@@ -1,4 +1,6 @@
 #include "calendarui/EVMiniMonthView.h"
+#include "foundation/FNTemporaryDevice.h"
+#include "foundation/FNUserDefaults.h"
 #include "toolkit/PWLabel.h"
 
 #include <gtest/gtest.h>
@@ -45,4 +47,33 @@ TEST(EVMiniMonthView, ANewMonthLeavesNothingOfTheLastOne)
         EXPECT_EQ(view->superview(), month);
     month->setDateComponents({1, 2015, 6, 15});
     EXPECT_EQ(month->subviews().size(), june);
+}
+
+// The weeks start on the locale's first weekday: Sunday in the United States, Monday in Germany,
+// so a Monday stands in the first column there, and a month starting on a Sunday (March 2015) takes
+// a sixth week.
+TEST(EVMiniMonthView, WeeksStartOnTheLocalesFirstWeekday)
+{
+    FNTemporaryDevice device;
+    const struct {
+        const char* locale;
+        const char* firstInitial;
+        double mondayColumn;
+        int marchWeeks;
+    } rows[] = {
+        {"en_US", "S", 1, 5},
+        {"de_DE", "M", 0, 6},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.locale);
+        FNUserDefaults::globalDomain()->setObjectForKey(row.locale, "VarnelLocale");
+        auto month = EVMiniMonthView::make({1, 2015, 6, 15});
+        month->setFrame(FNRect{{0, 0}, month->sizeThatFits({})});
+        month->layoutIfNeeded();
+        ASSERT_EQ(month->weekdayLabels().size(), 7u);
+        EXPECT_EQ(month->weekdayLabels().front()->text(), row.firstInitial);
+        EXPECT_EQ(month->labelForDay(15)->frame().minX(), row.mondayColumn * EVMiniMonthView::kCellWidth);
+        EXPECT_EQ(month->todayMarker()->frame().midX(), month->labelForDay(15)->frame().midX());
+        EXPECT_EQ(EVMiniMonthView::make({1, 2015, 3, 1})->numberOfWeeks(), row.marchWeeks);
+    }
 }

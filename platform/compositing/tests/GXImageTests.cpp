@@ -1,6 +1,7 @@
 #include "compositing/GXContext.h"
 #include "compositing/GXImage.h"
 #include "compositing/GXLayerRenderer.h"
+#include "compositing/LYMutableMeshTransform.h"
 #include "testsupport/TSDirectories.h"
 
 #include <cairo.h>
@@ -801,4 +802,110 @@ TEST(GXImage, RowPaintedImagePaintsOnlyWhatADrawSamples)
         EXPECT_FALSE(lazy->paintsRowsWhenRead());
         EXPECT_TRUE(sameImageBytes(*whole, *lazy)) << c.name;
     }
+}
+
+// Each blend mode combines a colour with the grey beneath by its own formula, whether drawn
+// straight, through a transform, or as a group at an opacity; plus-darker adds the two's darkness
+// (clamped at black) and leaves the grey as it is where nothing is drawn.
+TEST(GXImage, BlendModesCombineByTheirFormulas)
+{
+    struct Row {
+        GXBlendMode mode;
+        GXColor colour;
+        double expected; // the red channel over grey 0.6
+    };
+    const std::vector<Row> rows = {
+        {GXBlendMode::Normal, {0.7, 0.7, 0.7, 1}, 0.7},
+        {GXBlendMode::PlusDarker, {0.7, 0.7, 0.7, 1}, 0.3},
+        {GXBlendMode::PlusDarker, {0.2, 0.2, 0.2, 0.5}, 0.2},
+        {GXBlendMode::PlusDarker, {0.1, 0.1, 0.1, 1}, 0},
+        {GXBlendMode::PlusLighter, {0.7, 0.7, 0.7, 1}, 1},
+        {GXBlendMode::PlusLighter, {0.2, 0.2, 0.2, 1}, 0.8},
+        {GXBlendMode::ColorBurn, {0.7, 0.7, 0.7, 1}, 1 - 0.4 / 0.7},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "mode " << int(row.mode) << " colour " << row.colour.red);
+        GXContext straight({8, 8}, 2);
+        straight.fill({0.6, 0.6, 0.6, 1});
+        straight.fillRect(FNRect::make(2, 2, 4, 4), row.colour, row.mode);
+        EXPECT_NEAR(straight.image()->pixelAt(8, 8).red, row.expected, 0.01);
+        EXPECT_NEAR(straight.image()->pixelAt(1, 1).red, 0.6, 0.01) << "untouched outside the drawing";
+
+        // Turned and shifted, in a group of its own at half opacity: the colour's alpha halves.
+        GXContext grouped({8, 8}, 2);
+        grouped.fill({0.6, 0.6, 0.6, 1});
+        grouped.save();
+        grouped.concatTransform(FNAffineTransform::translation(4, 4));
+        grouped.concatTransform(FNAffineTransform::rotation(0.5));
+        grouped.clipToRect(FNRect::make(-2, -2, 4, 4));
+        grouped.beginTransparencyLayer();
+        grouped.fillRect(FNRect::make(-2, -2, 4, 4), row.colour);
+        grouped.endTransparencyLayer(0.5, row.mode);
+        grouped.restore();
+        GXContext halved({8, 8}, 2);
+        halved.fill({0.6, 0.6, 0.6, 1});
+        GXColor half = row.colour;
+        half.alpha /= 2;
+        halved.fillRect(FNRect::make(2, 2, 4, 4), half, row.mode);
+        EXPECT_NEAR(grouped.image()->pixelAt(8, 8).red, halved.image()->pixelAt(8, 8).red, 0.01);
+        EXPECT_NEAR(grouped.image()->pixelAt(0, 0).red, 0.6, 0.01);
+    }
+}
+
+// A mesh face is drawn where its corners go: a face that turns a quarter shows the picture's
+// left half at the top, one that shears slants the halves' edge, and a stretch stays exact.
+TEST(GXImage, MeshFacesShearAndTurnWithTheirCorners)
+{
+    // Left half red, right half blue, 20 by 20 points.
+    GXContext picture({20, 20}, 1);
+    picture.fillRect(FNRect::make(0, 0, 10, 20), {1, 0, 0, 1});
+    picture.fillRect(FNRect::make(10, 0, 10, 20), {0, 0, 1, 1});
+    auto render = [&](const std::array<FNPoint, 4>& to) {
+        auto mesh = LYMutableMeshTransform::meshTransform();
+        const FNPoint from[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        for (int corner = 0; corner < 4; ++corner)
+            mesh->addVertex(LYMeshVertex{from[corner], to[corner].x, to[corner].y, 0});
+        mesh->addFace(LYMeshFace{{0, 1, 2, 3}, {1, 1, 1, 1}});
+        GXRenderNode root;
+        root.bounds = FNRect::make(0, 0, 40, 40);
+        root.center = {20, 20};
+        root.backgroundColor = GXColor{1, 1, 1, 1};
+        GXRenderNode child;
+        child.bounds = FNRect::make(0, 0, 20, 20);
+        child.center = {20, 20};
+        child.contents = picture.image();
+        child.meshTransform = mesh;
+        root.children.push_back(child);
+        return GXLayerRenderer::renderImage(root, 1);
+    };
+    const GXColor red{1, 0, 0, 1}, blue{0, 0, 1, 1}, white{1, 1, 1, 1};
+
+    // A quarter turn clockwise about the face's centre: the left (red) half goes to the top.
+    auto turned = render({FNPoint{1, 0}, {1, 1}, {0, 1}, {0, 0}});
+    expectNear(turned->pixelAt(20, 13), red);
+    expectNear(turned->pixelAt(20, 27), blue);
+    expectNear(turned->pixelAt(12, 13), red); // the halves' edge lies across
+    expectNear(turned->pixelAt(27, 13), red);
+
+    // Sheared: the top edge moved half a width right. In the root the face's corners are (20, 10),
+    // (40, 10), (30, 30) and (10, 30); the halves' edge runs from (30, 10) down to (20, 30).
+    auto sheared = render({FNPoint{0.5, 0}, {1.5, 0}, {1, 1}, {0, 1}});
+    expectNear(sheared->pixelAt(24, 12), red);
+    expectNear(sheared->pixelAt(34, 12), blue);
+    expectNear(sheared->pixelAt(14, 28), red);
+    expectNear(sheared->pixelAt(26, 28), blue);
+    expectNear(sheared->pixelAt(15, 12), white); // nothing outside the slanted face
+    expectNear(sheared->pixelAt(35, 28), white);
+
+    // Squeezed into a trapezoid (no parallelogram): still red left, blue right, white outside it.
+    auto narrowed = render({FNPoint{0.25, 0}, {0.75, 0}, {1, 1}, {0, 1}});
+    expectNear(narrowed->pixelAt(17, 11), red);
+    expectNear(narrowed->pixelAt(23, 11), blue);
+    expectNear(narrowed->pixelAt(11, 11), white);
+    expectNear(narrowed->pixelAt(11, 29), red);
+
+    // Only stretched: drawn as the picture scaled, the same bytes as before.
+    auto stretched = render({FNPoint{0, 0}, {1.5, 0}, {1.5, 1}, {0, 1}});
+    expectNear(stretched->pixelAt(23, 20), red);
+    expectNear(stretched->pixelAt(27, 20), blue);
 }

@@ -196,8 +196,52 @@ TEST(GXTextLayout, TightLeadingSetsLinesCloser)
     EXPECT_NEAR(tightLayout.lastBaselineForWidth(90) - tightLayout.firstBaselineForWidth(90), (lines - 1) * tight.lineHeight(), 0.01);
     EXPECT_NEAR(GXTextLayout("Mail", {tight}).sizeForWidth(0).width, GXTextLayout("Mail", {loose}).sizeForWidth(0).width, 0.01);
     GXTextAttributes capped = attributes(tight);
-    capped.maximumLineHeight = 20;
-    EXPECT_NEAR(GXTextLayout(text, capped).sizeForWidth(90).height, lines * 20, 0.01);
+    capped.maximumLineHeight = 12;
+    EXPECT_NEAR(GXTextLayout(text, capped).sizeForWidth(90).height, lines * 12, 0.01);
+}
+
+// A line is as high as its fonts make it, within its paragraph's bounds: a cap above that height
+// and a minimum below it change nothing, a cap below and a minimum above set it. Each paragraph
+// keeps its own bounds and room after its lines, and a larger font in one line raises only that
+// line up to the cap.
+TEST(GXTextLayout, LineHeightsStayWithinTheirParagraphsBounds)
+{
+    const GXFont font = GXFont::systemFont(13);
+    const double natural = font.lineHeight();
+    const std::string text = "one\ntwo\nthree";
+    auto height = [&](double minimum, double maximum) {
+        GXTextAttributes attributes{font, {0, 0, 0, 1}};
+        attributes.maximumNumberOfLines = 0;
+        attributes.minimumLineHeight = minimum;
+        attributes.maximumLineHeight = maximum;
+        return GXTextLayout(text, attributes).sizeForWidth(0).height;
+    };
+    const struct {
+        double minimum, maximum, lineHeight;
+    } rows[] = {
+        {0, 0, natural}, {0, natural + 10, natural}, {natural - 5, 0, natural},
+        {0, natural - 4, natural - 4}, {natural + 6, 0, natural + 6}, {12, 12, 12},
+    };
+    for (const auto& row : rows)
+        EXPECT_NEAR(height(row.minimum, row.maximum), 3 * row.lineHeight, 0.01) << row.minimum << " " << row.maximum;
+
+    // Paragraphs of their own: the first capped, the second spaced, the third as it is.
+    GXTextAttributes paragraphs{font, {0, 0, 0, 1}};
+    paragraphs.maximumNumberOfLines = 0;
+    paragraphs.paragraphs = {{0, 4, 0, 0, natural - 4}, {4, 4, 3, 0, 0}, {8, 5, 0, 0, 0}};
+    EXPECT_NEAR(GXTextLayout(text, paragraphs).sizeForWidth(0).height, 3 * natural - 4 + 3, 0.01);
+
+    // A larger font in the middle line raises it to the cap, the others stay lower.
+    GXTextAttributes mixed{font, {0, 0, 0, 1}};
+    mixed.maximumNumberOfLines = 0;
+    mixed.maximumLineHeight = natural + 5;
+    mixed.runs = {GXTextRun{4, 3, GXFont::systemFont(30)}};
+    // (Its small line break sits on the same baseline, so the line reaches a little past the cap.)
+    const double mixedHeight = GXTextLayout(text, mixed).sizeForWidth(0).height;
+    EXPECT_GT(mixedHeight, 3 * natural + 4.99);
+    EXPECT_LT(mixedHeight, 3 * natural + 6);
+    mixed.maximumLineHeight = 0;
+    EXPECT_GT(GXTextLayout(text, mixed).sizeForWidth(0).height, 3 * natural + 15) << "unbounded, the large line is higher";
 }
 
 // A name with damaged UTF-8 keeps its good characters and still draws.

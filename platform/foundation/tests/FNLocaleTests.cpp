@@ -128,3 +128,12 @@ TEST(FNLocale, DeviceSettingsFromGlobalPreferences)
     EXPECT_EQ(FNTimeZone::systemTimeZone()->name(), "UTC");
     EXPECT_TRUE(log.contains("Unknown system time zone 'Mars/Olympus'"));
 }
+
+// Weeks start where the locale's calendar says: Sunday in the United States, Monday in Germany and
+// Britain; an identifier naming nothing falls back to Sunday.
+TEST(FNLocale, FirstWeekdayIsTheLocales)
+{
+    const std::pair<const char*, int> rows[] = {{"en_US", 1}, {"de_DE", 2}, {"en_GB", 2}, {"", 1}};
+    for (const auto& [identifier, weekday] : rows)
+        EXPECT_EQ(FNLocale::localeWithLocaleIdentifier(identifier)->firstWeekday(), weekday) << identifier;
+}

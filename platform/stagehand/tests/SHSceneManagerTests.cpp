@@ -3,12 +3,32 @@
 #include "stagehand/SHSDisplay.h"
 #include "stagehand/SHSceneClientSettings.h"
 
+#include <optional>
+
 using Lines = std::vector<std::string>;
 
 namespace {
 
 class SHSceneManagerTest : public SHStagehandTest {
 protected:
+    // A scene over the whole phone screen, at the level (the default one when none is given).
+    std::shared_ptr<SHScene> screenScene(const std::string& identifier, const std::shared_ptr<SHApplicationProcess>& client,
+                                         std::optional<double> level = std::nullopt, bool backgrounded = false,
+                                         std::shared_ptr<SHSDisplay> display = nullptr)
+    {
+        auto made = settings(backgrounded);
+        made->setFrame(FNRect::make(0, 0, 320, 568));
+        if (level)
+            made->setLevel(*level);
+        return scenes_->createSceneWithIdentifierDisplayClientProcessSettings(identifier, std::move(display), client, made);
+    }
+    // The scene's client says these parts of it are opaque.
+    void occlude(const std::shared_ptr<SHScene>& scene, std::vector<FNRect> parts)
+    {
+        auto occluding = std::make_shared<SHSceneClientSettings>();
+        occluding->setOcclusions(std::move(parts));
+        scenes_->simulateClientSettingsUpdateForSceneTransitionContext(scene, occluding, nullptr);
+    }
     std::shared_ptr<SHScene> createScene(const std::string& identifier, const std::shared_ptr<SHApplicationProcess>& client,
                                          std::vector<std::string>* commits = nullptr)
     {
@@ -169,18 +189,11 @@ TEST_F(SHSceneManagerTest, OnlyAForegroundSceneAboveCoveringTheFrameOccludes)
     runUntilIdle();
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
-        auto notesSettings = settings(false);
-        notesSettings->setFrame(FNRect::make(0, 0, 320, 568));
-        auto notes = scenes_->createSceneWithIdentifierDisplayClientProcessSettings("notes", nullptr, client, notesSettings);
-        auto overSettings = settings(row.backgrounded);
-        overSettings->setFrame(FNRect::make(0, 0, 320, 568));
-        overSettings->setLevel(row.level);
+        auto notes = screenScene("notes", client);
         auto display = row.otherDisplay ? std::make_shared<SHSDisplay>(SHSDisplayTypeCar, 7) : nullptr;
-        auto over = scenes_->createSceneWithIdentifierDisplayClientProcessSettings("over", display, nullptr, overSettings);
+        auto over = screenScene("over", nullptr, row.level, row.backgrounded, display);
         EXPECT_FALSE(notes->settings()->isOccluded()) << "no occlusion carried yet";
-        auto occluding = std::make_shared<SHSceneClientSettings>();
-        occluding->setOcclusions({row.occlusion});
-        scenes_->simulateClientSettingsUpdateForSceneTransitionContext(over, occluding, nullptr);
+        occlude(over, {row.occlusion});
         EXPECT_EQ(notes->settings()->isOccluded(), row.occludes);
         EXPECT_FALSE(notes->settings()->isIgnoringOcclusions());
         if (row.occludes) {
@@ -189,10 +202,57 @@ TEST_F(SHSceneManagerTest, OnlyAForegroundSceneAboveCoveringTheFrameOccludes)
             scenes_->updateSceneWithSettingsTransitionContextCompletion(notes, ignoring, nullptr);
             EXPECT_TRUE(notes->settings()->isOccluded());
             EXPECT_TRUE(notes->settings()->isIgnoringOcclusions());
-            scenes_->simulateClientSettingsUpdateForSceneTransitionContext(over, std::make_shared<SHSceneClientSettings>(), nullptr);
+            occlude(over, {});
             EXPECT_FALSE(notes->settings()->isOccluded());
         }
         scenes_->destroyScene(over);
+        scenes_->destroyScene(notes);
+        runUntilIdle();
+    }
+}
+
+namespace {
+
+// The scenes above an application's scene, each with its parts, and whether they occlude it
+// together.
+struct SHAddedOcclusionRow {
+    const char* what;
+    std::vector<std::vector<FNRect>> parts; // a scene each, all above
+    double secondLevel;
+    bool occludes;
+};
+
+} // namespace
+
+// The parts of several scenes above add up: the top and bottom halves from two scenes, or left and
+// right from one, occlude; a gap between them, or one half from a scene below, does not.
+TEST_F(SHSceneManagerTest, PartsOfSeveralScenesAboveAddUp)
+{
+    const FNRect top = FNRect::make(0, 0, 1, 0.5), bottom = FNRect::make(0, 0.5, 1, 0.5);
+    const SHAddedOcclusionRow rows[] = {
+        {"halves from two scenes", {{top}, {bottom}}, 20, true},
+        {"halves of one scene", {{FNRect::make(0, 0, 0.5, 1), FNRect::make(0.5, 0, 0.5, 1)}}, 20, true},
+        {"overlapping thirds", {{FNRect::make(0, 0, 1, 0.4), FNRect::make(0, 0.3, 0.6, 0.7)}, {FNRect::make(0.5, 0.35, 0.5, 0.65)}}, 20,
+         true},
+        {"a gap between", {{FNRect::make(0, 0, 1, 0.45)}, {bottom}}, 20, false},
+        {"one half from below", {{top}, {bottom}}, -1, false},
+    };
+    auto client = launch("com.example.notes");
+    runUntilIdle();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        auto notes = screenScene("notes", client);
+        std::vector<std::shared_ptr<SHScene>> above;
+        for (std::size_t index = 0; index < row.parts.size(); ++index) {
+            above.push_back(screenScene("over" + std::to_string(index), nullptr, index == 0 ? 10 : row.secondLevel));
+            occlude(above.back(), row.parts[index]);
+        }
+        EXPECT_EQ(notes->settings()->isOccluded(), row.occludes);
+        // Taking one scene's parts away leaves the others short of the frame.
+        occlude(above.front(), {});
+        EXPECT_FALSE(notes->settings()->isOccluded());
+        for (const auto& over : above)
+            scenes_->destroyScene(over);
         scenes_->destroyScene(notes);
         runUntilIdle();
     }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 #include <vector>
 
@@ -77,6 +79,35 @@ TEST(PWAttributedString, MeasuresBaselinesAndLineRoom)
     raised.boundingRectWithSize({320, 1000}, *font, &raisedContext);
     EXPECT_NEAR(raisedContext.firstBaselineOffset, plainContext.firstBaselineOffset, 0.5);
     EXPECT_LT(raised.boundingRectWithSize({0, 1000}, *font, nullptr).size.width, plain.boundingRectWithSize({0, 1000}, *font, nullptr).size.width);
+}
+
+// Each paragraph takes the style of its first character: a cap on the second line alone, or a
+// minimum on the first alone, sets only that line's height; a cap above the font's height changes
+// nothing.
+TEST(PWAttributedString, EachParagraphKeepsItsOwnStyle)
+{
+    auto font = PWFont::lightSystemFontOfSize(36);
+    const double natural = font->lineHeight();
+    ASSERT_GT(natural, 40);
+    const auto height = [&](const PWAttributedString& text) { return text.boundingRectWithSize({320, 1000}, *font, nullptr).size.height; };
+    const PWAttributedString plain("Monday,\nJune 15th");
+    EXPECT_NEAR(height(plain), std::ceil(2 * natural), 1);
+
+    PWAttributedString second = plain;
+    // Set from inside the second paragraph on: its first character is what counts.
+    second.addAttributes({.paragraphStyle = PWParagraphStyle{.maximumLineHeight = 30}}, 8, 9);
+    EXPECT_NEAR(height(second), std::ceil(natural + 30), 1);
+    PWAttributedString late = plain;
+    late.addAttributes({.paragraphStyle = PWParagraphStyle{.maximumLineHeight = 30}}, 10, 7);
+    EXPECT_NEAR(height(late), height(plain), 0.5) << "a style from the middle of a paragraph is not its own";
+
+    PWAttributedString first = plain;
+    first.addAttributes({.paragraphStyle = PWParagraphStyle{.minimumLineHeight = 50}}, 0, 8);
+    EXPECT_NEAR(height(first), std::ceil(50 + natural), 1);
+
+    PWAttributedString loose = plain;
+    loose.addAttributes({.paragraphStyle = PWParagraphStyle{.maximumLineHeight = natural + 20}}, 0, loose.length());
+    EXPECT_NEAR(height(loose), height(plain), 0.5);
 }
 
 // A label sets styled text over its own font; plain text afterwards drops the styles.

@@ -4,6 +4,7 @@
 #include "toolkit/PWViewController.h"
 #include "toolkit/PWWindow.h"
 
+#include "compositing/GXContext.h"
 #include "compositing/GXImage.h"
 #include "compositing/LYLayer.h"
 #include "foundation/FNClock.h"
@@ -274,4 +275,58 @@ TEST(PWStatusBarWindowTest, FollowsTheFrontWindowsControllers)
     EXPECT_TRUE(shown->isHidden()) << "the window behind answers again";
     backWindow->setHidden(true);
     EXPECT_FALSE(shown->isHidden());
+}
+
+// The alarm, TTY and call-forwarding items stand on the right side, next to the battery, and the
+// network activity on the left, after the data network (a spinner, or arrows round while syncing):
+// each draws where nothing else stands, and turning one off takes it away again.
+TEST(PWStatusBarTest, StateItemsDrawBesideTheOthers)
+{
+    PWStatusBarData base = record(3, "9:41");
+    base.itemIsEnabled[6] = 1;
+    base.dataNetworkType = 4;
+    const auto picture = [](const PWStatusBarData& data) { return barShowing(data)->layer()->contents(); };
+    const auto plain = picture(base);
+    ASSERT_TRUE(plain);
+    // Whether any pixel in the columns differs between the two pictures.
+    const auto differs = [](const GXImage& a, const GXImage& b, double fromX, double toX) {
+        for (int y = 0; y < a.pixelHeight(); ++y)
+            for (int x = int(fromX * a.scale()); x < int(toX * a.scale()); ++x)
+                if (!(a.pixelAt(x, y) == b.pixelAt(x, y)))
+                    return true;
+        return false;
+    };
+    const struct {
+        const char* item;
+        int index;
+        std::uint8_t bitsA;
+        double fromX, toX; // where it stands in a 320-point bar
+    } items[] = {
+        {"alarm", 14, 0, 200, 290},
+        {"tty", 13, 0, 200, 290},
+        {"call forwarding", 25, 0, 200, 290},
+        {"activity", 26, 0, 40, 160},
+        {"sync activity", 26, kPWStatusBarBitSyncActivity, 40, 160},
+    };
+    PWStatusBarData all = base;
+    for (const auto& item : items) {
+        SCOPED_TRACE(item.item);
+        PWStatusBarData data = base;
+        data.itemIsEnabled[item.index] = 1;
+        data.bitsA = item.bitsA;
+        const auto shown = picture(data);
+        EXPECT_TRUE(differs(*shown, *plain, item.fromX, item.toX)) << "drawn in its place";
+        EXPECT_FALSE(differs(*shown, *plain, 0, item.fromX)) << "nothing moved on its outer side";
+        EXPECT_FALSE(differs(*shown, *plain, 295, 320)) << "the battery stays";
+        all.itemIsEnabled[item.index] = 1;
+    }
+    EXPECT_NE(picture(all)->pngData(), plain->pngData());
+    all.bitsA = kPWStatusBarBitSyncActivity;
+    PWStatusBarData spinning = all;
+    spinning.bitsA = 0;
+    EXPECT_NE(picture(all)->pngData(), picture(spinning)->pngData()) << "syncing draws apart from a spinner";
+    GXContext look({320, 20}, 4);
+    look.fill({0.1, 0.1, 0.3, 1});
+    look.drawImage(*picture(spinning), FNRect::make(0, 0, 320, 20));
+    look.image()->writePNGToHostPath(testing::TempDir() + "statusbar-state-items.png");
 }

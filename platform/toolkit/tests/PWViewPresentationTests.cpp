@@ -291,3 +291,32 @@ TEST_F(PWViewPresentationTest, HiddenFadesInsideAnAnimationBlock)
     EXPECT_TRUE(view->presentationIsHidden());
     EXPECT_NEAR(PWViewRenderImage(root, 1)->pixelAt(5, 5).red, 0, 0.01);
 }
+
+// A layer's compositing filter blends its view onto what lies beneath by that filter's formula;
+// a filter the compositor does not know draws as source over.
+TEST_F(PWViewPresentationTest, CompositingFiltersBlendWithWhatLiesBeneath)
+{
+    struct Row {
+        const char* filter;
+        double expected; // a 0.7 grey over 0.6
+    };
+    const Row rows[] = {
+        {"", 0.7},
+        {"noSuchFilter", 0.7},
+        {kLYFilterPlusD, 0.3},
+        {kLYFilterPlusL, 1},
+        {kLYFilterColorBurnBlendMode, 1 - 0.4 / 0.7},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.filter);
+        auto root = std::make_shared<PWView>(FNRect::make(0, 0, 30, 20));
+        root->setBackgroundColor(PWColor::colorWithWhiteAlpha(0.6, 1));
+        auto blended = std::make_shared<PWView>(FNRect::make(11, 5, 10, 10));
+        blended->setBackgroundColor(PWColor::colorWithWhiteAlpha(0.7, 1));
+        blended->layer()->setCompositingFilter(row.filter);
+        root->addSubview(blended);
+        auto image = PWViewRenderImage(root, 2);
+        EXPECT_NEAR(image->pixelAt(32, 20).red, row.expected, 0.01);
+        EXPECT_NEAR(image->pixelAt(10, 20).red, 0.6, 0.01);
+    }
+}
