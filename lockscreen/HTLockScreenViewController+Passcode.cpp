@@ -3,6 +3,7 @@
 #include "core/HTCommon.h"
 #include "device/HTBacklightController.h"
 #include "foundation/FCNotifyCenter.h"
+#include "foundation/FNCancellable.h"
 #include "foundation/FNGuardedBlock.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNQueue.h"
@@ -14,12 +15,16 @@
 #include "lockscreen-notifications/HTLockScreenNotificationListController.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenView.h"
+#include "lockscreen/HTPasscodeEntrySubmissions.h"
+
+#include <utility>
 
 namespace {
 
 constexpr const char* kPasscodeEmptyLockScreenPresentedName = "com.varnel.hearth.emptylockscreenpresented";
 constexpr unsigned kPasscodeKeyboardBacklightSource = 3;
 constexpr unsigned kPasscodeSmartCoverBacklightSource = 4;
+constexpr double kPasscodeTimedHysteresisDuration = 0.25;
 
 std::shared_ptr<HTUIBiometricEventMonitor> passcodeFingerprintMonitor()
 {
@@ -27,6 +32,47 @@ std::shared_ptr<HTUIBiometricEventMonitor> passcodeFingerprintMonitor()
 }
 
 } // namespace
+
+void HTLockScreenViewController::passcodeLockViewPasscodeDidChange(const std::shared_ptr<HTUIPasscodeLockView>& view)
+{
+    HTBacklightController::sharedInstance()->resetLockScreenIdleTimerWithDuration(HTPasscodeEntryTypingIdleTimerDuration);
+    if (view->style() == HTUIPasscodeStyleAlphanumeric)
+        _beginTimedPasscodeHysteresis();
+    HTPasscodeEntryNoteTextChanged(*view);
+}
+
+void HTLockScreenViewController::passcodeLockViewKeypadKeyDown(const std::shared_ptr<HTUIPasscodeLockView>&)
+{
+    if (auto view = lockScreenView())
+        view->_setEnableTemporaryPasscodeButtonHysteresis(true);
+}
+
+void HTLockScreenViewController::passcodeLockViewKeypadKeyUp(const std::shared_ptr<HTUIPasscodeLockView>&)
+{
+    if (auto view = lockScreenView())
+        view->_setEnableTemporaryPasscodeButtonHysteresis(false);
+}
+
+void HTLockScreenViewController::_beginTimedPasscodeHysteresis()
+{
+    if (auto view = lockScreenView())
+        view->_setEnableTemporaryPasscodeButtonHysteresis(true);
+    if (auto pending = std::exchange(pendingTimedHysteresisEnd_, nullptr))
+        pending->cancel();
+    std::weak_ptr<HTLockScreenViewController> weak = FNWeakSelf(this);
+    pendingTimedHysteresisEnd_ = FNQueue::main()->asyncAfter(kPasscodeTimedHysteresisDuration, [weak] {
+        if (auto self = weak.lock())
+            self->_endTimedPasscodeHysteresis();
+    });
+}
+
+void HTLockScreenViewController::_endTimedPasscodeHysteresis()
+{
+    if (auto pending = std::exchange(pendingTimedHysteresisEnd_, nullptr))
+        pending->cancel();
+    if (auto view = lockScreenView())
+        view->_setEnableTemporaryPasscodeButtonHysteresis(false);
+}
 
 void HTLockScreenViewController::passcodeLockViewPasscodeEntered(const std::shared_ptr<HTUIPasscodeLockView>& view)
 {

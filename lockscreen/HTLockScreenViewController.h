@@ -433,7 +433,14 @@ public:
     // lock's owner a moment later, one at a time; the view is emptied either way, saying so after
     // a wrong one.
     // HTUIPasscodeLockViewDelegate
+    void passcodeLockViewPasscodeDidChange(const std::shared_ptr<HTUIPasscodeLockView>& view) override;
     void passcodeLockViewPasscodeEntered(const std::shared_ptr<HTUIPasscodeLockView>& view) override;
+    // A finger on a key of the pad holds the page scroll back a little, so that a finger sliding on
+    // the keys does not take the page away; typed letters hold it back for a moment after each key.
+    void passcodeLockViewKeypadKeyDown(const std::shared_ptr<HTUIPasscodeLockView>& view) override;
+    void passcodeLockViewKeypadKeyUp(const std::shared_ptr<HTUIPasscodeLockView>& view) override;
+    void _beginTimedPasscodeHysteresis();
+    void _endTimedPasscodeHysteresis();
     void passcodeLockViewEmergencyCallButtonPressed(const std::shared_ptr<HTUIPasscodeLockView>&) override
     {
         launchEmergencyDialer();
@@ -656,6 +663,7 @@ private:
     bool disabledPlinthForPhoneCall_ = false;
     bool bioAttemptingUnlock_ = false;
     std::shared_ptr<FNCancellable> bioUnlockDelay_;
+    std::shared_ptr<FNCancellable> pendingTimedHysteresisEnd_;
     std::shared_ptr<HTLockScreenSlideUpDelegate> slideUpDelegate_;
     std::shared_ptr<HTLockScreenSlideUpToAppController> cameraSlideUpController_;
     std::shared_ptr<HTLockScreenSlideUpToAppController> bottomLeftSlideUpController_;

@@ -11,7 +11,8 @@
 
 namespace {
 
-// One key: a round button that reports its key when the finger lifts on it.
+// One key: a round button that reports its key when the finger lifts on it, and the finger's
+// coming and going.
 class Key : public PWView {
 public:
     Key(int key, std::weak_ptr<HTNumberPadWithDelegate> pad) : key_(key), pad_(std::move(pad))
@@ -21,12 +22,22 @@ public:
     }
     void touchesEnded(const Touches&, const std::shared_ptr<PWEvent>&) override
     {
-        if (auto pad = pad_.lock())
+        if (auto pad = pad_.lock()) {
+            pad->_keyTouched(false);
             pad->_keyPressed(key_);
+        }
     }
-    void touchesBegan(const Touches&, const std::shared_ptr<PWEvent>&) override {}
+    void touchesBegan(const Touches&, const std::shared_ptr<PWEvent>&) override
+    {
+        if (auto pad = pad_.lock())
+            pad->_keyTouched(true);
+    }
     void touchesMoved(const Touches&, const std::shared_ptr<PWEvent>&) override {}
-    void touchesCancelled(const Touches&, const std::shared_ptr<PWEvent>&) override {}
+    void touchesCancelled(const Touches&, const std::shared_ptr<PWEvent>&) override
+    {
+        if (auto pad = pad_.lock())
+            pad->_keyTouched(false);
+    }
 
 private:
     const int key_;
@@ -64,15 +75,10 @@ void HTNumberPadWithDelegate::layoutSubviews()
             keyViews_.push_back(view);
         }
     }
-    const FNRect b = bounds();
-    const double rowWidth = 3 * circleSize_.width + 2 * horizontalSpacing_;
-    const double left = b.origin.x + (b.size.width - rowWidth) / 2;
     for (std::size_t i = 0; i < keyViews_.size(); ++i) {
         if (!keyViews_[i])
             continue;
-        const double x = left + static_cast<double>(i % 3) * (circleSize_.width + horizontalSpacing_);
-        const double y = b.origin.y + static_cast<double>(i / 3) * (circleSize_.height + kVerticalSpacing);
-        keyViews_[i]->setFrame(FNRect::make(x, y, circleSize_.width, circleSize_.height));
+        keyViews_[i]->setFrame(slotFrame(i));
         keyViews_[i]->layer()->setCornerRadius(circleSize_.width / 2);
         // The digit sits in the middle of its circle.
         for (const auto& label : keyViews_[i]->subviews())
@@ -80,8 +86,24 @@ void HTNumberPadWithDelegate::layoutSubviews()
     }
 }
 
+FNRect HTNumberPadWithDelegate::slotFrame(std::size_t slot) const
+{
+    const FNRect b = bounds();
+    const double rowWidth = 3 * circleSize_.width + 2 * horizontalSpacing_;
+    const double left = b.origin.x + (b.size.width - rowWidth) / 2;
+    const double x = left + static_cast<double>(slot % 3) * (circleSize_.width + horizontalSpacing_);
+    const double y = b.origin.y + static_cast<double>(slot / 3) * (circleSize_.height + kVerticalSpacing);
+    return FNRect::make(x, y, circleSize_.width, circleSize_.height);
+}
+
 void HTNumberPadWithDelegate::_keyPressed(int key)
 {
     if (keyAction_)
         keyAction_(key);
+}
+
+void HTNumberPadWithDelegate::_keyTouched(bool down)
+{
+    if (pressAction_)
+        pressAction_(down);
 }

@@ -7,11 +7,14 @@
 #include <string>
 
 class FNObject;
+class HTNumberPadWithDelegate;
+class PWButton;
 class PWColor;
 class HTUIPasscodeLockView;
 
 // Told what the user does in a passcode view: typed (or deleted), submitted a whole passcode,
-// matched a finger instead, or pressed cancel. Every operation is optional.
+// matched a finger instead, pressed cancel or emergency, or put a finger on a key of the view's
+// number pad and took it off again. Every operation is optional.
 class HTUIPasscodeLockViewDelegate {
 public:
     virtual ~HTUIPasscodeLockViewDelegate() = default;
@@ -20,6 +23,8 @@ public:
     virtual void passcodeLockViewPasscodeEnteredViaPlinth(const std::shared_ptr<HTUIPasscodeLockView>&) {}
     virtual void passcodeLockViewCancelButtonPressed(const std::shared_ptr<HTUIPasscodeLockView>&) {}
     virtual void passcodeLockViewEmergencyCallButtonPressed(const std::shared_ptr<HTUIPasscodeLockView>&) {}
+    virtual void passcodeLockViewKeypadKeyDown(const std::shared_ptr<HTUIPasscodeLockView>&) {}
+    virtual void passcodeLockViewKeypadKeyUp(const std::shared_ptr<HTUIPasscodeLockView>&) {}
 };
 
 // Passcode styles: 0 four digits, 1 six digits, 2 a longer number, 3 letters and digits.
@@ -92,6 +97,15 @@ public:
 
 protected:
     virtual void _statusTextDidChange() {}
+    // Tells the delegate a finger went down on a key (or left it).
+    void _noteKeypadKeyTouched(bool down);
+    // A text button under the entry ("Emergency", "Cancel") whose tap tells the delegate; made
+    // once the view is shared.
+    using DelegateReport = void (HTUIPasscodeLockViewDelegate::*)(const std::shared_ptr<HTUIPasscodeLockView>&);
+    std::shared_ptr<PWButton> _makeReportingButton(const char* title, DelegateReport report);
+    // The emergency and cancel buttons under a laid-out pad's first and last columns, in the
+    // margin below it, each shown while the view shows it.
+    void _layoutButtonsUnderPad(const HTNumberPadWithDelegate& pad, PWButton& emergency, PWButton& cancel, double margin);
 
 private:
     // The view's own background is the custom colour at the background alpha.

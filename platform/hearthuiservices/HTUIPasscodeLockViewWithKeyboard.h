@@ -5,14 +5,18 @@
 #include <memory>
 #include <string>
 
+class HTUIPasscodeLockNumberPad;
+class PWButton;
 class PWLabel;
 class PWTextField;
 class HTUIPasscodeLockViewWithKeyboardFieldDelegate;
 
-// A passcode view for passcodes of any length: a title over a secure entry field typed on the
-// keyboard (the number pad for a long number, the whole keyboard for letters). The keyboard's
-// return key submits what was typed to the delegate; the field takes no more text until the view
-// is reset. The field edits, and the keyboard comes up, once the view becomes first responder.
+// A passcode view for passcodes of any length: a title over a secure entry field. Letters are
+// typed on the keyboard, whose return key submits; a long number on the view's own number pad
+// (in place of the keyboard), whose "OK" key submits. A submission goes to the delegate and the
+// field takes no more text until the view is reset. The field edits, and the keyboard comes up
+// for letters, once the view becomes first responder. An "Emergency" and a "Cancel" button, each
+// while the view shows it, tell the delegate.
 class HTUIPasscodeLockViewWithKeyboard : public HTUIPasscodeLockView {
 public:
     // Use withStyle: the field goes in once the view is shared.
@@ -24,6 +28,11 @@ public:
     const std::shared_ptr<PWLabel>& titleLabel() const { return titleLabel_; }
     // Shows the status subtitle, when there is one, between the title and the field.
     const std::shared_ptr<PWLabel>& subtitleLabel() const { return subtitleLabel_; }
+    const std::shared_ptr<PWButton>& emergencyCallButton() const { return emergencyCallButton_; }
+    const std::shared_ptr<PWButton>& cancelButton() const { return cancelButton_; }
+    // A long number's pad and its submit key; none for letters.
+    const std::shared_ptr<HTUIPasscodeLockNumberPad>& numberPad() const { return numberPad_; }
+    const std::shared_ptr<PWButton>& okButton() const { return okButton_; }
     bool showsFailure() const { return showsFailure_; }
 
     bool becomeFirstResponder();
@@ -46,10 +55,15 @@ private:
     void textChanged();
     void submit();
     void updateTitle();
+    void padKeyPressed(int key);
 
     std::shared_ptr<PWLabel> titleLabel_;
     std::shared_ptr<PWLabel> subtitleLabel_;
     std::shared_ptr<PWTextField> passcodeField_;
+    std::shared_ptr<PWButton> emergencyCallButton_;
+    std::shared_ptr<PWButton> cancelButton_;
+    std::shared_ptr<HTUIPasscodeLockNumberPad> numberPad_;
+    std::shared_ptr<PWButton> okButton_;
     std::shared_ptr<HTUIPasscodeLockViewWithKeyboardFieldDelegate> fieldDelegate_;
     bool submitted_ = false;
     bool showsFailure_ = false;

@@ -23,27 +23,12 @@ constexpr int kKeypadSubtitleLines = 2;
 constexpr double kKeypadSubtitleMargin = 24;
 constexpr double kKeypadTitleToSubtitle = 4;
 constexpr double kKeypadDotsToPad = 40;
-// The text buttons under the pad's outer columns.
-constexpr double kKeypadTextButtonWidth = 100;
-constexpr double kKeypadTextButtonHeight = 30;
-
-std::shared_ptr<PWButton> keypadTextButton(const char* title)
-{
-    auto button = std::make_shared<PWButton>();
-    button->setTitleForState(std::string(title), PWControlStateNormal);
-    button->setTitleColorForState(PWColor::colorWithWhiteAlpha(1, 1), PWControlStateNormal);
-    button->setTitleColorForState(PWColor::colorWithWhiteAlpha(1, 0.5), PWControlStateHighlighted);
-    button->titleLabel()->setFont(PWFont::systemFontOfSize(16));
-    return button;
-}
 
 } // namespace
 
 HTUIPasscodeLockViewWithKeypad::HTUIPasscodeLockViewWithKeypad(int style)
     : HTUIPasscodeLockView(style), numberPad_(std::make_shared<HTUIPasscodeLockNumberPad>()),
-      titleLabel_(std::make_shared<PWLabel>()), subtitleLabel_(std::make_shared<PWLabel>()),
-      emergencyCallButton_(keypadTextButton("Emergency")),
-      cancelButton_(keypadTextButton("Cancel"))
+      titleLabel_(std::make_shared<PWLabel>()), subtitleLabel_(std::make_shared<PWLabel>())
 {
     titleLabel_->setFont(PWFont::systemFontOfSize(20));
     titleLabel_->setTextColor(PWColor::colorWithWhiteAlpha(1, 1));
@@ -64,6 +49,9 @@ HTUIPasscodeLockViewWithKeypad::HTUIPasscodeLockViewWithKeypad(int style)
 std::shared_ptr<HTUIPasscodeLockViewWithKeypad> HTUIPasscodeLockViewWithKeypad::withStyle(int style)
 {
     auto view = std::make_shared<HTUIPasscodeLockViewWithKeypad>(style);
+    view->emergencyCallButton_ =
+        view->_makeReportingButton("Emergency", &HTUIPasscodeLockViewDelegate::passcodeLockViewEmergencyCallButtonPressed);
+    view->cancelButton_ = view->_makeReportingButton("Cancel", &HTUIPasscodeLockViewDelegate::passcodeLockViewCancelButtonPressed);
     view->addSubview(view->titleLabel_);
     view->addSubview(view->subtitleLabel_);
     for (const auto& dot : view->entryDots_)
@@ -76,19 +64,10 @@ std::shared_ptr<HTUIPasscodeLockViewWithKeypad> HTUIPasscodeLockViewWithKeypad::
         if (auto self = weak.lock())
             self->keyPressed(key);
     });
-    using Tell = void (HTUIPasscodeLockViewDelegate::*)(const std::shared_ptr<HTUIPasscodeLockView>&);
-    const auto tellOnTap = [&view, weak](const std::shared_ptr<PWButton>& button, Tell tell) {
-        button->addTargetActionForControlEvents(
-            view,
-            [weak, tell](const std::shared_ptr<PWControl>&) {
-                auto self = weak.lock();
-                if (auto delegate = self ? self->delegate() : nullptr)
-                    (delegate.get()->*tell)(self);
-            },
-            PWControlEventTouchUpInside);
-    };
-    tellOnTap(view->emergencyCallButton_, &HTUIPasscodeLockViewDelegate::passcodeLockViewEmergencyCallButtonPressed);
-    tellOnTap(view->cancelButton_, &HTUIPasscodeLockViewDelegate::passcodeLockViewCancelButtonPressed);
+    view->numberPad_->setPressAction([weak](bool down) {
+        if (auto self = weak.lock())
+            self->_noteKeypadKeyTouched(down);
+    });
     view->updateEntry();
     return view;
 }
@@ -120,19 +99,7 @@ void HTUIPasscodeLockViewWithKeypad::layoutSubviews()
     }
     titleLabel_->setFrame(FNRect::make(0, titleBottom - kKeypadTitleHeight, b.size.width, kKeypadTitleHeight));
 
-    // Centred under the pad's first and last columns, in the margin below it.
-    const FNSize circle = HTUIPasscodeLockNumberPad::inputButtonCircleSize();
-    const double columnGap = numberPad_->horizontalSpacing();
-    const double padLeft = b.origin.x + (b.size.width - 3 * circle.width - 2 * columnGap) / 2;
-    const double buttonsY = padY + HTUIPasscodeLockNumberPad::kPadHeight +
-                            (HTUIPasscodeLockNumberPad::kPadBottomMargin - kKeypadTextButtonHeight) / 2;
-    const double firstMid = padLeft + circle.width / 2;
-    const double lastMid = padLeft + 2 * (circle.width + columnGap) + circle.width / 2;
-    emergencyCallButton_->setFrame(
-        FNRect::make(firstMid - kKeypadTextButtonWidth / 2, buttonsY, kKeypadTextButtonWidth, kKeypadTextButtonHeight));
-    cancelButton_->setFrame(FNRect::make(lastMid - kKeypadTextButtonWidth / 2, buttonsY, kKeypadTextButtonWidth, kKeypadTextButtonHeight));
-    emergencyCallButton_->setHidden(!showsEmergencyCallButton());
-    cancelButton_->setHidden(!showsCancelButton());
+    _layoutButtonsUnderPad(*numberPad_, *emergencyCallButton_, *cancelButton_, HTUIPasscodeLockNumberPad::kPadBottomMargin);
 }
 
 void HTUIPasscodeLockViewWithKeypad::reset()

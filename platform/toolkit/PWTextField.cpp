@@ -196,8 +196,13 @@ bool PWTextField::becomeFirstResponder()
     if (delegate)
         delegate->textFieldDidBeginEditing(me);
     sendActionsForControlEvents(PWControlEventEditingDidBegin);
-    if (PWKeyboardIsAutomaticAppearanceEnabled())
+    if (!PWKeyboardIsAutomaticAppearanceEnabled())
+        return true;
+    // The field's own input view stands in for the keyboard, which another field may have left in.
+    if (!inputView_)
         PWKeyboardOrderInAutomatic();
+    else if (PWKeyboardIsOrderedIn())
+        PWKeyboardOrderOutAutomatic();
     return true;
 }
 
@@ -205,7 +210,7 @@ bool PWTextField::resignFirstResponder()
 {
     const bool wasEditing = editing_;
     const bool ended = endEditingForced(false);
-    if (wasEditing && ended && PWKeyboardIsAutomaticAppearanceEnabled())
+    if (wasEditing && ended && !inputView_ && PWKeyboardIsAutomaticAppearanceEnabled())
         PWKeyboardOrderOutAutomatic();
     return ended;
 }

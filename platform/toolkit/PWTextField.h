@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 class PWButton;
 class PWColor;
@@ -122,10 +123,16 @@ public:
     std::shared_ptr<PWTextFieldDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(const std::shared_ptr<PWTextFieldDelegate>& delegate) { delegate_ = delegate; }
 
+    // A view of the field's owner that types into the field in place of the keyboard (the owner
+    // shows it and hands its keys to insertText and deleteBackward).
+    const std::shared_ptr<PWView>& inputView() const { return inputView_; }
+    void setInputView(std::shared_ptr<PWView> view) { inputView_ = std::move(view); }
+
     bool isEditing() const { return editing_; }
     // Starting needs the delegate's yes; ending too, unless forced. Each answers whether the
     // field edits (starting) or stopped editing (ending). With the keyboard's automatic
-    // appearance on, starting orders the keyboard in and resigning orders it out.
+    // appearance on, starting orders the keyboard in and resigning orders it out; a field with an
+    // input view of its own orders it out as it starts.
     virtual bool becomeFirstResponder();
     virtual bool resignFirstResponder();
     bool endEditingForced(bool force);
@@ -182,6 +189,7 @@ private:
     bool editing_ = false;
     std::shared_ptr<PWImage> background_;
     std::shared_ptr<PWView> rightView_;
+    std::shared_ptr<PWView> inputView_;
     long rightViewMode_ = PWTextFieldViewModeNever;
     std::shared_ptr<PWImageView> backgroundView_;
     std::shared_ptr<PWLabel> textLabelView_;

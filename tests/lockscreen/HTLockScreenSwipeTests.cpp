@@ -10,9 +10,11 @@
 #include "foundation/FNNotificationCenter.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "managedconfig/MNProfileConnection.h"
+#include "toolkit/PWButton.h"
 #include "toolkit/PWKeyboard.h"
 #include "toolkit/PWKeyboardInjector.h"
 #include "toolkit/PWLabel.h"
+#include "toolkit/PWPanGestureRecognizer.h"
 #include "toolkit/PWTextField.h"
 #include "lockscreen/HTLockScreenDrag.h"
 #include "lockscreen/HTLockScreenHintManager.h"
@@ -190,6 +192,40 @@ TEST_F(HTLockScreenPhoneSwipeTest, ThePasscodePageGoesOnlyWhenTheDeviceOpensAnot
     EXPECT_FALSE(HTTestLockScreen(manager())->isPasscodeLockVisible());
 }
 
+// A finger that slides a little on a key of the passcode keypad types its digit and leaves the
+// page where it is: while a key is touched the page scroll waits for a longer slide, and once the
+// finger is up a short slide takes the page again.
+TEST_F(HTLockScreenPhoneSwipeTest, AFingerSlidingOnAKeyTypesAndKeepsThePage)
+{
+    auto keypad = showTheKeypad();
+    ASSERT_TRUE(keypad);
+    auto view = lockScreenView();
+    const auto& key = keypad->numberPad()->keyViews().at(4);
+    const FNRect frame = key->convertRectToView(key->bounds(), nullptr);
+    const double offset = view->scrollView()->contentOffset().x;
+    const int finger = injector_.touchDownAtPoint({frame.midX(), frame.midY()});
+    for (double travel = 5; travel <= 30; travel += 5) {
+        advance(1.0 / 60);
+        injector_.moveTouchToPoint(finger, {frame.midX() - travel, frame.midY()});
+    }
+    EXPECT_EQ(view->scrollView()->contentOffset().x, offset) << "the page stays under a finger on a key";
+    injector_.liftTouch(finger);
+    runTransitions();
+    EXPECT_EQ(keypad->passcode(), "5");
+    EXPECT_EQ(view->currentPage(), HTLockScreenPagePasscode);
+
+    // Off the keys, the same slide moves the page.
+    const FNRect title = keypad->titleLabel()->convertRectToView(keypad->titleLabel()->bounds(), nullptr);
+    const int other = injector_.touchDownAtPoint({title.midX(), title.maxY() + 10});
+    for (double travel = 5; travel <= 30; travel += 5) {
+        advance(1.0 / 60);
+        injector_.moveTouchToPoint(other, {title.midX() - travel, title.maxY() + 10});
+    }
+    EXPECT_NE(view->scrollView()->contentOffset().x, offset);
+    injector_.liftTouch(other);
+    runTransitions();
+}
+
 // On the booted tablet a tap on the lock page below its text bounces the page towards the
 // passcode page and lets it fall back; once it has settled a second tap bounces it again; it
 // stays locked.
@@ -307,8 +343,9 @@ class HTLockScreenKeyboardPasscodeTest : public HTLockScreenPhoneSwipeTest,
 } // namespace
 
 // A passcode the keypad cannot take, set as the user or a policy would: on the passcode page the
-// entry field edits with the keyboard up, a wrong passcode typed on the keyboard is refused and
-// empties the field, and the right one unlocks to the home screen with the keyboard gone.
+// entry field edits, with the keyboard up for letters and the view's own number pad for a long
+// number; a wrong passcode typed on a keyboard is refused and empties the field, and the right one
+// (a long number tapped on its pad and its "OK") unlocks to the home screen with the keyboard gone.
 TEST_P(HTLockScreenKeyboardPasscodeTest, PasscodeTypedOnTheKeyboardUnlocks)
 {
     const HTKeyboardPasscodeCase& c = GetParam();
@@ -332,7 +369,9 @@ TEST_P(HTLockScreenKeyboardPasscodeTest, PasscodeTypedOnTheKeyboardUnlocks)
     EXPECT_EQ(field->style(), c.style);
     EXPECT_TRUE(field->isFirstResponder());
     EXPECT_EQ(PWTextField::_editingTextField(), field->passcodeField());
-    EXPECT_TRUE(PWKeyboardIsOrderedIn());
+    const bool ownPad = c.style == HTUIPasscodeStyleLongNumeric;
+    EXPECT_EQ(bool(field->numberPad()), ownPad);
+    EXPECT_EQ(PWKeyboardIsOrderedIn(), !ownPad);
 
     PWKeyboardInjector keyboard;
     const auto type = [&](const std::string& text, bool submit) {
@@ -353,13 +392,32 @@ TEST_P(HTLockScreenKeyboardPasscodeTest, PasscodeTypedOnTheKeyboardUnlocks)
     EXPECT_EQ(field->titleLabel()->text(), "Wrong Passcode");
     EXPECT_TRUE(field->isFirstResponder());
 
-    type(c.passcode, false);
+    if (ownPad) {
+        HTTapNumberPadKeys(field, field->numberPad(), c.passcode);
+    } else {
+        // Each typed letter holds the page scroll back for a moment.
+        const auto& pan = view->scrollView()->panGestureRecognizer();
+        EXPECT_TRUE(keyboard.typeKey(std::string(1, c.passcode[0])));
+        EXPECT_GT(pan->hysteresis(), PWPanGestureRecognizer::kHysteresis);
+        advance(0.3);
+        runUntilIdle();
+        EXPECT_EQ(pan->hysteresis(), PWPanGestureRecognizer::kHysteresis);
+        type(c.passcode + 1, false);
+    }
     EXPECT_EQ(field->passcode(), c.passcode);
     advance(0.5);
     runTransitions();
     HTRenderScreenToTestImage(std::string("lock-screen-phone-keyboard-passcode-") + c.name, 1);
 
-    type("", true);
+    if (ownPad) {
+        const auto& ok = field->okButton();
+        const FNRect frame = ok->convertRectToView(ok->bounds(), nullptr);
+        injector_.tapAtPoint({frame.midX(), frame.midY()});
+        advance(0.3);
+        runTransitions();
+    } else {
+        type("", true);
+    }
     EXPECT_FALSE(manager()->isUILocked());
     EXPECT_FALSE(HTDeviceLockController::sharedController()->isPasscodeLocked());
     EXPECT_TRUE(HTWorkspaceIsShowingHomeScreen());

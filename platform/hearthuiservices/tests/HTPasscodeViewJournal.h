@@ -17,5 +17,12 @@ public:
     {
         entries.push_back("entered " + view->passcode());
     }
+    void passcodeLockViewCancelButtonPressed(const std::shared_ptr<HTUIPasscodeLockView>&) override { entries.push_back("cancel"); }
+    void passcodeLockViewEmergencyCallButtonPressed(const std::shared_ptr<HTUIPasscodeLockView>&) override
+    {
+        entries.push_back("emergency");
+    }
+    void passcodeLockViewKeypadKeyDown(const std::shared_ptr<HTUIPasscodeLockView>&) override { entries.push_back("key down"); }
+    void passcodeLockViewKeypadKeyUp(const std::shared_ptr<HTUIPasscodeLockView>&) override { entries.push_back("key up"); }
     std::vector<std::string> entries;
 };

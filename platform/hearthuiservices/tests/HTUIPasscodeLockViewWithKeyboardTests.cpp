@@ -2,7 +2,10 @@
 #include "hearthuiservices/tests/HTPasscodeViewJournal.h"
 #include "hearthuiservices/HTUIPasscodeLockViewFactory.h"
 #include "hearthuiservices/HTUIPasscodeLockViewWithKeyboard.h"
+#include "hearthuiservices/HTUIPasscodeLockNumberPad.h"
 #include "hearthuiservices/HTUIPasscodeLockViewWithKeypad.h"
+#include "toolkit/PWButton.h"
+#include "toolkit/PWKeyboard.h"
 #include "toolkit/PWLabel.h"
 #include "toolkit/PWTextField.h"
 
@@ -105,5 +108,80 @@ TEST(HTUIPasscodeLockViewWithKeyboard, TypingAndSubmission)
         EXPECT_EQ(view->titleLabel()->text(), "Enter Passcode");
         ASSERT_TRUE(HTUIPasscodeLockViewResignFirstResponder(view));
         EXPECT_FALSE(view->isFirstResponder());
+    }
+}
+
+// Both keyboard views have the emergency and cancel buttons, each shown while the view shows it
+// and telling the delegate. A long number is typed on the view's own pad (its keys reported as
+// they are touched) and submitted with its "OK" key, the keyboard staying out; letters have no pad.
+TEST(HTUIPasscodeLockViewWithKeyboard, ButtonsAndTheLongNumbersPad)
+{
+    FNTemporaryDevice device;
+    const auto inside = [](const FNRect& outer, const FNRect& inner) {
+        return inner.minX() >= outer.minX() && inner.maxX() <= outer.maxX() && inner.minY() >= outer.minY() &&
+               inner.maxY() <= outer.maxY();
+    };
+    const auto apart = [](const FNRect& a, const FNRect& b) {
+        return a.maxX() <= b.minX() || b.maxX() <= a.minX() || a.maxY() <= b.minY() || b.maxY() <= a.minY();
+    };
+    for (int style : {HTUIPasscodeStyleLongNumeric, HTUIPasscodeStyleAlphanumeric}) {
+        SCOPED_TRACE(style);
+        auto view = HTUIPasscodeLockViewWithKeyboard::withStyle(style);
+        auto journal = std::make_shared<HTPasscodeViewJournal>();
+        view->setDelegate(journal);
+        view->setFrame(FNRect::make(0, 0, 320, 568));
+        view->setShowsEmergencyCallButton(false);
+        view->layoutIfNeeded();
+        EXPECT_TRUE(view->emergencyCallButton()->isHidden());
+        EXPECT_TRUE(view->cancelButton()->isHidden());
+        view->setShowsEmergencyCallButton(true);
+        view->setShowsCancelButton(true);
+        view->layoutIfNeeded();
+        for (const auto& button : {view->emergencyCallButton(), view->cancelButton()}) {
+            EXPECT_FALSE(button->isHidden());
+            EXPECT_EQ(button->superview().get(), view.get());
+            EXPECT_TRUE(inside(view->bounds(), button->frame()));
+            EXPECT_TRUE(apart(button->frame(), view->passcodeField()->frame()));
+        }
+        EXPECT_EQ(view->emergencyCallButton()->titleForState(PWControlStateNormal).value_or(""), "Emergency");
+        EXPECT_EQ(view->cancelButton()->titleForState(PWControlStateNormal).value_or(""), "Cancel");
+        view->emergencyCallButton()->sendActionsForControlEvents(PWControlEventTouchUpInside);
+        view->cancelButton()->sendActionsForControlEvents(PWControlEventTouchUpInside);
+        EXPECT_EQ(journal->entries, (std::vector<std::string>{"emergency", "cancel"}));
+        journal->entries.clear();
+
+        ASSERT_TRUE(HTUIPasscodeLockViewBecomeFirstResponder(view));
+        if (style == HTUIPasscodeStyleAlphanumeric) {
+            EXPECT_FALSE(view->numberPad());
+            EXPECT_FALSE(view->okButton());
+            EXPECT_TRUE(PWKeyboardIsOrderedIn());
+            ASSERT_TRUE(HTUIPasscodeLockViewResignFirstResponder(view));
+            EXPECT_FALSE(PWKeyboardIsOrderedIn());
+            continue;
+        }
+        const auto& pad = view->numberPad();
+        ASSERT_TRUE(pad && view->okButton());
+        EXPECT_FALSE(PWKeyboardIsOrderedIn()) << "the pad stands in for the keyboard";
+        EXPECT_EQ(view->passcodeField()->inputView(), pad);
+        EXPECT_TRUE(inside(view->bounds(), pad->frame()));
+        EXPECT_TRUE(apart(view->okButton()->frame(), view->cancelButton()->frame()));
+        EXPECT_LE(view->passcodeField()->frame().maxY(), pad->frame().minY());
+        EXPECT_EQ(view->okButton()->titleForState(PWControlStateNormal).value_or(""), "OK");
+        for (int key : {1, 2, 3, 4, HTNumberPadWithDelegate::kDeleteKey, 5, 6}) {
+            pad->_keyTouched(true);
+            pad->_keyTouched(false);
+            pad->_keyPressed(key);
+        }
+        view->okButton()->sendActionsForControlEvents(PWControlEventTouchUpInside);
+        view->okButton()->sendActionsForControlEvents(PWControlEventTouchUpInside);
+        pad->_keyPressed(7);
+        const std::vector<std::string> expected{
+            "key down", "key up", "changed 1",   "key down", "key up", "changed 12",    "key down", "key up",
+            "changed 123", "key down", "key up", "changed 1234", "key down", "key up", "changed 123", "key down",
+            "key up",   "changed 1235", "key down", "key up", "changed 12356", "entered 12356"};
+        EXPECT_EQ(journal->entries, expected) << "submitted once, nothing typed after";
+        EXPECT_EQ(view->passcode(), "12356");
+        ASSERT_TRUE(HTUIPasscodeLockViewResignFirstResponder(view));
+        EXPECT_FALSE(PWKeyboardIsOrderedIn());
     }
 }
