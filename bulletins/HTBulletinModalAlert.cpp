@@ -1,6 +1,7 @@
 #include "bulletins/HTBulletinModalAlert.h"
 
 #include "bulletins/HTBulletinAttachmentFactory.h"
+#include "bulletins/HTBulletinBannerController.h"
 #include "bulletins/HTBulletinModalController.h"
 #include "bulletins/HTBulletinSoundController.h"
 #include "compositing/GXImage.h"
@@ -9,7 +10,11 @@
 #include "lockscreen/HTLockStateAggregator.h"
 #include "postwall/POAction.h"
 #include "postwall/POBulletin.h"
+#include "toolkit/PWAccessibility.h"
 #include "toolkit/PWAlertView.h"
+#include "toolkit/PWAttributedString.h"
+#include "toolkit/PWColor.h"
+#include "toolkit/PWFontTextStyle.h"
 #include "toolkit/PWImage.h"
 #include "toolkit/PWImageView.h"
 #include "lockscreen/HTLockScreenManager.h"
@@ -17,6 +22,8 @@
 HTBulletinModalAlert::HTBulletinModalAlert(std::shared_ptr<POBulletin> bulletin, std::shared_ptr<HTBulletinModalAlert> superseded)
     : bulletin_(std::move(bulletin)), superseded_(std::move(superseded))
 {
+    // A bulletin's dialog is never put before a driver.
+    setAllowInCar(false);
 }
 
 HTBulletinModalAlert::~HTBulletinModalAlert()
@@ -92,27 +99,90 @@ std::vector<HTBulletinModalAlert::Entry> HTBulletinModalAlert::_actionsWithOptio
     return entries;
 }
 
-void HTBulletinModalAlert::configureRequirePasscodeForActions(bool, bool)
+void HTBulletinModalAlert::_configureSheetWithBulletinButtons()
 {
-    auto sheet = alertSheet();
+    const auto& all = bulletin_->buttons();
+    std::vector<std::shared_ptr<POButton>> kept;
+    std::vector<unsigned> indices;
+    std::size_t launching = 0;
+    for (std::size_t index = 0; index < all.size(); ++index) {
+        const auto& button = all[index];
+        const auto& action = button->action();
+        // A launch is offered only where the bulletin can perform it.
+        if (action && action->hasLaunchAction()) {
+            if (!bulletin_->actionBlockForActionWithOriginContext(action, kModalAlertActionOrigin, nullptr))
+                continue;
+            ++launching;
+        }
+        kept.push_back(button);
+        indices.push_back(unsigned(index));
+    }
+    if (kept.size() == all.size() || launching > 0) {
+        buttons_ = std::move(kept);
+        bulletinButtonIndices_ = std::move(indices);
+    } else {
+        buttons_.reset();
+        bulletinButtonIndices_.reset();
+    }
+    if (buttons_)
+        for (const auto& button : *buttons_)
+            alertSheet()->addButtonWithTitle(button->title());
+}
+
+void HTBulletinModalAlert::_configureSheetWithBulletinActions()
+{
     if (!actionsChosen_) {
         actions_ = _actionsWithOptions();
         if (actions_.empty())
             actions_ = _defaultActions();
         actionsChosen_ = true;
     }
+    auto sheet = alertSheet();
     for (const auto& entry : actions_)
         sheet->addButtonWithTitle(entry.title);
     sheet->setDefaultButtonIndex(actions_.size() > 2 ? long(actions_.size()) - 1 : 0);
-    // The bulletin's own modal texts, where it has them, stand for its title, subtitle and message.
+}
+
+void HTBulletinModalAlert::_configureTitle()
+{
+    auto sheet = alertSheet();
     const auto& content = bulletin_->modalAlertContent();
-    const std::string title = content ? content->title.value_or("") : bulletin_->title();
+    std::string title = content ? content->title.value_or("") : bulletin_->title();
+    if (title.empty() || bulletin_->suppressesTitle())
+        title = POBulletin_ht_defaultTitle(*bulletin_);
+    sheet->setTitle(title);
+    const auto& mask = bulletin_->accessoryIconMask();
+    auto mark = mask ? POAccessoryIcon_preferredImageForContentSizeCategoryTintColor(*mask, PWPreferredContentSizeCategory(),
+                                                                                     GXColor{0, 0, 0, 1})
+                     : nullptr;
+    if (!mark) {
+        sheet->setAttributedTitle(std::nullopt);
+        return;
+    }
+    PWTextAttributes text;
+    text.font = PWFontPreferredFontForTextStyleAddingSymbolicTraits(PWFontTextStyle::Headline, 0);
+    text.color = PWColor::blackColor();
+    PWAttributedString attributed(title + "\u00A0", text);
+    attributed.appendAttributedString(
+        PWAttributedString::attributedStringWithAttachment(std::make_shared<PWTextAttachment>(PWImage::imageWithBitmap(mark))));
+    sheet->setAttributedTitle(std::move(attributed));
+}
+
+void HTBulletinModalAlert::configureRequirePasscodeForActions(bool, bool)
+{
+    auto sheet = alertSheet();
+    if (!bulletin_->buttons().empty())
+        _configureSheetWithBulletinButtons();
+    else
+        _configureSheetWithBulletinActions();
+    _configureTitle();
+    // The bulletin's own modal texts, where it has them, stand for its subtitle and message.
+    const auto& content = bulletin_->modalAlertContent();
     const std::string subtitle = content ? content->subtitle.value_or("") : bulletin_->subtitle();
     const std::string message = content ? content->message.value_or("") : bulletin_->message();
-    sheet->setTitle(title.empty() || bulletin_->suppressesTitle() ? POBulletin_ht_defaultTitle(*bulletin_) : title);
     // A picture only above a short row of buttons (a sheet shown again with more keeps none).
     std::shared_ptr<GXImage> picture;
-    if (actions_.size() <= 2)
+    if ((!buttons_ || buttons_->size() <= 2) && actions_.size() <= 2)
         if (auto controller = HTBulletinModalController::sharedInstanceIfExists())
             picture = controller->attachmentImageForBulletin(bulletin_);
     sheet->setAccessoryView(picture ? std::make_shared<PWImageView>(PWImage::imageWithBitmap(picture)) : nullptr);
@@ -154,19 +224,24 @@ void HTBulletinModalAlert::dismissWithReason(int reason)
     if (reason != kPendReason)
         if (auto sounds = HTBulletinSoundController::sharedInstanceIfExists())
             sounds->killSoundForBulletin(bulletin_);
-    dismiss();
+    dismiss(reason);
 }
 
 void HTBulletinModalAlert::alertViewClickedButtonAtIndex(const std::shared_ptr<PWAlertView>&, long index)
 {
     if (auto sounds = HTBulletinSoundController::sharedInstanceIfExists())
         sounds->killSoundForBulletin(bulletin_);
-    if (index < 0 || static_cast<std::size_t>(index) >= actions_.size()) {
-        FNLogDebug("%@-alertView:clickedButtonAtIndex: index out of bounds (%ld) -> buttons: %@ actions: %lu", description(),
-                   index, "(null)", actions_.size());
+    if (buttons_ && index >= 0 && std::size_t(index) < buttons_->size()) {
+        _handleAction((*buttons_)[std::size_t(index)]->action());
         return;
     }
-    const Entry entry = actions_[static_cast<std::size_t>(index)];
+    if (index < 0 || std::size_t(index) >= actions_.size()) {
+        FNLogDebug("%@-alertView:clickedButtonAtIndex: index out of bounds (%ld) -> buttons: %@ actions: %@", description(), index,
+                   buttons_ ? std::to_string(buttons_->size()) + " buttons" : std::string("(null)"),
+                   std::to_string(actions_.size()) + " actions");
+        return;
+    }
+    const Entry entry = actions_[std::size_t(index)];
     if (!entry.action) {
         // The options: shown anew with the group's actions.
         actions_.clear();
@@ -183,14 +258,18 @@ void HTBulletinModalAlert::_handleAction(const std::shared_ptr<POAction>& action
     std::weak_ptr<HTBulletinModalAlert> weakSelf = std::static_pointer_cast<HTBulletinModalAlert>(shared_from_this());
     // The action's own block, or the launch of what it names.
     auto block = bulletin_->actionBlockForActionWithOriginContext(action, kModalAlertActionOrigin, nullptr);
-    auto completion = [weakSelf, block](bool success) {
-        if (success && block)
+    auto completion = [weakSelf, block, action, bulletin = bulletin_](bool success) {
+        // An action that asks the person for something (a typed reply) goes to a banner pulled
+        // down for it.
+        if (success && action && action->hasInteractiveAction())
+            HTBulletinBannerController::sharedInstance()->modallyPresentBannerForBulletinAction(bulletin, action);
+        else if (success && block)
             block(false);
         if (auto strong = weakSelf.lock())
             strong->buttonDismissed();
     };
     const bool passcodeLocked = HTLockStateAggregator::sharedInstance()->lockState() & HTAggregateLockStatePasscodeLocked;
-    if (passcodeLocked && (action->isAuthenticationRequired() || action->activationMode() == POActionActivationModeForeground))
+    if (passcodeLocked && action && (action->isAuthenticationRequired() || action->activationMode() == POActionActivationModeForeground))
         HTLockScreenManager::sharedInstance()->applicationRequestedDeviceUnlockWithCompletion(completion);
     else
         completion(true);

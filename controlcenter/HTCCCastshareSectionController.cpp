@@ -381,9 +381,7 @@ void HTCCCastshareSectionController::_showSkycastView(const std::shared_ptr<PWCo
                 if (auto me = weakSelf.lock())
                     me->_skycastDoneButtonTapped();
             }));
-        // The section is a strip of the panel: the list covers the panel's whole window.
-        navigation->setModalPresentationStyle(PWModalPresentationOverCurrentContext);
-        _presentationContext()->presentViewControllerAnimatedCompletion(navigation, true, nullptr);
+        presentViewControllerAnimatedCompletion(navigation, true, nullptr);
         return;
     }
     skycastModalSheet_ = std::make_shared<MYRoutingSheet>(2);
@@ -393,14 +391,6 @@ void HTCCCastshareSectionController::_showSkycastView(const std::shared_ptr<PWCo
             me->_updateForSkycastStateChange();
         }
     });
-}
-
-std::shared_ptr<PWViewController> HTCCCastshareSectionController::_presentationContext()
-{
-    auto context = std::static_pointer_cast<PWViewController>(shared_from_this());
-    while (auto parent = context->parentViewController())
-        context = parent;
-    return context;
 }
 
 void HTCCCastshareSectionController::_dismissSkycastControllerAnimated(bool animated)
@@ -434,7 +424,11 @@ void HTCCCastshareSectionController::_flingerTapped(const std::shared_ptr<PWCont
         return;
     }
     flingerSection_->setShowingMenu(true);
-    flingerDiscoveryController_->presentDiscoverableModeAlertController(true);
+    const auto& popover = flingerAlertController_->popoverPresentationController();
+    popover->setSourceRect(flingerSection_->bounds());
+    popover->setSourceView(flingerSection_);
+    popover->setPermittedArrowDirections(PWPopoverArrowDirectionDown);
+    flingerAlertController_->presentFromViewControllerAnimated(std::static_pointer_cast<PWViewController>(shared_from_this()), true);
 }
 
 void HTCCCastshareSectionController::routingControllerAvailableRoutesDidChange(const std::shared_ptr<MYRoutingController>&)

@@ -85,8 +85,6 @@ private:
     void _prepare();
     void _showSkycastView(const std::shared_ptr<PWControl>& sender);
     void _dismissSkycastControllerAnimated(bool animated);
-    // Where a full-window picker is presented from: the panel's root controller.
-    std::shared_ptr<PWViewController> _presentationContext();
     void _updateForSkycastStateChange();
     void _updateSkycastControlAsEnabled(bool enabled);
     void _updateForFlingerStateChange();

@@ -45,10 +45,6 @@
 
 namespace {
 
-bool hasInteractiveAction(const std::shared_ptr<POAction>& action) { return action && action->behavior() != 0; }
-
-bool hasRemoteViewAction(const std::shared_ptr<POAction>& action) { return action && action->remoteViewControllerClassName(); }
-
 std::set<std::string> identifiersOf(const HTAwayBulletinListItem& item)
 {
     std::set<std::string> identifiers;
@@ -412,10 +408,10 @@ std::shared_ptr<HTAwayBulletinListItem> HTLockScreenNotificationListController::
 
 bool HTLockScreenNotificationListController::_shouldCacheBannerForBulletin(const POBulletin& bulletin)
 {
-    if (hasRemoteViewAction(bulletin.raiseAction()))
+    if (bulletin.raiseAction() && bulletin.raiseAction()->hasRemoteViewAction())
         return true;
     const auto& actions = bulletin.supplementaryActionsForLayout(1);
-    return std::any_of(actions.begin(), actions.end(), [](const auto& action) { return hasInteractiveAction(action); });
+    return std::any_of(actions.begin(), actions.end(), [](const auto& action) { return action && action->hasInteractiveAction(); });
 }
 
 void HTLockScreenNotificationListController::observerAddBulletinForFeedPlayLightsAndSirensWithReply(
@@ -810,7 +806,7 @@ void HTLockScreenNotificationListController::_performActionForContext(const std:
     _dismissBulletinsForActionContext(*context);
     const auto bulletin = context->bulletin();
     const auto action = bulletin ? bulletin->actionWithIdentifier(context->identifier()) : nullptr;
-    if (bulletin && hasInteractiveAction(action)) {
+    if (bulletin && action && action->hasInteractiveAction()) {
         HTBacklightController::sharedInstance()->resetLockScreenIdleTimerWithDuration(
             HTBacklightController::defaultLockScreenDimIntervalWhenNotificationsPresent());
         HTBulletinBannerController::sharedInstance()->modallyPresentBannerForBulletinAction(bulletin, action);

@@ -287,6 +287,8 @@ void HTTodayViewController::viewDidLoad()
     const FNSize size = footer_->sizeThatFits({width, 1000});
     footer_->setFrame(FNRect::make(0, 0, width, size.height));
     table->setTableFooterView(footer_);
+    // Today's date header and footer scroll with its rows.
+    table->_setHeaderAndFooterViewsFloat(false);
 }
 
 void HTTodayViewController::viewWillLayoutSubviews()

@@ -35,6 +35,12 @@ FNProcessWide<HTWidgetColumnPreWarmSequence> htWidgetColumnPreWarmSequence;
 
 } // namespace
 
+void HTWidgetHandlingNCColumnViewController::viewDidLoad()
+{
+    HTNCColumnViewController::viewDidLoad();
+    ncTableViewController()->tableView()->_setHeaderAndFooterViewsFloat(true);
+}
+
 void HTWidgetHandlingNCColumnViewController::setDelegate(const std::shared_ptr<HTWidgetHandlingNCColumnViewControllerDelegate>& delegate)
 {
     if (delegate_.lock() == delegate)

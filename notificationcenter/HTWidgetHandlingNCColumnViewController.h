@@ -54,6 +54,9 @@ public:
 
     virtual std::string _representedGroup() const { return kWidgetGroup; }
 
+    // HTNCColumnViewController: the widgets' headers float over their rows.
+    void viewDidLoad() override;
+
     std::shared_ptr<HTWidgetHandlingNCColumnViewControllerDelegate> delegate() const { return delegate_.lock(); }
     // A new delegate is asked at once for the identifier order.
     void setDelegate(const std::shared_ptr<HTWidgetHandlingNCColumnViewControllerDelegate>& delegate);

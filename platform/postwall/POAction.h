@@ -151,6 +151,11 @@ public:
     const ResponseBlock& responseBlock() const { return responseBlock_; }
     void setResponseBlock(ResponseBlock block) { responseBlock_ = std::move(block); }
     bool hasBlock() const { return block_ || responseBlock_; }
+    // Whether running it asks the person for something first (typed text, say), which a banner
+    // pulled down for it collects.
+    bool hasInteractiveAction() const { return behavior_ != 0; }
+    // Whether another process draws a view for it.
+    bool hasRemoteViewAction() const { return remoteViewControllerClassName_.has_value(); }
     // Runs the response block with the response, else the block.
     bool runWithContextResponse(const std::shared_ptr<FNObject>& context, const FNValue& response) const
     {
@@ -175,4 +180,24 @@ private:
     Block block_;
     ResponseBlock responseBlock_;
     FNValue behaviorParameters_;
+};
+
+// One of a bulletin's own buttons: its title and the action it runs.
+class POButton : public FNObject {
+public:
+    static std::shared_ptr<POButton> buttonWithTitleAction(std::string title, std::shared_ptr<POAction> action)
+    {
+        auto made = std::make_shared<POButton>();
+        made->title_ = std::move(title);
+        made->action_ = std::move(action);
+        return made;
+    }
+    const std::string& title() const { return title_; }
+    void setTitle(std::string title) { title_ = std::move(title); }
+    const std::shared_ptr<POAction>& action() const { return action_; }
+    void setAction(std::shared_ptr<POAction> action) { action_ = std::move(action); }
+
+private:
+    std::string title_;
+    std::shared_ptr<POAction> action_;
 };

@@ -194,6 +194,9 @@ public:
         supplementaryActions_[layout] = std::move(actions);
     }
     bool hasSupplementaryActionsForLayout(int layout) const { return supplementaryActions_.count(layout) != 0; }
+    // Buttons of its own, which a modal alert offers instead of its actions.
+    const std::vector<std::shared_ptr<POButton>>& buttons() const { return buttons_; }
+    void setButtons(std::vector<std::shared_ptr<POButton>> buttons) { buttons_ = std::move(buttons); }
     const std::shared_ptr<POAction>& dismissAction() const { return dismissAction_; }
     void setDismissAction(std::shared_ptr<POAction> action) { dismissAction_ = std::move(action); }
     bool suppressesMessageForPrivacy() const { return suppressesMessageForPrivacy_ || sectionSuppressesMessage_; }
@@ -343,6 +346,7 @@ private:
     std::optional<std::string> fullUnlockActionLabel_;
     bool preservesUnlockActionCase_ = false;
     std::map<int, std::vector<std::shared_ptr<POAction>>> supplementaryActions_;
+    std::vector<std::shared_ptr<POButton>> buttons_;
     std::shared_ptr<POAction> dismissAction_;
     std::shared_ptr<POSound> sound_;
     bool canBeSilencedByMenuButtonPress_ = true;

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "toolkit/PWAlertView.h"
+#include "toolkit/PWPopoverController.h"
 
 class PWScreen;
+class PWView;
 class PWViewController;
 
 #include <functional>
@@ -21,10 +23,29 @@ struct PWAlertAction {
     std::function<void(const PWAlertAction&)> handler;
 };
 
+// Where an alert presented as a popover points: a rectangle of a view, and the arrow directions
+// it may take. Without a source view the alert is not a popover.
+class PWPopoverPresentationController : public FNObject {
+public:
+    std::shared_ptr<PWView> sourceView() const { return sourceView_.lock(); }
+    void setSourceView(const std::shared_ptr<PWView>& view) { sourceView_ = view; }
+    const FNRect& sourceRect() const { return sourceRect_; }
+    void setSourceRect(const FNRect& rect) { sourceRect_ = rect; }
+    unsigned permittedArrowDirections() const { return permittedArrowDirections_; }
+    void setPermittedArrowDirections(unsigned directions) { permittedArrowDirections_ = directions; }
+
+private:
+    FNRect sourceRect_{};
+    unsigned permittedArrowDirections_ = PWPopoverArrowDirectionDown;
+    std::weak_ptr<PWView> sourceView_;
+};
+
 // An alert made of actions: shown as an alert view with one button an action (the cancel action
 // its cancel button, the first default action its default one); a chosen button runs its action's
-// handler and puts the alert away. Main thread.
-class PWAlertController : public FNObject, public PWAlertViewDelegate {
+// handler and puts the alert away. An action sheet whose popover presentation names a source view
+// is presented from a view controller as a popover at that view instead: its title, message and a
+// row per action but the cancel one, which a touch outside the popover stands for. Main thread.
+class PWAlertController : public FNObject, public PWAlertViewDelegate, public PWPopoverControllerDelegate {
 public:
     static constexpr int kStyleActionSheet = 0;
     static constexpr int kStyleAlert = 1;
@@ -47,13 +68,22 @@ public:
     // while its view is in none).
     void presentFromViewControllerAnimated(const std::shared_ptr<PWViewController>& presenter, bool animated);
     void dismissAnimated(bool animated);
-    bool isPresented() const { return alertView_ && alertView_->isVisible(); }
+    bool isPresented() const { return (alertView_ && alertView_->isVisible()) || (popover_ && popover_->isPopoverVisible()); }
     const std::shared_ptr<PWAlertView>& alertView() const { return alertView_; }
+    // Made on first asking.
+    const std::shared_ptr<PWPopoverPresentationController>& popoverPresentationController();
+    // The popover it is shown in, while presented as one.
+    const std::shared_ptr<PWPopoverController>& popover() const { return popover_; }
 
     // PWAlertViewDelegate
     void alertViewClickedButtonAtIndex(const std::shared_ptr<PWAlertView>& view, long index) override;
+    // PWPopoverControllerDelegate: a touch outside is the cancel action.
+    void popoverControllerDidDismissPopover(PWPopoverController& popover) override;
 
 private:
+    void _presentAsPopoverAnimated(bool animated);
+    void _chooseActionAtIndex(std::size_t index);
+
     std::string title_;
     std::string message_;
     int style_ = kStyleAlert;
@@ -61,4 +91,6 @@ private:
     std::optional<std::size_t> defaultActionIndex_;
     std::shared_ptr<PWAlertView> alertView_;
     std::shared_ptr<PWScreen> screen_;
+    std::shared_ptr<PWPopoverPresentationController> popoverPresentation_;
+    std::shared_ptr<PWPopoverController> popover_;
 };

@@ -4,6 +4,7 @@
 #include "compositing/GXTextLayout.h"
 #include "compositing/LYLayer.h"
 #include "foundation/FNProcessState.h"
+#include "toolkit/PWFont.h"
 #include "toolkit/PWLabel.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWTextField.h"
@@ -82,9 +83,34 @@ void drawCentredLines(GXContext& context, const std::string& text, const GXFont&
     }
 }
 
+// The styled title wrapped and centred as the plain one is, in its font wherever no run names one.
+GXTextAttributes attributedTitleAttributes(const PWAttributedString& title, long maximumLines)
+{
+    GXTextAttributes attributes = title.textAttributes(PWFont(kTitleFont), kTextColor, int(maximumLines), GXLineBreak::TruncateTail);
+    attributes.alignment = GXTextAlignment::Center;
+    return attributes;
+}
+
 } // namespace
 
 PWAlertView::PWAlertView() = default;
+
+void PWAlertView::setAttributedTitle(std::optional<PWAttributedString> title)
+{
+    attributedTitle_ = std::move(title);
+    redraw();
+}
+
+double PWAlertView::titleHeightForWidth(double width) const
+{
+    if (!attributedTitle_)
+        return heightOfLines(title_, kTitleFont, width, numberOfLinesInTitle_);
+    if (attributedTitle_->length() == 0)
+        return 0;
+    return std::ceil(GXTextLayout(attributedTitle_->string(), attributedTitleAttributes(*attributedTitle_, numberOfLinesInTitle_))
+                         .sizeForWidth(width)
+                         .height);
+}
 
 void PWAlertView::setTitle(const std::string& title)
 {
@@ -123,6 +149,9 @@ void PWAlertView::setNumberOfLinesInTitle(long lines)
 
 long PWAlertView::numberOfTitleLinesForWidth(double width) const
 {
+    if (attributedTitle_)
+        return GXTextLayout(attributedTitle_->string(), attributedTitleAttributes(*attributedTitle_, numberOfLinesInTitle_))
+            .lineCountForWidth(width - 2 * kMargin);
     return title_.empty() ? 0 : long(wrappedLines(title_, kTitleFont, width - 2 * kMargin, numberOfLinesInTitle_).size());
 }
 
@@ -274,7 +303,7 @@ PWAlertView::Layout PWAlertView::layoutForWidth(double width) const
     layout.width = width;
     const double textWidth = width - 2 * kMargin;
     double y = kMargin + 4;
-    const double titleHeight = heightOfLines(title_, kTitleFont, textWidth, numberOfLinesInTitle_);
+    const double titleHeight = titleHeightForWidth(textWidth);
     layout.title = FNRect::make(kMargin, y, textWidth, titleHeight);
     y += titleHeight + (titleHeight > 0 ? 4 : 0);
     const double subtitleHeight = heightOfLines(subtitle_, kSubtitleFont, textWidth, 0);
@@ -379,7 +408,11 @@ void PWAlertView::redraw()
     setBounds(FNRect::make(0, 0, layout.width, layout.height));
     GXContext context({layout.width, layout.height}, PWScreen::mainScreen()->scale());
     context.fillRoundedRect(FNRect::make(0, 0, layout.width, layout.height), kCornerRadius, kPanelColor);
-    drawCentredLines(context, title_, kTitleFont, kTextColor, layout.title, numberOfLinesInTitle_);
+    if (attributedTitle_)
+        GXTextLayout(attributedTitle_->string(), attributedTitleAttributes(*attributedTitle_, numberOfLinesInTitle_))
+            .drawInRect(context, layout.title);
+    else
+        drawCentredLines(context, title_, kTitleFont, kTextColor, layout.title, numberOfLinesInTitle_);
     drawCentredLines(context, subtitle_, kSubtitleFont, kTextColor, layout.subtitle, 0);
     drawCentredLines(context, message_, kMessageFont, kTextColor, layout.message, numberOfLinesInMessage_);
     if (accessoryView_)

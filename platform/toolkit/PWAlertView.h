@@ -1,5 +1,6 @@
 #pragma once
 
+#include "toolkit/PWAttributedString.h"
 #include "toolkit/PWModalView.h"
 
 #include <memory>
@@ -31,6 +32,9 @@ public:
 
     const std::string& title() const { return title_; }
     void setTitle(const std::string& title);
+    // Styled text drawn in the title's place (its runs over the title's font), none for the plain title.
+    const std::optional<PWAttributedString>& attributedTitle() const { return attributedTitle_; }
+    void setAttributedTitle(std::optional<PWAttributedString> title);
     const std::string& message() const { return message_; }
     void setMessage(const std::string& message);
     // A bold line between the title and the message; empty takes no room.
@@ -126,10 +130,12 @@ private:
         double height = 0;
     };
     Layout layoutForWidth(double width) const;
+    double titleHeightForWidth(double width) const;
     // Draws the panel into the layer when it is shown.
     void redraw();
 
     std::string title_;
+    std::optional<PWAttributedString> attributedTitle_;
     std::string message_;
     std::string subtitle_;
     long numberOfLinesInMessage_ = 0;

@@ -52,33 +52,84 @@ void PWNavigationBar::applyStyle()
             button->setTitleColorForState(tint, PWControlStateNormal);
 }
 
-std::shared_ptr<PWButton> PWNavigationBar::makeButton(const std::shared_ptr<PWBarButtonItem>& item)
+std::shared_ptr<PWButton> PWNavigationBar::addBarButton(const std::string& title, bool bold, std::function<void()> pressed)
 {
-    if (!item)
-        return nullptr;
     auto button = std::make_shared<PWButton>(FNRect{});
-    button->setTitleForState(item->title(), PWControlStateNormal);
-    button->titleLabel()->setFont(item->style() == PWBarButtonItemStyle::Done
-                                      ? PWFont::boldSystemFontOfSize(kNavigationBarTitleFontSize)
-                                      : PWFont::systemFontOfSize(kNavigationBarTitleFontSize));
-    std::weak_ptr<PWBarButtonItem> weakItem = item;
+    button->setTitleForState(title, PWControlStateNormal);
+    button->titleLabel()->setFont(bold ? PWFont::boldSystemFontOfSize(kNavigationBarTitleFontSize)
+                                       : PWFont::systemFontOfSize(kNavigationBarTitleFontSize));
     button->addTargetActionForControlEvents(
-        button,
-        [weakItem](const std::shared_ptr<PWControl>&) {
-            if (auto pressed = weakItem.lock())
-                pressed->press();
-        },
-        PWControlEventTouchUpInside);
+        button, [pressed = std::move(pressed)](const std::shared_ptr<PWControl>&) { pressed(); }, PWControlEventTouchUpInside);
     addSubview(button);
     return button;
 }
 
-void PWNavigationBar::pushNavigationItem(const std::shared_ptr<PWNavigationItem>& item)
+std::shared_ptr<PWButton> PWNavigationBar::makeButton(const std::shared_ptr<PWBarButtonItem>& item)
+{
+    if (!item)
+        return nullptr;
+    return addBarButton(item->title(), item->style() == PWBarButtonItemStyle::Done, [weakItem = std::weak_ptr<PWBarButtonItem>(item)] {
+        if (auto pressed = weakItem.lock())
+            pressed->press();
+    });
+}
+
+std::shared_ptr<PWButton> PWNavigationBar::makeBackButton(const PWNavigationItem& back)
+{
+    std::weak_ptr<PWNavigationBar> weakSelf = std::static_pointer_cast<PWNavigationBar>(shared_from_this());
+    return addBarButton("\u2039 " + (back.title().empty() ? std::string("Back") : back.title()), false, [weakSelf] {
+        if (auto self = weakSelf.lock())
+            self->_backButtonPressed();
+    });
+}
+
+void PWNavigationBar::_backButtonPressed()
+{
+    auto top = topItem();
+    if (!top || !backItem())
+        return;
+    auto keep = shared_from_this();
+    if (auto delegate = this->delegate()) {
+        // The delegate pops through its own stack (which pops the bar), or refuses.
+        if (delegate->navigationBarShouldPopItem(*this, *top) && topItem() == top)
+            popNavigationItemAnimated(true);
+        return;
+    }
+    popNavigationItemAnimated(true);
+}
+
+void PWNavigationBar::pushNavigationItemAnimated(const std::shared_ptr<PWNavigationItem>& item, bool animated)
+{
+    if (!item)
+        return;
+    items_.push_back(item);
+    showTopItemAnimated(animated);
+}
+
+std::shared_ptr<PWNavigationItem> PWNavigationBar::popNavigationItemAnimated(bool animated)
+{
+    if (items_.size() < 2)
+        return nullptr;
+    auto popped = items_.back();
+    items_.pop_back();
+    showTopItemAnimated(animated);
+    return popped;
+}
+
+void PWNavigationBar::setItemsAnimated(std::vector<std::shared_ptr<PWNavigationItem>> items, bool animated)
+{
+    std::erase(items, nullptr);
+    items_ = std::move(items);
+    showTopItemAnimated(animated);
+}
+
+void PWNavigationBar::showTopItemAnimated(bool animated)
 {
     for (const auto& button : {leftButton_, rightButton_})
         if (button)
             button->removeFromSuperview();
-    topItem_ = item;
+    const auto item = topItem();
+    const auto back = backItem();
     if (!titleLabel_) {
         titleLabel_ = std::make_shared<PWLabel>(FNRect{});
         titleLabel_->setFont(PWFont::boldSystemFontOfSize(kNavigationBarTitleFontSize));
@@ -87,9 +138,24 @@ void PWNavigationBar::pushNavigationItem(const std::shared_ptr<PWNavigationItem>
     }
     titleLabel_->setText(item ? std::optional<std::string>(item->title()) : std::nullopt);
     leftButton_ = item ? makeButton(item->leftBarButtonItem()) : nullptr;
+    backButton_ = item && back && !leftButton_ ? makeBackButton(*back) : nullptr;
+    if (backButton_)
+        leftButton_ = backButton_;
     rightButton_ = item ? makeButton(item->rightBarButtonItem()) : nullptr;
     applyStyle();
     setNeedsLayout();
+    if (!animated)
+        return;
+    std::vector<std::shared_ptr<PWView>> shown{titleLabel_};
+    for (const auto& button : {leftButton_, rightButton_})
+        if (button)
+            shown.push_back(button);
+    for (const auto& view : shown)
+        view->setAlpha(0);
+    PWView::animateWithDurationAnimations(kItemFadeDuration, [shown] {
+        for (const auto& view : shown)
+            view->setAlpha(1);
+    });
 }
 
 void PWNavigationBar::layoutSubviews()

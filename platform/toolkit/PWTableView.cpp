@@ -91,6 +91,7 @@ void PWTableView::recycleCell(std::shared_ptr<PWTableViewCell>& cell)
         return;
     cell->removeFromSuperview();
     cell->setSectionLocationAnimated(0, false);
+    cell->setHighlightedAnimated(false, false);
     if (const auto& identifier = cell->reuseIdentifier())
         reusableCells_[*identifier].push_back(cell);
     cell = nullptr;
@@ -162,6 +163,7 @@ void PWTableView::updateVisibleCells()
                 addSubview(entry.cell);
             entry.cell->setFrame(FNRect::make(0, entry.y, visible.size.width, entry.height));
             entry.cell->setSectionLocationAnimated(pwTableSectionLocation(row, rows.size()), false);
+            _configureEditingControlsOfCell(entry.cell, row, index);
             styleSeparatorOfCell(*entry.cell);
             pwTableFadeIn(entry.cell, std::exchange(entry.appearance, PWTableViewRowAnimationNone));
             if (fresh && source) {
@@ -170,6 +172,133 @@ void PWTableView::updateVisibleCells()
                 source->tableViewWillDisplayCellForRowAtIndexPath(*this, arriving, *PWIndexPathForRowInSection(row, index));
             }
         }
+    }
+    _placeFloatingHeaders();
+}
+
+void PWTableView::_setHeaderAndFooterViewsFloat(bool flag)
+{
+    if (headersFloat_ == flag)
+        return;
+    headersFloat_ = flag;
+    placeViews();
+}
+
+void PWTableView::_placeFloatingHeaders()
+{
+    if (!headersFloat_)
+        return;
+    const double top = contentOffset().y + contentInset().top;
+    const double width = bounds().size.width;
+    for (std::size_t index = 0; index < sections_.size(); ++index) {
+        auto& section = sections_[index];
+        if (!section.header)
+            continue;
+        const double end = section.rows.empty() ? section.headerY + section.headerHeight
+                                                : section.rows.back().y + section.rows.back().height;
+        // Held at the top while its rows pass under it, then pushed off by the section's end.
+        const double y = std::max(section.headerY, std::min(top, end - section.headerHeight));
+        section.header->setFrame(FNRect::make(0, y, width, section.headerHeight));
+        bringSubviewToFront(section.header);
+    }
+}
+
+void PWTableView::_configureEditingControlsOfCell(const std::shared_ptr<PWTableViewCell>& cell, std::size_t row, std::size_t section)
+{
+    auto source = dataSource();
+    const auto path = PWIndexPathForRowInSection(row, section);
+    const int style = editing_ && source ? source->tableViewEditingStyleForRowAtIndexPath(*this, *path) : PWTableViewCellEditingStyleNone;
+    const bool reorder = editing_ && source && source->tableViewCanMoveRowAtIndexPath(*this, *path);
+    const bool confirming = deleteConfirmationRow_ && deleteConfirmationRow_->first == section && deleteConfirmationRow_->second == row;
+    const bool hadGrip = cell->_reorderControl() != nullptr;
+    cell->_setEditingStyleShowsReorderControl(style, reorder);
+    if (confirming != (cell->_deleteConfirmationButton() != nullptr))
+        cell->_setDeleteConfirmationTitle(confirming ? deleteConfirmationTitle_ : std::nullopt);
+    if (reorder && !hadGrip)
+        if (auto pan = panGestureRecognizer())
+            pan->requireGestureRecognizerToFail(cell->_reorderPanGestureRecognizer());
+    std::weak_ptr<PWTableView> weakSelf = std::static_pointer_cast<PWTableView>(shared_from_this());
+    std::weak_ptr<PWTableViewCell> weakCell = cell;
+    // The row is found again at each tap: updates move it.
+    const auto currentPath = [weakSelf, weakCell]() -> std::shared_ptr<FNIndexPath> {
+        auto self = weakSelf.lock();
+        auto current = weakCell.lock();
+        return self && current ? self->_indexPathForCell(current.get()) : nullptr;
+    };
+    cell->_setEditingControlHandlers(
+        [weakSelf, currentPath] {
+            auto self = weakSelf.lock();
+            auto path = currentPath();
+            if (!self || !path)
+                return;
+            // A second tap on a row waiting for its confirmation takes the confirmation away.
+            if (self->deleteConfirmationRow_ && self->deleteConfirmationRow_->first == path->indexAtPosition(0) &&
+                self->deleteConfirmationRow_->second == path->indexAtPosition(1)) {
+                self->deleteConfirmationRow_.reset();
+                self->deleteConfirmationTitle_.reset();
+            } else {
+                self->tapEditingControlForRowAtIndexPathFromTouch(*path);
+            }
+            self->updateVisibleCells();
+        },
+        [weakSelf] {
+            if (auto self = weakSelf.lock()) {
+                self->tapDeleteConfirmationButton();
+                self->updateVisibleCells();
+            }
+        },
+        [weakSelf, weakCell, currentPath](int state, FNPoint point) {
+            auto self = weakSelf.lock();
+            auto current = weakCell.lock();
+            if (self && current)
+                self->_reorderDragOfCell(current, currentPath(), state, point);
+        });
+}
+
+void PWTableView::_reorderDragOfCell(const std::shared_ptr<PWTableViewCell>& cell, const std::shared_ptr<FNIndexPath>& path, int state,
+                                     FNPoint point)
+{
+    if (!path)
+        return;
+    const FNRect rest = rectForRowAtIndexPath(*path);
+    const double fingerY = point.y;
+    switch (static_cast<PWGestureRecognizerState>(state)) {
+    case PWGestureRecognizerState::Began:
+        // Where on the row the finger took it (the recognizer begins a little way into the drag).
+        reorderGrab_ = point.y - cell->frame().origin.y;
+        bringSubviewToFront(cell);
+        [[fallthrough]];
+    case PWGestureRecognizerState::Changed:
+        // The row rides under the finger above the others.
+        cell->setFrame(FNRect::make(rest.origin.x, fingerY - reorderGrab_, rest.size.width, rest.size.height));
+        break;
+    case PWGestureRecognizerState::Ended: {
+        // It lands in place of the row under its middle; past the last row of a section, at its end.
+        const double middle = fingerY - reorderGrab_ + rest.size.height / 2;
+        std::shared_ptr<FNIndexPath> proposed = indexPathForRowAtPoint({rest.midX(), middle});
+        if (!proposed)
+            for (std::size_t section = sections_.size(); section-- > 0;)
+                if (middle >= sections_[section].headerY) {
+                    const std::size_t count = sections_[section].rows.size();
+                    const bool same = section == path->indexAtPosition(0);
+                    proposed = PWIndexPathForRowInSection(same ? count - 1 : count, section);
+                    break;
+                }
+        if (!proposed || !dragRowAtIndexPathToProposedIndexPathFromTouch(*path, *proposed))
+            setNeedsLayout();
+        PWView::animateWithDurationAnimations(0.25, [self = std::static_pointer_cast<PWTableView>(shared_from_this())] {
+            self->placeViews();
+        });
+        break;
+    }
+    case PWGestureRecognizerState::Cancelled:
+    case PWGestureRecognizerState::Failed:
+        PWView::animateWithDurationAnimations(0.25, [self = std::static_pointer_cast<PWTableView>(shared_from_this())] {
+            self->placeViews();
+        });
+        break;
+    default:
+        break;
     }
 }
 
@@ -189,6 +318,9 @@ void PWTableView::setContentOffset(FNPoint offset)
     PWScrollView::setContentOffset(offset);
     if (isDragging() && contentOffset() != before)
         _closeRowsShowingActionsExcept(nullptr);
+    // A row never stays highlighted under a finger that scrolls.
+    if (contentOffset() != before)
+        _unhighlightRowAnimated(false);
     updateVisibleCells();
 }
 
@@ -427,9 +559,32 @@ void PWTableView::touchesBegan(const Touches& touches, const std::shared_ptr<PWE
         if (selectionIndexPath_) {
             selectionTouch_ = touches.front();
             selectionOffset_ = contentOffset();
+            auto source = dataSource();
+            auto cell = cellForRowAtIndexPath(*selectionIndexPath_);
+            if (source && cell && source->tableViewShouldHighlightRowAtIndexPath(*this, *selectionIndexPath_)) {
+                cell->setHighlightedAnimated(true, false);
+                highlightedCell_ = cell;
+            }
         }
     }
     PWScrollView::touchesBegan(touches, event);
+}
+
+void PWTableView::_unhighlightRowAnimated(bool animated)
+{
+    if (auto cell = std::exchange(highlightedCell_, {}).lock())
+        cell->setHighlightedAnimated(false, animated);
+}
+
+void PWTableView::touchesMoved(const Touches& touches, const std::shared_ptr<PWEvent>& event)
+{
+    // A finger that slides off its row, or further than a tap may, leaves it.
+    if (auto touch = selectionTouch_.lock(); touch && std::find(touches.begin(), touches.end(), touch) != touches.end()) {
+        const FNPoint now = touch->locationInView(this);
+        if (std::hypot(now.x - selectionStart_.x, now.y - selectionStart_.y) > kPWTableTapAllowableMovement)
+            _unhighlightRowAnimated(false);
+    }
+    PWScrollView::touchesMoved(touches, event);
 }
 
 void PWTableView::touchesEnded(const Touches& touches, const std::shared_ptr<PWEvent>& event)
@@ -437,6 +592,7 @@ void PWTableView::touchesEnded(const Touches& touches, const std::shared_ptr<PWE
     auto touch = selectionTouch_.lock();
     auto chosen = std::exchange(selectionIndexPath_, nullptr);
     selectionTouch_.reset();
+    _unhighlightRowAnimated(true);
     if (touch && chosen && std::find(touches.begin(), touches.end(), touch) != touches.end() && !isDragging() &&
         contentOffset() == selectionOffset_) {
         const FNPoint end = touch->locationInView(this);
@@ -453,6 +609,7 @@ void PWTableView::touchesCancelled(const Touches& touches, const std::shared_ptr
 {
     selectionTouch_.reset();
     selectionIndexPath_ = nullptr;
+    _unhighlightRowAnimated(true);
     PWScrollView::touchesCancelled(touches, event);
 }
 
@@ -475,6 +632,8 @@ void PWTableView::setEditing(bool editing)
     // Rows swipe to their delete confirmation only outside editing mode.
     _closeRowsShowingActionsExcept(nullptr);
     _setRowActionsForVisibleCells();
+    // The rows show or put away their editing controls and grips.
+    updateVisibleCells();
     setNeedsLayout();
 }
 

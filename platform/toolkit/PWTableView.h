@@ -127,11 +127,19 @@ public:
     FNRect rectForHeaderInSection(std::size_t section) const;
     // The index path of the row under the point (in the table's content), none between rows.
     std::shared_ptr<FNIndexPath> indexPathForRowAtPoint(FNPoint point) const;
-    // A tap on a row: highlight allowed, then selected. A finger that goes down on a row and
+    // A tap on a row: highlight allowed, then selected. A finger down on a row highlights it (when
+    // the data source allows) until it lifts, slides off or the content moves. A finger that goes down on a row and
     // lifts on it within 10 points, without the content having moved (no drag, no glide, no swipe
     // taking it) and outside editing mode does the same.
     void selectRowAtIndexPathFromTouch(const FNIndexPath& indexPath);
+    void _unhighlightRowAnimated(bool animated);
+    // Shows the editing accessories the data source asks for on a visible row and binds them.
+    void _configureEditingControlsOfCell(const std::shared_ptr<PWTableViewCell>& cell, std::size_t row, std::size_t section);
+    // A finger on a row's grip: the row follows it and, let go, lands where it was dropped.
+    void _reorderDragOfCell(const std::shared_ptr<PWTableViewCell>& cell, const std::shared_ptr<FNIndexPath>& path, int state,
+                            FNPoint point);
     void touchesBegan(const Touches& touches, const std::shared_ptr<PWEvent>& event) override;
+    void touchesMoved(const Touches& touches, const std::shared_ptr<PWEvent>& event) override;
     void touchesEnded(const Touches& touches, const std::shared_ptr<PWEvent>& event) override;
     void touchesCancelled(const Touches& touches, const std::shared_ptr<PWEvent>& event) override;
     // The delete confirmation a tap on a row's editing control shows; tapping it commits the delete.
@@ -154,6 +162,10 @@ public:
     virtual int _separatorBackdropOverlayBlendMode() const { return separatorBlendMode_; }
     virtual void _setSeparatorBackdropOverlayBlendMode(int mode);
 
+    // Floating, a section's header stays at the top of the visible content while its rows scroll
+    // under it, pushed up by the next section's header (off until set).
+    bool _headerAndFooterViewsFloat() const { return headersFloat_; }
+    void _setHeaderAndFooterViewsFloat(bool flag);
     // Editing mode: every row shows its editing control and, when it may move, its reorder grip.
     bool isEditing() const { return editing_; }
     void setEditing(bool editing);
@@ -244,6 +256,11 @@ private:
     std::shared_ptr<FNIndexPath> selectionIndexPath_;
     FNPoint selectionStart_{};
     FNPoint selectionOffset_{};
+    std::weak_ptr<PWTableViewCell> highlightedCell_;
+    double reorderGrab_ = 0;
+    bool headersFloat_ = false;
+    // Places the headers of a floating table where the scroll leaves them.
+    void _placeFloatingHeaders();
     std::optional<std::string> deleteConfirmationTitle_;
     std::vector<Section> sections_;
     std::map<std::string, std::vector<std::shared_ptr<PWTableViewCell>>> reusableCells_;

@@ -1,5 +1,7 @@
 #include "toolkit/PWTableViewCell.h"
 
+#include "compositing/LYLayer.h"
+
 #include "toolkit/PWApplication.h"
 #include "toolkit/PWColor.h"
 #include "toolkit/PWPanGestureRecognizer.h"
@@ -26,6 +28,11 @@ void PWTableViewCell::installContentViewIfNeeded()
 void PWTableViewCell::didMoveToSuperview()
 {
     installContentViewIfNeeded();
+    // A row taken off the table mid-swipe ends its swipe, so what it held (an awake screen) goes.
+    if (!superview()) {
+        fingerOnSwipe_ = false;
+        setSwiping(false);
+    }
 }
 
 void PWTableViewCell::setSeparatorStyle(int style)
@@ -85,12 +92,168 @@ bool PWTableViewCell::_shouldReverseLayoutDirection() const
     return PWApplication::userInterfaceLayoutDirectionIsRightToLeft();
 }
 
+namespace {
+constexpr double kHighlightFadeDuration = 0.3;
+} // namespace
+
+void PWTableViewCell::setHighlightedAnimated(bool highlighted, bool animated)
+{
+    if (highlighted == highlighted_)
+        return;
+    highlighted_ = highlighted;
+    if (!highlightView_) {
+        highlightView_ = std::make_shared<PWView>();
+        highlightView_->setBackgroundColor(PWColor::colorWithWhiteAlpha(0.5, 0.3));
+        highlightView_->setUserInteractionEnabled(false);
+        highlightView_->setAlpha(0);
+        installContentViewIfNeeded();
+        insertSubviewBelowSubview(highlightView_, contentView_);
+        setNeedsLayout();
+        layoutIfNeeded();
+    }
+    const auto shade = highlightView_;
+    const auto apply = [shade, highlighted] { shade->setAlpha(highlighted ? 1 : 0); };
+    // The shade comes at once under the finger and fades when it lifts.
+    if (animated && !highlighted)
+        PWView::animateWithDurationAnimations(kHighlightFadeDuration, apply);
+    else
+        PWView::performWithoutAnimation(apply);
+}
+
+namespace {
+
+// A round control of the editing style: red with a bar to delete, green with a cross to insert.
+std::shared_ptr<PWControl> pwEditingControlOfStyle(int style)
+{
+    auto control = std::make_shared<PWControl>();
+    auto circle = std::make_shared<PWView>(FNRect::make(8, 0, 22, 22));
+    circle->setUserInteractionEnabled(false);
+    circle->layer()->setCornerRadius(11);
+    circle->setBackgroundColor(style == 2 ? PWColor::colorWithRedGreenBlueAlpha(0.3, 0.85, 0.39, 1)
+                                          : PWColor::colorWithRedGreenBlueAlpha(1, 0.23, 0.19, 1));
+    control->addSubview(circle);
+    auto bar = [&](FNRect frame) {
+        auto stroke = std::make_shared<PWView>(frame);
+        stroke->setUserInteractionEnabled(false);
+        stroke->setBackgroundColor(PWColor::colorWithWhiteAlpha(1, 1));
+        circle->addSubview(stroke);
+    };
+    bar(FNRect::make(5, 10, 12, 2));
+    if (style == 2)
+        bar(FNRect::make(10, 5, 2, 12));
+    return control;
+}
+
+// Three grey lines the finger takes the row by.
+std::shared_ptr<PWView> pwReorderGrip()
+{
+    auto grip = std::make_shared<PWView>();
+    for (int line = 0; line < 3; ++line) {
+        auto stroke = std::make_shared<PWView>(FNRect::make(10, 0, 18, 1.5));
+        stroke->setUserInteractionEnabled(false);
+        stroke->setBackgroundColor(PWColor::colorWithWhiteAlpha(0.62, 1));
+        grip->addSubview(stroke);
+    }
+    return grip;
+}
+
+} // namespace
+
+void PWTableViewCell::_setEditingStyleShowsReorderControl(int style, bool reorder)
+{
+    if (style != editingStyle_) {
+        editingStyle_ = style;
+        if (editingControl_)
+            editingControl_->removeFromSuperview();
+        editingControl_ = nullptr;
+        if (style == 1 || style == 2) {
+            editingControl_ = pwEditingControlOfStyle(style);
+            std::weak_ptr<PWTableViewCell> weakSelf = std::static_pointer_cast<PWTableViewCell>(shared_from_this());
+            editingControl_->addTargetActionForControlEvents(
+                editingControl_,
+                [weakSelf](const std::shared_ptr<PWControl>&) {
+                    if (auto self = weakSelf.lock(); self && self->editingControlTapped_)
+                        self->editingControlTapped_();
+                },
+                PWControlEventTouchUpInside);
+            addSubview(editingControl_);
+        }
+        if (style != 1)
+            _setDeleteConfirmationTitle(std::nullopt);
+    }
+    if (reorder != showsReorderControl_) {
+        showsReorderControl_ = reorder;
+        if (reorderControl_)
+            reorderControl_->removeFromSuperview();
+        reorderControl_ = nullptr;
+        reorderPan_ = nullptr;
+        if (reorder) {
+            reorderControl_ = pwReorderGrip();
+            reorderPan_ = std::make_shared<PWPanGestureRecognizer>();
+            reorderPan_->setMaximumNumberOfTouches(1);
+            std::weak_ptr<PWTableViewCell> weakSelf = std::static_pointer_cast<PWTableViewCell>(shared_from_this());
+            reorderPan_->addTargetAction(shared_from_this(), [weakSelf](const std::shared_ptr<PWGestureRecognizer>& recognizer) {
+                auto self = weakSelf.lock();
+                if (self && self->reorderDragged_)
+                    self->reorderDragged_(int(recognizer->state()), recognizer->locationInView(self->superview()));
+            });
+            reorderControl_->addGestureRecognizer(reorderPan_);
+            addSubview(reorderControl_);
+        }
+    }
+    setNeedsLayout();
+}
+
+void PWTableViewCell::_setDeleteConfirmationTitle(std::optional<std::string> title)
+{
+    if (deleteConfirmationButton_)
+        deleteConfirmationButton_->removeFromSuperview();
+    deleteConfirmationButton_ = nullptr;
+    if (title) {
+        deleteConfirmationButton_ = _PWTableViewCellActionButton::actionButtonWithStyle(1);
+        deleteConfirmationButton_->setTitleForState(*title, PWControlStateNormal);
+        std::weak_ptr<PWTableViewCell> weakSelf = std::static_pointer_cast<PWTableViewCell>(shared_from_this());
+        deleteConfirmationButton_->addTargetActionForControlEvents(
+            deleteConfirmationButton_,
+            [weakSelf](const std::shared_ptr<PWControl>&) {
+                if (auto self = weakSelf.lock(); self && self->deleteConfirmed_)
+                    self->deleteConfirmed_();
+            },
+            PWControlEventTouchUpInside);
+        addSubview(deleteConfirmationButton_);
+    }
+    setNeedsLayout();
+}
+
 void PWTableViewCell::layoutSubviews()
 {
     installContentViewIfNeeded();
-    const double width = bounds().size.width, height = bounds().size.height;
+    const double fullWidth = bounds().size.width, height = bounds().size.height;
     const bool reversed = _shouldReverseLayoutDirection();
-    contentView_->setFrame(FNRect::make(reversed ? revealed_ : -revealed_, 0, width, height));
+    // The editing accessories take their strips from the content.
+    const double leading = editingControl_ ? kEditingControlWidth : 0;
+    double trailing = reorderControl_ ? kReorderControlWidth : 0;
+    if (deleteConfirmationButton_) {
+        const double buttonWidth = std::ceil(deleteConfirmationButton_->sizeThatFits({0, height}).width);
+        trailing = buttonWidth;
+        deleteConfirmationButton_->setFrame(FNRect::make(reversed ? 0 : fullWidth - buttonWidth, 0, buttonWidth, height));
+    }
+    if (editingControl_) {
+        editingControl_->setFrame(FNRect::make(reversed ? fullWidth - leading : 0, 0, leading, height));
+        for (const auto& circle : editingControl_->subviews())
+            circle->setFrame(FNRect::make(8, std::floor((height - 22) / 2), 22, 22));
+    }
+    if (reorderControl_) {
+        reorderControl_->setHidden(deleteConfirmationButton_ != nullptr);
+        reorderControl_->setFrame(FNRect::make(reversed ? 0 : fullWidth - kReorderControlWidth, 0, kReorderControlWidth, height));
+        const auto& lines = reorderControl_->subviews();
+        for (std::size_t line = 0; line < lines.size(); ++line)
+            lines[line]->setFrame(FNRect::make(10, std::floor(height / 2) - 6 + 5.0 * double(line), 18, 1.5));
+    }
+    const double width = fullWidth - leading - trailing;
+    contentView_->setFrame(FNRect::make((reversed ? trailing + revealed_ : leading - revealed_), 0, width, height));
+    if (highlightView_)
+        highlightView_->setFrame(FNRect::make(0, 0, width, height));
     layoutSeparatorView();
     if (!rowActionsView_)
         return;
@@ -160,6 +323,8 @@ void PWTableViewCell::setRowActionsForIndexPath(std::vector<std::shared_ptr<PWTa
         if (old->button())
             old->button()->removeTargetForControlEvents(this, PWControlEventTouchUpInside);
     revealed_ = 0;
+    fingerOnSwipe_ = false;
+    setSwiping(false);
     rowActions_ = std::move(actions);
     rowActionsIndexPath_ = std::move(indexPath);
     if (!rowActions_.empty()) {
@@ -221,8 +386,8 @@ void PWTableViewCell::handleSwipe(const std::shared_ptr<PWPanGestureRecognizer>&
     switch (pan->state()) {
     case PWGestureRecognizerState::Began:
         swipeStart_ = revealed_;
-        if (swipingHandler_)
-            swipingHandler_(true);
+        fingerOnSwipe_ = true;
+        setSwiping(true);
         // A finger catches a row still settling where it is now.
         contentView_->removeAllAnimations();
         if (rowActionsView_) {
@@ -240,9 +405,8 @@ void PWTableViewCell::handleSwipe(const std::shared_ptr<PWPanGestureRecognizer>&
     case PWGestureRecognizerState::Cancelled: {
         const double velocity = toward * pan->velocityInView(this).x;
         const bool open = velocity > kSwipeFlingVelocity || (velocity > -kSwipeFlingVelocity && revealed_ > width / 2);
+        fingerOnSwipe_ = false;
         setRevealedAnimated(open ? width : 0, true);
-        if (swipingHandler_)
-            swipingHandler_(false);
         break;
     }
     default:
@@ -255,9 +419,23 @@ void PWTableViewCell::setShowingRowActionsAnimated(bool showing, bool animated)
     setRevealedAnimated(showing && !rowActions_.empty() ? rowActionsWidth() : 0, animated);
 }
 
+void PWTableViewCell::setSwiping(bool swiping)
+{
+    if (swiping_ == swiping)
+        return;
+    swiping_ = swiping;
+    // The handler may drop the row: the cell outlives the call (unless it is already going).
+    auto keepAlive = weak_from_this().lock();
+    if (swipingHandler_)
+        swipingHandler_(swiping);
+}
+
 void PWTableViewCell::setRevealedAnimated(double revealed, bool animated)
 {
     revealed_ = revealed;
+    // Closed with no finger on it: the swipe is over.
+    if (revealed <= 0 && !fingerOnSwipe_)
+        setSwiping(false);
     setNeedsLayout();
     if (animated)
         PWView::animateWithDurationAnimations(kSwipeSettleDuration, [this] { layoutIfNeeded(); });

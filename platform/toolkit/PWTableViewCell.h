@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+class PWButton;
 class PWColor;
+class PWControl;
 class PWGestureRecognizer;
 class PWPanGestureRecognizer;
 class PWTableViewRowAction;
@@ -50,8 +52,41 @@ public:
     // The recognizer of the row's swipe, once the row has had actions; a scrolling owner waits for
     // it to fail so that a sideways drag opens the row instead of scrolling.
     const std::shared_ptr<PWPanGestureRecognizer>& rowActionsSwipeGestureRecognizer() const { return swipe_; }
-    // Told true when a finger starts swiping the row and false when it lets go.
+    // Told true when a finger starts swiping the closed row, and false once the row is closed
+    // again (let go closed, closed by a tap, a chosen action, another row's swipe or its owner):
+    // the swipe lasts while the row's actions show.
     void setRowActionsSwipingHandler(std::function<void(bool swiping)> handler) { swipingHandler_ = std::move(handler); }
+    bool isSwipingRowActions() const { return swiping_; }
+
+    // Editing mode's accessories: the control at the leading edge (0 none, 1 delete, 2 insert)
+    // and the reorder grip at the trailing edge, each taking its width from the content; while a
+    // delete waits for its confirmation, the confirmation button (of the title) stands in the
+    // grip's place. The table sets them and hears a tap on the control or the button, and the grip
+    // dragged (its recognizer's state and the finger's place in the table).
+    static constexpr double kEditingControlWidth = 38;
+    static constexpr double kReorderControlWidth = 38;
+    void _setEditingStyleShowsReorderControl(int style, bool reorder);
+    int _editingStyle() const { return editingStyle_; }
+    bool _showsReorderControl() const { return showsReorderControl_; }
+    void _setDeleteConfirmationTitle(std::optional<std::string> title);
+    const std::shared_ptr<PWControl>& _editingControl() const { return editingControl_; }
+    const std::shared_ptr<PWView>& _reorderControl() const { return reorderControl_; }
+    const std::shared_ptr<PWButton>& _deleteConfirmationButton() const { return deleteConfirmationButton_; }
+    const std::shared_ptr<PWPanGestureRecognizer>& _reorderPanGestureRecognizer() const { return reorderPan_; }
+    void _setEditingControlHandlers(std::function<void()> controlTapped, std::function<void()> confirmed,
+                                    std::function<void(int state, FNPoint point)> reorderDragged)
+    {
+        editingControlTapped_ = std::move(controlTapped);
+        deleteConfirmed_ = std::move(confirmed);
+        reorderDragged_ = std::move(reorderDragged);
+    }
+
+    // While a finger rests on the row, a shade lies under its content (none for a cell that draws
+    // its own highlight by overriding).
+    bool isHighlighted() const { return highlighted_; }
+    virtual void setHighlightedAnimated(bool highlighted, bool animated);
+    // The shade while highlighted, made on first use.
+    const std::shared_ptr<PWView>& _highlightView() const { return highlightView_; }
 
     // The table hands the cell out again for another row.
     virtual void prepareForReuse() {}
@@ -77,6 +112,7 @@ private:
     void handleSwipe(const std::shared_ptr<PWPanGestureRecognizer>& pan);
     void chooseRowAction(std::size_t index);
     void setRevealedAnimated(double revealed, bool animated);
+    void setSwiping(bool swiping);
     void updateSeparatorView();
     void layoutSeparatorView();
 
@@ -95,6 +131,19 @@ private:
     std::function<void(bool)> swipingHandler_;
     double revealed_ = 0;
     double swipeStart_ = 0;
+    bool swiping_ = false;
+    bool fingerOnSwipe_ = false;
+    bool highlighted_ = false;
+    std::shared_ptr<PWView> highlightView_;
+    int editingStyle_ = 0;
+    bool showsReorderControl_ = false;
+    std::shared_ptr<PWControl> editingControl_;
+    std::shared_ptr<PWView> reorderControl_;
+    std::shared_ptr<PWPanGestureRecognizer> reorderPan_;
+    std::shared_ptr<PWButton> deleteConfirmationButton_;
+    std::function<void()> editingControlTapped_;
+    std::function<void()> deleteConfirmed_;
+    std::function<void(int, FNPoint)> reorderDragged_;
     int sectionLocation_ = 0;
     int separatorStyle_ = 1;
     std::shared_ptr<PWColor> separatorColor_;

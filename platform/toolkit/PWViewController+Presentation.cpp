@@ -266,8 +266,19 @@ void PWViewController::presentViewControllerAnimatedCompletion(const std::shared
         return;
     }
     const PWModalPresentationStyle style = controller->modalPresentationStyle();
-    FN_ASSERT(style == PWModalPresentationOverCurrentContext || style == PWModalPresentationCustom,
-              "only presentation over the current context or custom is supported: %@", controller);
+    FN_ASSERT(style == PWModalPresentationFullScreen || style == PWModalPresentationOverCurrentContext ||
+                  style == PWModalPresentationCustom,
+              "only presentation full screen, over the current context or custom is supported: %@", controller);
+    // Full screen covers what the whole hierarchy shows: a child hands it to the root it sits under.
+    if (style == PWModalPresentationFullScreen) {
+        if (auto parent = parentViewController()) {
+            auto root = parent;
+            while (auto above = root->parentViewController())
+                root = above;
+            root->presentViewControllerAnimatedCompletion(controller, animated, std::move(completion));
+            return;
+        }
+    }
     FN_ASSERT(!presented_, "%@ already presents %@", this, presented_);
     FN_ASSERT(!controller->presentingViewController(), "%@ is already presented", controller);
     if (style == PWModalPresentationCustom) {

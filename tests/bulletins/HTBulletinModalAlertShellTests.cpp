@@ -1,6 +1,7 @@
 #include "workspace/HTUnlockedShellTestCase.h"
 
 #include "alerts/HTAlertItemsController.h"
+#include "bulletins/HTBannerController.h"
 #include "bulletins/HTBulletinModalAlert.h"
 #include "bulletins/HTBulletinModalController.h"
 #include "bulletins/HTBulletinSoundController.h"
@@ -12,6 +13,7 @@
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTLockScreenViewControllerBase.h"
+#include "postwall/POAccessoryIcon.h"
 #include "postwall/POAction.h"
 #include "postwall/POBulletin.h"
 #include "postwall/POServer.h"
@@ -21,6 +23,8 @@
 #include "support/HTTestImages.h"
 #include "support/HTTestLockState.h"
 #include "workspace/HTWorkspaceAlerts.h"
+#include "toolkit/PWAttributedString.h"
+#include "toolkit/PWAccessibility.h"
 #include "toolkit/PWImageView.h"
 #include "toolkit/PWScreen.h"
 
@@ -191,6 +195,130 @@ TEST_F(HTBulletinModalAlertShellTest, SheetShowsTheModalTextsAndSubtitle)
         advance(1.0);
         ASSERT_EQ(shownAlert(), nullptr);
     }
+}
+
+// A bulletin with buttons of its own offers them instead of its actions, in their order; a finger
+// on one runs that button's action.
+TEST_F(HTBulletinModalAlertShellTest, OwnButtonsStandInForTheActions)
+{
+    post({}, [this](POBulletin& b) {
+        auto snooze = POAction::actionWithIdentifierTitle("snooze", "Snooze");
+        snooze->setActivationMode(POActionActivationModeBackground);
+        snooze->setBlock([this](const std::shared_ptr<FNObject>&) {
+            ran_.push_back("snooze");
+            return true;
+        });
+        auto show = POAction::actionWithLaunchBundleIDCallblock("com.varnel.reminders", [this](const std::shared_ptr<FNObject>&) {
+            ran_.push_back("show");
+            return true;
+        });
+        b.setButtons({POButton::buttonWithTitleAction("Snooze", snooze), POButton::buttonWithTitleAction("Show", show),
+                      POButton::buttonWithTitleAction("Dismiss", POAction::action())});
+    });
+    auto alert = shownAlert();
+    ASSERT_NE(alert, nullptr);
+    auto sheet = alert->alertSheet();
+    ASSERT_EQ(sheet->numberOfButtons(), 3);
+    EXPECT_EQ(sheet->buttonTitleAtIndex(0), std::optional<std::string>("Snooze"));
+    EXPECT_EQ(sheet->buttonTitleAtIndex(1), std::optional<std::string>("Show"));
+    EXPECT_EQ(sheet->buttonTitleAtIndex(2), std::optional<std::string>("Dismiss"));
+    ASSERT_TRUE(alert->bulletinButtonIndices());
+    EXPECT_EQ(*alert->bulletinButtonIndices(), (std::vector<unsigned>{0, 1, 2}));
+    EXPECT_TRUE(alert->actions().empty()) << "no actions behind own buttons";
+    HTTapAlertButtonTitled(sheet, "Snooze");
+    runUntilIdle();
+    advance(1.0);
+    EXPECT_EQ(ran_, std::vector<std::string>{"snooze"});
+    EXPECT_EQ(shownAlert(), nullptr);
+}
+
+// A bulletin's accessory mark follows its title on the sheet, drawn black after a no-break space.
+TEST_F(HTBulletinModalAlertShellTest, AccessoryMarkFollowsTheTitle)
+{
+    GXContext mark({12, 12}, 1);
+    mark.fillRect(FNRect::make(0, 0, 12, 12), GXColor{1, 1, 1, 1});
+    post({}, [&](POBulletin& b) {
+        auto icon = std::make_shared<POAccessoryIcon>();
+        icon->setImageForContentSizeCategory({mark.image()->pngData(), {}, {}, {}}, PWContentSizeCategoryLarge);
+        b.setAccessoryIconMask(icon);
+    });
+    auto alert = shownAlert();
+    ASSERT_NE(alert, nullptr);
+    auto sheet = alert->alertSheet();
+    ASSERT_TRUE(sheet->attributedTitle());
+    EXPECT_EQ(sheet->attributedTitle()->string(), std::string("Reminder\u00A0") + PWAttributedString::kAttachmentCharacter);
+    const auto shown = HTRenderScreenToTestImage("modal-bulletin-alert-with-mark", 1);
+    ASSERT_TRUE(shown);
+    // The mark's black square lies on the title's line, right of the centre where the title ends.
+    const FNRect panel = sheet->convertRectToView(sheet->bounds(), nullptr);
+    int black = 0;
+    for (int x = int(panel.midX()); x < int(panel.maxX()); ++x)
+        for (int y = int(panel.minY()) + 16; y < int(panel.minY()) + 44; ++y) {
+            const GXColor pixel = shown->pixelAt(x, y);
+            black += pixel.red < 0.1 && pixel.green < 0.1 && pixel.blue < 0.1 ? 1 : 0;
+        }
+    EXPECT_GT(black, 100) << "the mark's square shows after the title";
+}
+
+// An action that asks for a typed answer is not run from the sheet: a banner is pulled down for it.
+TEST_F(HTBulletinModalAlertShellTest, TypedAnswerActionOpensAModalBanner)
+{
+    post({}, [this](POBulletin& b) {
+        b.setDefaultAction(nullptr);
+        auto reply = POAction::actionWithIdentifierTitle("reply", "Reply");
+        reply->setActivationMode(POActionActivationModeBackground);
+        reply->setBehavior(1);
+        reply->setBlock([this](const std::shared_ptr<FNObject>&) {
+            ran_.push_back("reply");
+            return true;
+        });
+        b.setSupplementaryActions({reply});
+    });
+    auto alert = shownAlert();
+    ASSERT_NE(alert, nullptr);
+    auto sheet = alert->alertSheet();
+    ASSERT_EQ(sheet->numberOfButtons(), 2);
+    HTTapAlertButtonTitled(sheet, "Reply");
+    runUntilIdle();
+    advance(1.0);
+    EXPECT_TRUE(ran_.empty()) << "the banner collects the answer first";
+    EXPECT_EQ(shownAlert(), nullptr);
+    auto banners = HTBannerController::sharedInstance();
+    EXPECT_TRUE(banners->isShowingBanner() && banners->isShowingModalBanner());
+}
+
+// A withdrawn bulletin takes its alert away with the queue's reason for an alert that ends of itself.
+TEST_F(HTBulletinModalAlertShellTest, WithdrawnBulletinEndsItsAlertOfItself)
+{
+    struct Observer : HTAlertItemsControllerObserver {
+        std::vector<HTAlertItemDeactivationReason> reasons;
+        void alertItemsControllerWillActivateAlertItem(const std::shared_ptr<HTAlertItemsController>&,
+                                                       const std::shared_ptr<HTAlertItem>&) override
+        {
+        }
+        void alertItemsControllerDidActivateAlertItem(const std::shared_ptr<HTAlertItemsController>&,
+                                                      const std::shared_ptr<HTAlertItem>&) override
+        {
+        }
+        void alertItemsControllerDidDeactivateAlertItemForReason(const std::shared_ptr<HTAlertItemsController>&,
+                                                                 const std::shared_ptr<HTAlertItem>& item,
+                                                                 HTAlertItemDeactivationReason reason) override
+        {
+            if (std::dynamic_pointer_cast<HTBulletinModalAlert>(item))
+                reasons.push_back(reason);
+        }
+    };
+    auto observer = std::make_shared<Observer>();
+    HTAlertItemsController::sharedInstance()->addObserver(observer);
+    auto bulletin = post();
+    ASSERT_NE(shownAlert(), nullptr);
+    ASSERT_TRUE(POServer::sharedInstance()->withdrawBulletinWithID(bulletin->bulletinID()));
+    runUntilIdle();
+    advance(1.0);
+    EXPECT_EQ(shownAlert(), nullptr);
+    EXPECT_EQ(observer->reasons, std::vector<HTAlertItemDeactivationReason>{HTAlertItemDeactivationReasonAutoDismiss});
+    EXPECT_FALSE(HTBulletinSoundController::sharedInstance()->isPlayingSoundForBulletin(bulletin));
+    HTAlertItemsController::sharedInstance()->removeObserver(observer);
 }
 
 namespace {

@@ -226,8 +226,9 @@ TEST_F(HTCCCastshareTest, SkycastTapShowsTheRouteSheet)
     EXPECT_EQ(text(skycast()), "Skycast");
 }
 
-// A finger on Flinger opens the chooser; "Everyone" sets the mode, whose one-line text the half
-// shows; a panel closed with the chooser open closes it and clears the highlight.
+// A finger on Flinger opens the chooser in a popover above the half; "Everyone" sets the mode,
+// whose one-line text the half shows; a touch outside closes it unchanged; a panel closed with the
+// chooser open closes it and clears the highlight.
 TEST_F(HTCCCastshareTest, FlingerChooserSetsWhoMaySend)
 {
     openPanel();
@@ -236,12 +237,30 @@ TEST_F(HTCCCastshareTest, FlingerChooserSetsWhoMaySend)
     const auto discovery = section()->flingerDiscoveryController();
     ASSERT_TRUE(discovery->isPresentingDiscoverableModeAlertController());
     EXPECT_TRUE(flinger()->isShowingMenu());
+    const auto chooser = discovery->discoverableModeAlertController();
+    ASSERT_TRUE(chooser->popover() && chooser->popover()->isPopoverVisible());
+    EXPECT_FALSE(chooser->alertView() && chooser->alertView()->isVisible()) << "a popover, not a sheet over the screen";
+    const auto window = controls()->_controlCenterWindow();
+    const FNRect half = window->convertRectFromView(flinger()->bounds(), flinger().get());
+    const FNRect panel = chooser->popover()->popoverView()->frame();
+    EXPECT_LE(panel.maxY(), half.minY()) << "the popover stands above the half";
+    EXPECT_LE(panel.minX(), half.midX());
+    EXPECT_GE(panel.maxX(), half.midX());
+    EXPECT_FALSE(HTButtonTitledUnderView(chooser->popover()->popoverView(), "Cancel")) << "a touch outside cancels";
     ASSERT_TRUE(HTRenderScreenToTestImage("control-centre-castshare-flinger-chooser", 2));
-    HTTapAlertButtonTitled(discovery->discoverableModeAlertController()->alertView(), "Everyone");
+    tapView(HTButtonTitledUnderView(chooser->popover()->popoverView(), "Everyone"));
     settle();
     EXPECT_EQ(discovery->discoverableMode(), SFFlingerDiscoveryController::kModeEveryone);
     EXPECT_EQ(text(flinger()), "Flinger: Everyone");
     EXPECT_FALSE(flinger()->isShowingMenu());
+    EXPECT_FALSE(discovery->isPresentingDiscoverableModeAlertController());
+
+    tapView(flinger());
+    ASSERT_TRUE(discovery->isPresentingDiscoverableModeAlertController());
+    HTTapAndWaitAtPoint({window->bounds().midX(), window->bounds().minY() + 5});
+    EXPECT_FALSE(discovery->isPresentingDiscoverableModeAlertController());
+    EXPECT_FALSE(flinger()->isShowingMenu());
+    EXPECT_EQ(discovery->discoverableMode(), SFFlingerDiscoveryController::kModeEveryone);
 
     tapView(flinger());
     ASSERT_TRUE(discovery->isPresentingDiscoverableModeAlertController());

@@ -215,9 +215,9 @@ TEST_F(HTLockScreenNotificationShellTest, ARowDraggedByAFingerRunsItsAction)
     EXPECT_FALSE(manager()->isUILocked());
 }
 
-// A finger swipes a row toward its leading edge onto its actions, the screen held awake while it
-// swipes; the lock button closes an open row with the screen, and the row's dismiss button clears
-// its bulletins from the server.
+// A finger swipes a row toward its leading edge onto its actions, the screen held awake from the
+// swipe until the row closes again; the lock button closes an open row with the screen, and the
+// row's dismiss button clears its bulletins from the server.
 TEST_F(HTLockScreenNotificationShellTest, ASwipedRowOffersItsActions)
 {
     lock();
@@ -229,7 +229,7 @@ TEST_F(HTLockScreenNotificationShellTest, ASwipedRowOffersItsActions)
     ASSERT_EQ(list()->count(), 2u);
     const auto swipeOpen = [this](const std::shared_ptr<HTLockScreenNotificationCell>& cell) {
         swipeRowOpen(cell, [] { EXPECT_TRUE(HTLockScreenNotificationListView::holdsIdleTimer()) << "held while the finger swipes"; });
-        EXPECT_FALSE(HTLockScreenNotificationListView::holdsIdleTimer());
+        EXPECT_TRUE(HTLockScreenNotificationListView::holdsIdleTimer()) << "and while the actions show";
     };
     auto cell = cellAt(0);
     ASSERT_NE(cell, nullptr);
@@ -242,6 +242,7 @@ TEST_F(HTLockScreenNotificationShellTest, ASwipedRowOffersItsActions)
 
     tapCentreOf(cell->rowActions().back()->button());
     ASSERT_EQ(list()->count(), 1u) << "the dismissed row goes";
+    EXPECT_FALSE(HTLockScreenNotificationListView::holdsIdleTimer()) << "the swipe ended with its row";
     EXPECT_EQ(POServer::sharedInstance()->feedsOfBulletinWithID("2") & 0x8, 0u) << "and its bulletin leaves the lock-screen feed";
     EXPECT_TRUE(manager()->isUILocked());
 
@@ -254,6 +255,7 @@ TEST_F(HTLockScreenNotificationShellTest, ASwipedRowOffersItsActions)
     runTransitions();
     EXPECT_FALSE(HTBacklightController::sharedInstance()->screenIsOn());
     EXPECT_FALSE(cell->isShowingRowActions()) << "the screen going off closes the row";
+    EXPECT_FALSE(HTLockScreenNotificationListView::holdsIdleTimer());
 }
 
 // A system alert that comes while the tablet is locked takes a row of the list with the shared

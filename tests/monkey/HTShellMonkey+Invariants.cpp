@@ -5,6 +5,7 @@
 
 #include "animations/HTUIAnimationDosidoTransitionController.h"
 #include "core/HTSecureWindow.h"
+#include "lockscreen-notifications/HTLockScreenNotificationListView.h"
 #include "support/HTTestLockScreen.h"
 
 #include "alerts/HTAlertItemsController.h"
@@ -185,6 +186,9 @@ void HTShellMonkey::checkHolds()
     for (const auto& hold : now)
         if (liveFragment(hold) == false)
             return fail("holds of a surface gone", "settled, a hold outlived the surface that took it: " + hold);
+    // A row swiped open on the lock screen keeps the screen awake only while the lock screen lasts.
+    if (!isLocked() && HTLockScreenNotificationListView::holdsIdleTimer())
+        return fail("holds of a surface gone", "settled and unlocked, the lock-screen list still holds the idle timer off");
     // At rest on the lit home screen, with no surface over it, the shell holds what its settled
     // boot held (the car's screen, while plugged in, holds for its own pages).
     auto icons = HTIconController::sharedInstance();

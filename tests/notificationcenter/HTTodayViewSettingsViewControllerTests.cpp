@@ -251,6 +251,16 @@ TEST_F(HTTodayViewSettingsViewControllerTest, WidgetDroppedAboveTodayLandsBelowI
     open();
     ASSERT_TRUE(screen_);
     ASSERT_EQ(rowNames(0), (std::vector<std::string>{"Today Summary", "Traffic Conditions", "Alarms", "Books", "Tomorrow Summary"}));
+    // Widgets show their grips; the summaries and the disabled rows have none.
+    for (std::size_t row = 0; row < 5; ++row) {
+        ASSERT_TRUE(cell(0, row));
+        EXPECT_EQ(cell(0, row)->_reorderControl() != nullptr, row == 2 || row == 3) << row;
+        EXPECT_EQ(cell(0, row)->_editingStyle(), PWTableViewCellEditingStyleDelete) << row;
+    }
+    ASSERT_TRUE(cell(1, 0));
+    EXPECT_FALSE(cell(1, 0)->_reorderControl());
+    EXPECT_EQ(cell(1, 0)->_editingStyle(), PWTableViewCellEditingStyleInsert);
+    EXPECT_TRUE(cell(1, 0)->_editingControl());
 
     auto landed = drag(0, 3, 0, 0);
     ASSERT_TRUE(landed);

@@ -77,8 +77,8 @@ protected:
 } // namespace
 
 // The table hands each row that may be edited the actions its data source offers: a finger swipes
-// it open onto them, telling the source when the swipe begins and ends; a row that may not be
-// edited does not move.
+// it open onto them, telling the source when the swipe begins, and that it ends once the row is
+// closed again (by a tap on it); a row that may not be edited does not move.
 TEST_F(PWTableViewSwipeActionsTest, RowsSwipeOntoTheirDataSourcesActions)
 {
     ASSERT_TRUE(cell(0));
@@ -86,8 +86,13 @@ TEST_F(PWTableViewSwipeActionsTest, RowsSwipeOntoTheirDataSourcesActions)
     EXPECT_DOUBLE_EQ(cell(2)->rowActionsWidth(), 0);
     swipeRow(0);
     EXPECT_TRUE(cell(0)->isShowingRowActions());
-    EXPECT_EQ(source_->events, (std::vector<std::string>{"begin 0", "end 0"}));
+    EXPECT_EQ(source_->events, (std::vector<std::string>{"begin 0"})) << "the swipe lasts while the actions show";
+    EXPECT_TRUE(cell(0)->isSwipingRowActions());
     EXPECT_DOUBLE_EQ(table_->contentOffset().y, 0) << "the sideways drag was the row's";
+    fingers_.tapAtPoint({60, 40});
+    settle();
+    EXPECT_FALSE(cell(0)->isShowingRowActions());
+    EXPECT_EQ(source_->events, (std::vector<std::string>{"begin 0", "end 0"}));
 
     source_->events.clear();
     swipeRow(2);
@@ -104,6 +109,7 @@ TEST_F(PWTableViewSwipeActionsTest, AnOpenRowClosesForAnotherSwipeOrAScroll)
     swipeRow(1);
     EXPECT_TRUE(cell(1)->isShowingRowActions());
     EXPECT_FALSE(cell(0)->isShowingRowActions());
+    EXPECT_EQ(source_->events, (std::vector<std::string>{"begin 0", "end 0", "begin 1"}));
 
     const auto open = cell(1);
     fingers_.perform({{0, PWTouchInjector::Action::Down, {160, 400}},
@@ -114,6 +120,7 @@ TEST_F(PWTableViewSwipeActionsTest, AnOpenRowClosesForAnotherSwipeOrAScroll)
     EXPECT_GT(table_->contentOffset().y, 0) << "the table scrolled";
     EXPECT_EQ(cell(1), open) << "still on screen";
     EXPECT_FALSE(open->isShowingRowActions());
+    EXPECT_EQ(source_->events, (std::vector<std::string>{"begin 0", "end 0", "begin 1", "end 1"}));
 }
 
 namespace {

@@ -1,3 +1,4 @@
+#include "toolkit/PWButton.h"
 #include "toolkit/PWColor.h"
 #include "toolkit/PWTableView.h"
 #include "toolkit/PWTableViewCell.h"
@@ -263,4 +264,193 @@ TEST(PWTableViewControllerTest, FeedsItsTableFromTheFirstAppearance)
     window->setHidden(true);
     window->setHidden(false);
     EXPECT_EQ(controller->loads, 1) << "a later appearance keeps what the table shows";
+}
+
+namespace {
+
+// The rows of a controller, the odd ones refusing to highlight.
+class OddRowsRefuseHighlight : public RowsController {
+public:
+    bool tableViewShouldHighlightRowAtIndexPath(PWTableView&, const FNIndexPath& path) override { return path.indexAtPosition(1) % 2 == 0; }
+};
+
+// A shown window 320 points wide rooted in the controller.
+std::shared_ptr<PWWindow> windowShowing(const std::shared_ptr<PWViewController>& root, double height)
+{
+    auto window = std::make_shared<PWWindow>();
+    window->setFrame(FNRect::make(0, 0, 320, height));
+    window->setRootViewController(root);
+    window->setHidden(false);
+    window->layoutIfNeeded();
+    return window;
+}
+
+} // namespace
+
+// A finger down on a row that may highlight shades it until the lift (which selects it); a row
+// that may not stays plain; a finger that scrolls the table takes the shade away and selects nothing.
+TEST(PWTableViewControllerTest, RowHighlightsWhileAFingerRestsOnIt)
+{
+    FNVirtualClockScope clock;
+    auto controller = std::make_shared<OddRowsRefuseHighlight>();
+    auto window = windowShowing(controller, 200);
+    const auto table = controller->tableView();
+    const auto row = [&](std::size_t index) { return table->cellForRowAtIndexPath(*PWIndexPathForRowInSection(index, 0)); };
+
+    PWTouchInjector panel;
+    int finger = panel.touchDownAtPoint({100, 25});
+    FNRunLoopTesting::runUntilIdleForTesting();
+    ASSERT_TRUE(row(0));
+    EXPECT_TRUE(row(0)->isHighlighted());
+    ASSERT_TRUE(row(0)->_highlightView());
+    EXPECT_DOUBLE_EQ(row(0)->_highlightView()->alpha(), 1);
+    panel.liftTouch(finger);
+    FNRunLoopTesting::advanceTimeForTesting(1);
+    FNRunLoopTesting::runUntilIdleForTesting();
+    EXPECT_FALSE(row(0)->isHighlighted());
+    EXPECT_DOUBLE_EQ(row(0)->_highlightView()->alpha(), 0);
+    EXPECT_EQ(controller->selected, (std::vector<std::size_t>{0}));
+
+    finger = panel.touchDownAtPoint({100, 75});
+    FNRunLoopTesting::runUntilIdleForTesting();
+    EXPECT_FALSE(row(1)->isHighlighted()) << "its data source refuses";
+    panel.liftTouch(finger);
+    FNRunLoopTesting::runUntilIdleForTesting();
+
+    controller->selected.clear();
+    finger = panel.touchDownAtPoint({100, 125});
+    FNRunLoopTesting::runUntilIdleForTesting();
+    const auto pressed = row(2);
+    EXPECT_TRUE(pressed->isHighlighted());
+    for (double y : {110.0, 95.0, 75.0, 60.0}) {
+        FNRunLoopTesting::advanceTimeForTesting(0.03);
+        panel.moveTouchToPoint(finger, {100, y});
+        FNRunLoopTesting::runUntilIdleForTesting();
+    }
+    EXPECT_FALSE(pressed->isHighlighted()) << "the scrolling finger takes the shade away";
+    panel.liftTouch(finger);
+    FNRunLoopTesting::advanceTimeForTesting(1);
+    FNRunLoopTesting::runUntilIdleForTesting();
+    EXPECT_TRUE(controller->selected.empty());
+    window->setHidden(true);
+}
+
+namespace {
+
+// In editing mode: four movable rows that delete, over a section of two that insert; records
+// what the table asks it to do.
+class EditingRows : public RowsController {
+public:
+    std::size_t numberOfSectionsInTableView(PWTableView&) override { return 2; }
+    std::size_t tableViewNumberOfRowsInSection(PWTableView&, std::size_t section) override { return section == 0 ? names.size() : 2; }
+    bool tableViewCanEditRowAtIndexPath(PWTableView&, const FNIndexPath&) override { return true; }
+    int tableViewEditingStyleForRowAtIndexPath(PWTableView&, const FNIndexPath& path) override
+    {
+        return path.indexAtPosition(0) == 0 ? PWTableViewCellEditingStyleDelete : PWTableViewCellEditingStyleInsert;
+    }
+    bool tableViewCanMoveRowAtIndexPath(PWTableView&, const FNIndexPath& path) override { return path.indexAtPosition(0) == 0; }
+    void tableViewMoveRowAtIndexPathToIndexPath(PWTableView&, const FNIndexPath& from, const FNIndexPath& to) override
+    {
+        auto name = names[from.indexAtPosition(1)];
+        names.erase(names.begin() + long(from.indexAtPosition(1)));
+        names.insert(names.begin() + long(to.indexAtPosition(1)), name);
+    }
+    void tableViewCommitEditingStyleForRowAtIndexPath(PWTableView&, int style, const FNIndexPath& path) override
+    {
+        commits.push_back(std::to_string(style) + " " + std::to_string(path.indexAtPosition(0)) + "." + std::to_string(path.indexAtPosition(1)));
+    }
+    std::vector<std::string> names{"a", "b", "c", "d"};
+    std::vector<std::string> commits;
+};
+
+} // namespace
+
+// Editing, each row shows its control (delete or insert) and, when it may move, its grip, taking
+// their strips from the content; a finger dragging a grip carries the row down and lands it where
+// it was let go; a tap on a delete control shows the confirmation, whose tap commits; a tap on an
+// insert control commits at once.
+TEST(PWTableViewControllerTest, EditingControlsAndGripsTakeFingers)
+{
+    FNVirtualClockScope clock;
+    auto controller = std::make_shared<EditingRows>();
+    auto window = windowShowing(controller, 480);
+    const auto table = controller->tableView();
+    table->setEditing(true);
+    table->layoutIfNeeded();
+    const auto row = [&](std::size_t section, std::size_t index) {
+        return table->cellForRowAtIndexPath(*PWIndexPathForRowInSection(index, section));
+    };
+    const auto settle = [&] {
+        FNRunLoopTesting::advanceTimeForTesting(1);
+        FNRunLoopTesting::runUntilIdleForTesting();
+        window->layoutBelowIfNeeded();
+    };
+    const auto centreOf = [&](const std::shared_ptr<PWView>& view) {
+        const FNRect frame = window->convertRectFromView(view->bounds(), view.get());
+        return FNPoint{frame.midX(), frame.midY()};
+    };
+    ASSERT_TRUE(row(0, 0) && row(1, 0));
+    ASSERT_TRUE(row(0, 0)->_editingControl());
+    ASSERT_TRUE(row(0, 0)->_reorderControl());
+    EXPECT_FALSE(row(1, 0)->_reorderControl());
+    EXPECT_EQ(row(0, 0)->contentView()->frame(), FNRect::make(PWTableViewCell::kEditingControlWidth, 0,
+                                                              320 - PWTableViewCell::kEditingControlWidth - PWTableViewCell::kReorderControlWidth, 50));
+
+    PWTouchInjector panel;
+    const FNPoint grip = centreOf(row(0, 0)->_reorderControl());
+    const auto carried = row(0, 0);
+    const int finger = panel.touchDownAtPoint(grip);
+    for (int step = 1; step <= 10; ++step) {
+        FNRunLoopTesting::advanceTimeForTesting(0.02);
+        panel.moveTouchToPoint(finger, {grip.x, grip.y + 11.0 * step});
+        FNRunLoopTesting::runUntilIdleForTesting();
+    }
+    EXPECT_GT(carried->frame().origin.y, 80) << "the row rides under the finger";
+    EXPECT_DOUBLE_EQ(table->contentOffset().y, 0) << "the grip's drag is no scroll";
+    panel.liftTouch(finger);
+    settle();
+    EXPECT_EQ(controller->names, (std::vector<std::string>{"b", "c", "a", "d"}));
+    EXPECT_EQ(row(0, 2), carried);
+    EXPECT_EQ(carried->frame().origin.y, 100);
+
+    PWTouchInjector().tapAtPoint(centreOf(row(0, 1)->_editingControl()));
+    settle();
+    ASSERT_TRUE(row(0, 1)->_deleteConfirmationButton());
+    EXPECT_EQ(row(0, 1)->_deleteConfirmationButton()->titleForState(0), "Delete");
+    EXPECT_TRUE(controller->commits.empty()) << "nothing before the confirmation";
+    PWTouchInjector().tapAtPoint(centreOf(row(0, 1)->_deleteConfirmationButton()));
+    settle();
+    PWTouchInjector().tapAtPoint(centreOf(row(1, 1)->_editingControl()));
+    settle();
+    EXPECT_EQ(controller->commits, (std::vector<std::string>{"1 0.1", "2 1.1"}));
+    window->setHidden(true);
+}
+
+// Floating, a section's header stays at the top of what shows, over its rows, until the next
+// section's start pushes it off; not floating, headers stay where their sections begin.
+TEST(PWTableViewTest, FloatingHeadersStayAtTheTop)
+{
+    auto table = std::make_shared<PWTableView>(FNRect::make(0, 0, 320, 300));
+    auto source = std::make_shared<RowsSource>();
+    table->setDataSource(source);
+    table->reloadData();
+    table->setContentOffset({0, 100});
+    EXPECT_EQ(table->headerViewForSection(0)->frame().origin.y, 0) << "headers scroll with their rows until asked to float";
+
+    table->_setHeaderAndFooterViewsFloat(true);
+    table->layoutIfNeeded();
+    EXPECT_EQ(table->headerViewForSection(0)->frame().origin.y, 100);
+    EXPECT_EQ(table->headerViewForSection(1)->frame().origin.y, 170);
+    const auto& subviews = table->subviews();
+    const auto header = std::find(subviews.begin(), subviews.end(), table->headerViewForSection(0));
+    const auto row = std::find(subviews.begin(), subviews.end(), table->cellForRowAtIndexPath(*PWIndexPathForRowInSection(2, 0)));
+    ASSERT_TRUE(header != subviews.end() && row != subviews.end());
+    EXPECT_GT(header - subviews.begin(), row - subviews.begin()) << "over its rows";
+
+    table->setContentOffset({0, 160});
+    EXPECT_EQ(table->headerViewForSection(0)->frame().origin.y, 150) << "pushed up by the section's end";
+    table->setContentOffset({0, 300});
+    EXPECT_EQ(table->headerViewForSection(1)->frame().origin.y, 300);
+    table->setContentOffset({0, 0});
+    EXPECT_EQ(table->headerViewForSection(0)->frame().origin.y, 0);
 }

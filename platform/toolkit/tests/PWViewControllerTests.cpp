@@ -275,12 +275,26 @@ TEST_F(PWViewControllerTest, PresentationOverTheCurrentContext)
     }
 }
 
-// One presentation at a time, and only over the current context.
+// A full-screen presentation asked of a child is the root's: it covers the root's view. One
+// presentation at a time.
 TEST_F(PWViewControllerTest, PresentationRefusals)
 {
-    auto presenter = controller("presenter");
+    auto root = controller("root");
+    auto child = controller("child");
+    root->addChildViewController(child);
+    root->view()->setFrame(FNRect::make(0, 0, 320, 480));
+    child->view()->setFrame(FNRect::make(0, 400, 320, 80));
+    root->view()->addSubview(child->view());
     auto fullScreen = controller("full screen");
-    EXPECT_THROW(presenter->presentViewControllerAnimatedCompletion(fullScreen, false, nullptr), FNInternalInconsistencyException);
+    child->presentViewControllerAnimatedCompletion(fullScreen, false, nullptr);
+    EXPECT_EQ(fullScreen->presentingViewController(), root);
+    EXPECT_FALSE(child->presentedViewController());
+    EXPECT_EQ(fullScreen->view()->superview(), root->view());
+    EXPECT_EQ(fullScreen->view()->frame(), root->view()->bounds());
+    fullScreen->dismissViewControllerAnimatedCompletion(false, nullptr);
+    EXPECT_FALSE(root->presentedViewController());
+
+    auto presenter = controller("presenter");
     auto first = controller("first");
     auto second = controller("second");
     first->setModalPresentationStyle(PWModalPresentationOverCurrentContext);
