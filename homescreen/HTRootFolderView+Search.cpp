@@ -67,6 +67,16 @@ double HTRootFolderView::_scrollOffsetForPageAtIndex(long index)
     return HTFolderView::_scrollOffsetForPageAtIndex(index);
 }
 
+std::shared_ptr<PWView> HTRootFolderView::hitTestWithEvent(FNPoint point, const std::shared_ptr<FNObject>& event)
+{
+    std::shared_ptr<PWView> hit = HTFolderView::hitTestWithEvent(point, event);
+    const auto& scroll = scrollView();
+    if (scrollToSearchProgress_ <= 0 || !searchPageView_ || (hit && (hit == scroll || hit->isDescendantOfView(scroll.get()))))
+        return hit;
+    std::shared_ptr<PWView> onSearchPage = searchPageView_->hitTestWithEvent(searchPageView_->convertPointFromView(point, this), event);
+    return onSearchPage ? onSearchPage : hit;
+}
+
 void HTRootFolderView::_addIconListView(const std::shared_ptr<HTIconListView>& listView)
 {
     HTFolderView::_addIconListView(listView);

@@ -67,6 +67,9 @@ public:
     void scrollViewWillBeginDragging(const std::shared_ptr<PWScrollView>& scrollView) override;
     double _offsetForSearchPage();
     double _scrollOffsetForPageAtIndex(long index) override;
+    // On or towards the search page, a point that reaches nothing inside the pages' scroll view
+    // (under the dock's place, say) goes to the search page when something there takes it.
+    std::shared_ptr<PWView> hitTestWithEvent(FNPoint point, const std::shared_ptr<FNObject>& event) override;
 
     const std::shared_ptr<HTDockIconListView>& dockListView() const { return dockListView_; }
     const std::shared_ptr<HTDockView>& dockView() const { return dockView_; }

@@ -218,6 +218,20 @@ TEST_F(HTSearchPageTest, SwipeOntoTheSearchPageAndBack)
     writeScreen("search-page-back-demo-phone");
 }
 
+// On the search page a finger below the pages, where the dock stood, reaches the search page.
+TEST_F(HTSearchPageTest, BelowThePagesAFingerReachesTheSearchPage)
+{
+    auto root = rootView();
+    lift(dragRight(root->scrollView()->frame().size.width * 0.8));
+    ASSERT_EQ(root->currentPageIndex(), -1);
+    const FNRect pages = root->scrollView()->frame();
+    ASSERT_LT(pages.maxY(), root->bounds().maxY());
+    const FNPoint below{root->bounds().midX(), (pages.maxY() + root->bounds().maxY()) / 2};
+    const std::shared_ptr<PWView> hit = root->hitTestWithEvent(below, nullptr);
+    ASSERT_NE(hit, nullptr);
+    EXPECT_TRUE(hit->isDescendantOfView(root->searchPageView().get()));
+}
+
 // Opened from the search page, the way back brings the home screen up on the search page again.
 TEST_F(HTSearchPageTest, TheWayBackToSearchReturnsToTheSearchPage)
 {
