@@ -405,6 +405,7 @@ std::vector<HTShellMonkey::Choice> HTShellMonkey::choices()
         {"mediaControl", "media", locked || controls ? 6 : 0, [this] { touchMediaControls(); }, 3},
         {"edgePress", "edgepress", inFront || home ? 3 : 0, [this] { forcePressEdge(); }, 3},
         {"carKnob", "car", car ? 4 : 0, [this] { turnCarKnob(); }, 3},
+        {"carStripButton", "car", car ? 3 : 0, [this] { tapCarStatusBarButton(); }, 4},
         {"wait", "wait", 4, [this] {
              const double seconds = between(0.1, 3);
              record(FNFormat("wait %.2f s", seconds));
