@@ -86,10 +86,6 @@ public:
         std::uint32_t displayID, const std::vector<std::shared_ptr<PWGestureRecognizer>>& recognizers);
     std::vector<std::shared_ptr<PWGestureRecognizer>> _systemGestureRecognizers() const;
 
-    // The focus engine looks for the preferred focused item of the screen again (counted).
-    void setNeedsPreferredFocusedItemUpdate() { ++preferredFocusedItemUpdates_; }
-    unsigned preferredFocusedItemUpdateCount() const { return preferredFocusedItemUpdates_; }
-
     // The value of a capability, null when the screen does not report it.
     FNValue _capabilityForKey(const std::string& key) const;
     // The display server's side: what the screen reports (a dictionary; anything else is none).
@@ -107,5 +103,4 @@ private:
     // Main thread; none until the mode changes.
     std::optional<FNSize> modeSize_;
     FNValue capabilities_;
-    unsigned preferredFocusedItemUpdates_ = 0;
 };

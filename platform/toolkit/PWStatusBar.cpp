@@ -6,6 +6,9 @@
 #include "foundation/FNBoundedRecord.h"
 #include "foundation/FNProcessState.h"
 #include "groundwork/GWUIAnimationFactory.h"
+#include "toolkit/PWButton.h"
+#include "toolkit/PWImage.h"
+#include "toolkit/PWLongPressGestureRecognizer.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWStatusBarStateProvider.h"
 #include "toolkit/PWViewRendering.h"
@@ -615,6 +618,7 @@ void PWStatusBar::redraw()
 {
     // Without its foreground the bar shows none of its items.
     if (!showsForegroundView_) {
+        updateButtons(bounds().size, 1, data_, 0, GXColor{});
         drawn_.reset();
         layer()->setContents(nullptr);
         timeView()->layer()->setContents(nullptr);
@@ -630,6 +634,7 @@ void PWStatusBar::redraw()
     const std::int64_t style = styleRequest_ ? styleRequest_->style() : 0;
     const GXColor color = PWColorToGXColor(styleRequest_ ? styleRequest_->foregroundColor() : nullptr)
                               .value_or(GXColor{1, 1, 1, 1});
+    updateButtons(size, scale, data, style, color);
     // The same record, style and size draw the same pixels: what is shown stays, as long as nobody
     // else has changed it since.
     const WantedLook wanted{size, scale, data, style, color};
@@ -771,6 +776,121 @@ void PWStatusBar::drawLook(const FNSize& size, double scale, const PWStatusBarDa
     timeLabel->layer()->setContents(timeContext.image());
     timeLabel->setFrame(FNRect::make((size.width - timeSize.width) / 2, (height - timeSize.height) / 2,
                                      timeSize.width, timeSize.height));
+}
+
+namespace {
+
+constexpr double kStripButtonSize = 44;
+constexpr int kStripButtonTypeCount = 4;
+
+// A strip button's glyph, centred in its square: the home button's grid of the car's launcher,
+// a handset, the navigation arrow, the report aid's exclamation in a box.
+std::shared_ptr<PWImage> PWStatusBarButtonImage(PWStatusBarButtonType type, double scale, const GXColor& color)
+{
+    const double side = kStripButtonSize;
+    GXContext context(FNSize{side, side}, scale);
+    const double middle = side / 2;
+    switch (type) {
+    case PWStatusBarButtonTypeHome:
+        for (int row = 0; row < 3; ++row)
+            for (int column = 0; column < 3; ++column)
+                context.fillRoundedRect(FNRect::make(middle - 9 + column * 6.5, middle - 9 + row * 6.5, 5, 5), 1.5, color);
+        break;
+    case PWStatusBarButtonTypePhone:
+        // The handset: two ear pieces joined by a curved grip.
+        context.fillPolygon({{middle - 9, middle - 5}, {middle - 5, middle - 9}, {middle - 1, middle - 5}, {middle - 4, middle - 2},
+                             {middle + 2, middle + 4}, {middle + 5, middle + 1}, {middle + 9, middle + 5}, {middle + 5, middle + 9},
+                             {middle - 1, middle + 7}, {middle - 7, middle + 1}},
+                            color);
+        break;
+    case PWStatusBarButtonTypeMaps:
+        pwStatusBarDrawLocation(context, middle + 6, side, true, color);
+        break;
+    case PWStatusBarButtonTypeReport: {
+        context.fillRoundedRectBorder(FNRect::make(middle - 9, middle - 9, 18, 18), 3, 1.5, color);
+        GXTextLayout mark("!", {kTimeFont, color});
+        const FNSize markSize = mark.sizeForWidth(0);
+        mark.drawInRect(context, FNRect::make(middle - markSize.width / 2, middle - markSize.height / 2, markSize.width, markSize.height));
+        break;
+    }
+    }
+    return PWImage::imageWithBitmap(context.image());
+}
+
+} // namespace
+
+// The strip's buttons stand at its foot, home lowest, each a square as wide as the strip; they
+// show only on a car style standing on its side.
+void PWStatusBar::updateButtons(const FNSize& size, double scale, const PWStatusBarData& data, std::int64_t style,
+                                const GXColor& color)
+{
+    const bool standing = showsForegroundView_ && isCarStyle(style) && size.height > 2 * size.width;
+    if (!standing) {
+        for (const auto& button : buttons_)
+            button->setHidden(true);
+        return;
+    }
+    auto self = std::static_pointer_cast<PWStatusBar>(weak_from_this().lock());
+    if (!self)
+        return;
+    if (buttons_.empty()) {
+        std::weak_ptr<PWStatusBar> weakSelf = self;
+        for (int type = 0; type < kStripButtonTypeCount; ++type) {
+            auto button = std::make_shared<PWButton>(FNRect{});
+            const auto buttonType = static_cast<PWStatusBarButtonType>(type);
+            button->addTargetActionForControlEvents(self, [weakSelf, buttonType](const std::shared_ptr<PWControl>&) {
+                if (auto bar = weakSelf.lock())
+                    bar->buttonTriggered(buttonType, PWStatusBarButtonActionTap);
+            }, PWControlEventTouchUpInside);
+            if (buttonType == PWStatusBarButtonTypeHome) {
+                // Held, the home button asks for the assistant; the finger's lift then taps nothing.
+                auto hold = std::make_shared<PWLongPressGestureRecognizer>();
+                hold->setMinimumPressDuration(kHomeButtonHoldDuration);
+                hold->addTargetAction(self, [weakSelf](const std::shared_ptr<PWGestureRecognizer>& recognizer) {
+                    auto bar = weakSelf.lock();
+                    if (bar && recognizer->state() == PWGestureRecognizerState::Began)
+                        bar->buttonTriggered(PWStatusBarButtonTypeHome, PWStatusBarButtonActionLongPress);
+                });
+                button->addGestureRecognizer(hold);
+            }
+            addSubview(button);
+            buttons_.push_back(std::move(button));
+        }
+    }
+    const std::array<double, 5> drawnWith{color.red, color.green, color.blue, color.alpha, scale};
+    if (drawnWith != buttonsDrawnWith_) {
+        buttonsDrawnWith_ = drawnWith;
+        for (int type = 0; type < kStripButtonTypeCount; ++type) {
+            const auto buttonType = static_cast<PWStatusBarButtonType>(type);
+            buttons_[type]->setImageForState(PWStatusBarButtonImage(buttonType, scale, color), PWControlStateNormal);
+            buttons_[type]->setImageForState(PWStatusBarButtonImage(buttonType, scale, withAlpha(color, 0.35)),
+                                             PWControlStateHighlighted);
+        }
+    }
+    double bottom = size.height;
+    for (PWStatusBarButtonType type : {PWStatusBarButtonTypeHome, PWStatusBarButtonTypeMaps, PWStatusBarButtonTypePhone,
+                                       PWStatusBarButtonTypeReport}) {
+        const auto& button = buttons_[type];
+        const bool shown = type != PWStatusBarButtonTypeReport || data.itemIsEnabled[28];
+        button->setHidden(!shown);
+        if (!shown)
+            continue;
+        bottom -= kStripButtonSize;
+        button->setFrame(FNRect::make((size.width - kStripButtonSize) / 2, bottom, kStripButtonSize, kStripButtonSize));
+    }
+}
+
+std::shared_ptr<PWButton> PWStatusBar::buttonOfType(PWStatusBarButtonType type) const
+{
+    if (type < 0 || type >= static_cast<std::int64_t>(buttons_.size()) || buttons_[type]->isHidden())
+        return nullptr;
+    return buttons_[type];
+}
+
+void PWStatusBar::buttonTriggered(PWStatusBarButtonType type, PWStatusBarButtonAction action)
+{
+    if (auto delegate = styleDelegate_.lock())
+        delegate->statusBarDidTriggerButtonTypeWithAction(this, type, action);
 }
 
 std::string PWStatusBarLocalizedNotChargingString(int)

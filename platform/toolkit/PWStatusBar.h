@@ -4,6 +4,7 @@
 #include "toolkit/PWStatusBarData.h"
 #include "toolkit/PWView.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -65,7 +66,23 @@ private:
     std::shared_ptr<GWUIAnimationFactory> animationFactory_;
 };
 
+class PWButton;
 class PWStatusBar;
+
+// The buttons of the car's strip, as its style delegate hears them: home at the foot of the strip,
+// navigation and phone above it, and the internal report aid above those while the record shows
+// its item (28).
+enum PWStatusBarButtonType : std::int64_t {
+    PWStatusBarButtonTypeHome = 0,
+    PWStatusBarButtonTypeReport = 1,
+    PWStatusBarButtonTypePhone = 2,
+    PWStatusBarButtonTypeMaps = 3,
+};
+// What a finger did to a strip button: tapped it, or (the home button only) held it.
+enum PWStatusBarButtonAction : std::int64_t {
+    PWStatusBarButtonActionTap = 0,
+    PWStatusBarButtonActionLongPress = 2,
+};
 
 // Answers a status bar's style questions and hears its animations and button presses.
 class PWStatusBarStyleDelegate {
@@ -167,6 +184,11 @@ public:
     // Forgets which side items were on, so the next layout places them afresh.
     void forgetEitherSideHistory() { ++forgottenSideHistories_; }
     unsigned forgottenSideHistoryCount() const { return forgottenSideHistories_; }
+    // The car strip's button of the type while the bar shows it (a car style standing on its side,
+    // with its foreground), else none. Its presses go to the style delegate.
+    std::shared_ptr<PWButton> buttonOfType(PWStatusBarButtonType type) const;
+    // How long a finger holds the home button before it counts as held.
+    static constexpr double kHomeButtonHoldDuration = 0.5;
 
     // PWView
     void setFrame(const FNRect& frame) override;
@@ -177,6 +199,8 @@ private:
     struct DrawnLook;
     void redraw();
     void drawLook(const FNSize& size, double scale, const PWStatusBarData& data, std::int64_t style, const GXColor& color);
+    void updateButtons(const FNSize& size, double scale, const PWStatusBarData& data, std::int64_t style, const GXColor& color);
+    void buttonTriggered(PWStatusBarButtonType type, PWStatusBarButtonAction action);
 
     PWStatusBarData data_{};
     std::optional<PWStatusBarOverrideData> overrides_;
@@ -193,6 +217,9 @@ private:
     // What the last redraw drew from, so that the same look (a bar moving between windows) is not
     // drawn again.
     std::unique_ptr<DrawnLook> drawn_;
+    // The car strip's buttons by type, made when first shown; their pictures' colour and scale.
+    std::vector<std::shared_ptr<PWButton>> buttons_;
+    std::array<double, 5> buttonsDrawnWith_{-1, -1, -1, -1, -1};
 };
 
 // The text a status bar shows for a battery at the level on power that cannot charge it.

@@ -33,6 +33,9 @@
 #include "hearthservices/HTSUIRemoteViewService.h"
 #include "foundation/FNPropertyListSerialization.h"
 #include "foundation/FNUserDefaults.h"
+#include "assistant/HTAssistantController.h"
+#include "core/HTDefaults.h"
+#include "hearthfoundation/HTLocalDefaults.h"
 #include "homescreen/HTFolderView.h"
 #include "homescreen/HTIconView.h"
 #include "homescreen/HTIconViewMap.h"
@@ -653,33 +656,62 @@ TEST_F(HTAurigaAppTransactionsTest, StatusBarOverrideStyles)
     }
 }
 
-// The car status bar's buttons: the phone button opens the phone application, the navigation
-// button Maps, the home button takes the screen back for the car launcher, and the diagnostics
-// button collects the car's diagnostics.
+// The car status bar's buttons under the driver's finger: the navigation button opens Maps, the
+// home button takes the screen back for the car launcher, the phone button opens the phone
+// application, and holding home asks for the assistant.
 TEST_F(HTAurigaAppTransactionsTest, StatusBarButtons)
 {
     bootWithCar();
-    auto bar = car()->statusBarController();
-    ASSERT_TRUE(bar);
-    bar->statusBarDidTriggerButtonTypeWithAction(bar->statusBarView().get(), 3, 0);
+    tapCarStatusBarButton(PWStatusBarButtonTypeMaps);
     runTransitions();
     EXPECT_TRUE(maps()->isRunning());
     EXPECT_EQ(car()->effectiveTopDisplay(), maps()) << "the car follows";
-    bar->statusBarDidTriggerButtonTypeWithAction(bar->statusBarView().get(), 0, 1);
+    tapCarStatusBarButton(PWStatusBarButtonTypeHome);
     runTransitions();
     EXPECT_FALSE(car()->effectiveTopDisplay()) << "home goes back to the car launcher";
-    bar->statusBarDidTriggerButtonTypeWithAction(bar->statusBarView().get(), 2, 0);
+    tapCarStatusBarButton(PWStatusBarButtonTypePhone);
     runTransitions();
     auto phone = HTApplicationController::sharedInstance()->mobilePhone();
     ASSERT_TRUE(phone);
     EXPECT_TRUE(phone->isRunning());
+    EXPECT_FALSE(car()->statusBarController()->statusBarView()->buttonOfType(PWStatusBarButtonTypeReport))
+        << "the report aid is for internal installs";
 
-    // The diagnostics button hands both screens' pictures to the car's diagnostics.
+    // Held, the home button asks for the assistant.
+    auto bar = car()->statusBarController()->statusBarView();
+    auto home = bar->buttonOfType(PWStatusBarButtonTypeHome);
+    ASSERT_TRUE(home);
+    const FNRect frame = home->convertRectToView(home->bounds(), nullptr);
+    PWTouchInjector finger(PWScreen::_carScreen());
+    const int held = finger.touchDownAtPoint(FNPoint{frame.midX(), frame.midY()});
+    advance(PWStatusBar::kHomeButtonHoldDuration + 0.1);
+    finger.liftTouch(held);
+    runTransitions();
+    EXPECT_TRUE(HTAssistantController::isAssistantVisible()) << "the assistant comes up";
+    EXPECT_EQ(log_.countContaining("- presenting vesper"), 1u) << "on the car's screen";
+    EXPECT_FALSE(car()->effectiveTopDisplay()) << "a hold is not a tap";
+}
+
+// On an internal install whose status-bar defaults ask for it, the car's strip shows the report
+// aid, and a finger on it hands both screens' pictures to the car's diagnostics.
+TEST_F(HTAurigaAppTransactionsTest, ReportAidCollectsDiagnostics)
+{
+    // A car whose screen reports touch gestures, on an internal install.
+    HTDescribeDevice(HTDeviceDescriptionAnswering(HTDeviceDescriptionWithDemoCarAccessoryReportingItsScreen(), "InternalBuild",
+                                                  FNValue(true)));
+    boot();
+    HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(0, FNValue());
+    runTransitions();
+    HTDefaults::localDefaults()->statusBarDefaults()->setShowTapToZarnetForAutocast(true);
+    HTPlugInCarDisplay();
+    runTransitions();
+    EXPECT_TRUE(HTWriteTestImage(PWScreenRenderImageOfScreen(PWScreen::_carScreen()), "car-strip-buttons"));
     const auto collected = VHCollectedAutocastDiagnosticsForSimulation().size();
-    bar->statusBarDidTriggerButtonTypeWithAction(bar->statusBarView().get(), 1, 0);
+    tapCarStatusBarButton(PWStatusBarButtonTypeReport);
     runUntilIdle();
     FNQueue::global()->sync([] {});
     EXPECT_EQ(VHCollectedAutocastDiagnosticsForSimulation().size(), collected + 1);
+    HTDefaults::localDefaults()->statusBarDefaults()->setShowTapToZarnetForAutocast(false);
 }
 
 // The applications hear their car animations: the zoom up tells the one coming in, the swap both,

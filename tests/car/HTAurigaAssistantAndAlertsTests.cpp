@@ -336,9 +336,7 @@ TEST_F(HTAurigaAssistantAndAlertsTest, SeveralAlertsBorrowTheScreenOnce)
 
     EXPECT_TRUE(HTWriteTestImage(PWScreenRenderImageOfScreen(PWScreen::_carScreen()), "car-full-screen-alert"));
     // The status bar's navigation button asks the alert in front to go.
-    auto bar = car()->statusBarController();
-    ASSERT_TRUE(bar);
-    bar->statusBarDidTriggerButtonTypeWithAction(bar->statusBarView().get(), 3, 0);
+    tapCarStatusBarButton(PWStatusBarButtonTypeMaps);
     EXPECT_FALSE(first->boolForDeactivationSetting(HTDeactivationSettingAlertDismissalRequested));
     runTransitions();
     EXPECT_FALSE(manager->containsAlert(second)) << "the car leaves the alert in front for the application it opens";

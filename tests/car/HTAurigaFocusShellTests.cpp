@@ -36,12 +36,7 @@ class HTAurigaFocusShellTest : public HTCarShellTestCase {
 protected:
     void bootAndPlugIn()
     {
-        HTDemoCarDisplay carDisplay;
-        FNValue description = HTDeviceDescriptionWithDemoCarAccessory(carDisplay);
-        FNValue accessory = description["CarAccessory"];
-        accessory.set("ScreenCapabilities", carDisplay.screenCapabilities());
-        description.set("CarAccessory", accessory);
-        HTDescribeDevice(description);
+        HTDescribeDevice(HTDeviceDescriptionWithDemoCarAccessoryReportingItsScreen());
         for (const char* name : {"Calculator", "Calendar", "Clock", "Headlines", "Music", "Notes", "Puzzler", "Trails"})
             writePlist(std::string("/Applications/") + name + ".app/Entitlements.plist",
                        FNValue::dictionary({{"com.varnel.developer.playable-content", true}}));

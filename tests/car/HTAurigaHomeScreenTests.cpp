@@ -592,11 +592,7 @@ public:
 // default set and a touch car.
 TEST_F(HTAurigaHomeScreenTest, CarStatusBarCallTextAndZarnet)
 {
-    FNValue description = HTDeviceDescriptionWithDemoCarAccessory();
-    FNValue answers = description["Answers"];
-    answers.set("InternalBuild", FNValue(true));
-    description.set("Answers", answers);
-    HTDescribeDevice(description);
+    HTDescribeDevice(HTDeviceDescriptionAnswering(HTDeviceDescriptionWithDemoCarAccessoryReportingItsScreen(), "InternalBuild", FNValue(true)));
     boot();
     HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(0, FNValue());
     runTransitions();

@@ -9,6 +9,8 @@
 #include "bulletins/HTBannerController.h"
 #include "car/HTAurigaScreenController.h"
 #include "car/HTAurigaScreenManager.h"
+#include "car/HTAurigaStatusBarViewController.h"
+#include "toolkit/PWButton.h"
 #include "controlcenter/HTControlCenterController.h"
 #include "core/HTUIController.h"
 #include "animations/HTUIAnimationZoomUpApp.h"
@@ -458,6 +460,9 @@ void HTShellMonkey::tapControl(bool slider)
     for (const auto& control : HTMonkeyViewsShown<PWControl>()) {
         if (!control->isEnabled() || (slider && !std::dynamic_pointer_cast<PWSlider>(control)))
             continue;
+        // The finger is on the phone's own screen: another screen's controls are out of its reach.
+        if (auto window = control->window(); window && window->screen() && window->screen() != PWScreen::mainScreen())
+            continue;
         if (!controls.empty() && controls.front()->window() != control->window())
             break;
         const FNRect frame = HTMonkeyScreenFrameOf(control);
@@ -682,6 +687,34 @@ void HTShellMonkey::tapCarScreen()
     }
     const double hold = between(0.03, 0.15);
     record(FNFormat("a finger taps %s at (%.0f, %.0f)", what.c_str(), point.x, point.y));
+    PWTouchInjector panel(screen);
+    const int finger = panel.touchDownAtPoint(point);
+    pass(hold);
+    panel.liftTouch(finger);
+    pass(0);
+}
+
+void HTShellMonkey::tapCarStatusBarButton()
+{
+    auto screen = PWScreen::_carScreen();
+    auto manager = HTAurigaScreenManager::sharedInstance();
+    auto car = manager ? manager->currentScreenController() : nullptr;
+    auto bar = car && car->statusBarController() ? car->statusBarController()->statusBarView() : nullptr;
+    if (!screen || !bar || bar->alpha() < 0.01)
+        return;
+    std::vector<std::pair<std::shared_ptr<PWView>, const char*>> buttons;
+    for (auto [type, name] : {std::pair{PWStatusBarButtonTypeHome, "home"}, std::pair{PWStatusBarButtonTypePhone, "phone"},
+                              std::pair{PWStatusBarButtonTypeMaps, "navigation"}, std::pair{PWStatusBarButtonTypeReport, "report"}})
+        if (auto button = bar->buttonOfType(type))
+            buttons.emplace_back(button, name);
+    if (buttons.empty())
+        return;
+    const auto [button, name] = pick(buttons);
+    // Now and then the finger stays long enough to hold the button.
+    const double hold = chance(0.2) ? between(PWStatusBar::kHomeButtonHoldDuration, 1.2) : between(0.03, 0.15);
+    const FNPoint point = HTMonkeyScreenCenterOf(button);
+    record(FNFormat("a finger %s the car strip's %s button at (%.0f, %.0f)", hold >= PWStatusBar::kHomeButtonHoldDuration ? "holds" : "taps",
+                    name, point.x, point.y));
     PWTouchInjector panel(screen);
     const int finger = panel.touchDownAtPoint(point);
     pass(hold);

@@ -418,6 +418,7 @@ std::vector<HTShellMonkey::Choice> HTShellMonkey::choices()
         {"keyWake", "keywake", tablet ? (locked ? 4 : 1) : 0, [this] { wakeByKey(); }, 4},
         {"raise", "raise", phone ? (locked || centre ? 5 : 1) : 0, [this] { raisePhone(); }, 4},
         {"lockRow", "lockrow", locked ? 8 : 0, [this] { touchLockScreenRow(); }, 4},
+        {"carStripButton", "car", car ? 3 : 0, [this] { tapCarStatusBarButton(); }, 5},
         {"wait", "wait", 4, [this] { waitAWhile(); }},
     };
 }

@@ -185,6 +185,7 @@ private:
     void letGoOfCommand();
     // The user: the car's screen and keys.
     void tapCarScreen();
+    void tapCarStatusBarButton();
     void pressCarHome();
     void turnCarKnob();
     // The user: split screen and picture in picture on the tablet.

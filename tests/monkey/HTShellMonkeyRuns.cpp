@@ -557,6 +557,16 @@ const HTMonkeyRegression kRegressions[] = {
      "volume 14240768494876304806 0.031330278661448059\ncarPlug 12130967457091546268 0.31191612484754161\n"
      "remove 7770553250486846911 0.39244560710878473\n",
      false, false, 3},
+    // The dice with the car strip's buttons (the CI set's phone seed 22, shrunk to these seven):
+    // Maps opened from the strip, the phone's home button, the knob, the test recipe's volume key,
+    // then the car unplugged; settling, the car's scene layout ended a transition with an element
+    // controller that had lost its element.
+    {"CarUnpluggedAfterTheStripOpenedMapsLeftAnElementControllerBare", "demo-phone", 22, 0, "", false,
+     "its mend: the car's scene layout ends a transition the car's unplugging cut short without a bare element controller",
+     "carPlug 13331692320035543881 1.0412355455615323\ncarStripButton 4676826849124376561 0.086745519567403145\n"
+     "home 3236125057310924172 0.39450198466905323\ncarKnob 7217308800266471134 0.33202054758374505\n"
+     "volume 8935782335845195150 0\ncarKnob 6243985915911640839 0\ncarPlug 8861789907473792136 0.31901454281847136\n",
+     false, false, 5},
     // A 10,000-event run of the shared tablet (seed 10, event 47, shrunk to these eight): with an
     // application behind the lock screen and the tablet turned, the clock opened from the control
     // centre over the lock screen came in upright in the turned tablet.

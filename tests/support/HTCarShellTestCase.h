@@ -13,6 +13,7 @@
 #include "homescreen/HTIconViewMap.h"
 #include "iconmodel/HTLeafIcon.h"
 #include "lockscreen/HTLockScreenManager.h"
+#include "toolkit/PWButton.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWStatusBar.h"
 #include "toolkit/PWTouchInjector.h"
@@ -67,6 +68,17 @@ protected:
         PWTouchInjector(PWScreen::_carScreen()).tapAtPoint(FNPoint{frame.midX(), frame.midY()});
     }
 
+    // A finger taps the car status bar's button of the type on the car screen.
+    static void tapCarStatusBarButton(PWStatusBarButtonType type)
+    {
+        auto bar = car() ? car()->statusBarController() : nullptr;
+        ASSERT_TRUE(bar) << "no car status bar";
+        auto button = bar->statusBarView() ? bar->statusBarView()->buttonOfType(type) : nullptr;
+        ASSERT_TRUE(button) << "the car's strip shows no button " << type;
+        const FNRect frame = button->convertRectToView(button->bounds(), nullptr);
+        PWTouchInjector(PWScreen::_carScreen()).tapAtPoint(FNPoint{frame.midX(), frame.midY()});
+    }
+
     // Boots the phone so described and unlocks it; the car's display is plugged in by the test.
     void bootUnlockedWithCarMaps()
     {
@@ -82,13 +94,11 @@ protected:
     {
         HTPlugInCarDisplay();
         runTransitions();
-        auto car = HTAurigaScreenManager::sharedInstance()->currentScreenController();
-        auto bar = car ? car->statusBarController() : nullptr;
-        if (!bar)
+        if (!car())
             return nullptr;
-        bar->statusBarDidTriggerButtonTypeWithAction(bar->statusBarView().get(), 3, 0);
+        tapCarStatusBarButton(PWStatusBarButtonTypeMaps);
         runTransitions();
         auto maps = HTApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.varnel.Maps");
-        return car->effectiveTopDisplay() == maps ? maps : nullptr;
+        return car() && car()->effectiveTopDisplay() == maps ? maps : nullptr;
     }
 };

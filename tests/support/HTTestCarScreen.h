@@ -86,6 +86,26 @@ inline FNValue HTDeviceDescriptionWithDemoCarAccessory(const HTDemoCarDisplay& c
     return *description;
 }
 
+// The same, the accessory also reporting its screen's capabilities (how the driver touches it and
+// whether it has a knob), as the display it connects then has.
+inline FNValue HTDeviceDescriptionWithDemoCarAccessoryReportingItsScreen(const HTDemoCarDisplay& car = {})
+{
+    FNValue description = HTDeviceDescriptionWithDemoCarAccessory(car);
+    FNValue accessory = description["CarAccessory"];
+    accessory.set("ScreenCapabilities", car.screenCapabilities());
+    description.set("CarAccessory", accessory);
+    return description;
+}
+
+// The description with one more answer of the device-property service.
+inline FNValue HTDeviceDescriptionAnswering(FNValue description, const std::string& question, const FNValue& answer)
+{
+    FNValue answers = description["Answers"];
+    answers.set(question, answer);
+    description.set("Answers", answers);
+    return description;
+}
+
 // The car's display connected through the display server, as plugging the car in does, with the
 // connection's callbacks run.
 inline std::shared_ptr<SHSDisplay> HTPlugInCarDisplay()

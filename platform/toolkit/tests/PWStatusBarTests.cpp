@@ -1,4 +1,7 @@
 #include "toolkit/PWStatusBar.h"
+#include "toolkit/PWButton.h"
+#include "toolkit/PWImage.h"
+#include "toolkit/PWTouchInjector.h"
 #include "toolkit/PWStatusBarStateProvider.h"
 #include "toolkit/PWStatusBarWindow.h"
 #include "toolkit/PWViewController.h"
@@ -10,6 +13,7 @@
 #include "foundation/FNClock.h"
 #include "foundation/FNFormat.h"
 #include "foundation/FNProcessState.h"
+#include "foundation/FNRunLoopTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -329,4 +333,110 @@ TEST(PWStatusBarTest, StateItemsDrawBesideTheOthers)
     look.fill({0.1, 0.1, 0.3, 1});
     look.drawImage(*picture(spinning), FNRect::make(0, 0, 320, 20));
     look.image()->writePNGToHostPath(testing::TempDir() + "statusbar-state-items.png");
+}
+
+namespace {
+
+// Writes down every button press a bar reports, as "type action".
+struct ButtonPressesDelegate : PWStatusBarStyleDelegate {
+    void statusBarDidTriggerButtonTypeWithAction(PWStatusBar*, std::int64_t type, std::int64_t action) override
+    {
+        presses.push_back(FNFormat("%lld %lld", static_cast<long long>(type), static_cast<long long>(action)));
+    }
+    std::vector<std::string> presses;
+};
+
+// A car's strip standing along the left edge of a shown wide window.
+class PWStatusBarCarStripTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        window_->setFrame(FNRect::make(0, 0, 800, 480));
+        window_->addSubview(bar_);
+        window_->setHidden(false);
+        bar_->setStyleDelegate(delegate_);
+        bar_->requestStyle(400);
+        bar_->forceUpdateToDataAnimated(record(5, "9:41"), false);
+    }
+    FNPoint middleOf(PWStatusBarButtonType type) const
+    {
+        auto button = bar_->buttonOfType(type);
+        EXPECT_TRUE(button) << type;
+        if (!button)
+            return {};
+        const FNRect frame = button->convertRectToView(button->bounds(), nullptr);
+        return {frame.midX(), frame.midY()};
+    }
+
+    FNVirtualClockScope clock_;
+    std::shared_ptr<PWWindow> window_ = std::make_shared<PWWindow>();
+    std::shared_ptr<PWStatusBar> bar_ = std::make_shared<PWStatusBar>(FNRect::make(0, 0, PWStatusBar::kCarStripWidth, 480));
+    std::shared_ptr<ButtonPressesDelegate> delegate_ = std::make_shared<ButtonPressesDelegate>();
+    PWTouchInjector finger_;
+};
+
+} // namespace
+
+// A finger's tap on a strip button tells the delegate its type; home is lowest, navigation and
+// phone above it, each drawn.
+TEST_F(PWStatusBarCarStripTest, TappedButtonsTellTheirType)
+{
+    struct Case {
+        PWStatusBarButtonType type;
+        const char* heard;
+    };
+    for (const Case& c : {Case{PWStatusBarButtonTypeHome, "0 0"}, Case{PWStatusBarButtonTypePhone, "2 0"},
+                          Case{PWStatusBarButtonTypeMaps, "3 0"}}) {
+        SCOPED_TRACE(c.heard);
+        delegate_->presses.clear();
+        finger_.tapAtPoint(middleOf(c.type));
+        EXPECT_EQ(delegate_->presses, std::vector<std::string>{c.heard});
+        auto image = bar_->buttonOfType(c.type)->currentImage();
+        ASSERT_TRUE(image);
+        EXPECT_TRUE(image->bitmap());
+    }
+    EXPECT_GT(middleOf(PWStatusBarButtonTypeHome).y, middleOf(PWStatusBarButtonTypeMaps).y);
+    EXPECT_GT(middleOf(PWStatusBarButtonTypeMaps).y, middleOf(PWStatusBarButtonTypePhone).y);
+    EXPECT_FALSE(bar_->buttonOfType(PWStatusBarButtonTypeReport)) << "the report aid waits for its item";
+
+    // A finger landing on the strip between its items presses nothing.
+    delegate_->presses.clear();
+    finger_.tapAtPoint(FNPoint{PWStatusBar::kCarStripWidth / 2, 200});
+    EXPECT_TRUE(delegate_->presses.empty());
+}
+
+// Holding the home button asks once for its long press, and the lift taps nothing; a shorter hold
+// is a tap.
+TEST_F(PWStatusBarCarStripTest, HeldHomeButtonIsALongPress)
+{
+    const int held = finger_.touchDownAtPoint(middleOf(PWStatusBarButtonTypeHome));
+    FNRunLoopTesting::advanceTimeForTesting(PWStatusBar::kHomeButtonHoldDuration + 0.1);
+    finger_.liftTouch(held);
+    EXPECT_EQ(delegate_->presses, std::vector<std::string>{"0 2"});
+
+    delegate_->presses.clear();
+    const int brief = finger_.touchDownAtPoint(middleOf(PWStatusBarButtonTypeHome));
+    FNRunLoopTesting::advanceTimeForTesting(PWStatusBar::kHomeButtonHoldDuration / 2);
+    finger_.liftTouch(brief);
+    FNRunLoopTesting::advanceTimeForTesting(1);
+    EXPECT_EQ(delegate_->presses, std::vector<std::string>{"0 0"});
+}
+
+// The report aid shows while the record enables its item, above the others; the buttons show only
+// on a car style standing on its side.
+TEST_F(PWStatusBarCarStripTest, ButtonsFollowTheRecordAndTheStyle)
+{
+    PWStatusBarData data = record(5, "9:41");
+    data.itemIsEnabled[28] = 1;
+    bar_->forceUpdateToDataAnimated(data, false);
+    finger_.tapAtPoint(middleOf(PWStatusBarButtonTypeReport));
+    EXPECT_EQ(delegate_->presses, std::vector<std::string>{"1 0"});
+    EXPECT_LT(middleOf(PWStatusBarButtonTypeReport).y, middleOf(PWStatusBarButtonTypePhone).y);
+
+    bar_->requestStyle(0);
+    for (auto type : {PWStatusBarButtonTypeHome, PWStatusBarButtonTypeReport, PWStatusBarButtonTypePhone, PWStatusBarButtonTypeMaps})
+        EXPECT_FALSE(bar_->buttonOfType(type)) << "not a car style: " << type;
+    bar_->requestStyle(400);
+    bar_->setFrame(FNRect::make(0, 0, 480, PWStatusBar::kCarStripWidth));
+    EXPECT_FALSE(bar_->buttonOfType(PWStatusBarButtonTypeHome)) << "a car style lying along the top";
 }
