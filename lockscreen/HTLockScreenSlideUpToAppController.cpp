@@ -1067,7 +1067,7 @@ void HTLockScreenSlideUpToAppController::_handOverToVesper()
     vesperVisibilityObservation_ = FNNotificationCenter::defaultCenter()->addObserverForName(
         HTAssistantVisibilityDidChangeNotification, nullptr, FNQueue::main(), [weak](const auto&) {
             if (auto self = weak.lock())
-                self->_endHandOverToVesper();
+                self->_endHandOverToVesper(true);
         });
     const bool taken = HTUIPluginManager::sharedInstance()->handleActivationEventEventSourceWithContext(
         kVesperActivationEvent, kVesperEventSource, activity ? activity->userInfo() : FNValue::dictionary({}));
@@ -1075,13 +1075,16 @@ void HTLockScreenSlideUpToAppController::_handOverToVesper()
         activity->invalidate();
     // Refused (in a call, say), the assistant never shows: nothing would take the picture away.
     if (!taken)
-        _endHandOverToVesper();
+        _endHandOverToVesper(false);
 }
 
-void HTLockScreenSlideUpToAppController::_endHandOverToVesper()
+void HTLockScreenSlideUpToAppController::_endHandOverToVesper(bool shown)
 {
     _dropAppDefaultImageView(false);
-    targetAppIsVesper_ = false;
+    // A refused hand-over leaves the corner offering the assistant still, and the next slide hands
+    // it over again rather than waiting for an application to come in.
+    if (shown)
+        targetAppIsVesper_ = false;
     translateSlidingViewByY(0);
     vesperVisibilityObservation_ = nullptr;
 }

@@ -191,7 +191,7 @@ private:
     void _openWebPageSuggestion(bool animated);
     void _handOverToVesper();
     // The assistant took over from the picture, or refused to: the lock screen comes back to rest.
-    void _endHandOverToVesper();
+    void _endHandOverToVesper(bool shown);
     void _reactivateInCallService();
     void _runNotificationActionOfBulletins(const std::vector<std::shared_ptr<POBulletin>>& bulletins, bool animated);
     void _prepareVesperPicture();

@@ -518,6 +518,15 @@ const HTMonkeyRegression kRegressions[] = {
     {"CornerSlideAsAnAlertCameLeftTheLockScreenUp", "demo-tablet", 41, 1210, "", true, nullptr, nullptr, false, false, 2},
     {"LongCarRunLeftThePhoneBehindThePasscode", "demo-phone", 45, 4210, "", true, nullptr,
      nullptr, true, false, 2},
+    // The same run later on (these seven events): a carried-over question slid up to over the
+    // passcode, refused by the assistant during a video call, left the corner no longer offering
+    // the assistant, so the next slide waited for an application that never came.
+    {"RefusedCarriedOverQuestionLeftTheCornerWaiting", "demo-phone", 45, 0, "", true, nullptr,
+     "lockButton 4408021802237539714 0.78423077769119987\ncarriedOver 15536773417186114112 0.33822106706593996\n"
+     "videoCall 13280966591399436448 0\nlockButton 10434995873036906606 0.21295385088320531\n"
+     "slideUpCorner 18191796755304417635 0\npasscodeRight 9730906021693424002 0.20248973645352314\n"
+     "slideUpCorner 6960091233779048272 0\n",
+     true, false, 2},
     // With the hand-overs (and on the car run the calls) left out: a scene hosting the switcher
     // asked for stayed held on the home screen (phone, event 9462), and a home-screen style an
     // application asked for stayed held (car and SIM, event 1182). Neither has come about again
