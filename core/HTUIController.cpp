@@ -76,12 +76,6 @@
 
 namespace {
 
-std::shared_ptr<PWView> homeIconContentView()
-{
-    auto icons = HTIconController::sharedInstance();
-    return icons ? icons->contentView() : nullptr;
-}
-
 bool homeIconsAreScrolling()
 {
     auto icons = HTIconController::sharedInstance();
@@ -139,6 +133,10 @@ void HTUIController::resetForTesting()
     if (auto& controller = sharedUIController()) {
         if (controller->window_)
             controller->window_->setHidden(true);
+        // The window may outlive the reset; its controller lets the process-wide icon controller go.
+        if (const auto& root = controller->homeScreenViewController_)
+            for (const auto& child : std::vector(root->childViewControllers()))
+                child->removeFromParentViewController();
         FNProcessState::retire(std::exchange(controller, nullptr));
     }
 }
@@ -161,8 +159,9 @@ void HTUIController::_init()
     contentView_ = homeScreenViewController_->view();
     contentView_->setFrame(window_->bounds());
 
-    if (auto iconsView = homeIconContentView()) {
-        iconsView_ = iconsView;
+    if (auto icons = HTIconController::sharedInstance()) {
+        iconsView_ = icons->contentView();
+        homeScreenViewController_->addChildViewController(icons);
         contentView_->insertSubviewAtIndex(iconsView_, 0);
     }
 

@@ -474,8 +474,10 @@ void HTIconController::updateNumberOfRowsWithDuration(double duration)
 
 const std::shared_ptr<PWView>& HTIconController::contentView()
 {
-    if (!contentView_)
+    if (!contentView_) {
         contentView_ = std::make_shared<HTIconContentView>(1, PWStatusBar::kHeight);
+        setView(contentView_);
+    }
     return contentView_;
 }
 

@@ -10,6 +10,7 @@
 #include "homescreen/root/HTSearchGesture.h"
 #include "postwall/POObserver.h"
 #include "shortcuts/HTApplicationShortcutMenu.h"
+#include "toolkit/PWViewController.h"
 
 #include <algorithm>
 #include <functional>
@@ -48,7 +49,7 @@ inline constexpr const char* HTIconEditingStateChangedNotification = "HTIconEdit
 // A tapped icon that does not launch says why, so a user's tap never goes nowhere unexplained.
 void HTLogNotLaunchingIcon(const std::shared_ptr<HTIcon>& icon, const char* reason);
 
-class HTIconController : public FNObject,
+class HTIconController : public PWViewController,
                          public HTIconModelDelegate,
                          public HTIconModelApplicationDataSource,
                          public POObserverDelegate,
@@ -133,9 +134,10 @@ public:
     // The rows fit a new status-bar height: the content view takes it and the root pages lay
     // out again over the duration (at once for 0).
     void updateNumberOfRowsWithDuration(double duration);
-    // The view that holds the folder views: made on first ask (portrait, standard status-bar
-    // height), then kept for the controller's life.
+    // The view that holds the folder views, the controller's view: made on first ask (portrait,
+    // standard status-bar height), then kept for the controller's life.
     const std::shared_ptr<PWView>& contentView();
+    void loadView() override { contentView(); }
     // Icons fly in from beyond the viewer after the delay and editing ends. The completion hears
     // whether the fly-in ran to its end: a later unscatter cuts an earlier one short, whose caller
     // then hears it ended unfinished, once. Without animation, or with no root folder yet, the

@@ -19,9 +19,10 @@ void HTSetApplicationStatusBarStyle(long style)
         return;
     const auto& bar = window->statusBar();
     const auto& current = bar->styleRequest();
-    if (current && current->style() == style)
-        return;
-    bar->setStyleRequest(std::make_shared<PWStatusBarStyleRequest>(style, current && current->isLegacy(),
-                                                                   current ? current->legibilityStyle() : 0,
-                                                                   current ? current->foregroundColor() : nullptr));
+    if (!current || current->style() != style)
+        bar->setStyleRequest(std::make_shared<PWStatusBarStyleRequest>(style, current && current->isLegacy(),
+                                                                       current ? current->legibilityStyle() : 0,
+                                                                       current ? current->foregroundColor() : nullptr));
+    // The overrides in effect (a double-height one among them) show over the style asked for.
+    bar->forceUpdateStyleOverrides(false);
 }

@@ -10,6 +10,7 @@
 #include "core/HTWindowSelfHostWrapper.h"
 #include "foundation/FNFormat.h"
 #include "foundation/FNLog.h"
+#include "homescreen/HTIconController.h"
 #include "layout/HTLayoutRole.h"
 #include "layout/HTLayoutState.h"
 #include "layout/HTSceneLayoutWindow.h"
@@ -163,6 +164,11 @@ std::shared_ptr<HTAppSwitcherHomePageCellView> HTAppSwitcherController::_homePag
         if (auto picture = PWViewRenderImage(hostView, PWScreen::mainScreen()->scale()))
             homePageCell_->setHomeSnapshotInOrientation(std::make_shared<PWImageView>(PWImage::imageWithBitmap(picture)),
                                                         layoutOrientation_ ? layoutOrientation_ : 1);
+    // The home screen is the card's while it shows there, not its own window's controller's.
+    if (auto icons = HTIconController::sharedInstanceIfExists()) {
+        icons->willMoveToParentViewController(nullptr);
+        icons->removeFromParentViewController();
+    }
     homePageCell_->setHomeScreenView(hostView);
     homePageCell_->setLegibilitySettings(legibilitySettings_);
     // Shown in the card, the home screen leaves its own place: the switcher's cards lie over the

@@ -1,4 +1,5 @@
 #include "support/HTDemoDevice.h"
+#include "support/HTHomeButtonPresses.h"
 #include "workspace/HTUnlockedShellTestCase.h"
 
 #include "alerts/HTAlertItemsController.h"
@@ -373,6 +374,34 @@ TEST_F(HTUIAnimationZoomDownAppTest, ZoomAsksForOverridesTakenMeanwhile)
     EXPECT_EQ(info->startStyleRequest()->style(), 202);
     runClock(10);
     EXPECT_TRUE(zoom->isComplete());
+}
+
+// Home by the home button while another process's override is in effect for Notes: the fake
+// home-screen bar of the zoom is the override's double-height one, and so is the shell's own bar
+// once the home screen is back (the home screen's style is shown under the overrides, not over them).
+TEST_F(HTUIAnimationZoomDownAppTest, TheHomeScreenKeepsTheOverridesDoubleHeightBar)
+{
+    auto client = HTStatusBarOverridesClient::connect("com.varnel.locationd");
+    client->activate({HTStatusBarOverridesClient::record("navigation", app(kNotes)->pid(), 0x1)});
+    runUntilIdle();
+    const std::int64_t overridden = PWStatusBar::defaultStyleForRequestedStyleStyleOverrides(0, 0x1);
+    HTClickHomeButton();
+    std::shared_ptr<HTFakeStatusBarView> fake;
+    for (int step = 0; step < 10 && !(fake && fake->superview()); ++step) {
+        advance(0.1);
+        runUntilIdle();
+        fake = HTUIController::sharedInstance()->_fakeHearthStatusBar();
+    }
+    ASSERT_TRUE(fake && fake->superview()) << "the zoom fakes the home screen's bar";
+    ASSERT_TRUE(fake->styleRequest());
+    EXPECT_EQ(fake->styleRequest()->style(), overridden);
+    EXPECT_EQ(fake->frame().size.height, PWStatusBar::kDoubleHeight);
+    runTransitions();
+    ASSERT_TRUE(HTWorkspaceIsShowingHomeScreen());
+    auto bar = HTGlobalApplication()->statusBar();
+    ASSERT_TRUE(bar->styleRequest());
+    EXPECT_EQ(bar->styleRequest()->style(), overridden) << "the override's bar stays after the zoom";
+    ASSERT_TRUE(HTRenderScreenToTestImage("zoom-down-home-with-override", 1));
 }
 
 namespace {

@@ -11,6 +11,7 @@
 #include "core/HTUIController.h"
 #include "core/Hearth.h"
 #include "homescreen/HTIconController.h"
+#include "homescreen/root/HTHomeScreenViewController.h"
 #include "hearthuiservices/HTUICommon.h"
 #include "kernel/KNKernel.h"
 #include "hearthservices/HTSUIRemoteViewService.h"
@@ -860,14 +861,18 @@ TEST_F(HTClassicSwitcherShellTest, TheCardsHoldStillDuringSignificantAnimations)
 // From an application on the tablet the home card is the classic home cell: the live home screen
 // lent from its window, upright as the tablet's home screen turns by itself, over the live
 // wallpaper the zoom fades in. Meanwhile the home window leaves its own place, so only the
-// wallpaper lies behind the cards; it is back once the switcher has gone. Maps, sent away before,
-// saved its picture as it left the screen, and its card shows that picture.
+// wallpaper lies behind the cards, and the home screen's controller leaves its window's
+// controller; the window is back once the switcher has gone. Maps, sent away before, saved its
+// picture as it left the screen, and its card shows that picture.
 TEST_F(HTClassicSwitcherShellTest, TheHomeCardHoldsTheHomeScreenWhileTheSwitcherIsUp)
 {
     launch(kClassicMaps);
     launch(kClassicNotes);
     auto homeWindow = HTUIController::sharedInstance()->window();
     ASSERT_FALSE(homeWindow->isHidden());
+    const auto icons = HTIconController::sharedInstance();
+    EXPECT_EQ(icons->parentViewController(), HTUIController::sharedInstance()->homeScreenViewController());
+    EXPECT_EQ(icons->viewIfLoaded(), icons->contentView());
     doublePressHome();
     ASSERT_TRUE(classic());
     auto card = pages()->pageViewForDisplayItem(classic()->displayItems().front());
@@ -882,6 +887,7 @@ TEST_F(HTClassicSwitcherShellTest, TheHomeCardHoldsTheHomeScreenWhileTheSwitcher
     EXPECT_DOUBLE_EQ(home->wallpaperView()->alpha(), 1);
     EXPECT_EQ(card->shadowStyle(), HTAppSwitcherPageShadowStyleNone);
     EXPECT_TRUE(homeWindow->isHidden());
+    EXPECT_FALSE(icons->parentViewController());
 
     auto maps = std::dynamic_pointer_cast<HTAppSwitcherSnapshotView>(cardContent(kClassicMaps));
     ASSERT_TRUE(maps);
