@@ -134,6 +134,7 @@ std::string SHApplicationInfoCache::path()
 void SHApplicationInfoCache::beginLoad(const std::vector<std::string>& preferredLanguages)
 {
     std::lock_guard lock(mutex_);
+    noted_.clear();
     for (auto& [bundlePath, entry] : entries_)
         entry.seen = false;
     changed_ = false;
@@ -189,21 +190,25 @@ SHApplicationInfoCache::Place SHApplicationInfoCache::placeOf(const std::string&
     }
     const std::string_view parent = std::string_view(folder).substr(0, slash);
     if (!heldFolder_ || heldFolderPath_ != parent) {
-        heldFolder_ = FNFileDescriptor();
+        heldFolder_.reset();
         // A refusal is logged naming the bundle's folder, as opening that would.
         std::optional<FNDeviceEntry> entry = FNDevice::openEntry(folder, O_PATH);
         if (!entry)
             return {};
-        heldFolder_ = std::move(entry->directory);
+        heldFolder_ = std::make_shared<const FNFileDescriptor>(std::move(entry->directory));
         heldFolderPath_ = parent;
     }
-    return {heldFolder_.get(), name, {}};
+    return {heldFolder_->get(), name, {}, heldFolder_};
 }
 
 FNFileDescriptor SHApplicationInfoCache::openBundleFolder(const std::string& folder, int& error)
 {
-    Place place = placeOf(folder);
-    error = errno;
+    Place place;
+    {
+        std::lock_guard lock(mutex_);
+        place = placeOf(folder);
+        error = errno;
+    }
     if (place.at < 0 || place.name.empty())
         return std::move(place.own);
     // The name is one component and ends the folder's path: nothing but the folder itself can be reached.
@@ -217,7 +222,11 @@ bool SHApplicationInfoCache::hasKeptStamps(const std::string& folder, const FNVa
     // The folder's own stamp vouches for the paths through it.
     if (stamps.empty() || !stamps.begin()->first.empty())
         return false;
-    const Place place = placeOf(folder);
+    Place place;
+    {
+        std::lock_guard lock(mutex_);
+        place = placeOf(folder);
+    }
     if (place.at < 0)
         return false;
     std::array<char, PATH_MAX> path;
@@ -246,12 +255,7 @@ std::optional<FNValue> SHApplicationInfoCache::stampsOfBundle(const FNBundle& bu
 {
     const std::string& folder = bundle.bundlePath();
     int error = 0;
-    FNFileDescriptor opened;
-    {
-        std::lock_guard lock(mutex_);
-        opened = openBundleFolder(folder, error);
-    }
-    const BundleStamps items(std::move(opened), error);
+    const BundleStamps items(openBundleFolder(folder, error), error);
     FNValue stamps = FNValue::dictionary();
     // Only what is no link can be told unchanged by its own stamp.
     const auto note = [&](const std::string& relative, mode_t kind, bool mayBeMissing) {
@@ -286,12 +290,17 @@ std::optional<FNValue> SHApplicationInfoCache::stampsOfBundle(const FNBundle& bu
 
 std::optional<SHBundleContents> SHApplicationInfoCache::contentsForBundle(const FNBundle& bundle)
 {
-    // One look under the lock: the entry is read in place, not copied out and found again.
-    std::lock_guard lock(mutex_);
-    auto found = find(bundle.bundlePath());
-    if (found == entries_.end())
-        return std::nullopt;
-    const FNValue::Dictionary* parts = found->second.value.asDictionary();
+    // The entry is taken under the lock (its parts are shared, not copied); its files are looked at
+    // outside it, so that the bundles of a load can be looked at side by side.
+    FNValue value;
+    {
+        std::lock_guard lock(mutex_);
+        auto found = find(bundle.bundlePath());
+        if (found == entries_.end())
+            return std::nullopt;
+        value = found->second.value;
+    }
+    const FNValue::Dictionary* parts = value.asDictionary();
     if (!parts)
         return std::nullopt;
     // The entry's parts in one pass rather than a search for each.
@@ -315,18 +324,21 @@ std::optional<SHBundleContents> SHApplicationInfoCache::contentsForBundle(const 
         return std::nullopt;
     if (!hasKeptStamps(bundle.bundlePath(), *stamps))
         return std::nullopt;
-    found->second.seen = true;
+    {
+        std::lock_guard lock(mutex_);
+        auto found = find(bundle.bundlePath());
+        // Replaced meanwhile: what was looked at is no longer what is kept.
+        if (found == entries_.end() || found->second.value.asDictionary() != parts)
+            return std::nullopt;
+        found->second.seen = true;
+    }
     return SHBundleContents{*information, *localized, *entitlements, *modified, true};
 }
 
 SHApplicationInfoCache::Reading SHApplicationInfoCache::beginReading(const FNBundle& bundle)
 {
     int error = 0;
-    FNFileDescriptor opened;
-    {
-        std::lock_guard lock(mutex_);
-        opened = openBundleFolder(bundle.bundlePath(), error);
-    }
+    FNFileDescriptor opened = openBundleFolder(bundle.bundlePath(), error);
     const BundleStamps items(std::move(opened), error);
     return {items.of(""), items.of("Info.plist")};
 }
@@ -338,24 +350,52 @@ void SHApplicationInfoCache::noteContents(const FNBundle& bundle, const Reading&
     if (stamps && (!reading.folder || !reading.information || (*stamps)[""] != *reading.folder ||
                    (*stamps)["Info.plist"] != *reading.information))
         stamps.reset();
+    std::optional<Entry> entry;
+    if (stamps)
+        entry = Entry{FNValue::dictionary({{"stamps", std::move(*stamps)},
+                                           {"information", contents.information},
+                                           {"localized", contents.localized},
+                                           {"entitlements", contents.entitlements},
+                                           {"modified", FNValue(contents.modificationDate)}}),
+                      true};
     std::lock_guard lock(mutex_);
     changed_ = true;
-    if (!stamps)
+    // Joined to the entries when the load ends: bundles read side by side note theirs in no order.
+    if (entry)
+        noted_.emplace_back(bundle.bundlePath(), std::move(*entry));
+}
+
+void SHApplicationInfoCache::joinNoted()
+{
+    if (noted_.empty())
         return;
-    entries_.insert_or_assign(bundle.bundlePath(),
-                              Entry{FNValue::dictionary({{"stamps", std::move(*stamps)},
-                                                         {"information", contents.information},
-                                                         {"localized", contents.localized},
-                                                         {"entitlements", contents.entitlements},
-                                                         {"modified", FNValue(contents.modificationDate)}}),
-                                    true});
+    std::stable_sort(noted_.begin(), noted_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    Entries::Entries joined;
+    joined.reserve(entries_.size() + noted_.size());
+    auto kept = entries_.begin();
+    for (auto noted = noted_.begin(); noted != noted_.end(); ++noted) {
+        // A bundle noted twice keeps what was noted last.
+        if (std::next(noted) != noted_.end() && std::next(noted)->first == noted->first)
+            continue;
+        for (; kept != entries_.end() && kept->first < noted->first; ++kept)
+            joined.push_back(std::move(*kept));
+        if (kept != entries_.end() && kept->first == noted->first)
+            ++kept;
+        joined.push_back(std::move(*noted));
+    }
+    for (; kept != entries_.end(); ++kept)
+        joined.push_back(std::move(*kept));
+    noted_.clear();
+    entries_.assignUnique(std::move(joined));
+    lastFound_ = 0;
 }
 
 void SHApplicationInfoCache::endLoad()
 {
     std::lock_guard lock(mutex_);
-    heldFolder_ = FNFileDescriptor();
+    heldFolder_.reset();
     heldFolderPath_.clear();
+    joinNoted();
     // A kept bundle the load did not see is gone (or no longer the same bundle).
     const auto unseen = std::remove_if(entries_.begin(), entries_.end(), [](const auto& entry) { return !entry.second.seen; });
     changed_ = unseen != entries_.end() || changed_;

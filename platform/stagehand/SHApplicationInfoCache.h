@@ -21,7 +21,8 @@ class FNBundle;
 // entitlements and localization files) still has the file number, size and change times noted
 // then; a changed, added or removed bundle is read again, a bundle whose reading logged anything
 // or that holds links is never kept. A corrupt file is set aside with a log line and the load reads
-// the bundles; an unreadable one is left as it is and not written. Thread-safe.
+// the bundles; an unreadable one is left as it is and not written. Thread-safe: the bundles of one
+// load may be looked at from several threads at once, the files of each outside the lock.
 class SHApplicationInfoCache {
 public:
     SHApplicationInfoCache();
@@ -51,22 +52,23 @@ private:
     std::optional<FNValue> stampsOfBundle(const FNBundle& bundle);
     // Where the bundle's folder is looked at from: the folder holding it, which a load opens once,
     // and its name there; a folder with no such name comes open itself (not followed when it is a
-    // link), with no name. Nothing open (errno says why) when it cannot be. Under the lock.
+    // link), with no name. Nothing open (errno says why) when it cannot be. Under the lock; the
+    // place keeps the folder it looks from open, so it serves after the lock is let go.
     struct Place {
         int at = -1;
         std::string_view name;
         FNFileDescriptor own;
+        std::shared_ptr<const FNFileDescriptor> held;
     };
     Place placeOf(const std::string& folder);
     // The bundle's folder, opened as the device mapping opens its path (not followed when it is a
-    // link), by its name beneath the folder holding it; error is errno. Under the lock.
+    // link), by its name beneath the folder holding it; error is errno.
     FNFileDescriptor openBundleFolder(const std::string& folder, int& error);
     // Whether every item of the bundle still has its kept stamp, each looked at by its path beneath
     // the folder holding the bundle, its last name not followed. A link swapped in for a folder on
     // such a path between two looks could lead one elsewhere, so every item is looked at before the
     // folders on its path, the bundle's folder last: a folder that still has its kept stamp was not
     // moved since (a move changes its change time), so each path led through the folders kept.
-    // Under the lock.
     bool hasKeptStamps(const std::string& folder, const FNValue::Dictionary& stamps);
 
     // The stamps and contents of a bundle, and whether the current load saw it.
@@ -86,8 +88,11 @@ private:
     // By bundle path; a load marks what it sees in place rather than copying it into a second map.
     Entries entries_;
     std::size_t lastFound_ = 0;
+    // What the load read and may keep, joined to the entries when it ends. Under the lock.
+    std::vector<std::pair<std::string, Entry>> noted_;
+    void joinNoted();
     // The folder holding the bundles the load looks at, while it lasts.
     std::string heldFolderPath_;
-    FNFileDescriptor heldFolder_;
+    std::shared_ptr<const FNFileDescriptor> heldFolder_;
     bool changed_ = false;
 };

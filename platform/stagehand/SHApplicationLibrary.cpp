@@ -9,12 +9,16 @@
 #include "foundation/FNProcessState.h"
 #include "foundation/FNPropertyListSerialization.h"
 #include "foundation/FNQueue.h"
+#include "foundation/FNThread.h"
 #include "foundation/FNWorkAhead.h"
 #include "stagehand/SHApplicationInfo.h"
 #include "stagehand/SHApplicationInfoCache.h"
 #include "stagehand/SHApplicationLoad.h"
 
 #include <algorithm>
+#include <exception>
+#include <functional>
+#include <thread>
 #include <limits>
 #include <map>
 #include <string_view>
@@ -47,6 +51,51 @@ const std::shared_ptr<FNQueue>& libraryQueue()
 {
     static auto* queue = new std::shared_ptr<FNQueue>(FNQueue::serial("com.varnel.stagehand.applicationlibrary"));
     return *queue;
+}
+
+// Bundles past this many are read by several threads side by side, each a run of the listing; the
+// few of a small device are read in order on the caller's thread.
+constexpr std::size_t kBundlesReadInOrder = 64;
+constexpr unsigned kMostReadingThreads = 4;
+
+// Each listed bundle's information, in the listing's order; nothing for a bundle that cannot be read.
+std::vector<std::shared_ptr<SHApplicationInfo>>
+readBundles(const std::string& directory, const std::vector<std::string>& names,
+            const std::function<std::shared_ptr<SHApplicationInfo>(const std::shared_ptr<FNBundle>&)>& load)
+{
+    std::vector<std::shared_ptr<SHApplicationInfo>> read(names.size());
+    const auto readRun = [&](std::size_t begin, std::size_t end) {
+        for (std::size_t index = begin; index < end; ++index)
+            read[index] = load(std::make_shared<FNBundle>(FNPathByAppendingComponent(directory, names[index])));
+    };
+    const unsigned threads = std::min<unsigned>(kMostReadingThreads, std::max(1u, std::thread::hardware_concurrency()));
+    if (names.size() <= kBundlesReadInOrder || threads < 2) {
+        readRun(0, names.size());
+        return read;
+    }
+    const std::size_t run = (names.size() + threads - 1) / threads;
+    std::vector<std::thread> helpers;
+    // A failure in a helper reaches the caller as its own would.
+    std::vector<std::exception_ptr> failures(threads);
+    for (std::size_t begin = run, helper = 1; begin < names.size(); begin += run, ++helper)
+        helpers.push_back(FNStartThread("app library", [&readRun, &names, &failures, begin, run, helper] {
+            try {
+                readRun(begin, std::min(names.size(), begin + run));
+            } catch (...) {
+                failures[helper] = std::current_exception();
+            }
+        }));
+    try {
+        readRun(0, std::min(names.size(), run));
+    } catch (...) {
+        failures[0] = std::current_exception();
+    }
+    for (std::thread& helper : helpers)
+        helper.join();
+    for (const std::exception_ptr& failure : failures)
+        if (failure)
+            std::rethrow_exception(failure);
+    return read;
 }
 
 } // namespace
@@ -183,17 +232,16 @@ SHApplicationLibrary::Infos SHApplicationLibrary::readInstalledApplications() co
     Infos applications;
     const std::string directory = FNDevice::applicationsDirectory();
     // Listed in the order of the names already.
-    const std::vector<std::string> names =
+    std::vector<std::string> names =
         FNFileManager::defaultManager()->contentsOfDirectoryAtPath(directory).value_or(std::vector<std::string>{});
+    // A listed name is one component: its extension follows its last dot, unless that dot starts it.
+    std::erase_if(names, [](const std::string& name) { return name.size() <= 4 || !std::string_view(name).ends_with(".app"); });
+    // What is no bundle folder has no information file either, and is left out when that is read.
+    const std::vector<std::shared_ptr<SHApplicationInfo>> read = readBundles(directory, names, load);
     // Keyed by the identifier of the information held, which lives as long as it is held.
     std::unordered_map<std::string_view, std::size_t> indexByIdentifier;
     indexByIdentifier.reserve(names.size());
-    for (const std::string& name : names) {
-        // A listed name is one component: its extension follows its last dot, unless that dot starts it.
-        if (name.size() <= 4 || !std::string_view(name).ends_with(".app"))
-            continue;
-        // What is no bundle folder has no information file either, and is left out when that is read.
-        auto info = load(std::make_shared<FNBundle>(FNPathByAppendingComponent(directory, name)));
+    for (std::shared_ptr<SHApplicationInfo> info : read) {
         if (!info || demoted.contains(info->bundleIdentifier()))
             continue;
         if (shell && info->bundleIdentifier() == shell->bundleIdentifier()) {

@@ -1,8 +1,11 @@
 #include "foundation/FNClock.h"
+#include "foundation/FNFormat.h"
 #include "foundation/FNLog.h"
+#include "foundation/FNPropertyListSerialization.h"
 #include "foundation/FNRunLoopTesting.h"
 #include "foundation/FNTemporaryDevice.h"
 #include "stagehand/SHApplicationInfo.h"
+#include "stagehand/SHApplicationInfoCache.h"
 #include "stagehand/SHApplicationLibrary.h"
 #include "stagehand/SHApplicationLoad.h"
 
@@ -407,6 +410,48 @@ TEST(SHApplicationLibrary, SystemBundlesKeepTheirIdentifiers)
     EXPECT_TRUE(log.contains("/Applications/AAShell.app claims the identifier com.varnel.hearth of the shell"));
     EXPECT_TRUE(log.contains("/Applications/AASetup.app has the identifier com.varnel.mauvelsteward of another"));
     EXPECT_TRUE(log.contains("/Applications/ZZSetup.app has the identifier com.varnel.mauvelsteward of another"));
+}
+
+// A device of many bundles is read by several threads at once: the applications still come in
+// folder order, the first bundle of an identifier keeps it, a bad bundle is left out alone, and
+// what was read is kept, so that the next load reads again only the bundle that changed.
+TEST(SHApplicationLibrary, ManyBundlesReadSideBySideKeepFolderOrder)
+{
+    FNTemporaryDevice device;
+    constexpr int kBundles = 300;
+    const auto bundle = [](int index) { return FNFormat("/Applications/Bundle%03d.app", index); };
+    const auto identifier = [](int index) { return FNFormat("com.example.b%03d", index); };
+    for (int index = 0; index < kBundles; ++index)
+        device.write(bundle(index) + "/Info.plist",
+                     infoPlist(identifierEntry(identifier(index)) + "<key>FCBundleName</key><string>first</string>"));
+    // Late in the folder, read by another thread than the bundle whose identifier it takes.
+    device.write(bundle(250) + "/Info.plist", infoPlist(identifierEntry(identifier(10))));
+    device.write(bundle(170) + "/Info.plist", "<plist");
+    std::vector<std::string> expected;
+    for (int index = 0; index < kBundles; ++index)
+        if (index != 250 && index != 170)
+            expected.push_back(identifier(index));
+    {
+        FNLogCapture log;
+        SHApplicationLibrary library;
+        EXPECT_EQ(identifiers(library), expected);
+        EXPECT_EQ(library.installedApplicationWithBundleIdentifier(identifier(10))->bundleURL(), bundle(10));
+        EXPECT_TRUE(log.contains(bundle(250) + " has the identifier " + identifier(10) + " of another"));
+        EXPECT_TRUE(log.contains("the information of " + bundle(170) + " is not a dictionary"));
+    }
+    const FNValue kept = FNPropertyListSerialization::propertyListWithContentsOfFile(SHApplicationInfoCache::path())
+                             .value_or(FNValue())["bundles"];
+    ASSERT_TRUE(kept.isDictionary());
+    EXPECT_EQ(kept.asDictionary()->size(), std::size_t(kBundles - 1)); // the bad one is read every time
+    EXPECT_TRUE(kept[bundle(0)].isDictionary());
+    EXPECT_TRUE(kept[bundle(kBundles - 1)].isDictionary());
+
+    device.write(bundle(200) + "/Info.plist",
+                 infoPlist(identifierEntry(identifier(200)) + "<key>FCBundleName</key><string>second</string>"));
+    SHApplicationLibrary later;
+    EXPECT_EQ(identifiers(later), expected);
+    EXPECT_EQ(later.installedApplicationWithBundleIdentifier(identifier(200))->displayName(), "second");
+    EXPECT_EQ(later.installedApplicationWithBundleIdentifier(identifier(199))->displayName(), "first");
 }
 
 // Only reverse-domain names are bundle identifiers.
