@@ -224,7 +224,7 @@ const std::uint64_t kPhoneSeeds[] = {2, 4, 5, 6, 8, 10, 12, 13, 14, 15, 16, 18, 
 const std::uint64_t kTabletSeeds[] = {3, 6, 7, 8, 9, 11, 12, 13, 16, 19, 21, 22, 23, 24, 25, 27, 29, 30, 31, 33, 34, 35, 36, 37};
 // A few seeds more on each, played with a passcode, so every lock asks for it again.
 const std::uint64_t kPhonePasscodeSeeds[] = {11, 13};
-const std::uint64_t kTabletPasscodeSeeds[] = {1, 3, 5};
+const std::uint64_t kTabletPasscodeSeeds[] = {3, 5, 7};
 
 std::vector<std::tuple<const char*, std::uint64_t, bool>> monkeyCISet()
 {
@@ -593,6 +593,14 @@ const HTMonkeyRegression kRegressions[] = {
      "bottomEdge 2201677803204209739 0\ntapControl 11228609274853509999 1.6872784666994289\n"
      "rotate 16497249172590653085 2.2393588143549357\nhomeTwice 16532322026523221247 0\n"
      "commandTab 12770412121311923511 0.32001769941896291\n",
+     false, false, 4},
+    // The same fault with a passcode (the sanitized run of the CI set's tablet passcode seed 1):
+    // the rotation lock from the control centre, a turn, an edge press and home.
+    {"HomeScreenTurnedAgainstTheRotationLockAfterAnEdgePress", "demo-tablet", 1, 0, "", true,
+     "its mend: the home screen's return takes the device's orientation as the rotation lock keeps it",
+     "bottomEdge 2201677803204209739 0\ntapControl 11228609274853509999 1.6872784666994289\n"
+     "rotate 10416234868241849024 0\nedgePress 13109414100106367764 0.25858138898100269\n"
+     "home 1090101464740160766 0.092449855567939387\n",
      false, false, 4},
 };
 
