@@ -148,6 +148,13 @@ void FNSavedFile::noteCurrentFileReadElsewhere()
     currentIsGood_ = true;
 }
 
+void FNSavedFile::noteFilesKnownMissing()
+{
+    readOnce_ = true;
+    writable_ = true;
+    currentIsGood_ = false;
+}
+
 bool FNSavedFile::keepPrevious()
 {
     const std::string previousDirectory = FNPathByDeletingLastComponent(previousPath());

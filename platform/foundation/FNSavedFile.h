@@ -59,6 +59,9 @@ public:
     // Takes the current file as read and good without reading it, for a store that knows by other
     // means (its file unchanged since it last read or wrote it whole) what it holds.
     void noteCurrentFileReadElsewhere();
+    // Takes the file and its previous one as read and missing, for a store that knows by other
+    // means (its directory is not there) that neither exists.
+    void noteFilesKnownMissing();
     // Writes the value atomically in the format, making the directory; once the new file is whole on
     // disk, the replaced one becomes the previous one when it was good, so a write that fails changes
     // nothing. Refused (false, logged) while a file could not be read. Reads the file first when it

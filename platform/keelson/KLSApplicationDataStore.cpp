@@ -16,10 +16,13 @@
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cstring>
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include <fcntl.h>
 
 namespace {
 
@@ -54,8 +57,27 @@ struct DeferredWriting {
     int depth = 0;
     std::vector<std::shared_ptr<KLSApplicationDataStore>> stores;
     bool saveIndex = false;
+    // The device whose stores' directory the scope found missing. A store's file is written only
+    // through its store, loaded by then: a store loaded later in the scope has no file to look for.
+    std::shared_ptr<const std::string> rootWithoutStores;
 };
 thread_local DeferredWriting deferredWriting;
+
+// Whether, in a scope of deferred writes, the device has no stores' directory: a first boot asks
+// for every application's store, and looking for each file (and its previous one) costs the
+// kernel a path walk apiece where one look tells there is none.
+bool storeDirectoryMissingInDeferredScope(const std::shared_ptr<const std::string>& root)
+{
+    if (deferredWriting.depth == 0)
+        return false;
+    if (deferredWriting.rootWithoutStores == root)
+        return true;
+    errno = 0;
+    if (FNDevice::open(KLSApplicationDataStore::storeDirectory(), O_PATH | O_DIRECTORY) || errno != ENOENT)
+        return false;
+    deferredWriting.rootWithoutStores = root;
+    return true;
+}
 
 const std::shared_ptr<FNQueue>& writerQueue()
 {
@@ -281,6 +303,11 @@ void KLSApplicationDataStore::loadIfNeeded() const
         return;
     }
     file_ = std::make_unique<FNSavedFile>(filePath(), kFileDescription, kMaxFileBytes);
+    if (storeDirectoryMissingInDeferredScope(loadedDeviceRoot_)) {
+        file_->noteFilesKnownMissing();
+        index.noteStore(bundleIdentifier_, std::nullopt, values_);
+        return;
+    }
     // Stamped before the read: a file replaced meanwhile no longer has the stamp, so the values
     // read never stand for it.
     const std::optional<KLSApplicationDataStoreIndex::Stamp> stamp = index.stampOfStore(bundleIdentifier_);
@@ -356,6 +383,7 @@ KLSApplicationDataStore::DeferredWrites::~DeferredWrites()
 {
     if (--deferredWriting.depth > 0)
         return;
+    deferredWriting.rootWithoutStores.reset();
     auto stores = std::exchange(deferredWriting.stores, {});
     const bool saveIndex = std::exchange(deferredWriting.saveIndex, false);
     if (stores.empty() && !saveIndex)

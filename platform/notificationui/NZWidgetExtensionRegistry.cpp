@@ -44,7 +44,9 @@ void NZWidgetExtensionRegistry::_start()
     dataSource_ = std::make_shared<NZWidgetDataSource>(kNZInstalledWidgetsDataSourceIdentifier);
     NZDataSourceManager::sharedManager()->registerWidgetDataSource(dataSource_);
     SHApplicationLibrary::sharedInstance()->addObserver(std::static_pointer_cast<NZWidgetExtensionRegistry>(shared_from_this()));
-    reload();
+    // Made at boot, where it would look into every application's bundle before the first frame;
+    // no widget is on screen then, so the bundles are looked into once the main queue is free.
+    _reloadOnMainQueue();
 }
 
 std::shared_ptr<FNExtension> NZWidgetExtensionRegistry::extensionWithIdentifier(const std::string& identifier) const

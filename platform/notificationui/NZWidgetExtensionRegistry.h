@@ -25,7 +25,8 @@ inline constexpr const char* kNZSimulatedWidgetKey = "SHSimulatedWidget";
 // to across boots. Made and told on the main thread.
 class NZWidgetExtensionRegistry : public FNObject, public SHApplicationLibraryObserver {
 public:
-    // The process's registry, started on first use.
+    // The process's registry, started on first use; it publishes the installed widgets on the main
+    // queue's next turn.
     static std::shared_ptr<NZWidgetExtensionRegistry> sharedInstance();
     ~NZWidgetExtensionRegistry() override;
 

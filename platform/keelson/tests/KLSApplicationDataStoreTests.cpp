@@ -144,6 +144,35 @@ TEST_F(KLSApplicationDataStoreTest, DeferredWritesReachTheFilesAfterTheScope)
     EXPECT_TRUE(log.lines().empty());
 }
 
+// A scope of deferred writes on a device without stores reads each store as empty without looking
+// for its files, and the values set in it land after it; once the directory is there, a store
+// whose index entry is gone is read from its file, in a scope too.
+TEST_F(KLSApplicationDataStoreTest, DeferredScopeReadsStoresOfADeviceWithoutAndWithTheirDirectory)
+{
+    {
+        KLSApplicationDataStore::DeferredWrites deferred;
+        auto notes = KLSApplicationDataStore::storeForApplication("com.example.notes");
+        EXPECT_EQ(notes->dictionaryRepresentation(), FNValue::dictionary());
+        EXPECT_TRUE(notes->setObjectForKey(5, "badge"));
+        EXPECT_EQ(KLSApplicationDataStore::storeForApplication("com.example.maps")->dictionaryRepresentation(),
+                  FNValue::dictionary());
+    }
+    KLSApplicationDataStore::waitForDeferredWrites();
+    ASSERT_TRUE(device.exists(fileOf("com.example.notes")));
+    EXPECT_FALSE(device.exists(fileOf("com.example.maps")));
+
+    KLSApplicationDataStore::removeAllStoresForTesting();
+    std::filesystem::remove(device.host(KLSApplicationDataStoreIndex::path()));
+    {
+        KLSApplicationDataStore::DeferredWrites deferred;
+        EXPECT_EQ(KLSApplicationDataStore::storeForApplication("com.example.notes")->objectForKey("badge"), FNValue(5));
+        EXPECT_EQ(KLSApplicationDataStore::storeForApplication("com.example.maps")->dictionaryRepresentation(),
+                  FNValue::dictionary());
+    }
+    KLSApplicationDataStore::waitForDeferredWrites();
+    EXPECT_TRUE(log.lines().empty());
+}
+
 // A value of another type reads as none; booleans, integers and reals are all numbers.
 TEST_F(KLSApplicationDataStoreTest, SafeReadsAnswerOnlyTheAskedType)
 {
