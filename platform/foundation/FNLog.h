@@ -40,9 +40,11 @@ FNLogLevel FNLogMinimumLevel();
 // so a long-running program keeps at most twice the bound.
 void FNLogSetFile(const std::string& hostPath, std::size_t maximumBytes = 0);
 
+// A line below the minimum level is dropped before it is formatted.
 template <typename... Args> void FNLog(std::string_view format, const Args&... args)
 {
-    FNLogWrite(FNLogLevel::Default, FNFormat(format, args...));
+    if (FNLogMinimumLevel() <= FNLogLevel::Default)
+        FNLogWrite(FNLogLevel::Default, FNFormat(format, args...));
 }
 template <typename... Args> void FNLogDebug(std::string_view format, const Args&... args)
 {
@@ -56,7 +58,8 @@ template <typename... Args> void FNLogInfo(std::string_view format, const Args&.
 }
 template <typename... Args> void FNLogError(std::string_view format, const Args&... args)
 {
-    FNLogWrite(FNLogLevel::Error, FNFormat(format, args...));
+    if (FNLogMinimumLevel() <= FNLogLevel::Error)
+        FNLogWrite(FNLogLevel::Error, FNFormat(format, args...));
 }
 
 // Collects every line logged while it lives, at every level, and keeps them off standard error (tests).

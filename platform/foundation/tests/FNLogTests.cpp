@@ -1,8 +1,10 @@
 #include "foundation/FNLog.h"
+#include "foundation/FNObject.h"
 #include "foundation/FNTemporaryDevice.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 // Outside text is quoted whole when short, else as a prefix that never splits a character, with
@@ -76,4 +78,48 @@ TEST(FNLogKept, KeepsTheMostRecentMessagesWhole)
         ASSERT_EQ(messages[offset].level, FNLogLevel::Error);
         ASSERT_FALSE(messages[offset].sender.empty());
     }
+}
+
+namespace {
+
+// An object that counts how often a line asks for its description.
+class DescribedObject : public FNObject {
+public:
+    std::string description() const override
+    {
+        ++described;
+        return "described";
+    }
+    mutable int described = 0;
+};
+
+} // namespace
+
+// A line below the minimum level is dropped without being formatted: its objects are never asked
+// for their descriptions; a line at the minimum is formatted and kept.
+TEST(FNLogLevels, DroppedLinesAreNotFormatted)
+{
+    FNLogCapture log;
+    struct Case {
+        FNLogLevel minimum;
+        int describedByDefault;
+        int describedByError;
+    };
+    const Case cases[] = {
+        {FNLogLevel::Default, 1, 1},
+        {FNLogLevel::Error, 0, 1},
+        {FNLogLevel::Fault, 0, 0},
+    };
+    for (const Case& c : cases) {
+        FNLogSetMinimumLevel(c.minimum);
+        auto byDefault = std::make_shared<DescribedObject>();
+        auto byError = std::make_shared<DescribedObject>();
+        FNLog("a default line about %@", byDefault);
+        FNLogError("an error line about %@", byError);
+        EXPECT_EQ(byDefault->described, c.describedByDefault) << int(c.minimum);
+        EXPECT_EQ(byError->described, c.describedByError) << int(c.minimum);
+    }
+    FNLogSetMinimumLevel(FNLogLevel::Debug);
+    EXPECT_EQ(log.countContaining("a default line about described"), 1u);
+    EXPECT_EQ(log.countContaining("an error line about described"), 2u);
 }
