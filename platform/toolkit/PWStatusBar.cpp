@@ -639,13 +639,15 @@ void PWStatusBar::redraw()
     // else has changed it since.
     const WantedLook wanted{size, scale, data, style, color};
     const auto& time = timeView();
-    if (drawn_ && drawn_->drawsTheSameAs(wanted) && layer()->contents() == drawn_->image &&
+    // The side items lie in the bar's own layer; the time has a layer of its own.
+    const auto sideItems = [this](const std::shared_ptr<GXImage>& image) { return showsOnlyCenterItems_ ? nullptr : image; };
+    if (drawn_ && drawn_->drawsTheSameAs(wanted) && layer()->contents() == sideItems(drawn_->image) &&
         time->layer()->contents() == drawn_->timeImage && time->frame() == drawn_->timeFrame)
         return;
     if (!drawn_)
         drawn_ = std::make_unique<DrawnLook>();
     if (SharedLooks::shared().copyLookDrawingTheSameAs(wanted, *drawn_)) {
-        layer()->setContents(drawn_->image);
+        layer()->setContents(sideItems(drawn_->image));
         time->layer()->setContents(drawn_->timeImage);
         time->setFrame(drawn_->timeFrame);
         return;
@@ -661,6 +663,15 @@ void PWStatusBar::redraw()
     drawn.timeImage = time->layer()->contents();
     drawn.timeFrame = time->frame();
     SharedLooks::shared().add(drawn);
+    layer()->setContents(sideItems(drawn.image));
+}
+
+void PWStatusBar::setShowsOnlyCenterItems(bool flag)
+{
+    if (flag == showsOnlyCenterItems_)
+        return;
+    showsOnlyCenterItems_ = flag;
+    redraw();
 }
 
 void PWStatusBar::drawLook(const FNSize& size, double scale, const PWStatusBarData& data, std::int64_t,

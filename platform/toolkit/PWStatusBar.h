@@ -151,6 +151,9 @@ public:
     bool showsForegroundView() const { return showsForegroundView_; }
     // The time, a view of its own so that it can fade apart from the rest.
     const std::shared_ptr<PWView>& timeView();
+    // Only the items in the middle of the strip (the time): those at its sides are not drawn.
+    bool showsOnlyCenterItems() const { return showsOnlyCenterItems_; }
+    void setShowsOnlyCenterItems(bool flag);
     // Whether hiding the bar may change what the application around it lays out (kept for the
     // window's owner; the bar itself draws the same either way).
     void setSuppressesHiddenSideEffects(bool flag) { suppressesHiddenSideEffects_ = flag; }
@@ -212,6 +215,7 @@ private:
     std::weak_ptr<PWStatusBarStyleDelegate> styleDelegate_;
     unsigned forgottenSideHistories_ = 0;
     bool showsTime_ = true;
+    bool showsOnlyCenterItems_ = false;
     bool showsForegroundView_ = true;
     bool suppressesHiddenSideEffects_ = false;
     // What the last redraw drew from, so that the same look (a bar moving between windows) is not

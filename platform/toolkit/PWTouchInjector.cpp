@@ -49,6 +49,16 @@ std::shared_ptr<PWTouch> PWTouchInjector::touchForFinger(int finger) const
     return nullptr;
 }
 
+bool PWTouchInjector::admitsTouchOnView(const std::shared_ptr<PWView>& view) const
+{
+    for (const auto& [number, touch] : fingers_) {
+        auto other = touch ? touch->view() : nullptr;
+        if (other && other != view && (other->isExclusiveTouch() || view->isExclusiveTouch()))
+            return false;
+    }
+    return true;
+}
+
 int PWTouchInjector::touchDownAtPoint(FNPoint point, long type)
 {
     const int finger = nextFinger_++;
@@ -67,6 +77,10 @@ int PWTouchInjector::touchDownAtPoint(FNPoint point, long type)
             if (!hit) {
                 touch = nullptr;
                 continue;
+            }
+            if (!admitsTouchOnView(hit)) {
+                touch = nullptr;
+                break;
             }
             touch->_setView(hit);
             const bool again = lastLiftTime_ >= 0 && now - lastLiftTime_ <= kMultiTapInterval &&

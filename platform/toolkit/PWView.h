@@ -88,7 +88,7 @@ public:
     bool isOpaque() const { return opaque_; }
     void setOpaque(bool opaque) { opaque_ = opaque; }
     const std::shared_ptr<PWColor>& backgroundColor() const { return backgroundColor_; }
-    void setBackgroundColor(const std::shared_ptr<PWColor>& color);
+    virtual void setBackgroundColor(const std::shared_ptr<PWColor>& color);
     bool clipsToBounds() const { return clipsToBounds_; }
     // Only what the mask view's picture covers (its alpha, laid over this view's bounds from the
     // mask's frame) of this view and its subviews shows. The mask is no subview.
@@ -164,6 +164,10 @@ public:
     // is under its finger; yes unless a view says otherwise.
     virtual bool gestureRecognizerShouldBeginOverView(const std::shared_ptr<PWGestureRecognizer>&) { return true; }
     virtual bool pointInsideWithEvent(FNPoint point, const std::shared_ptr<FNObject>& event) const;
+    // While a view with exclusive touch has a finger no other view takes a new one, and it takes
+    // none while another view has one.
+    bool isExclusiveTouch() const { return exclusiveTouch_; }
+    void setExclusiveTouch(bool exclusive) { exclusiveTouch_ = exclusive; }
 
     // Fingers and buttons delivered to this view (fingers: the view they went down on). What a
     // view does not handle it hands on to its superview.
@@ -300,6 +304,7 @@ private:
     bool hidden_ = false;
     bool opaque_ = true;
     bool clipsToBounds_ = false;
+    bool exclusiveTouch_ = false;
     std::shared_ptr<PWView> maskView_;
     bool userInteractionEnabled_ = true;
     bool needsLayout_ = false;

@@ -124,6 +124,25 @@ private:
 
 // A bar fed in process starts from its provider's record, follows its posts and not the server's,
 // and leaves its provider when it goes; without its foreground it draws no items.
+// A bar showing only its centre items keeps its time and draws nothing at its sides; shown whole
+// again it draws what a bar of the same record draws.
+TEST(PWStatusBarTest, CentreItemsOnlyKeepTheTime)
+{
+    auto bar = barShowing(record(3, "9:41"));
+    const std::string whole = shown(*bar);
+    const auto time = bar->timeView()->layer()->contents();
+    ASSERT_TRUE(bar->layer()->contents());
+    bar->setShowsOnlyCenterItems(true);
+    EXPECT_FALSE(bar->layer()->contents());
+    EXPECT_EQ(bar->timeView()->layer()->contents(), time);
+    bar->forceUpdateToDataAnimated(record(2, "9:42"), false);
+    EXPECT_FALSE(bar->layer()->contents());
+    EXPECT_TRUE(bar->timeView()->layer()->contents());
+    bar->setShowsOnlyCenterItems(false);
+    bar->forceUpdateToDataAnimated(record(3, "9:41"), false);
+    EXPECT_EQ(shown(*bar), whole);
+}
+
 TEST(PWStatusBarTest, InProcessBarFollowsItsProviderNotTheServer)
 {
     const PWStatusBarData car = record(5, "12:01");
