@@ -711,6 +711,13 @@ void HTShellMonkey::checkSlideUps()
         auto view = lockScreen->lockScreenView();
         if (view && view->foregroundTranslationY() != 0 && !showingPasscode())
             return fail("slide up", FNFormat("settled, the lock screen stands %.0f points up", -view->foregroundTranslationY()));
+        // A passcode view slid up a corner fills the lock screen, however the device has turned since.
+        for (const auto& controller : {lockScreen->cameraSlideUpController(), lockScreen->bottomLeftSlideUpController()})
+            if (view && controller && controller->isShowingPasscodeView() && view->window() &&
+                controller->clippingView()->frame() != view->bounds())
+                return fail("slide up", FNFormat("settled, a corner's passcode view covers %.0f x %.0f of the %.0f x %.0f lock screen",
+                                                 controller->clippingView()->frame().width(), controller->clippingView()->frame().height(),
+                                                 view->bounds().size.width, view->bounds().size.height));
     }
 
     // The switcher's cards are its own while it shows: once it is gone no card it took as a child

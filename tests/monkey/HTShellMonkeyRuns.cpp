@@ -224,7 +224,7 @@ const std::uint64_t kPhoneSeeds[] = {2, 4, 5, 6, 8, 10, 12, 13, 14, 15, 16, 18, 
 const std::uint64_t kTabletSeeds[] = {3, 6, 7, 8, 9, 11, 12, 13, 16, 19, 21, 22, 23, 24, 25, 27, 29, 30, 31, 33, 34, 35, 36, 37};
 // A few seeds more on each, played with a passcode, so every lock asks for it again.
 const std::uint64_t kPhonePasscodeSeeds[] = {11, 13};
-const std::uint64_t kTabletPasscodeSeeds[] = {3, 5, 7};
+const std::uint64_t kTabletPasscodeSeeds[] = {5, 7, 9};
 
 std::vector<std::tuple<const char*, std::uint64_t, bool>> monkeyCISet()
 {
@@ -601,6 +601,17 @@ const HTMonkeyRegression kRegressions[] = {
      "bottomEdge 2201677803204209739 0\ntapControl 11228609274853509999 1.6872784666994289\n"
      "rotate 10416234868241849024 0\nedgePress 13109414100106367764 0.25858138898100269\n"
      "home 1090101464740160766 0.092449855567939387\n",
+     false, false, 4},
+    // The CI set's tablet passcode seed 3, once the suggested application's corner grabber showed
+    // its icon: in the tablet turned to landscape, a finger on that grabber moved up the screen
+    // (across the turned lock screen) and lifted; at rest the lock screen stood 30 points up, the
+    // grabber's hint never taken back.
+    {"CornerGrabberMovedAcrossTheTurnedLockScreenLeftItsHint", "demo-tablet", 3, 0, "", true,
+     "its mend: a hint of a corner grabber whose finger leaves sideways is taken back",
+     "rotate 1504336502365260327 0.20472962007369569\ncover 4397342050501730361 1.3715451337995785\n"
+     "cover 8803886818994510159 0\ncarriedOver 12759295200235491026 0.27495818731160765\n"
+     "bulletin 2014826485344803987 0.03660531889680569\nlockRow 17268890626303828664 0\n"
+     "slideUpCorner 7283880806638432206 0.084428340684251396\n",
      false, false, 4},
 };
 
