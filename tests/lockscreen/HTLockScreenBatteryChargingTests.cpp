@@ -79,9 +79,12 @@ class HTLockScreenBatteryChargingTest : public HTShellTestCase {
 protected:
     void SetUp() override
     {
+        // Without a gauge the battery tells no exact charge.
+        setDeviceAnswer("gas-gauge-battery", gauge);
         boot();
         runTransitions();
     }
+    bool gauge = false;
     static std::optional<std::string> text(const std::shared_ptr<_PWLegibilityLabel>& label)
     {
         return label ? label->string() : std::nullopt;
