@@ -70,7 +70,7 @@ std::shared_ptr<PWNavigationController> htSoftwareUpdateTermsController(const st
     content->setBackgroundColor(PWColor::colorWithWhiteAlpha(1.0, 1.0));
     auto textView = std::make_shared<PWTextView>();
     textView->setFont(PWFont::systemFontOfSize(13));
-    textView->setText(text);
+    textView->setHTMLContent(text);
     textView->setEditable(false);
     textView->setTextContainerInset({8, 12, 8, 12});
     content->addSubview(textView);
