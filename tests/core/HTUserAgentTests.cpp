@@ -3,6 +3,10 @@
 #include "applications/HTActivationSettings.h"
 #include "applications/HTApplicationPlaceholderController.h"
 #include "applications/HTDeactivationSettings.h"
+#include "assistant/HTAssistantController.h"
+#include "bulletins/HTBulletinWindowController.h"
+#include "hearthui/HTUIScriptedPluginController.h"
+#include "keelson/KLSServerSimulation.h"
 #include "hearthservices/HTSLocalNotificationArchiving.h"
 #include "hearthservices/HTSUIRemoteAlertOptions.h"
 #include "hearthservices/HTSUIRemoteViewService.h"
@@ -336,4 +340,36 @@ TEST_F(HTUserAgentPasscodeTest, LockScreenPluginsWorkThroughTheAgent)
     agent()->disableLockScreenBundleNamedDeactivationContext("URLOpener", FNValue());
     runUntilIdle();
     EXPECT_FALSE(HTTestLockScreen(lock)->activeLockScreenPluginController());
+}
+
+// Over the assistant on the passcode-locked phone a launch first asks the assistant's plug-in for
+// the passcode and goes on when it answers; a plug-in that does not take the passcode launches
+// nothing. Either way a banner's launch leaves the banners free in the end.
+TEST_F(HTUserAgentPasscodeTest, OverTheAssistantTheLaunchAsksForThePasscodeFirst)
+{
+    auto assistant = HTAssistantController::sharedInstance();
+    auto plugin = std::dynamic_pointer_cast<HTUIScriptedPluginController>(assistant->pluginController());
+    ASSERT_TRUE(plugin);
+    auto input = KLSServerSimulation::sharedInstance()->input();
+    input->injectButtonDown(0x0C, 0x40, "main");
+    runUntilIdle();
+    advance(2.0);
+    runUntilIdle();
+    input->injectButtonUp(0x0C, 0x40, "main");
+    advance(1);
+    runTransitions();
+    ASSERT_TRUE(HTAssistantController::isAssistantViewVisible(1));
+    auto banners = HTBulletinWindowController::sharedInstance();
+
+    plugin->script().handlesPasscodeUnlock = false;
+    EXPECT_FALSE(agent()->launchApplicationFromSourceWithDisplayIDOptions(3, kAgentNotes, FNValue()));
+    EXPECT_FALSE(banners->_isBusyForReason("BannerOpenAppFromUserAgent"));
+
+    plugin->script().handlesPasscodeUnlock = true;
+    log_.clear();
+    EXPECT_TRUE(agent()->launchApplicationFromSourceWithDisplayIDOptions(3, kAgentNotes, FNValue()));
+    // The plug-in answered at once without unlocking: the launch itself still meets the passcode,
+    // and the banners are free again once it has.
+    EXPECT_TRUE(log_.contains(kAgentRefusal));
+    EXPECT_FALSE(banners->_isBusyForReason("BannerOpenAppFromUserAgent"));
 }
