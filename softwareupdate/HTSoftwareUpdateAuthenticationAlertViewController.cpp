@@ -76,13 +76,14 @@ std::shared_ptr<PWNavigationController> htSoftwareUpdateTermsController(const st
     content->addSubview(textView);
     content->textView = textView;
     page->setView(content);
-    auto controller = PWNavigationController::initWithRootViewController(page, HTAlertItem::localizedString("SOFTWARE_UPDATE_TERMS_AND_CONDITIONS"));
+    page->setTitle(HTAlertItem::localizedString("SOFTWARE_UPDATE_TERMS_AND_CONDITIONS"));
+    auto controller = PWNavigationController::initWithRootViewController(page);
     const std::string disagreeTitle = HTAlertItem::localizedString("SOFTWARE_UPDATE_TERMS_AND_CONDITIONS_DISAGREE");
     const std::string agreeTitle = HTAlertItem::localizedString("SOFTWARE_UPDATE_TERMS_AND_CONDITIONS_AGREE");
     if (HTDeviceIsTablet()) {
-        controller->navigationItem()->setLeftBarButtonItem(
+        page->navigationItem()->setLeftBarButtonItem(
             std::make_shared<PWBarButtonItem>(disagreeTitle, PWBarButtonItemStyle::Plain, std::move(disagree)));
-        controller->navigationItem()->setRightBarButtonItem(
+        page->navigationItem()->setRightBarButtonItem(
             std::make_shared<PWBarButtonItem>(agreeTitle, PWBarButtonItemStyle::Plain, std::move(agree)));
         return controller;
     }

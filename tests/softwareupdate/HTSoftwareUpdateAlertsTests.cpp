@@ -367,7 +367,7 @@ TEST_F(HTSoftwareUpdateAlertsTest, TermsOnlyWithoutAPasscode)
     ASSERT_TRUE(alert);
     auto sheet = std::dynamic_pointer_cast<PWNavigationController>(alert->termsAndConditionsController());
     ASSERT_TRUE(sheet) << "the terms are a navigation page";
-    EXPECT_EQ(sheet->navigationItem()->title(), text("SOFTWARE_UPDATE_TERMS_AND_CONDITIONS"));
+    EXPECT_EQ(sheet->rootViewController()->navigationItem()->title(), text("SOFTWARE_UPDATE_TERMS_AND_CONDITIONS"));
     auto screen = HTRenderScreenToTestImage("software-update-terms", 1.0);
     ASSERT_TRUE(screen);
     // At rest over the white terms, the bar's marks are dark.
