@@ -587,17 +587,17 @@ const HTMonkeyRegression kRegressions[] = {
     // The dice with the tablet's cover, the keyboard's wake, the raise and the lock screen's rows. The
     // rotation lock turned on from the control centre, the tablet turned under it, then the switcher
     // and the keyboard's switcher: once they went, the home screen stood turned against the lock
-    // (the CI set's tablet seed 1).
-    {"HomeScreenTurnedAgainstTheRotationLock", "demo-tablet", 1, 0, "", false,
-     "its mend: the home screen's return takes the device's orientation as the rotation lock keeps it",
+    // (the CI set's tablet seed 1). The lock was turned on while the centre held the orientation at
+    // the same one, so the event server never heard it was the user's, and went on reporting the
+    // device's own turn to the home screen's return.
+    {"HomeScreenTurnedAgainstTheRotationLock", "demo-tablet", 1, 0, "", false, nullptr,
      "bottomEdge 2201677803204209739 0\ntapControl 11228609274853509999 1.6872784666994289\n"
      "rotate 16497249172590653085 2.2393588143549357\nhomeTwice 16532322026523221247 0\n"
      "commandTab 12770412121311923511 0.32001769941896291\n",
      false, false, 4},
     // The same fault with a passcode (the sanitized run of the CI set's tablet passcode seed 1):
     // the rotation lock from the control centre, a turn, an edge press and home.
-    {"HomeScreenTurnedAgainstTheRotationLockAfterAnEdgePress", "demo-tablet", 1, 0, "", true,
-     "its mend: the home screen's return takes the device's orientation as the rotation lock keeps it",
+    {"HomeScreenTurnedAgainstTheRotationLockAfterAnEdgePress", "demo-tablet", 1, 0, "", true, nullptr,
      "bottomEdge 2201677803204209739 0\ntapControl 11228609274853509999 1.6872784666994289\n"
      "rotate 10416234868241849024 0\nedgePress 13109414100106367764 0.25858138898100269\n"
      "home 1090101464740160766 0.092449855567939387\n",
