@@ -569,9 +569,9 @@ const HTMonkeyRegression kRegressions[] = {
     // The dice with the car strip's buttons (the CI set's phone seed 22, shrunk to these seven):
     // Maps opened from the strip, the phone's home button, the knob, the test recipe's volume key,
     // then the car unplugged; settling, the car's scene layout ended a transition with an element
-    // controller that had lost its element.
-    {"CarUnpluggedAfterTheStripOpenedMapsLeftAnElementControllerBare", "demo-phone", 22, 0, "", false,
-     "its mend: the car's scene layout ends a transition the car's unplugging cut short without a bare element controller",
+    // controller that had lost its element: the unplugging had invalidated them all while the
+    // launch's zoom still ran.
+    {"CarUnpluggedAfterTheStripOpenedMapsLeftAnElementControllerBare", "demo-phone", 22, 0, "", false, nullptr,
      "carPlug 13331692320035543881 1.0412355455615323\ncarStripButton 4676826849124376561 0.086745519567403145\n"
      "home 3236125057310924172 0.39450198466905323\ncarKnob 7217308800266471134 0.33202054758374505\n"
      "volume 8935782335845195150 0\ncarKnob 6243985915911640839 0\ncarPlug 8861789907473792136 0.31901454281847136\n",
