@@ -34,11 +34,9 @@ inline constexpr const char* PWApplicationDidReceiveMemoryWarningNotification =
 // Posted (no object) when the device's protected data can be read again.
 inline constexpr const char* PWApplicationProtectedDataDidBecomeAvailable = "PWApplicationProtectedDataDidBecomeAvailable";
 
-// Status-bar styles 202 to 211 are the double-height ones (a call, a recording, navigation).
-inline bool PWStatusBarStyleIsDoubleHeight(long style)
-{
-    return style >= 202 && style <= 211;
-}
+// Whether the style is a double-height one (a call, a recording, navigation): the status bar's
+// own answer.
+bool PWStatusBarStyleIsDoubleHeight(long style);
 
 // The results key naming the application whose exit failed the running performance test.
 inline constexpr const char* PWApplicationTestingNotificationBundleIdKey = "PWApplicationTestingNotificationBundleIdKey";
