@@ -159,6 +159,49 @@ TEST_F(HTTabletOrientationTest, OverridesCoalescePerRunLoopTurn)
     EXPECT_EQ(lockCalls(), 0u);
 }
 
+// The user's lock turned on and off while an override holds the same orientation reaches the
+// server as whose lock it is, with no unlock between.
+TEST_F(HTTabletOrientationTest, UserLockUnderAnOverrideTellsTheServerWhoseLockItIs)
+{
+    boot();
+    lockManager()->setLockOverrideEnabledForReason(true, "centre");
+    runUntilIdle();
+    ASSERT_EQ(server()->orientation()->lockedOrientation(), 1);
+    ASSERT_FALSE(server()->orientation()->isOrientationUserLocked());
+
+    server()->clearCallsForTesting();
+    lockManager()->lock(1);
+    runUntilIdle();
+    EXPECT_TRUE(server()->orientation()->isOrientationUserLocked());
+    EXPECT_EQ(server()->callsNamedForTesting("KLSHIDServicesUnlockOrientation").size(), 0u);
+
+    lockManager()->setLockOverrideEnabledForReason(false, "centre");
+    runUntilIdle();
+    EXPECT_TRUE(server()->orientation()->isOrientationUserLocked());
+
+    lockManager()->setLockOverrideEnabledForReason(true, "centre");
+    lockManager()->unlock();
+    runUntilIdle();
+    EXPECT_EQ(server()->orientation()->lockedOrientation(), 1);
+    EXPECT_FALSE(server()->orientation()->isOrientationUserLocked());
+}
+
+// The home screen coming back under the user's lock stands in the locked orientation, whatever
+// the device turned to meanwhile.
+TEST_F(HTTabletOrientationTest, HomeScreenReturnsInTheUserLockedOrientation)
+{
+    boot();
+    lockManager()->setLockOverrideEnabledForReason(true, "centre");
+    runUntilIdle();
+    lockManager()->lock();
+    lockManager()->setLockOverrideEnabledForReason(false, "centre");
+    runUntilIdle();
+    turnDevice(4);
+    runUntilIdle();
+    EXPECT_EQ(hearth()->interfaceOrientationForCurrentDeviceOrientation(), 1);
+    EXPECT_EQ(hearth()->activeInterfaceOrientation(), 1);
+}
+
 // A rotation lock kept from an earlier run is restored at launch; none stored restores nothing.
 TEST_F(HTTabletOrientationTest, LaunchRestoresTheStoredLock)
 {
