@@ -22,6 +22,8 @@
 #include "toolkit/PWViewController.h"
 #include "workspace/HTMainWorkspace.h"
 #include "workspace/HTWorkspaceAlerts.h"
+#include "workspace/HTWorkspaceEntity.h"
+#include "stagehand/SHDisplayManager.h"
 
 #include <gtest/gtest.h>
 
@@ -254,6 +256,22 @@ TEST_F(HTPhoneOrientationTest, SmallPhoneStaysPortrait)
     EXPECT_EQ(hearth()->activeInterfaceOrientation(), 1);
     server()->orientation()->setDeviceOrientation(5);
     EXPECT_EQ(hearth()->interfaceOrientationForCurrentDeviceOrientation(), 1);
+    server()->orientation()->setDeviceOrientation(3);
+    EXPECT_EQ(HTWorkspaceHomeScreenEntity::entity()->preferredInterfaceOrientationOnDisplay(SHDisplayManager::mainDisplay()), 1);
+}
+
+// The home screen as a layout role's occupant wants what the device's orientation gives the
+// tablet's turning home screen; a wish set on it is not kept.
+TEST_F(HTTabletOrientationTest, HomeScreenEntityWantsTheDeviceOrientation)
+{
+    boot();
+    auto home = HTWorkspaceHomeScreenEntity::entity();
+    for (const int device : {3, 4, 1}) {
+        SCOPED_TRACE(device);
+        server()->orientation()->setDeviceOrientation(device);
+        home->setPreferredInterfaceOrientationOnDisplay(device == 1 ? 3 : 1, SHDisplayManager::mainDisplay());
+        EXPECT_EQ(home->preferredInterfaceOrientationOnDisplay(SHDisplayManager::mainDisplay()), device);
+    }
 }
 
 // A large phone lying flat keeps the active orientation; upside down maps to the active one, and

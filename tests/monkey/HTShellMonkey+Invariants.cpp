@@ -315,6 +315,9 @@ void HTShellMonkey::checkHomeScreen()
             }
         }
     }
+    // Once a folder's zoom has ended, its pages are back in its own view, not lent to the icon.
+    if (current && current->contentView() && current->contentView()->isScalingViewBorrowed())
+        return fail("home screen", FNFormat("the pages of %s are still lent out", folder ? folder->displayName().c_str() : "a folder"));
     // The dock, and the dots of the root pages; an open folder covers them, and search (the page
     // left of the first page, or pulled down over the pages) puts them away.
     if (icons->hasOpenFolder() || root->currentPageIndex() < 0 || icons->isShowingSearch())
