@@ -612,7 +612,6 @@ void HTLockScreenManager::finishUIUnlockFromSourceWithOptions(int source, const 
     auto shell = Hearth::sharedApplicationIfExists();
     if (shell && source != 15)
         shell->clearMenuButtonTimer();
-    const bool wasLocked = uiLocked_;
     _setUILocked(false);
     KLSHIDServicesAmbientLightSensorEnableAutoBrightness(true);
     _sendUILockStateChangedNotification();
@@ -634,9 +633,7 @@ void HTLockScreenManager::finishUIUnlockFromSourceWithOptions(int source, const 
         controller->setFlagForDeactivationSetting(GWSettingFlagYes, HTDeactivationSettingAlertAnimateOthersResumption);
     else
         controller->setFlagForDeactivationSetting(GWSettingFlagYes, HTDeactivationSettingAlertDisableAnimating);
-    if (wasLocked)
-        if (auto pip = HTPIPController::sharedInstanceIfExists())
-            pip->pictureInPictureInterruptionEnded();
+    // The floating video's interruption ends with the transition out of the lock screen.
     HTWorkspaceDeactivateAlert(controller);
     uiUnlocking_ = false;
     if (auto lockScreen = HTSafeCast<HTLockScreenViewController>(controller)) {

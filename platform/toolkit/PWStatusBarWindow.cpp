@@ -5,6 +5,7 @@
 #include "toolkit/PWStatusBar.h"
 #include "toolkit/PWViewController.h"
 
+#include "foundation/FNNotificationCenter.h"
 #include "foundation/FNProcessState.h"
 
 #include <utility>
@@ -59,20 +60,31 @@ FNRect PWStatusBarWindow::interfaceFrame() const
     auto screen = PWScreen::mainScreen();
     const FNSize size = screen ? screen->bounds().size : FNSize{};
     const double width = PWWindowSizeForInterfaceOrientation(size, orientation_).width;
+    const double height = PWStatusBar::heightForStyleOrientation(statusBar_->currentStyle(), orientation_);
     return FNRect{{edgeInsets_.left, edgeInsets_.top},
-                  {width - edgeInsets_.left - edgeInsets_.right, PWStatusBar::kHeight - edgeInsets_.top - edgeInsets_.bottom}};
+                  {width - edgeInsets_.left - edgeInsets_.right, height - edgeInsets_.top - edgeInsets_.bottom}};
 }
 
-void PWStatusBarWindow::_layOut()
+void PWStatusBarWindow::_statusBarHeightDidChange(double duration)
+{
+    _layOut(duration);
+}
+
+void PWStatusBarWindow::_layOut(double duration)
 {
     auto screen = PWScreen::mainScreen();
     const FNSize reference = screen ? screen->bounds().size : FNSize{};
+    statusBar_->setOrientation(orientation_);
     const FNRect inInterface = interfaceFrame();
     const FNRect frame = PWWindowConvertRectFromOrientationToOrientation(inInterface, orientation_, 1, reference);
     setFrame(frame);
-    statusBar_->setOrientation(orientation_);
     PWWindowLayOutViewForInterfaceOrientation(*statusBar_, inInterface.size, {frame.size.width / 2, frame.size.height / 2},
                                               orientation_);
+    const double heightBefore = std::exchange(laidOutHeight_, inInterface.size.height);
+    if (heightBefore >= 0 && inInterface.size.height != heightBefore)
+        FNNotificationCenter::defaultCenter()->postNotificationName(
+            PWApplicationStatusBarHeightChangedNotification, nullptr,
+            FNValue::dictionary({{PWApplicationStatusBarHeightChangedDurationKey, duration}}));
 }
 
 std::shared_ptr<PWStatusBarWindow> PWStatusBarWindow::sharedStatusBarWindow()

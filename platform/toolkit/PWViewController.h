@@ -11,6 +11,7 @@
 class PWEvent;
 class PWKeyCommand;
 class PWKeyUIEvent;
+class PWNavigationItem;
 class PWPresentationController;
 class PWView;
 class PWViewControllerTransitionContext;
@@ -61,6 +62,13 @@ public:
     virtual void viewDidLoad() {}
     virtual void viewWillLayoutSubviews() {}
     virtual void viewDidLayoutSubviews() {}
+
+    // The page's title, which its navigation item shows too.
+    const std::string& title() const { return title_; }
+    void setTitle(const std::string& title);
+    // What a navigation bar shows over this page (made on first use, titled with the page's title);
+    // a navigation controller shows the item of the page on top.
+    const std::shared_ptr<PWNavigationItem>& navigationItem();
 
     // The size its content would like, for containers that ask (zero until set).
     FNSize preferredContentSize() const { return preferredContentSize_; }
@@ -167,6 +175,8 @@ private:
                               const std::shared_ptr<PWViewControllerInteractiveTransitioning>& driver);
 
     FNSize preferredContentSize_{};
+    std::string title_;
+    std::shared_ptr<PWNavigationItem> navigationItem_;
     std::shared_ptr<PWView> view_;
     std::vector<std::shared_ptr<PWViewController>> children_;
     PWAppearanceState appearanceState_ = PWAppearanceState::Disappeared;

@@ -78,6 +78,7 @@
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWStatusBar.h"
 #include "toolkit/PWStatusBarData.h"
+#include "toolkit/PWStatusBarWindow.h"
 #include "toolkit/PWViewController.h"
 #include "usermanagement/UZUserSwitchBlockingTask.h"
 #include "workspace/HTMainDisplaySceneManager.h"
@@ -314,6 +315,9 @@ void HTShellMonkey::checkHomeScreen()
             }
         }
     }
+    // Once a folder's zoom has ended, its pages are back in its own view, not lent to the icon.
+    if (current && current->contentView() && current->contentView()->isScalingViewBorrowed())
+        return fail("home screen", FNFormat("the pages of %s are still lent out", folder ? folder->displayName().c_str() : "a folder"));
     // The dock, and the dots of the root pages; an open folder covers them, and search (the page
     // left of the first page, or pulled down over the pages) puts them away.
     if (icons->hasOpenFolder() || root->currentPageIndex() < 0 || icons->isShowingSearch())
@@ -686,6 +690,15 @@ void HTShellMonkey::checkStatusBar()
     if (arrow && ((shown.bitsB & kPWStatusBarBitLocationIconType) != 0) != (asked == 1))
         return fail("location", FNFormat("the location service asks for arrow %d, yet the status bar draws it %s", asked,
                                          asked == 1 ? "in outline" : "solid"));
+    // The shell's own bar is laid out as tall as its style takes (a double-height band while an
+    // override shows), whatever came and went.
+    if (auto window = PWStatusBarWindow::sharedStatusBarWindowIfExists()) {
+        const auto& bar = window->statusBar();
+        if (bar->bounds().size.height != window->interfaceFrame().size.height)
+            return fail("status bar", FNFormat("the bar of style %lld is %g high in a window laid out for %g",
+                                               static_cast<long long>(bar->currentStyle()), bar->bounds().size.height,
+                                               window->interfaceFrame().size.height));
+    }
 }
 
 void HTShellMonkey::checkSlideUps()

@@ -569,9 +569,9 @@ const HTMonkeyRegression kRegressions[] = {
     // The dice with the car strip's buttons (the CI set's phone seed 22, shrunk to these seven):
     // Maps opened from the strip, the phone's home button, the knob, the test recipe's volume key,
     // then the car unplugged; settling, the car's scene layout ended a transition with an element
-    // controller that had lost its element.
-    {"CarUnpluggedAfterTheStripOpenedMapsLeftAnElementControllerBare", "demo-phone", 22, 0, "", false,
-     "its mend: the car's scene layout ends a transition the car's unplugging cut short without a bare element controller",
+    // controller that had lost its element: the unplugging had invalidated them all while the
+    // launch's zoom still ran.
+    {"CarUnpluggedAfterTheStripOpenedMapsLeftAnElementControllerBare", "demo-phone", 22, 0, "", false, nullptr,
      "carPlug 13331692320035543881 1.0412355455615323\ncarStripButton 4676826849124376561 0.086745519567403145\n"
      "home 3236125057310924172 0.39450198466905323\ncarKnob 7217308800266471134 0.33202054758374505\n"
      "volume 8935782335845195150 0\ncarKnob 6243985915911640839 0\ncarPlug 8861789907473792136 0.31901454281847136\n",
@@ -587,17 +587,17 @@ const HTMonkeyRegression kRegressions[] = {
     // The dice with the tablet's cover, the keyboard's wake, the raise and the lock screen's rows. The
     // rotation lock turned on from the control centre, the tablet turned under it, then the switcher
     // and the keyboard's switcher: once they went, the home screen stood turned against the lock
-    // (the CI set's tablet seed 1).
-    {"HomeScreenTurnedAgainstTheRotationLock", "demo-tablet", 1, 0, "", false,
-     "its mend: the home screen's return takes the device's orientation as the rotation lock keeps it",
+    // (the CI set's tablet seed 1). The lock was turned on while the centre held the orientation at
+    // the same one, so the event server never heard it was the user's, and went on reporting the
+    // device's own turn to the home screen's return.
+    {"HomeScreenTurnedAgainstTheRotationLock", "demo-tablet", 1, 0, "", false, nullptr,
      "bottomEdge 2201677803204209739 0\ntapControl 11228609274853509999 1.6872784666994289\n"
      "rotate 16497249172590653085 2.2393588143549357\nhomeTwice 16532322026523221247 0\n"
      "commandTab 12770412121311923511 0.32001769941896291\n",
      false, false, 4},
     // The same fault with a passcode (the sanitized run of the CI set's tablet passcode seed 1):
     // the rotation lock from the control centre, a turn, an edge press and home.
-    {"HomeScreenTurnedAgainstTheRotationLockAfterAnEdgePress", "demo-tablet", 1, 0, "", true,
-     "its mend: the home screen's return takes the device's orientation as the rotation lock keeps it",
+    {"HomeScreenTurnedAgainstTheRotationLockAfterAnEdgePress", "demo-tablet", 1, 0, "", true, nullptr,
      "bottomEdge 2201677803204209739 0\ntapControl 11228609274853509999 1.6872784666994289\n"
      "rotate 10416234868241849024 0\nedgePress 13109414100106367764 0.25858138898100269\n"
      "home 1090101464740160766 0.092449855567939387\n",
