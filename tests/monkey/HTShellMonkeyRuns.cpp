@@ -220,7 +220,7 @@ protected:
 // The fixed set CI plays: 20 seeds on each demo device, 300 events each, every kind of event. A
 // seed whose run finds a fault that waits for its mend stays out of the set (it waits among the
 // regressions below) and the next seed stands in.
-const std::uint64_t kPhoneSeeds[] = {2, 4, 5, 6, 8, 10, 12, 13, 14, 15, 16, 18, 19, 20, 21, 22, 25, 31, 33, 34, 35, 36, 37, 38};
+const std::uint64_t kPhoneSeeds[] = {2, 4, 6, 8, 10, 12, 14, 15, 16, 18, 19, 20, 21, 22, 25, 31, 33, 34, 35, 36, 37, 38};
 const std::uint64_t kTabletSeeds[] = {3, 6, 7, 8, 9, 11, 12, 13, 16, 19, 21, 22, 23, 24, 25, 27, 29, 30, 31, 33, 34, 35, 36, 37};
 // A few seeds more on each, played with a passcode, so every lock asks for it again.
 const std::uint64_t kPhonePasscodeSeeds[] = {11, 13};
@@ -602,6 +602,43 @@ const HTMonkeyRegression kRegressions[] = {
      "rotate 10416234868241849024 0\nedgePress 13109414100106367764 0.25858138898100269\n"
      "home 1090101464740160766 0.092449855567939387\n",
      false, false, 4},
+    // The sixth dice: the in-call service as a peer with its call screen's buttons, the control
+    // centre's popovers and receivers, fingers on a floating video. Phone seed 5 of the CI set
+    // (shrunk to these; the older dice play them alike): Mail launched by an address as its earlier
+    // launch hung, the idle timer's lock waiting for it; the lock screen's transaction then never
+    // ended.
+    {"LockAfterAHungLaunchNeverEnded", "demo-phone", 5, 0, "", false,
+     "its mend: the lock screen's transaction over an application whose launch hung ends",
+     "openURL 190143900713333356 0.052816164931181943\n"
+     "unlockSwipe 6078950267790846784 0.37208236111040666\n"
+     "openURL 8821293578205361810 2.463505250586024\n"
+     "bottomEdge 9208070047696936786 0\n"
+     "open 17148709177473570600 0.047713148954894709\n"
+     "home 12482364007572028964 0.2426183005359713\n"
+     "home 16716027963255634945 0.23003853280925032\n"
+     "ussd 756164248818765776 1.1929615598688779\n"
+     "carPlug 4064206429940234 0.053958417032824092\n"
+     "drag 13409255981044052813 0\n"
+     "videoCall 17788547598484305453 0\n"
+     "settle 0 0\n"
+     "trouble 15496604027876845829 0.13219457624481984\n"
+     "unlockSwipe 15935161417108115574 0.13560182838662765\n"
+     "relayout 9032362816978530662 0.075290530745149936\n"
+     "open 11136732439131435943 0.086603147236948563\n"
+     "crash 13240716650967528316 0.20620241981631582\n"
+     "home 17197552711804377950 0.52044913468625331\n"
+     "carTap 333095076214342589 0.39215092301299026\n"
+     "settle 0 0\n"
+     "trouble 7207973197771014914 0.34374652847805948\n"
+     "carKnob 1365209576676157813 0.014735838694947411\n"
+     "carHome 10282455344629870206 0.29391848543992588\n"
+     "carKnob 16352605421694785805 0\n"
+     "openURL 13652619223659015354 0\n",
+     false, false, 6},
+    // Phone seed 13 of the CI set: a call accepted on the call screen, put on hold, then the lock
+    // button: the call went, and the call screen stayed in front with no call left.
+    {"CallScreenStayedAfterTheLockEndedTheCall", "demo-phone", 13, 300, "", false,
+     "its mend: the call screen goes with the last call when the lock button ended it", nullptr, false, false, 6},
 };
 
 class HTShellMonkeyRegressionTest : public HTShellMonkeyTestBase, public testing::WithParamInterface<HTMonkeyRegression> {
