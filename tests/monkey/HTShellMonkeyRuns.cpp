@@ -635,10 +635,56 @@ const HTMonkeyRegression kRegressions[] = {
      "carKnob 16352605421694785805 0\n"
      "openURL 13652619223659015354 0\n",
      false, false, 6},
-    // Phone seed 13 of the CI set: a call accepted on the call screen, put on hold, then the lock
-    // button: the call went, and the call screen stayed in front with no call left.
-    {"CallScreenStayedAfterTheLockEndedTheCall", "demo-phone", 13, 300, "", false,
-     "its mend: the call screen goes with the last call when the lock button ended it", nullptr, false, false, 6},
+    // Phone seed 13 of the CI set (shrunk to these): calls come in over the lock screen and the
+    // lock button goes in a call: the calls went, and the call screen stayed in front, black, with
+    // no call left.
+    {"CallScreenStayedAfterTheLockEndedTheCall", "demo-phone", 13, 0, "", false,
+     "its mend: the call screen goes with the last call when the lock button ended it",
+     "nowPlaying 9675418711872455027 0.38431793156678395\n"
+     "edgePress 13481419203588795915 0\n"
+     "carKnob 6468177434560353858 0.040626068164416503\n"
+     "settle 0 0\n"
+     "lockButton 1366100955171615706 1.5912088486465037\n"
+     "reduceMotion 1252213931809842972 0.14587532459328018\n"
+     "call 16879016404099168004 0\n"
+     "unlockSwipe 6184798436605042103 0.12881097460708454\n"
+     "bulletin 16456002639531728435 0\n"
+     "peerAlert 2253780140581393316 0.23143442285151122\n"
+     "raise 11858008423349709920 0\n"
+     "settle 0 0\n"
+     "nowPlaying 16631719198597879713 0.67768267958892325\n"
+     "call 5195076318058267546 0.27512339517318046\n"
+     "wayBack 13929558834266718980 0\n"
+     "lockButton 4485432966534083467 0.13513155204600033\n"
+     "home 9422713614464260317 0.3102902027888213\n"
+     "home 5993649342209040657 0\n"
+     "home 1046826150266404292 0.23631755859374101\n"
+     "open 15229561489588171533 1.0700221393024618\n"
+     "open 7731672636446150274 0.20284359804404661\n"
+     "nanTouch 14754614350024967769 0.17548643771959793\n"
+     "settle 0 0\n"
+     "unlockSwipe 3929156367879421158 0\n"
+     "openURL 17939445708482397685 0\n"
+     "wait 9256411913237515762 2.3390681482298832\n"
+     "bulletin 5083707614561128367 0.28221368990413176\n"
+     "settle 0 0\n"
+     "tapIcon 2856247146994479928 0.32049333767079069\n"
+     "homeMidLaunch 10233938326894087019 0.39677718918359878\n"
+     "alertButton 18356423566986486762 0.31579365761479555\n"
+     "lockButton 8805143208589787699 0.48563420552771952\n"
+     "tapPoint 16804581947054479574 0.23656753311560555\n"
+     "flick 9588040449025849958 0.43318686946793344\n"
+     "settle 0 0\n"
+     "battery 13913908076743216629 0\n"
+     "unlockSwipe 2900540174271865775 0.51688909974671404\n"
+     "restrict 10273336698291477566 0.19427263268692027\n"
+     "settle 0 0\n"
+     "bottomEdge 6568451929184761387 1.1539874965731411\n"
+     "tapControl 13066098526235223048 0.19069355595277446\n"
+     "bulletin 10235721742059134250 0\n"
+     "tapIcon 13742769871070431308 0.1518200470527884\n"
+     "settle 0 0\n",
+     false, false, 6},
 };
 
 class HTShellMonkeyRegressionTest : public HTShellMonkeyTestBase, public testing::WithParamInterface<HTMonkeyRegression> {
