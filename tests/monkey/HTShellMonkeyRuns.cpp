@@ -685,6 +685,12 @@ const HTMonkeyRegression kRegressions[] = {
      "tapIcon 13742769871070431308 0.1518200470527884\n"
      "settle 0 0\n",
      false, false, 6},
+    // A 10,000-event run of the phone with a passcode on these dice (seed 43, event 4230; its
+    // suffixes alone do not meet it): "Decline" tapped on the call screen, the alert after it came
+    // in, and the main display's layout ended that transition with element controllers that did not
+    // match its layout state.
+    {"LongPhoneRunDeclinedCallLeftTheLayoutUnmatched", "demo-phone", 43, 4240, "", true,
+     "its mend: the alert coming after a declined call's screen ends its layout with the controllers it shows", nullptr, false, false, 6},
 };
 
 class HTShellMonkeyRegressionTest : public HTShellMonkeyTestBase, public testing::WithParamInterface<HTMonkeyRegression> {
