@@ -691,6 +691,11 @@ const HTMonkeyRegression kRegressions[] = {
     // match its layout state.
     {"LongPhoneRunDeclinedCallLeftTheLayoutUnmatched", "demo-phone", 43, 4240, "", true,
      "its mend: the alert coming after a declined call's screen ends its layout with the controllers it shows", nullptr, false, false, 6},
+    // A 10,000-event run of the tablet on these dice (seed 44, event 973): after the keyboard's
+    // switcher, a telephone prompt cancelled and the switcher again with Command let go, Settings
+    // stood upright in front of the tablet turned to orientation 4 with nothing holding it.
+    {"LongTabletRunLeftSettingsUprightInTheTurnedTablet", "demo-tablet", 44, 980, "", false,
+     "its mend: the application in front after the keyboard's switcher turns with the tablet", nullptr, false, false, 6},
 };
 
 class HTShellMonkeyRegressionTest : public HTShellMonkeyTestBase, public testing::WithParamInterface<HTMonkeyRegression> {
