@@ -124,7 +124,7 @@ public:
     std::int64_t currentHomescreenStatusBarStyle() const;
     std::int64_t currentHomescreenStatusBarStyleWithoutConsideringAlerts() const;
     std::uint32_t lastRequestedStatusBarStyleOverrides() const { return lastRequestedStatusBarStyleOverrides_; }
-    bool handleDoubleHeightStatusBarTap(int style);
+    bool handleDoubleHeightStatusBarTap(int style) override;
     // Whether the application status bar is hidden now (an alpha of 0).
     bool isHearthStatusBarHidden() const;
     bool isShowingHomescreen() const;

@@ -142,6 +142,13 @@ public:
     // A preference of the application's own defaults domain changed: once per changed key, on the
     // main queue, from launch on.
     virtual void userDefaultsDidChange(const std::string& key) { (void)key; }
+    // A tap on the application's status bar while it shows the double-height style; answers
+    // whether the application took it.
+    virtual bool handleDoubleHeightStatusBarTap(int style)
+    {
+        (void)style;
+        return false;
+    }
 
     // Ends every touch in progress in the process: its views and recognizers hear it cancelled.
     void _cancelAllTouches();

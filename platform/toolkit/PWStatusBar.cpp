@@ -526,14 +526,14 @@ void PWStatusBar::crossfadeTimeDuration(bool showTime, double duration)
 
 void PWStatusBar::setStyleRequest(std::shared_ptr<PWStatusBarStyleRequest> request)
 {
-    const double heightBefore = currentHeight();
+    const std::int64_t styleBefore = currentStyle();
     requestedStyle_ = request ? std::optional<std::int64_t>(request->style()) : std::nullopt;
     styleRequest_ = std::move(request);
     redraw();
-    // The application's bar takes its window with it to the new height.
-    if (currentHeight() != heightBefore)
+    // The application's bar takes its window with it (to a new height, say).
+    if (currentStyle() != styleBefore)
         if (auto window = std::dynamic_pointer_cast<PWStatusBarWindow>(this->window()); window && window->statusBar().get() == this)
-            window->_statusBarHeightDidChange(styleChangeDuration_);
+            window->_statusBarStyleDidChange(styleChangeDuration_);
 }
 
 void PWStatusBar::setStyleRequestAnimationParameters(std::shared_ptr<PWStatusBarStyleRequest> request,

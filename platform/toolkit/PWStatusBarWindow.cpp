@@ -3,6 +3,7 @@
 #include "toolkit/PWApplication.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWStatusBar.h"
+#include "toolkit/PWTapGestureRecognizer.h"
 #include "toolkit/PWViewController.h"
 
 #include "foundation/FNNotificationCenter.h"
@@ -25,8 +26,6 @@ const FNProcessStateReset kResetStatusBarWindow([] { FNProcessState::retire(std:
 PWStatusBarWindow::PWStatusBarWindow() : statusBar_(std::make_shared<PWStatusBar>(FNRect{{0, 0}, {0, PWStatusBar::kHeight}}))
 {
     setWindowLevel(PWWindowLevelStatusBar);
-    // The bar only shows; touches at the top of the screen go to what lies beneath.
-    setUserInteractionEnabled(false);
     auto application = PWApplication::sharedApplication();
     orientation_ = application ? application->statusBarOrientation() : 1;
     _layOut();
@@ -34,8 +33,20 @@ PWStatusBarWindow::PWStatusBarWindow() : statusBar_(std::make_shared<PWStatusBar
 
 const std::shared_ptr<PWStatusBar>& PWStatusBarWindow::statusBar()
 {
-    if (!statusBar_->superview())
+    if (!statusBar_->superview()) {
         addSubview(statusBar_);
+        // A tap on a double-height band takes the person to what it stands for.
+        auto tap = std::make_shared<PWTapGestureRecognizer>();
+        std::weak_ptr<PWStatusBar> weakBar = statusBar_;
+        tap->addTargetAction(statusBar_, [weakBar](const std::shared_ptr<PWGestureRecognizer>& recognizer) {
+            auto bar = weakBar.lock();
+            auto application = PWApplication::sharedApplication();
+            if (bar && application && recognizer->state() == PWGestureRecognizerState::Recognized &&
+                PWStatusBar::isDoubleHeightStyle(bar->currentStyle()))
+                application->handleDoubleHeightStatusBarTap(static_cast<int>(bar->currentStyle()));
+        });
+        statusBar_->addGestureRecognizer(tap);
+    }
     return statusBar_;
 }
 
@@ -65,7 +76,7 @@ FNRect PWStatusBarWindow::interfaceFrame() const
                   {width - edgeInsets_.left - edgeInsets_.right, height - edgeInsets_.top - edgeInsets_.bottom}};
 }
 
-void PWStatusBarWindow::_statusBarHeightDidChange(double duration)
+void PWStatusBarWindow::_statusBarStyleDidChange(double duration)
 {
     _layOut(duration);
 }
@@ -80,6 +91,9 @@ void PWStatusBarWindow::_layOut(double duration)
     setFrame(frame);
     PWWindowLayOutViewForInterfaceOrientation(*statusBar_, inInterface.size, {frame.size.width / 2, frame.size.height / 2},
                                               orientation_);
+    // The bar only shows, but for a double-height band, which takes taps; other touches at the
+    // top of the screen go to what lies beneath.
+    setUserInteractionEnabled(PWStatusBar::isDoubleHeightStyle(statusBar_->currentStyle()));
     const double heightBefore = std::exchange(laidOutHeight_, inInterface.size.height);
     if (heightBefore >= 0 && inInterface.size.height != heightBefore)
         FNNotificationCenter::defaultCenter()->postNotificationName(

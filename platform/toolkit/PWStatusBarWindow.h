@@ -30,9 +30,9 @@ public:
     // The window's frame in its interface's space: the interface's width, the bar's height (its
     // style's in the orientation), inset.
     FNRect interfaceFrame() const;
-    // The bar's style took another height (over the duration): the window follows it and tells
-    // the application's observers.
-    void _statusBarHeightDidChange(double duration);
+    // The bar took another style (over the duration): the window follows its height, telling
+    // the application's observers of a new one, and takes taps while the style is double height.
+    void _statusBarStyleDidChange(double duration);
 
     // Put into the window on first use (a view cannot join a window that is still being made).
     const std::shared_ptr<PWStatusBar>& statusBar();

@@ -14,6 +14,7 @@
 #include "support/HTDemoDevice.h"
 #include "toolkit/PWStatusBar.h"
 #include "toolkit/PWStatusBarWindow.h"
+#include "toolkit/PWTouchInjector.h"
 #include "support/HTShellScreenshots.h"
 #include "support/HTTestImages.h"
 #include "core/HTCommon.h"
@@ -171,6 +172,23 @@ TEST_F(HTStatusBarStyleOverridesAssertionManagerTest, AnOverrideOverTheHomeScree
     EXPECT_EQ(bar->currentStyle(), HTDefaultStatusBarStyle());
     EXPECT_EQ(PWStatusBarWindow::sharedStatusBarWindow()->frame().size.height, PWStatusBar::kHeight);
     EXPECT_EQ(content->statusBarHeight(), PWStatusBar::kHeight);
+}
+
+// A finger tapping the location band over the home screen goes to the application using the
+// location; a tap below the bar reaches the home screen, not the bar.
+TEST_F(HTStatusBarStyleOverridesAssertionManagerTest, TappingTheLocationBandOpensTheLocatingApplication)
+{
+    const std::int32_t maps = pidOf(kMaps);
+    auto client = OverridesClient::connect(kOverridesLocationDaemon);
+    ASSERT_EQ(client->activate({OverridesClient::record("Z", maps, kLocationOverride)}), (OverridesReply{{"Z", true}}));
+    runUntilIdle();
+    advance(0.5);
+    runUntilIdle();
+    ASSERT_EQ(PWStatusBarWindow::sharedStatusBarWindow()->statusBar()->currentStyle(), kLocationOverrideStyle);
+    PWTouchInjector fingers;
+    fingers.perform({{0, PWTouchInjector::Action::Down, {120, 30}}, {0.08, PWTouchInjector::Action::Up, {120, 30}}});
+    runTransitions();
+    EXPECT_EQ(HTWorkspaceFrontmostApplication(), app(kMaps));
 }
 
 // The foreground application's own hidden assertion is suppressed there and names nothing;
