@@ -12,6 +12,7 @@ class PWEvent;
 class PWKeyCommand;
 class PWKeyUIEvent;
 class PWNavigationItem;
+class PWPopoverPresentationController;
 class PWPresentationController;
 class PWView;
 class PWViewControllerTransitionContext;
@@ -32,11 +33,12 @@ inline constexpr bool PWInterfaceOrientationIsPortrait(int orientation) { return
 inline constexpr bool PWInterfaceOrientationIsLandscape(int orientation) { return orientation == 3 || orientation == 4; }
 
 // How a presented controller shows: 6 over the presenter's view, which stays beneath it; 4 as its
-// transitioning delegate says.
+// transitioning delegate says; 7 in a popover beside its popover presentation's source.
 using PWModalPresentationStyle = int;
 inline constexpr PWModalPresentationStyle PWModalPresentationFullScreen = 0;
 inline constexpr PWModalPresentationStyle PWModalPresentationCustom = 4;
 inline constexpr PWModalPresentationStyle PWModalPresentationOverCurrentContext = 6;
+inline constexpr PWModalPresentationStyle PWModalPresentationPopover = 7;
 
 // Where a controller's view stands in showing: the will-messages move it to appearing or
 // disappearing, the did-messages to appeared or disappeared.
@@ -131,6 +133,8 @@ public:
     // transition asked for while another runs is refused with a log line.
     PWModalPresentationStyle modalPresentationStyle() const { return modalPresentationStyle_; }
     void setModalPresentationStyle(PWModalPresentationStyle style) { modalPresentationStyle_ = style; }
+    // Where a popover presentation of this controller stands; made on first ask.
+    std::shared_ptr<PWPopoverPresentationController> popoverPresentationController();
     void presentViewControllerAnimatedCompletion(const std::shared_ptr<PWViewController>& controller, bool animated,
                                                  std::function<void()> completion);
     void dismissViewControllerAnimatedCompletion(bool animated, std::function<void()> completion);
@@ -187,6 +191,7 @@ private:
     std::shared_ptr<PWViewControllerTransitionContext> transitionContext_;
     std::weak_ptr<PWViewControllerTransitioningDelegate> transitioningDelegate_;
     PWModalPresentationStyle modalPresentationStyle_ = PWModalPresentationFullScreen;
+    std::shared_ptr<PWPopoverPresentationController> popoverPresentationController_;
     bool appearanceAnimated_ = false;
     bool capturesStatusBarAppearance_ = false;
     std::weak_ptr<PWViewController> parent_;
