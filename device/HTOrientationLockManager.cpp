@@ -198,7 +198,8 @@ void HTOrientationLockManager::updateLockOverrideForCurrentDeviceOrientation()
 {
     if (!lockOverrideEnabled())
         return;
-    KLSHIDServicesUnlockOrientation();
+    // The server is unlocked by the run-loop observer, which locks it again at the new orientation in
+    // the same turn; unlocked here, a lock already at that orientation would stay off at the server.
     _updateLockStateWithOrientationForceUpdateHIDChanges(KLHIDServicesGetNonFlatDeviceOrientation(), true, [] {});
 }
 

@@ -186,6 +186,30 @@ TEST_F(HTTabletOrientationTest, UserLockUnderAnOverrideTellsTheServerWhoseLockIt
     EXPECT_FALSE(server()->orientation()->isOrientationUserLocked());
 }
 
+// An override brought to the device's orientation keeps the server locked: at the orientation it
+// already holds nothing changes, and a turned device moves the lock there with one unlock between.
+TEST_F(HTTabletOrientationTest, OverrideBroughtToTheDeviceOrientationKeepsTheServerLocked)
+{
+    boot();
+    lockManager()->setLockOverrideEnabledForReason(true, "centre");
+    runUntilIdle();
+    ASSERT_EQ(server()->orientation()->lockedOrientation(), 1);
+
+    server()->clearCallsForTesting();
+    lockManager()->updateLockOverrideForCurrentDeviceOrientation();
+    runUntilIdle();
+    EXPECT_EQ(server()->orientation()->lockedOrientation(), 1);
+    EXPECT_EQ(lockCalls(), 0u);
+
+    server()->orientation()->setDeviceOrientation(4);
+    server()->clearCallsForTesting();
+    lockManager()->updateLockOverrideForCurrentDeviceOrientation();
+    runUntilIdle();
+    EXPECT_EQ(server()->orientation()->lockedOrientation(), 4);
+    EXPECT_EQ(lockManager()->effectiveLockedOrientation(), 4);
+    EXPECT_EQ(server()->callsNamedForTesting("KLSHIDServicesUnlockOrientation").size(), 1u);
+}
+
 // The home screen coming back under the user's lock stands in the locked orientation, whatever
 // the device turned to meanwhile.
 TEST_F(HTTabletOrientationTest, HomeScreenReturnsInTheUserLockedOrientation)
