@@ -647,10 +647,9 @@ const HTMonkeyRegression kRegressions[] = {
      "openURL 13652619223659015354 0\n",
      false, false, 6},
     // Phone seed 13 of the CI set (shrunk to these): calls come in over the lock screen and the
-    // lock button goes in a call: the calls went, and the call screen stayed in front, black, with
-    // no call left.
-    {"CallScreenStayedAfterTheLockEndedTheCall", "demo-phone", 13, 0, "", false,
-     "its mend: the call screen goes with the last call when the lock button ended it",
+    // lock button goes in a call: the calls went, and the call screen the shell brought back after
+    // the lock stayed in front, black, with no call left.
+    {"CallScreenStayedAfterTheLockEndedTheCall", "demo-phone", 13, 0, "", false, nullptr,
      "nowPlaying 9675418711872455027 0.38431793156678395\n"
      "edgePress 13481419203588795915 0\n"
      "carKnob 6468177434560353858 0.040626068164416503\n"
