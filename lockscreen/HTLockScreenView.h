@@ -88,7 +88,7 @@ public:
     std::shared_ptr<HTLockScreenView> lockScreenView() const { return lockScreenView_.lock(); }
     void setLockScreenView(const std::shared_ptr<HTLockScreenView>& view) { lockScreenView_ = view; }
 
-    bool touchesShouldCancelInContentView(const std::shared_ptr<PWView>&) const { return true; }
+    bool touchesShouldCancelInContentView(const std::shared_ptr<PWView>&) override { return true; }
     void setUserInteractionEnabledLogged(bool enabled);
 
     // PWGestureRecognizerDelegate
