@@ -32,7 +32,18 @@ bool PWPopoverPresentationController::_presentAnimated(const std::shared_ptr<PWV
     if (!source || !source->window())
         return false;
     popover_ = std::make_shared<PWPopoverController>(presented);
-    closing_ = std::make_shared<Closing>(std::move(dismissedFromOutside));
+    // Once a touch outside has closed the panel, holding it would keep the presented controller
+    // alive through its own presentation.
+    std::weak_ptr<PWPopoverPresentationController> weakSelf =
+        std::static_pointer_cast<PWPopoverPresentationController>(shared_from_this());
+    closing_ = std::make_shared<Closing>([weakSelf, handler = std::move(dismissedFromOutside)] {
+        if (auto self = weakSelf.lock()) {
+            self->popover_ = nullptr;
+            self->closing_ = nullptr;
+        }
+        if (handler)
+            handler();
+    });
     popover_->setDelegate(closing_);
     popover_->presentPopoverFromRectInViewPermittedArrowDirectionsAnimated(sourceRect_, source, permittedArrowDirections_,
                                                                           animated);

@@ -173,4 +173,10 @@ TEST_F(PWPopoverControllerTest, PopoverStylePresentsBesideTheSource)
     presenter->presentViewControllerAnimatedCompletion(chooser, false, [&] { ++completions; });
     EXPECT_FALSE(presenter->presentedViewController());
     EXPECT_EQ(completions, 2);
+
+    // A panel closed from outside is let go, or it would keep the chooser alive through itself.
+    std::weak_ptr<PWViewController> left = chooser;
+    chooser.reset();
+    placement.reset();
+    EXPECT_TRUE(left.expired());
 }
