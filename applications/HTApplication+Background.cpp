@@ -14,6 +14,7 @@
 #include "gestures/HTReachabilityManager.h"
 #include "keelson/KLSProcessAssertion.h"
 #include "telephony/HTTelephonyManager.h"
+#include "toolkit/PWRemoteApplication.h"
 #include "workspace/HTWorkspaceActivation.h"
 #include "workspace/HTWorkspaceHome.h"
 #include "workspace/HTWorkspaceRequests.h"
@@ -101,6 +102,9 @@ void HTApplication::wakeTimerFired()
     HTBackgroundInvalidate(applicationWakeTimer_);
     _resumeForPeriodicWakeWithReason("Periodic Wake Timer Fired");
     HTWorkspaceLaunchApplicationSuspendedIfNotRunning(std::static_pointer_cast<HTApplication>(shared_from_this()));
+    // A process that is only being started now hears nothing: it asks for its next date itself.
+    if (auto remote = PWRemoteApplication::forProcessIdentifier(pid()))
+        remote->wakeTimerFired();
 }
 
 void HTApplication::spdResumeForTrafficRequested()

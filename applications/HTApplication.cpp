@@ -105,11 +105,11 @@ bool HTApplication::isSystemApplication() const
     return info_ && info_->isSystemApplication();
 }
 
-const HTApplicationIconClass& HTApplication::iconClass() const
+const HTApplicationIconClass* HTApplication::iconClass() const
 {
     if (isSystemApplication() && info_->iconClass())
-        return *info_->iconClass();
-    return HTApplicationIconClass::base();
+        return &*info_->iconClass();
+    return &HTApplicationIconClass::base();
 }
 
 bool HTApplication::isInternalApplication() const

@@ -578,8 +578,9 @@ public:
     std::set<std::string> tags() const;
     std::vector<std::string> folderNames() const;
     // The class of icon to make: the one a system application's information names, else the plain
-    // application icon. Valid while the application keeps its information.
-    const HTApplicationIconClass& iconClass() const;
+    // application icon; none where another icon stands for the application. Valid while the
+    // application keeps its information.
+    virtual const HTApplicationIconClass* iconClass() const;
     std::optional<std::string> fallbackFolderName() const;
     bool isUninstallSupported() const;
     // Whether the user may remove it (a profile or another process may say no); kept in the store.

@@ -11,6 +11,7 @@
 #include "foundation/FNAssert.h"
 #include "foundation/FNDevice.h"
 #include "foundation/FNDurableWriteBatch.h"
+#include "foundation/FNFormat.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNProcessState.h"
@@ -18,6 +19,7 @@
 #include "hearthfoundation/HTFDeviceLockController.h"
 #include "keelson/KLSApplicationDataStore.h"
 #include "keelson/KLSApplicationStateMonitor.h"
+#include "stagehand/SHAppLibraryLogger.h"
 #include "stagehand/SHApplicationInfo.h"
 #include "stagehand/SHApplicationLibrary.h"
 #include "stagehand/SHSystemApp.h"
@@ -388,6 +390,10 @@ HTApplicationController::_loadApplicationFromApplicationInfo(const std::shared_p
 {
     auto appInfo = std::dynamic_pointer_cast<HTApplicationInfo>(info);
     if (info->bundleIdentifier().empty() || FNPathExtension(info->bundleURL()) != "app" || !appInfo) {
+        if (!booting_)
+            SHAppLibraryLogger::sharedInstance()->logToAggregateInstallationLogStepSuccessBundleIDDescription(
+                1, 0, false, info->bundleIdentifier(),
+                "Unable to add HTApplication; reason = No bundle identifier exists or the bundle is not an app bundle.");
         FNLog("ERROR: Unable to load application because there is no bundle identifier (id=%@) or the bundle is not "
               "an app bundle (url=%@) for application proxy %@.",
               info->bundleIdentifier(), info->bundleURL(), info);
@@ -408,6 +414,9 @@ HTApplicationController::_loadApplicationFromApplicationInfo(const std::shared_p
     // A second application under one identifier is taken only when a system one replaces a user one.
     if (registered && !(application->isSystemApplication() && !registered->isSystemApplication()))
         return registered;
+    if (!booting_)
+        SHAppLibraryLogger::sharedInstance()->logToAggregateInstallationLogStepSuccessBundleIDDescription(
+            1, 0, true, info->bundleIdentifier(), "Added HTApplication.");
     if (registered)
         _removeApplicationsFromModelWithBundleIdentifier(info->bundleIdentifier(), true, "Update");
     application->refreshLaunchImagesInSnapshotManifestIfNeeded();
@@ -420,8 +429,8 @@ void HTApplicationController::_removeApplicationsFromModelWithBundleIdentifier(c
                                                                                bool forInstall,
                                                                                const std::string& reason)
 {
-    if (!booting_)
-        FNLogDebug("Removed HTApplication; reason = %@ (%@%@)", reason, bundleIdentifier, forInstall ? ", install" : "");
+    SHAppLibraryLogger::sharedInstance()->logToAggregateInstallationLogStepSuccessBundleIDDescription(
+        forInstall ? 1 : 2, 0, true, bundleIdentifier, FNFormat("Removed HTApplication; reason = %@", reason));
     auto application = applicationWithBundleIdentifier(bundleIdentifier);
     if (!application)
         return;

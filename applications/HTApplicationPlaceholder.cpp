@@ -4,6 +4,7 @@
 #include "foundation/FCNotifyCenter.h"
 #include "foundation/FNFormat.h"
 #include "foundation/FNLog.h"
+#include "stagehand/SHAppLibraryLogger.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNQueue.h"
 #include "homescreen/HTIconController.h"
@@ -221,14 +222,19 @@ void HTApplicationPlaceholder::generateImageWithFormat(int format)
     formatsPendingGeneration_.insert(format);
     for (int pending : formatsPendingGeneration_) {
         const std::string key = imageKey(pending, applicationBundleID_);
-        // The artwork the installer has of the bundle so far: an update's, until it installs.
-        auto info = SHApplicationLibrary::sharedInstance()->installedApplicationWithBundleIdentifier(applicationBundleID_);
+        // The installer's picture of the application; without one, the bundle the device has so
+        // far (an update's), until the new one installs.
+        FNData artwork = placeholderProxy_ ? placeholderProxy_->iconArtwork() : FNData();
+        auto info = artwork.empty() ? SHApplicationLibrary::sharedInstance()->installedApplicationWithBundleIdentifier(applicationBundleID_)
+                                    : nullptr;
         const std::string bundlePath = info ? info->bundleURL() : std::string();
         const double scale = HTScaleForIconImageFormat(pending);
         backgroundQueue()->async([weakSelf = std::weak_ptr(std::static_pointer_cast<HTApplicationPlaceholder>(shared_from_this())),
-                                  pending, key, bundlePath, scale] {
+                                  pending, key, bundlePath, scale, artwork = std::move(artwork)] {
             std::shared_ptr<PWImage> image;
-            if (!bundlePath.empty())
+            if (!artwork.empty())
+                image = HTIcon::memoryMappedIconImageForIconImage(PWIconImageWithData(artwork, pending, false, scale));
+            else if (!bundlePath.empty())
                 image = HTIcon::memoryMappedIconImageForIconImage(PWApplicationIconImage(bundlePath, pending, scale));
             FNQueue::main()->async([weakSelf, pending, key, image] {
                 auto self = weakSelf.lock();
@@ -245,6 +251,8 @@ void HTApplicationPlaceholder::generateImageWithFormat(int format)
 
 void HTApplicationPlaceholder::iconChanged()
 {
+    SHAppLibraryLogger::sharedInstance()->logToAggregateInstallationLogStepSuccessBundleIDDescription(1, 0, true, applicationBundleID_,
+                                                                                                    "Reloading icon image.");
     FNLogDebug("Reloading thumbnail image for placeholder: %@", description());
     generatedIconImages_.erase(imageKey(kHomeScreenIconFormat, applicationBundleID_));
     generateImageWithFormat(kHomeScreenIconFormat);

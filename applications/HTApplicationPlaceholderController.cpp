@@ -6,6 +6,7 @@
 #include "foundation/FNAssert.h"
 #include "foundation/FNCancellable.h"
 #include "foundation/FNLog.h"
+#include "stagehand/SHAppLibraryLogger.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
@@ -26,6 +27,16 @@
 namespace {
 
 using PlatformPlaceholder = std::shared_ptr<SHApplicationPlaceholder>;
+
+// The installation log's numbers: installs, and removals that install nothing.
+constexpr int kInstallLog = 1;
+constexpr int kRemovalLog = 2;
+
+void recordInstallationStep(int log, bool success, const std::string& bundleIdentifier, const char* what)
+{
+    SHAppLibraryLogger::sharedInstance()->logToAggregateInstallationLogStepSuccessBundleIDDescription(log, 0, success,
+                                                                                                    bundleIdentifier, what);
+}
 
 bool contains(const std::vector<PlatformPlaceholder>& set, const PlatformPlaceholder& placeholder)
 {
@@ -265,7 +276,7 @@ void HTApplicationPlaceholderController::_addPlaceholders(const PlatformSet& pro
             placeholdersByBundleID_[bundleIdentifier] = placeholder;
             added.push_back(placeholder);
         }
-        FNLogDebug("%@: Processing placeholder to add.", bundleIdentifier);
+        recordInstallationStep(kInstallLog, true, bundleIdentifier, "Processing placeholder to add.");
         std::shared_ptr<HTDownloadingIcon> icon = model ? model->addDownloadingIconForDownload(placeholder) : nullptr;
         if (!icon)
             continue;
@@ -274,6 +285,7 @@ void HTApplicationPlaceholderController::_addPlaceholders(const PlatformSet& pro
         const auto root = model->rootFolder();
         if (root && root->indexPathForIconIncludingPlaceholders(icon, true))
             continue;
+        recordInstallationStep(kInstallLog, true, bundleIdentifier, "Added placeholder to icon list.");
         FNLogDebug("*** Adding download to icon list: %@:%@, installType: %u", bundleIdentifier, placeholder,
               proxy->installType());
         newIcons.push_back(icon);
@@ -304,11 +316,14 @@ void HTApplicationPlaceholderController::_removePlaceholders(const PlatformSet& 
     for (const auto& proxy : proxies) {
         const std::string& bundleIdentifier = proxy->bundleIdentifier();
         std::shared_ptr<HTApplicationPlaceholder> placeholder = placeholderForDisplayID(bundleIdentifier);
+        const int log = forInstall ? kInstallLog : kRemovalLog;
         if (!placeholder) {
+            recordInstallationStep(log, false, bundleIdentifier, "Attempt to remove placeholder we are no longer tracking.");
             FNLogDebug("*** No placeholder exists for placeholderProxy with bundleID: %@. Ignoring this removal.",
                   bundleIdentifier);
             continue;
         }
+        recordInstallationStep(log, true, bundleIdentifier, "Proessing placeholder to remove.");
         if (forInstall)
             registry->_loadApplicationWithoutMutatingIconState(bundleIdentifier);
         const std::string leafIdentifier = HTDownloadingIcon::leafIdentifierForApplicationPlaceholderBundleID(bundleIdentifier);
@@ -316,6 +331,7 @@ void HTApplicationPlaceholderController::_removePlaceholders(const PlatformSet& 
                                  : nullptr;
         if (!downloading) {
             _finishPlaceholder(placeholder);
+            recordInstallationStep(log, false, bundleIdentifier, "Attempt to remove placeholder, but no downloading icon was found.");
             FNLogDebug("*** Unable to find associated downloading icon for download removed: %@", bundleIdentifier);
             continue;
         }
@@ -323,6 +339,8 @@ void HTApplicationPlaceholderController::_removePlaceholders(const PlatformSet& 
             icons->setIconToRevealRevealingPrevious(nullptr, false);
         auto application = registry->applicationWithBundleIdentifier(bundleIdentifier);
         if (!application || downloading->uninstalledByUser()) {
+            recordInstallationStep(log, true, bundleIdentifier,
+                                   "Removing downloading icon because it was cancelled or no application exists.");
             FNLogDebug("*** Download was cancelled or no app exists - removing icon: %@:%@", bundleIdentifier, placeholder);
             toRemove.push_back(downloading);
         } else {
@@ -331,6 +349,7 @@ void HTApplicationPlaceholderController::_removePlaceholders(const PlatformSet& 
             if (applicationIcon && model->isIconVisible(applicationIcon)) {
                 _swapDownloadingIcon(downloading, proxy, applicationIcon);
             } else {
+                recordInstallationStep(log, true, bundleIdentifier, "Removing downloading icon because app icon isn't visible.");
                 FNLogDebug("*** App icon isn't visible: %@ - adding to removal list", bundleIdentifier);
                 toRemove.push_back(downloading);
             }
@@ -373,9 +392,12 @@ void HTApplicationPlaceholderController::_swapDownloadingIcon(const std::shared_
                 const auto root = model->rootFolder();
                 if (root && !root->indexPathForIcon(appIcon)) {
                     if (FNIndexPathRef path = root->indexPathForIcon(downloading)) {
-                        FNLogDebug("%@: Replacing downloading icon with application icon.", proxy->bundleIdentifier());
+                        recordInstallationStep(kInstallLog, true, proxy->bundleIdentifier(),
+                                               "Replacing downloading icon with application icon.");
                         icons->replaceIconAtPathWithIconSaveState(path, appIcon, false);
                     } else {
+                        recordInstallationStep(kInstallLog, false, proxy->bundleIdentifier(),
+                                               "Replacing downloading icon with application icon; unable to find downloading icon.");
                         FNLogDebug("*** App icon generated - but unable to find the downloading icon anymore, inserting the "
                               "app icon as error control: %@",
                               proxy->bundleIdentifier());

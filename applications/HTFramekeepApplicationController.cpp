@@ -15,6 +15,7 @@ std::shared_ptr<HTFramekeepApplicationController> HTFramekeepApplicationControll
     static FNProcessWide<HTFramekeepApplicationController> shared([] {
         auto controller = std::make_shared<HTFramekeepApplicationController>(SHApplicationLibrary::sharedInstance());
         controller->_applicationLibrary->addObserver(controller);
+        controller->_captureLaunchImagesForApplicationsWithoutAny();
         return controller;
     });
     return shared.get();

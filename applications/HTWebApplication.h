@@ -43,6 +43,8 @@ public:
     // HTApplication
     std::string displayName() const override;
     std::string iconIdentifier() const override;
+    // None: the clip's bookmark icon stands for the host on the home screen.
+    const HTApplicationIconClass* iconClass() const override { return nullptr; }
     std::string sandboxPath() const override;
     bool isWebApplication() const override { return true; }
     std::string sceneIdentifierForDisplay(const std::shared_ptr<SHSDisplay>& display) const override;

@@ -22,7 +22,7 @@ class HTBulletinRootViewController : public PWViewController {
 public:
     explicit HTBulletinRootViewController(const std::shared_ptr<HTBulletinWindowController>& windowController);
 
-    bool wantsFullScreenLayout() const { return true; }
+    bool wantsFullScreenLayout() const override { return true; }
     std::shared_ptr<HTBulletinWindowController> windowController() const { return windowController_.lock(); }
 
     // PWViewController

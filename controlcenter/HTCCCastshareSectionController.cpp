@@ -374,14 +374,13 @@ void HTCCCastshareSectionController::_showSkycastView(const std::shared_ptr<PWCo
     if (skycastController_->wirelessDisplayRoutesAvailable()) {
         skycastViewController_ = MYRoutingViewController::make(2);
         skycastViewController_->setAllowMirroring(true);
-        auto navigation = PWNavigationController::initWithRootViewController(skycastViewController_,
-                                                                             HTIconLocalizedShellString("SKYCAST"));
-        navigation->navigationItem()->setRightBarButtonItem(
+        skycastViewController_->setTitle(HTIconLocalizedShellString("SKYCAST"));
+        skycastViewController_->navigationItem()->setRightBarButtonItem(
             PWBarButtonItem::withBarButtonSystemItemAction(PWBarButtonSystemItem::Done, [weakSelf] {
                 if (auto me = weakSelf.lock())
                     me->_skycastDoneButtonTapped();
             }));
-        presentViewControllerAnimatedCompletion(navigation, true, nullptr);
+        presentViewControllerAnimatedCompletion(PWNavigationController::initWithRootViewController(skycastViewController_), true, nullptr);
         return;
     }
     skycastModalSheet_ = std::make_shared<MYRoutingSheet>(2);

@@ -4,6 +4,7 @@
 #include "animations/HTFullscreenZoomView.h"
 #include "applications/HTApplication.h"
 #include "applications/HTStateSettings.h"
+#include "applications/HTWebApplication.h"
 #include "compositing/LYLayer.h"
 #include "core/HTDeviceClass.h"
 #include "foundation/FNAssert.h"
@@ -26,6 +27,7 @@
 #include "tessera/TZBitmap.h"
 #include "toolkit/PWBitmapImage.h"
 #include "toolkit/PWColor.h"
+#include "toolkit/PWImageView.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWStatusBar.h"
 #include "toolkit/PWView.h"
@@ -240,6 +242,17 @@ HTUIController::zoomViewForApplicationScreenInterfaceOrientationSnapshotSnapshot
     if (!snapshot) {
         auto black = HTZoomView::_withFrame(containing);
         black->setBackgroundColor(PWColor::colorWithWhiteAlpha(0, 1));
+        // A web clip with nothing saved starts on the picture its page names for starting.
+        if (auto web = std::dynamic_pointer_cast<HTWebApplication>(application))
+            if (auto startup = web->_customStartupImageForLaunchingOrientation(orientation)) {
+                // A clip in classic mode shows it in the mode's frame, on black.
+                const FNRect frame = jail ? application->snapshotFrameForClassicInsideBoundsForOrientationScaleFactor(
+                                                containing, 1, nullptr)
+                                          : black->bounds();
+                auto picture = std::make_shared<PWImageView>(frame);
+                picture->setImage(std::move(startup));
+                black->addSubview(picture);
+            }
         return black;
     }
     const int snapshotOrientation = snapshot->interfaceOrientation();

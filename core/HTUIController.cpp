@@ -5,6 +5,7 @@
 
 #include "alerts/HTAlertItemsController.h"
 #include "alerts/HTMiniAlertController.h"
+#include "deviceproperties/DQDeviceProperties.h"
 #include "toolkit/PWModalView.h"
 #include "alerts/HTAlert.h"
 #include "applications/HTApplication.h"
@@ -108,7 +109,7 @@ std::shared_ptr<HTUIController>& sharedUIController()
 
 } // namespace
 
-HTUIController::HTUIController() = default;
+HTUIController::HTUIController() : supportsDetailedBatteryCapacity_(DQGetBoolAnswer("gas-gauge-battery")) {}
 
 HTUIController::~HTUIController() = default;
 

@@ -207,6 +207,8 @@ public:
     float batteryCapacity() const { return batteryCapacity_; }
     int batteryCapacityAsPercentage() const;
     bool isBatteryCharging() const { return isBatteryCharging_; }
+    // A battery with a gauge tells its charge to the percent, and the lock screen shows it so.
+    bool supportsDetailedBatteryCapacity() const { return supportsDetailedBatteryCapacity_; }
     void ACPowerChanged();
     void _possiblyWakeForPowerStatusChangeWithUnlockSource(int source);
     // A charger the device does not support is connected: the user is told once it is.
@@ -318,6 +320,7 @@ private:
     bool isConnectedToChargeIncapablePowerSource_ = false;
     bool isConnectedToUnsupportedChargingAccessory_ = false;
     bool isConnectedToExternalChargingAccessory_ = false;
+    bool supportsDetailedBatteryCapacity_ = false;
     std::shared_ptr<HTDismissOnlyAlertItem> unsupportedChargerAlert_;
     int batteryLoggingStartCapacity_ = 0;
     std::optional<bool> pluggedIn_;

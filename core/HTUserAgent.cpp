@@ -4,6 +4,23 @@
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
 #include "bulletins/HTBulletinAlertHandlerRegistry.h"
+#include "applications/HTApplicationPlaceholderController.h"
+#include "applications/HTDeactivationSettings.h"
+#include "alerts/HTUIFullscreenAlertAdapter.h"
+#include "assistant/HTAssistantController.h"
+#include "bulletins/HTBulletinWindowController.h"
+#include "core/HTUIController.h"
+#include "foundation/FNNotificationCenter.h"
+#include "hearthservices/HTSLocalNotificationArchiving.h"
+#include "hearthui/HTUIFullscreenAlertController.h"
+#include "homescreen/root/HTSearchBackdropView.h"
+#include "homescreen/root/HTSearchBlurEffectView.h"
+#include "localnotifications/UESNotificationScheduler.h"
+#include "postwall/POBulletin.h"
+#include "toolkit/PWFetchContentInBackgroundAction.h"
+#include "usernotifications/UEUserNotificationServer.h"
+#include "workspace/HTWorkspaceCallInterruption.h"
+#include "workspace/HTWorkspaceRemoteAlerts.h"
 #include "car/HTAurigaScreenController.h"
 #include "car/HTAurigaScreenManager.h"
 #include "car/HTAurigaSessionConfiguration.h"
@@ -44,6 +61,14 @@ bool uiLocked()
     return manager && manager->isUILocked();
 }
 
+constexpr const char* kBannerLaunchBusyReason = "BannerOpenAppFromUserAgent";
+
+std::shared_ptr<HTLockScreenViewController> lockScreenViewController()
+{
+    auto manager = HTLockScreenManager::sharedInstanceIfExists();
+    return manager ? HTSafeCast<HTLockScreenViewController>(manager->lockScreenViewController()) : nullptr;
+}
+
 std::shared_ptr<HTApplication> applicationWithBundleIdentifier(const std::string& bundleIdentifier)
 {
     auto registry = HTApplicationController::sharedInstanceIfExists();
@@ -82,8 +107,7 @@ bool sourceMayLaunchWhileLocked(int source)
 // applications it can play or show, the lock screen's pending action for bulletin launches.
 bool passcodeBypassOfSource(int source, const std::shared_ptr<HTApplication>& application, const std::optional<std::string>& url)
 {
-    auto manager = HTLockScreenManager::sharedInstanceIfExists();
-    auto lockScreen = manager ? HTSafeCast<HTLockScreenViewController>(manager->lockScreenViewController()) : nullptr;
+    auto lockScreen = lockScreenViewController();
     switch (source) {
     case 1: {
         auto plugin = url && lockScreen ? lockScreen->activeLockScreenPluginController() : nullptr;
@@ -280,8 +304,10 @@ bool HTUserAgent::canLaunchFromSourceWithURLBundleID(int, const std::optional<st
     assertMainThread();
     if (url)
         return true;
-    // No application is ever a placeholder still downloading yet.
-    return bundleIdentifier && applicationWithBundleIdentifier(*bundleIdentifier) != nullptr;
+    // An application still downloading cannot launch.
+    auto placeholders = HTApplicationPlaceholderController::sharedInstanceIfExists();
+    return bundleIdentifier && applicationWithBundleIdentifier(*bundleIdentifier) != nullptr &&
+           !(placeholders && placeholders->placeholderForDisplayID(*bundleIdentifier));
 }
 
 bool HTUserAgent::launchApplicationFromSourceWithDisplayIDOptions(int source, const std::string& bundleIdentifier,
@@ -362,8 +388,41 @@ bool HTUserAgent::_openApplicationWithURLFromSourceAnimatedOptions(const std::op
     const std::string identifier = application->bundleIdentifier();
     if (!canLaunchFromSourceWithURLBundleID(source, url, identifier))
         return false;
-    // No assistant plug-in view ever shows yet, so no unlock prompt comes first.
+    // Over the assistant's view a passcode-locked device asks for the passcode first.
+    if (HTAssistantController::isAssistantViewVisible(1) && HTDeviceLockController::sharedController()->isPasscodeLocked()) {
+        if (source == 3)
+            HTBulletinWindowController::sharedInstance()->setBusyForReason(true, kBannerLaunchBusyReason);
+        std::weak_ptr<HTUserAgent> weakSelf = std::static_pointer_cast<HTUserAgent>(shared_from_this());
+        const bool prompted = HTUIController::sharedInstance()->promptUnlockForAppActivationWithCompletion(
+            identifier, [weakSelf, application, url, source, animated, options](bool unlocked) {
+                auto self = weakSelf.lock();
+                if (!self)
+                    return;
+                if (unlocked)
+                    self->_launchStep(application, url, source, animated, options);
+                if (source == 3)
+                    self->_cleanupFromBannerLaunch();
+            });
+        if (source == 3) {
+            if (prompted) {
+                assistantVisibilityObservation_ = FNNotificationCenter::defaultCenter()->addObserverForName(
+                    HTAssistantVisibilityDidChangeNotification, nullptr, nullptr, [weakSelf](const auto&) {
+                        if (auto self = weakSelf.lock())
+                            self->_cleanupFromBannerLaunch();
+                    });
+            } else {
+                _cleanupFromBannerLaunch();
+            }
+        }
+        return prompted;
+    }
     return _launchStep(application, url, source, animated, options);
+}
+
+void HTUserAgent::_cleanupFromBannerLaunch()
+{
+    HTBulletinWindowController::sharedInstance()->setBusyForReason(false, kBannerLaunchBusyReason);
+    assistantVisibilityObservation_.reset();
 }
 
 bool HTUserAgent::_launchStep(const std::shared_ptr<HTApplication>& application, const std::optional<std::string>& url,
@@ -432,4 +491,160 @@ bool HTUserAgent::_launchStep(const std::shared_ptr<HTApplication>& application,
         return false;
     }
     return activate();
+}
+
+// Lock-screen plug-ins
+
+FNRect HTUserAgent::defaultContentRegionForAwayViewPluginWithOrientation(
+    const std::shared_ptr<HTAwayViewPluginController>& plugin, int orientation) const
+{
+    assertMainThread();
+    auto controller = lockScreenViewController();
+    return controller ? controller->pluginController()->defaultContentRegionForPluginControllerWithOrientation(plugin, orientation)
+                      : FNRect{};
+}
+
+void HTUserAgent::adjustLockScreenContentByOffsetForAwayViewPluginWithAnimationDuration(
+    double offset, const std::shared_ptr<HTAwayViewPluginController>&, double duration)
+{
+    assertMainThread();
+    if (auto controller = lockScreenViewController())
+        controller->adjustLockScreenContentByOffsetForPluginControllerWithAnimationDuration(offset, duration);
+}
+
+void HTUserAgent::updateCustomSubtitleTextForAwayViewPlugin(const std::shared_ptr<HTAwayViewPluginController>&)
+{
+    assertMainThread();
+    if (auto controller = lockScreenViewController())
+        controller->updateCustomSubtitleTextForAwayViewPlugin();
+}
+
+void HTUserAgent::enableLockScreenBundleNamedActivationContext(const std::string& name, const FNValue& context)
+{
+    assertMainThread();
+    if (auto controller = lockScreenViewController())
+        controller->enableLockScreenBundleWithNameActivationContext(name, context);
+}
+
+void HTUserAgent::disableLockScreenBundleNamedDeactivationContext(const std::string& name, const FNValue& context)
+{
+    assertMainThread();
+    if (auto controller = lockScreenViewController())
+        controller->disableLockScreenBundleWithNameDeactivationContext(name, context);
+}
+
+// Remote alerts and search views
+
+void HTUserAgent::activateRemoteAlertServiceOptionsActivationHandlerDeactivationHandler(
+    const std::string& serviceName, const FNValue& options, std::function<void(bool)> activationHandler,
+    std::function<void(bool)> deactivationHandler)
+{
+    assertMainThread();
+    HTWorkspaceActivateRemoteAlert(serviceName, options, std::move(activationHandler), std::move(deactivationHandler));
+}
+
+bool HTUserAgent::isNamedRemoteAlertServiceActiveControllerClassName(const std::string& serviceName,
+                                                                     const std::string& viewControllerClassName) const
+{
+    assertMainThread();
+    return HTWorkspaceIsRemoteAlertServiceActive(serviceName, viewControllerClassName);
+}
+
+std::shared_ptr<PWView> HTUserAgent::searchBlurEffectView() const
+{
+    return std::make_shared<HTSearchBlurEffectView>();
+}
+
+std::shared_ptr<PWView> HTUserAgent::searchBackdropView() const
+{
+    return std::make_shared<HTSearchBackdropView>(FNRect{});
+}
+
+// Launches from bulletins, calls and animated URLs
+
+bool HTUserAgent::launchFromPushOrLocalBulletinActionIdentifierUserResponseOrigin(
+    const std::shared_ptr<POBulletin>& bulletin, const std::optional<std::string>& actionIdentifier,
+    const FNValue& userResponse, int origin)
+{
+    assertMainThread();
+    auto application = bulletin ? applicationWithBundleIdentifier(bulletin->sectionID()) : nullptr;
+    if (!application)
+        return false;
+    const std::string bundleIdentifier = application->bundleIdentifier();
+    const FNValue& context = bulletin->context();
+    const FNValue& launchImage = context[kPOBulletinContextLaunchImageKey];
+    const FNValue& remote = context[kPOBulletinContextRemoteNotificationKey];
+    std::shared_ptr<UESLocalNotification> local;
+    if (const FNData* archived = context[kPOBulletinContextLocalNotificationKey].asData())
+        local = HTSLocalNotificationWhitelistedUnarchiveFromData(*archived);
+    std::vector<std::shared_ptr<PWAction>> actions;
+    if (remote.isDictionary()) {
+        if (actionIdentifier)
+            actions.push_back(std::make_shared<PWHandleRemoteNotificationAction>(remote, *actionIdentifier, userResponse, nullptr));
+        else
+            actions.push_back(std::make_shared<PWHandleRemoteNotificationAction>(remote, nullptr));
+    } else if (local && (!local->isTriggeredByRegion() || UEIsAuthorizedForRegionMonitoring(bundleIdentifier))) {
+        const bool region = local->isTriggeredByRegion();
+        auto handler = [bundleIdentifier, region](const std::shared_ptr<FNObject>&) {
+            if (region)
+                UETriggerLocationArrow(bundleIdentifier);
+        };
+        if (actionIdentifier)
+            actions.push_back(std::make_shared<PWHandleLocalNotificationAction>(local, *actionIdentifier, userResponse, handler));
+        else
+            actions.push_back(std::make_shared<PWHandleLocalNotificationAction>(local, handler));
+    }
+    if (origin == 1)
+        application->setFlagForActivationSetting(GWSettingFlagYes, HTActivationSettingFromBulletinList);
+    else if (origin == 5)
+        application->setFlagForActivationSetting(GWSettingFlagYes, HTActivationSettingFromAuriga);
+    else if (origin == 3)
+        application->setFlagForActivationSetting(GWSettingFlagYes, HTActivationSettingFromBanner);
+    application->setObjectForActivationSetting(launchImage.isString() ? launchImage : FNValue(), HTActivationSettingLaunchImageName);
+    return HTWorkspaceActivateApplicationWithActions(application, actions, nullptr);
+}
+
+bool HTUserAgent::launchDisplayWithURLForCallSender(const std::string& url, bool forCall, const std::shared_ptr<FNObject>& sender)
+{
+    assertMainThread();
+    auto application = HTWorkspaceApplicationForURLWithActivationURL(url);
+    if (!application)
+        return false;
+    if (forCall) {
+        if (application == HTWorkspaceTopApplication() && uiLocked())
+            HTWorkspaceSetLockInterrupted(true);
+        // The sliding alert that asked comes back once the call's application has come up.
+        if (auto sliding = std::dynamic_pointer_cast<HTUISlidingFullscreenAlertController>(sender)) {
+            if (auto adapter = HTUIFullscreenAlertAdapter::_adapterForController(sliding)) {
+                adapter->setFlagForDeactivationSetting(GWSettingFlagYes, HTDeactivationSettingAlertAfterNextLaunch);
+                adapter->setFlagForDeactivationSetting(GWSettingFlagYes, HTDeactivationSettingAlertAnimateOthersResumption);
+            }
+        }
+        application->setFlagForActivationSetting(GWSettingFlagYes, HTActivationSettingNoAnimate);
+    }
+    HTWorkspaceActivateApplication(application);
+    return true;
+}
+
+void HTUserAgent::openURLAnimateInScaleStartDurationAnimateOut(const std::string& url, bool animateIn, float scale,
+                                                               double start, float duration, bool animateOut)
+{
+    assertMainThread();
+    auto application = HTWorkspaceApplicationForURLWithActivationURL(url);
+    if (!application)
+        return;
+    if (animateIn) {
+        application->setFlagForActivationSetting(GWSettingFlagYes, HTActivationSettingAnimateOthersSuspension);
+        if (scale > 0)
+            FNLog("openURL:animateIn:scale:start:duration:animateOut: -- scale will now be ignored.");
+        if (duration > 0)
+            application->setObjectForActivationSetting(FNValue(double(duration)), HTActivationSettingAnimationDurationForOthersSuspension);
+        if (start > 0)
+            application->setObjectForActivationSetting(FNValue(start), HTActivationSettingAnimationStartForOthersSuspension);
+    } else {
+        application->setFlagForActivationSetting(GWSettingFlagNo, HTActivationSettingAnimateOthersSuspension);
+    }
+    application->setFlagForDeactivationSetting(animateOut ? GWSettingFlagYes : GWSettingFlagNo,
+                                               HTDeactivationSettingAlertAnimateOthersResumption);
+    HTWorkspaceActivateApplication(application);
 }

@@ -1,15 +1,20 @@
 #pragma once
 
+#include "foundation/FNGeometry.h"
 #include "foundation/FNObject.h"
 #include "hearthuiservices/HTUIUserAgent.h"
 
 #include <functional>
 #include <memory>
 
+class FNNotificationObservation;
 class HTActivationSettings;
 class HTApplication;
 class HTAlertItem;
+class HTAwayViewPluginController;
 class HTBulletinAlertHandlerRegistry;
+class POBulletin;
+class PWView;
 
 // The one object through which plug-ins and the sibling frameworks acting for them ask the shell
 // about its state and ask it to launch, lock, unlock and keep the idle timer off. Each launch
@@ -53,6 +58,43 @@ public:
     {
         lockAndDimDeviceDisconnectingCallIfNecessaryAndDimScreen(disconnectCall, true);
     }
+    // Lock-screen plug-ins, through the lock-screen view controller.
+    FNRect defaultContentRegionForAwayViewPluginWithOrientation(const std::shared_ptr<HTAwayViewPluginController>& plugin,
+                                                                int orientation) const;
+    void adjustLockScreenContentByOffsetForAwayViewPluginWithAnimationDuration(double offset,
+                                                                              const std::shared_ptr<HTAwayViewPluginController>& plugin,
+                                                                              double duration);
+    void updateCustomSubtitleTextForAwayViewPlugin(const std::shared_ptr<HTAwayViewPluginController>& plugin);
+    void enableLockScreenBundleNamedActivationContext(const std::string& name, const FNValue& context);
+    void disableLockScreenBundleNamedDeactivationContext(const std::string& name, const FNValue& context);
+
+    // Remote alerts, through the workspace.
+    void activateRemoteAlertServiceOptions(const std::string& serviceName, const FNValue& options)
+    {
+        activateRemoteAlertServiceOptionsActivationHandlerDeactivationHandler(serviceName, options, nullptr, nullptr);
+    }
+    void activateRemoteAlertServiceOptionsActivationHandlerDeactivationHandler(const std::string& serviceName,
+                                                                            const FNValue& options,
+                                                                            std::function<void(bool)> activationHandler,
+                                                                            std::function<void(bool)> deactivationHandler);
+    bool isNamedRemoteAlertServiceActiveControllerClassName(const std::string& serviceName,
+                                                            const std::string& viewControllerClassName) const;
+
+    // New views of the search page's blur and backdrop, for plug-ins that show over it.
+    std::shared_ptr<PWView> searchBlurEffectView() const;
+    std::shared_ptr<PWView> searchBackdropView() const;
+
+    // A chosen push or local notification's bulletin opens its application with the notification
+    // handed over; no unlock, and no launch-source check.
+    bool launchFromPushOrLocalBulletinActionIdentifierUserResponseOrigin(const std::shared_ptr<POBulletin>& bulletin,
+                                                                         const std::optional<std::string>& actionIdentifier,
+                                                                         const FNValue& userResponse, int origin);
+    // Opens the application of the URL; for a call it goes over the lock screen and the sender's
+    // sliding alert comes back after it.
+    bool launchDisplayWithURLForCallSender(const std::string& url, bool forCall, const std::shared_ptr<FNObject>& sender);
+    void openURLAnimateInScaleStartDurationAnimateOut(const std::string& url, bool animateIn, float scale, double start,
+                                                      float duration, bool animateOut);
+
     // An entry of the launch options when it is an instance of the class, else nothing.
     template <typename T> static std::shared_ptr<T> _safeObject(const FNValue& options, const char* key)
     {
@@ -101,8 +143,10 @@ private:
     bool _openApplicationWithURLFromSourceAnimatedOptions(const std::optional<std::string>& bundleIdentifier,
                                                          const std::optional<std::string>& url, int source,
                                                          bool animated, const FNValue& options);
+    void _cleanupFromBannerLaunch();
     bool _launchStep(const std::shared_ptr<HTApplication>& application, const std::optional<std::string>& url,
                      int source, bool animated, const FNValue& options);
 
     const std::shared_ptr<HTBulletinAlertHandlerRegistry> modalAlertRegistry_;
+    std::shared_ptr<FNNotificationObservation> assistantVisibilityObservation_;
 };

@@ -1,5 +1,6 @@
 #include "core/Hearth.h"
 
+#include "accounts/ACAccountStore.h"
 #include "alerts/HTAlertItemsController.h"
 #include "alerts/HTDocumentAccessAlertItem.h"
 #include "alerts/HTManyApplicationsAlertItem.h"
@@ -12,6 +13,7 @@
 #include "applicationregistry/ARDocumentProxy.h"
 #include "assistant/HTAssistantController.h"
 #include "core/HTNotifications.h"
+#include "dataaccess/DADConnection.h"
 #include "foundation/FNAssert.h"
 #include "foundation/FNBundle.h"
 #include "foundation/FNFileCoordinator.h"
@@ -27,6 +29,7 @@
 #include "stagehand/SHApplicationLibrary.h"
 #include "stagehand/SHWorkspaceEvent.h"
 #include "stagehand/SHWorkspaceEventQueue.h"
+#include "storeservices/SJURLConnectionRequest.h"
 #include "telephony/HTCallPermissionAlertItem.h"
 #include "telephony/HTConferenceManager.h"
 #include "telephony/HTTelephonyManager.h"
@@ -262,6 +265,27 @@ void Hearth::_applicationOpenURLWithApplicationSenderPublicURLsOnlyAnimatingActi
             return;
         }
     }
+    // The services beside the shell take their own URLs.
+    if (DADIsWebCalendarURL(url)) {
+        DADConnection::sharedConnection()->handleURL(url);
+        answer(result, kURLOpened);
+        return;
+    }
+    if (SJIsStoreServicesURL(url)) {
+        std::make_shared<SJURLConnectionRequest>(url)->start();
+        answer(result, kURLOpened);
+        return;
+    }
+    if (ACIsAccountURL(url)) {
+        std::make_shared<ACAccountStore>()->handleURL(url);
+        answer(result, kURLOpened);
+        return;
+    }
+    if (!application && _shouldHandleTestURL(url)) {
+        handleTestURL(url);
+        answer(result, kURLOpened);
+        return;
+    }
     if (!application) {
         answer(result, kURLNotOpened);
         return;
@@ -360,10 +384,9 @@ bool Hearth::_requestPermissionToOpenURLWithApplicationSender(const std::string&
     return false;
 }
 
-bool Hearth::_URLIsHandledByHearth(const std::string&) const
+bool Hearth::_URLIsHandledByHearth(const std::string& url) const
 {
-    // No store, calendar-subscription or account services run beside the shell yet (STANDINS.md).
-    return false;
+    return SJIsStoreServicesURL(url) || DADIsWebCalendarURL(url) || ACIsAccountURL(url) || _shouldHandleTestURL(url);
 }
 
 void Hearth::showAlertForUnhandledURLError(const std::string& url, int error)

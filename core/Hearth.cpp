@@ -47,7 +47,23 @@ Hearth::Hearth()
     FN_ASSERT(scene != nullptr,
               "Must have our initial scene at boot time so we can initialize our active interface orientation properly.");
     activeInterfaceOrientation_ = scene->settings()->interfaceOrientation();
+    // The shell is its own scene's client: what other processes send it comes to the application.
+    scene->setClientActionHandler([](const std::vector<std::shared_ptr<PWAction>>& actions) {
+        if (auto application = PWApplication::sharedApplication())
+            application->_handleSceneActions(actions);
+    });
     holdSource_ = FNHoldRegistry::addSource("Hearth", [this](FNHoldReport& report) { _reportHolds(report); });
+}
+
+std::shared_ptr<SHScene> Hearth::_mainScene() const
+{
+    return SHSceneManager::sharedInstance()->sceneWithIdentifier(kSHSystemApplicationBundleIdentifier);
+}
+
+bool Hearth::applicationHandleOpenURL(const std::string&)
+{
+    // Opening URLs is the open-URL requests' work; the shell's own scene takes them and stops.
+    return true;
 }
 
 Hearth::~Hearth()

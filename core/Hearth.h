@@ -44,6 +44,7 @@ class PODataProviderService;
 class HTSStatusBarStyleOverridesAssertion;
 class HTAppStatusBarSettingsAssertion;
 class SHSDisplay;
+class SHScene;
 template <typename T> class FNWeakCollection;
 
 // The shell's application object: one per process, its own delegate, and the hub that creates
@@ -123,7 +124,7 @@ public:
     std::int64_t currentHomescreenStatusBarStyle() const;
     std::int64_t currentHomescreenStatusBarStyleWithoutConsideringAlerts() const;
     std::uint32_t lastRequestedStatusBarStyleOverrides() const { return lastRequestedStatusBarStyleOverrides_; }
-    bool handleDoubleHeightStatusBarTap(int style);
+    bool handleDoubleHeightStatusBarTap(int style) override;
     // Whether the application status bar is hidden now (an alpha of 0).
     bool isHearthStatusBarHidden() const;
     bool isShowingHomescreen() const;
@@ -308,6 +309,9 @@ public:
                                                           const std::shared_ptr<HTApplication>& application,
                                                           const std::optional<std::string>& sender);
     bool _URLIsHandledByHearth(const std::string& url) const;
+    // The shell's own scene, to which requests without an application send their actions.
+    std::shared_ptr<SHScene> _mainScene() const;
+    bool applicationHandleOpenURL(const std::string& url) override;
     void handleDocumentsAndDataURLCompletion(const std::string& url, std::function<void(bool)> completion);
     // A file URL: reads it coordinated with its writers, showing the wait when it lasts.
     void _openDocumentURLWithResult(const std::string& url, std::function<void(int)> result);

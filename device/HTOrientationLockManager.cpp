@@ -65,6 +65,7 @@ void HTOrientationLockManager::_updateLockStateWithOrientationForceUpdateHIDChan
                                                                                    Change&& change)
 {
     const bool wasLocked = isEffectivelyLocked();
+    const bool wasUserLocked = isUserLocked();
     change();
     const bool locked = isEffectivelyLocked();
     std::string reasons = "NO";
@@ -75,7 +76,7 @@ void HTOrientationLockManager::_updateLockStateWithOrientationForceUpdateHIDChan
         reasons = "{" + reasons + "}";
     }
     FNLogDebug("HT orientation locked: %s; user lock: %s, overrides: %@", FNYesNo(locked), FNYesNo(isUserLocked()), reasons);
-    if (wasLocked != locked || (wasLocked && locked && force))
+    if (wasLocked != locked || (wasLocked && locked && (force || wasUserLocked != isUserLocked())))
         _setupRunLoopObserverIfNecessaryForOrientationAndInitialLockState(orientation, wasLocked);
 }
 
@@ -107,11 +108,19 @@ void HTOrientationLockManager::_runLoopObserverFired(int orientation, bool wasLo
         if (wasLocked) {
             KLSHIDServicesUnlockOrientation();
             previousLockedOrientation_ = 0;
+            previousLockedByUser_ = false;
         }
         if (locked) {
             KLSHIDServicesLockOrientation(orientation, isUserLocked());
             previousLockedOrientation_ = orientation;
+            previousLockedByUser_ = isUserLocked();
         }
+    } else if (locked && isUserLocked() != previousLockedByUser_) {
+        // Locked at the same orientation, now by the user or no longer: the lock again, with
+        // whose it is, and no unlock between that would let a held turn through.
+        performed = true;
+        KLSHIDServicesLockOrientation(orientation, isUserLocked());
+        previousLockedByUser_ = isUserLocked();
     }
     FNLogDebug("HT orientation lock change handler fired! is locked: %@; performed update: %@", FNYesNo(locked),
                FNYesNo(performed));
@@ -189,7 +198,8 @@ void HTOrientationLockManager::updateLockOverrideForCurrentDeviceOrientation()
 {
     if (!lockOverrideEnabled())
         return;
-    KLSHIDServicesUnlockOrientation();
+    // The server is unlocked by the run-loop observer, which locks it again at the new orientation in
+    // the same turn; unlocked here, a lock already at that orientation would stay off at the server.
     _updateLockStateWithOrientationForceUpdateHIDChanges(KLHIDServicesGetNonFlatDeviceOrientation(), true, [] {});
 }
 

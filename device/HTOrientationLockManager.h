@@ -59,6 +59,9 @@ private:
 
     int userLockedOrientation_ = 0;
     int previousLockedOrientation_ = 0;
+    // Whether the lock last passed to the server was the user's: the server reports the device
+    // as the user's lock keeps it, so a change of that alone is passed on too.
+    bool previousLockedByUser_ = false;
     std::shared_ptr<FNRunLoopObserver> runLoopObserver_;
     std::set<std::string> lockOverrideReasons_;
     const std::shared_ptr<FNHoldSource> holdSource_ = FNHoldRegistry::addSource(

@@ -143,11 +143,11 @@ void HTFolderView::_makePartsIfNeeded()
     auto center = FNNotificationCenter::defaultCenter();
     center->addObserverForName(me, HTSignificantAnimationWillBeginNotification, nullptr, nullptr, [weak](const auto&) {
         if (auto view = weak.lock())
-            view->_setScrollingDisabledForReason(true, HTFolderSignificantAnimationReason);
+            view->_disableUserInteractionBeforeSignificantAnimation();
     });
     center->addObserverForName(me, HTSignificantAnimationDidEndNotification, nullptr, nullptr, [weak](const auto&) {
         if (auto view = weak.lock())
-            view->_setScrollingDisabledForReason(false, HTFolderSignificantAnimationReason);
+            view->_enableUserInteractionAfterSignificantAnimation();
     });
     center->addObserverForName(me, PWAccessibilityEnhanceBackgroundContrastStatusDidChangeNotification, nullptr, nullptr,
                                [weak](const auto&) {
@@ -551,6 +551,16 @@ void HTFolderView::prepareToOpen()
 }
 
 void HTFolderView::cleanupAfterClosing() { setHidden(true); }
+
+void HTFolderView::_disableUserInteractionBeforeSignificantAnimation()
+{
+    _setScrollingDisabledForReason(true, HTFolderSignificantAnimationReason);
+}
+
+void HTFolderView::_enableUserInteractionAfterSignificantAnimation()
+{
+    _setScrollingDisabledForReason(false, HTFolderSignificantAnimationReason);
+}
 
 void HTFolderView::prepareForZoomAnimation()
 {

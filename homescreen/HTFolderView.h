@@ -213,6 +213,9 @@ public:
                                                                                      long totalLists,
                                                                                      std::int32_t columnsPerList);
     void _setScrollingDisabledForReason(bool disabled, const std::string& reason);
+    // While a significant animation runs (a folder opens, closes or is made) the pages do not scroll.
+    virtual void _disableUserInteractionBeforeSignificantAnimation();
+    virtual void _enableUserInteractionAfterSignificantAnimation();
     const std::set<std::string>& scrollingDisabledReasons() const { return scrollingDisabledReasons_; }
     void _setScrollViewContentOffsetAnimated(FNPoint offset, bool animated);
     long minVisibleListViewIndex() const { return minVisibleListViewIndex_; }

@@ -6,6 +6,7 @@
 #include "homescreen/icons/HTDockView.h"
 #include "homescreen/lists/HTIconListPageControl.h"
 #include "homescreen/lists/HTIconPageIndicatorImageSetCache.h"
+#include "homescreen/root/HTSearchGesture.h"
 #include "homescreen/root/HTSearchViewController.h"
 #include "homescreen/root/HTSearchViewPresentationManager.h"
 #include "core/HTLumenFeatureSwitches.h"
@@ -20,6 +21,12 @@
 
 #include <algorithm>
 #include <cmath>
+
+namespace {
+
+constexpr const char* kRootFolderSignificantAnimationReason = "HTRootFolderSignificantAnimationReason";
+
+} // namespace
 
 // Hears every change of the parallax tunables; the settings hold it weakly and the view drops it
 // as it goes, so it never outlives the view.
@@ -251,6 +258,19 @@ void HTRootFolderView::cleanUpAfterZoomAnimation()
     HTFolderView::cleanUpAfterZoomAnimation();
     if (idleTextView_)
         idleTextView_->setHidden(false);
+}
+
+void HTRootFolderView::_disableUserInteractionBeforeSignificantAnimation()
+{
+    HTFolderView::_disableUserInteractionBeforeSignificantAnimation();
+    HTSearchGesture::sharedInstance()->setDisabledForReason(true, std::string(kRootFolderSignificantAnimationReason));
+}
+
+void HTRootFolderView::_enableUserInteractionAfterSignificantAnimation()
+{
+    HTFolderView::_enableUserInteractionAfterSignificantAnimation();
+    if (auto gesture = HTSearchGesture::sharedInstanceIfExists())
+        gesture->setDisabledForReason(false, std::string(kRootFolderSignificantAnimationReason));
 }
 
 void HTRootFolderView::layoutDockView()

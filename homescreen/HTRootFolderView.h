@@ -119,6 +119,9 @@ public:
 
     void prepareForZoomAnimation() override;
     void cleanUpAfterZoomAnimation() override;
+    // Nor is search pulled down over the pages meanwhile.
+    void _disableUserInteractionBeforeSignificantAnimation() override;
+    void _enableUserInteractionAfterSignificantAnimation() override;
 
 protected:
     long _minusPageCount() const override;

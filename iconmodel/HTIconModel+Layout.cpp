@@ -17,6 +17,7 @@
 #include "iconmodel/HTIconStateUnarchiveResult.h"
 #include "iconmodel/HTLeafIcon.h"
 #include "iconmodel/HTRootFolder.h"
+#include "stagehand/SHAppLibraryLogger.h"
 
 #include <algorithm>
 #include <string>
@@ -383,7 +384,8 @@ void HTIconModel::_replaceAppIconsWithDownloadingIcons(const std::map<std::strin
             HTDownloadingIcon::leafIdentifierForApplicationPlaceholderBundleID(bundle));
         if (!downloadingPath)
             continue;
-        FNLog("App icon replaced with downloading icon from layout. %@", bundle);
+        SHAppLibraryLogger::sharedInstance()->logToAggregateInstallationLogStepSuccessBundleIDDescription(
+            1, 0, true, bundle, "App icon replaced with downloading icon from layout.");
         const std::shared_ptr<HTIcon> downloading = rootFolder_->iconAtIndexPath(downloadingPath);
         FNIndexPathRef applicationPath = rootFolder_->indexPathForIcon(found->second);
         rootFolder_->removeIconAtIndexPath(downloadingPath);

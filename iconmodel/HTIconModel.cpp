@@ -185,7 +185,10 @@ std::shared_ptr<HTApplicationIcon> HTIconModel::addIconForApplication(const std:
         return nullptr;
     if (std::shared_ptr<HTApplicationIcon> existing = applicationIconForBundleIdentifier(application->iconIdentifier()))
         return existing;
-    std::shared_ptr<HTApplicationIcon> icon = application->iconClass().make(application);
+    const HTApplicationIconClass* iconClass = application->iconClass();
+    if (!iconClass)
+        return nullptr;
+    std::shared_ptr<HTApplicationIcon> icon = iconClass->make(application);
     addIcon(icon);
     return icon;
 }

@@ -111,6 +111,7 @@ const std::shared_ptr<PWView>& HTSceneLayoutViewController::sceneContainerView()
 
 void HTSceneLayoutViewController::_invalidate()
 {
+    invalidated_ = true;
     for (const auto& controller : transitioningUnion()) {
         controller->setDelegate(nullptr);
         controller->invalidate();
@@ -329,6 +330,14 @@ void HTSceneLayoutViewController::_doCommonCleanupUponEndingLayoutTransitionWith
         FNRaiseInternalInconsistency(FNFormat("Invalid parameter not satisfying: %@", "[self _isCurrentlyTransitioning]"));
     transitioningFromLayoutState_ = nullptr;
     transitioningToLayoutState_ = nullptr;
+    if (invalidated_) {
+        // The display went while the transition ran (a car unplugged mid-launch): its element
+        // controllers went with it, and there is nothing left to lay out.
+        previousLayoutElementControllersByRole_.reset();
+        transitionContext_ = nullptr;
+        displayLayoutTransition_->endTransition();
+        return;
+    }
 
     for (const auto& controller : layoutElementControllers()) {
         auto view = controller->containerView();

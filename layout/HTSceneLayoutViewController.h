@@ -201,6 +201,9 @@ private:
     std::map<std::string, std::vector<std::shared_ptr<HTLayoutElementViewController>>> reusableLayoutElementControllers_;
     std::shared_ptr<SHDisplayLayoutElement> homescreenLayoutElement_;
     bool userResizing_ = false;
+    // Once its display has gone the element controllers are invalidated: a transition still under
+    // way ends without them.
+    bool invalidated_ = false;
     std::shared_ptr<PWView> sceneContainerView_;
     std::weak_ptr<HTSceneLayoutViewControllerDelegate> delegate_;
 };

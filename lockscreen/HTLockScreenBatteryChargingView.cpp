@@ -27,7 +27,6 @@ namespace {
 
 // The backdrop style the battery drawings blur with.
 constexpr long kChargingBatteryBackdropStyle = 2020;
-constexpr double kChargingBatteryTintAlpha = 0.3;
 constexpr double kChargingBatteryBlurRadius = 10;
 
 std::string chargingMaskNameInLayout(const std::string& name)
@@ -84,20 +83,21 @@ HTLockScreenBatteryChargingView::makeBattery(const std::string& maskName, bool i
     Battery battery;
     battery.fill = std::make_shared<HTLockScreenBatteryFillView>(bounds, internalBattery, lowBatteryLevel);
     battery.fill->setBackgroundColor(PWColor::clearColor());
-    battery.blur = std::make_shared<_PWBackdropView>(bounds, _PWBackdropViewSettings::settingsForPrivateStyle(kChargingBatteryBackdropStyle));
-    // The empty part of the battery: a light tint over the blur, so the battery's shape shows.
-    battery.blur->setBackgroundColor(PWColor::colorWithWhiteAlpha(1, kChargingBatteryTintAlpha));
+    // The empty part of the battery: the style's light tint over the blur, both in the battery's shape.
+    auto settings = _PWBackdropViewSettings::settingsForStyle(kChargingBatteryBackdropStyle);
+    settings->setRenderingHint(1);
+    settings->setGrayscaleTintMaskImage(mask);
+    settings->setColorTintMaskImage(mask);
+    settings->setFilterMaskImage(mask);
+    battery.blur = std::make_shared<_PWBackdropView>(bounds, settings);
     battery.blur->setInputBlurRadius(kChargingBatteryBlurRadius);
     battery.container = std::make_shared<PWView>(bounds);
     battery.container->setClipsToBounds(true);
     if (mask) {
-        // The battery's shape cuts both the blur and the charge.
+        // The battery's shape cuts the charge.
         auto fillMask = std::make_shared<PWImageView>(mask);
         fillMask->setFrame(bounds);
         battery.fill->layer()->setMask(fillMask->layer());
-        auto blurMask = std::make_shared<PWImageView>(mask);
-        blurMask->setFrame(bounds);
-        battery.blur->layer()->setMask(blurMask->layer());
     }
     battery.container->addSubview(battery.blur);
     battery.container->addSubview(battery.fill);

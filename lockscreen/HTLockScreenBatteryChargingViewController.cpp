@@ -1,5 +1,6 @@
 #include "lockscreen/HTLockScreenBatteryChargingViewController.h"
 
+#include "core/HTUIController.h"
 #include "foundation/FNQueue.h"
 #include "foundation/FNRunLoop.h"
 #include "foundation/FNTimer.h"
@@ -12,11 +13,10 @@ namespace {
 
 constexpr const char* kLockScreenChargeHandlerIdentifier = "LockScreenChargeHandler";
 
-// Whether the device shows its charge as a detailed percentage: none of the demo devices does
-// (the home-screen interface controller keeps no such flag).
 bool chargingSupportsDetailedCapacity()
 {
-    return false;
+    auto controller = HTUIController::sharedInstanceIfExists();
+    return controller && controller->supportsDetailedBatteryCapacity();
 }
 
 } // namespace

@@ -10,7 +10,7 @@ void HTLockScreenInfoOverlayViewController::loadView()
 {
     if (!infoView_) {
         infoView_ = HTLockScreenInfoOverlayView::withFrame(PWScreen::mainScreen()->bounds());
-        infoView_->subtitleLabel()->setText(title_);
+        infoView_->subtitleLabel()->setText(title());
         infoView_->actionButton()->setTitleForState(
             FNBundle::mainBundle()->localizedStringForKeyValueTable("OK", "OK", "Hearth"), PWControlStateNormal);
         infoView_->setDelegate(std::dynamic_pointer_cast<HTUILockOverlayViewDelegate>(shared_from_this()));

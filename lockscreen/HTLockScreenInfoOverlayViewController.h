@@ -18,9 +18,7 @@ public:
 // OK button.
 class HTLockScreenInfoOverlayViewController : public HTLockOverlayViewController, public HTUILockOverlayViewDelegate {
 public:
-    explicit HTLockScreenInfoOverlayViewController(std::string title) : title_(std::move(title)) {}
-
-    const std::string& title() const { return title_; }
+    explicit HTLockScreenInfoOverlayViewController(const std::string& title) { setTitle(title); }
 
     // PWViewController
     void loadView() override;
@@ -28,6 +26,5 @@ public:
     void handleTapGestureFromView(HTUILockOverlayView& view) override;
 
 private:
-    const std::string title_;
     std::shared_ptr<HTLockScreenInfoOverlayView> infoView_;
 };

@@ -27,7 +27,11 @@
 #include "kernel/KNKernel.h"
 #include "keelson/KLSDisplayServices.h"
 #include "keelson/KLSHIDServices.h"
+#include "layout/HTLayoutElement.h"
+#include "layout/HTMainDisplayLayoutState.h"
+#include "layout/HTMainDisplaySceneLayoutViewController.h"
 #include "layout/HTPIPController.h"
+#include "layout/HTSideAppState.h"
 #include "lockscreen/HTBiometricEventLogger.h"
 #include "alerts/HTRemoteAlertAdapter.h"
 #include "alerts/HTUIFullscreenAlertAdapter.h"
@@ -54,12 +58,44 @@
 #include "tones/TOToneManager.h"
 #include "workspace/HTWorkspaceActivation.h"
 #include "workspace/HTWorkspaceAlerts.h"
+#include "workspace/HTWorkspaceApplicationTransitionContext.h"
+#include "workspace/HTWorkspaceDeactivatingEntity.h"
+#include "workspace/HTWorkspaceTransitionRequest.h"
 #include "workspace/HTWorkspaceHome.h"
+#include "workspace/HTMainDisplaySceneManager.h"
+#include "workspace/HTSceneManagerCoordinator.h"
 
 #include <algorithm>
 #include <utility>
 
 namespace {
+
+// The lock screen's own transition is always allowed; what the side role shows under it follows
+// the layout on screen: an application lying over the primary one goes, and the side switcher
+// pinned beside it gives its place back to the application it stood in for.
+bool lockScreenActivationValidator(const std::shared_ptr<HTWorkspaceTransitionRequest>& request)
+{
+    auto manager = HTSceneManagerCoordinator::mainDisplaySceneManager();
+    auto layout = manager ? manager->layoutController() : nullptr;
+    auto state = std::dynamic_pointer_cast<HTMainDisplayLayoutState>(layout ? layout->layoutState() : nullptr);
+    auto side = state ? state->elementWithRole(HTLayoutRoleSide) : nullptr;
+    if (!side)
+        return true;
+    if (state->sideAppPresentationStyle() == HTSideAppPresentationStyleOverlay) {
+        request->modifyApplicationContext([](HTWorkspaceApplicationTransitionContext& context) {
+            context.setEntityForLayoutRole(HTWorkspaceDeactivatingEntity::entity(), HTLayoutRoleSide);
+        });
+    } else if (side->identifier() == HTSideSwitcherLayoutIdentifier) {
+        if (auto standIn = state->elementWithRole(HTLayoutRoleExternallyManagedSide)) {
+            auto entity = standIn->workspaceEntity();
+            request->modifyApplicationContext([entity](HTWorkspaceApplicationTransitionContext& context) {
+                context.setEntityForLayoutRole(entity, HTLayoutRoleSide);
+            });
+        }
+    }
+    return true;
+}
+
 
 constexpr const char* kLockManagerLock = "-[HTLockScreenManager lockUIFromSource:withOptions:]";
 constexpr const char* kLockManagerActivate =
@@ -416,7 +452,7 @@ void HTLockScreenManager::activateLockScreen(bool animate, bool automatically, b
     if (coveredWhileLocked)
         FNLogDebug("%s the lock screen stays under %@", kLockManagerActivate, HTWorkspaceActiveAlert());
     else
-        HTWorkspaceActivateAlert(controller);
+        HTWorkspaceActivateAlertWithValidator(controller, lockScreenActivationValidator);
     // A login session has no home screen.
     if (auto icons = HTWorkspaceTopApplication() ? nullptr : HTIconController::sharedInstance())
         icons->closeFolderAnimated(false);
@@ -576,7 +612,6 @@ void HTLockScreenManager::finishUIUnlockFromSourceWithOptions(int source, const 
     auto shell = Hearth::sharedApplicationIfExists();
     if (shell && source != 15)
         shell->clearMenuButtonTimer();
-    const bool wasLocked = uiLocked_;
     _setUILocked(false);
     KLSHIDServicesAmbientLightSensorEnableAutoBrightness(true);
     _sendUILockStateChangedNotification();
@@ -598,9 +633,7 @@ void HTLockScreenManager::finishUIUnlockFromSourceWithOptions(int source, const 
         controller->setFlagForDeactivationSetting(GWSettingFlagYes, HTDeactivationSettingAlertAnimateOthersResumption);
     else
         controller->setFlagForDeactivationSetting(GWSettingFlagYes, HTDeactivationSettingAlertDisableAnimating);
-    if (wasLocked)
-        if (auto pip = HTPIPController::sharedInstanceIfExists())
-            pip->pictureInPictureInterruptionEnded();
+    // The floating video's interruption ends with the transition out of the lock screen.
     HTWorkspaceDeactivateAlert(controller);
     uiUnlocking_ = false;
     if (auto lockScreen = HTSafeCast<HTLockScreenViewController>(controller)) {

@@ -17,7 +17,9 @@
 #include "toolkit/PWStatusBar.h"
 #include "toolkit/_PWLegibilitySettings.h"
 #include "wallpaper/HTWallpaperController.h"
-#include "hearthwallpaper/HTFWallpaperView.h"
+#include "hearthwallpaper/HTFWallpaperConfiguration.h"
+#include "hearthwallpaper/HTFWallpaperConfigurationManager.h"
+#include "toolkit/_PWLegibilityLabel.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -50,6 +52,17 @@ std::shared_ptr<PWLabel> captionLabel(const std::string& text)
     label->setTextAlignment(PWLabel::Alignment::Center);
     label->setOpaque(false);
     return label;
+}
+
+// The lock-screen wallpaper's thumbnail, stretched as a whole when drawn larger.
+std::shared_ptr<PWImage> lockScreenThumbnail()
+{
+    auto controller = HTWallpaperController::sharedInstanceIfExists();
+    auto manager = controller ? controller->wallpaperConfigurationManager() : nullptr;
+    auto configuration = manager ? manager->wallpaperConfigurationForVariant(0) : nullptr;
+    const auto data = configuration ? configuration->wallpaperThumbnailImageData() : std::nullopt;
+    auto bitmap = data ? GXImage::imageWithData(*data) : nullptr;
+    return bitmap ? PWImage::imageWithBitmap(std::move(bitmap))->resizableImageWithCapInsets({}) : nullptr;
 }
 
 } // namespace
@@ -86,9 +99,8 @@ void HTLockScreenPreviewView::setUp()
     auto strengths = _legibilityPrototypeSettings();
 
     wallpaperView_ = std::make_shared<PWImageView>(bounds());
-    if (auto controller = HTWallpaperController::sharedInstanceIfExists())
-        if (auto wallpaper = controller->_wallpaperViewForVariant(0))
-            wallpaperView_->setImage(PWImage::imageWithBitmap(wallpaper->displayedImage()));
+    wallpaperView_->setContentMode(PWViewContentMode::ScaleAspectFill);
+    wallpaperView_->setImage(lockScreenThumbnail());
     addSubview(wallpaperView_);
 
     dateView_ = HTFLockScreenDateView::withFrame(FNRect::make(0, 0, 0, 0));
@@ -99,9 +111,13 @@ void HTLockScreenPreviewView::setUp()
     addSubview(dateView_);
 
     const std::string caption = FNBundle::mainBundle()->localizedStringForKeyValueTable("AWAY_LOCK_LABEL", std::nullopt, "Hearth");
-    // The shadow label's picture is hidden: it keeps the caption's place for the legibility pass.
-    slideToUnlockLegibilityLabel_ = captionLabel(caption);
-    slideToUnlockLegibilityLabel_->setHidden(true);
+    // Behind the caption, its legibility shadow alone.
+    slideToUnlockLegibilityLabel_ = std::make_shared<_PWLegibilityLabel>(
+        legibilitySettings_, strengths->slideToUnlockStrengthForStyle(style), caption,
+        PWFont::systemFontOfSize(HTFLockScreenMetrics::slideToUnlockFontSize()));
+    slideToUnlockLegibilityLabel_->setAdjustsFontSizeToFitWidth(true);
+    slideToUnlockLegibilityLabel_->setTextAlignment(PWLabel::Alignment::Center);
+    slideToUnlockLegibilityLabel_->setHidesImage(true);
     addSubview(slideToUnlockLegibilityLabel_);
     slideToUnlockView_ = captionLabel(caption);
     slideToUnlockView_->setTextColor(primaryColor(legibilitySettings_));

@@ -9,6 +9,7 @@ class HTFLockScreenDateView;
 class HTLegibilitySettings;
 class PWImageView;
 class PWLabel;
+class _PWLegibilityLabel;
 class _PWLegibilitySettings;
 
 // A still picture of the lock screen for the wallpaper preview: the lock-screen wallpaper, a
@@ -27,7 +28,7 @@ public:
     const std::shared_ptr<PWImageView>& wallpaperView() const { return wallpaperView_; }
     const std::shared_ptr<HTFLockScreenDateView>& dateView() const { return dateView_; }
     const std::shared_ptr<PWLabel>& slideToUnlockView() const { return slideToUnlockView_; }
-    const std::shared_ptr<PWLabel>& slideToUnlockLegibilityLabel() const { return slideToUnlockLegibilityLabel_; }
+    const std::shared_ptr<_PWLegibilityLabel>& slideToUnlockLegibilityLabel() const { return slideToUnlockLegibilityLabel_; }
     const std::shared_ptr<PWImageView>& cameraView() const { return cameraView_; }
     const std::shared_ptr<HTFakeStatusBarView>& statusBar() const { return statusBar_; }
     const std::shared_ptr<_PWLegibilitySettings>& legibilitySettings() const { return legibilitySettings_; }
@@ -41,7 +42,7 @@ private:
 
     std::shared_ptr<PWImageView> wallpaperView_;
     std::shared_ptr<HTFLockScreenDateView> dateView_;
-    std::shared_ptr<PWLabel> slideToUnlockLegibilityLabel_;
+    std::shared_ptr<_PWLegibilityLabel> slideToUnlockLegibilityLabel_;
     std::shared_ptr<PWLabel> slideToUnlockView_;
     std::shared_ptr<PWImageView> cameraView_;
     std::shared_ptr<HTFakeStatusBarView> statusBar_;

@@ -8,6 +8,7 @@
 #include "applications/HTApplicationController.h"
 #include "applications/HTApplicationInfo.h"
 #include "compositing/LYLayer.h"
+#include "core/HTDeviceClass.h"
 #include "core/Hearth.h"
 #include "device/HTBacklightController.h"
 #include "device/HTOrientationLockManager.h"
@@ -316,9 +317,11 @@ void HTLockScreenSlideUpToAppController::_rebuildGrabber()
     grabberView_ = std::make_shared<HTSlideUpAppGrabberView>(delegate->controllerShouldUseAdditionalTopPadding(*this),
                                                              delegate->controllerShouldInvertVerticalPadding(*this));
     if (targetAppIsVesper_)
-        grabberView_->setGrabberImage(PWImage::imageNamedInBundle("vesper-suggestion", FNBundle::mainBundle()));
+        grabberView_->setAppStyleGrabberImage(PWImage::imageNamedInBundle("vesper-suggestion", FNBundle::mainBundle()));
     else if (grabberImage_)
         grabberView_->setGrabberImage(grabberImage_);
+    else
+        grabberView_->setGrabberImageFromApp(targetApp_);
     grabberView_->sizeToFit();
 
     bounceAnimator_ = HTLockScreenBounceAnimator::withView(grabberView_);
@@ -370,6 +373,32 @@ void HTLockScreenSlideUpToAppController::setInScreenOffMode(bool screenOff)
         performGeneralCleanupForUserAction(false);
     else
         translateSlidingViewByY(0);
+}
+
+void HTLockScreenSlideUpToAppController::willAnimateRotationToInterfaceOrientationDuration(int orientation, double)
+{
+    _layOutForRotationToInterfaceOrientation(orientation, false);
+}
+
+void HTLockScreenSlideUpToAppController::didRotateFromInterfaceOrientation(int)
+{
+    _layOutForRotationToInterfaceOrientation(activeInterfaceOrientation(), true);
+}
+
+void HTLockScreenSlideUpToAppController::_layOutForRotationToInterfaceOrientation(int orientation, bool done)
+{
+    if (!HTDeviceIsTablet())
+        return;
+    if (showingPasscodeView_) {
+        const FNSize reference = mainScreenBounds().size;
+        translateSlidingViewByY(-(PWInterfaceOrientationIsLandscape(orientation) ? reference.width : reference.height));
+        clippingView_->setNeedsLayout();
+        clippingView_->layoutIfNeeded();
+    } else {
+        clippingView_->setHidden(!done);
+    }
+    if (appDefaultImageView_)
+        appDefaultImageView_->setAlpha(0);
 }
 
 bool HTLockScreenSlideUpToAppController::wantsToShowStatusBar() const

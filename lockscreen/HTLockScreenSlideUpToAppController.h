@@ -92,6 +92,11 @@ public:
     void setInScreenOffMode(bool screenOff);
     void activate() {}
     void deactivate();
+    // A tablet turning keeps a shown passcode view filling the screen; otherwise the reveal area
+    // is hidden while it turns.
+    void willRotateToInterfaceOrientationDuration(int, double) {}
+    void willAnimateRotationToInterfaceOrientationDuration(int orientation, double duration);
+    void didRotateFromInterfaceOrientation(int fromOrientation);
     void presentTargetAppAnimated(bool animated);
     void activateTargetApp();
 
@@ -173,6 +178,7 @@ private:
     void defer(std::function<void()> block);
     void _executeDeferredAppUpdateBlocks();
     void _rebuildGrabber();
+    void _layOutForRotationToInterfaceOrientation(int orientation, bool done);
     void _clearSlidingStatusBar();
     void _requestSlideUpTransition();
     void _preactivateCamera();

@@ -6,6 +6,7 @@
 #include "hearthfoundation/HTFLockScreenDateView.h"
 #include "lockscreen/HTLockScreenDeviceInformationTextView.h"
 #include "lockscreen/HTScreenFadeAnimationController.h"
+#include "lockscreen/HTLockScreenFakeStatusBarStateProvider.h"
 #include "lockscreen/HTSlideUpAppGrabberView.h"
 #include "settings/HTLegibilitySettings.h"
 #include "settings/HTPrototypeController.h"
@@ -47,11 +48,13 @@ bool sameColor(const std::shared_ptr<PWColor>& a, const std::shared_ptr<PWColor>
 std::shared_ptr<PWColor> white() { return PWColor::colorWithWhiteAlpha(1, 1); }
 
 // A fake bar along the top of the main screen asking for the application bar's current look.
-std::shared_ptr<HTFakeStatusBarView> makeFakeBar(const std::shared_ptr<PWColor>& color, long legibilityStyle)
+std::shared_ptr<HTFakeStatusBarView> makeFakeBar(const std::shared_ptr<PWColor>& color, long legibilityStyle,
+                                                 const std::shared_ptr<PWStatusBarStateProvider>& provider = nullptr)
 {
     auto screen = PWScreen::mainScreen();
     const double width = screen ? screen->bounds().size.width : 0;
-    auto bar = std::make_shared<HTFakeStatusBarView>(FNRect::make(0, 0, width, PWStatusBar::kHeight));
+    const FNRect frame = FNRect::make(0, 0, width, PWStatusBar::kHeight);
+    auto bar = provider ? std::make_shared<HTFakeStatusBarView>(frame, true, provider) : std::make_shared<HTFakeStatusBarView>(frame);
     auto live = legibilityApplicationStatusBar();
     const std::int64_t style = live && live->styleRequest() ? live->styleRequest()->style() : 0;
     bar->setStyleRequest(std::make_shared<PWStatusBarStyleRequest>(style, false, legibilityStyle, color));
@@ -115,6 +118,21 @@ void HTLockScreenView::setStatusBarLegibilityEnabled(bool enabled)
         return;
     statusBarLegibilityEnabled_ = enabled;
     _updateStatusBarLegibility();
+}
+
+void HTLockScreenView::_updateCornerGrabberLegibilityIfNecessary()
+{
+    // Without vibrancy the corner grabbers draw their glyphs over a legibility shadow.
+    const long style = legibilitySettings_ ? legibilitySettings_->style() : 0;
+    for (const auto& grabber : {cameraGrabberView_, bottomLeftGrabberView_}) {
+        if (!grabber)
+            continue;
+        grabber->setVibrancyAllowed(_shouldUseVibrancy());
+        if (!_shouldUseVibrancy()) {
+            grabber->setStrength(legibilityPrototypeSettings()->cameraGrabberStrengthForStyle(style));
+            grabber->updateForChangedSettings(legibilitySettings_);
+        }
+    }
 }
 
 void HTLockScreenView::_updateLegibility()
@@ -189,6 +207,7 @@ void HTLockScreenView::_addOrRemoveFakeStatusBars()
                 (*bar)->removeFromSuperview();
             *bar = nullptr;
         }
+        fakeStatusBarStateProvider_ = nullptr;
         return;
     }
     if (!fakeLockStatusBarView_ && style == 2) {
@@ -198,7 +217,10 @@ void HTLockScreenView::_addOrRemoveFakeStatusBars()
         addSubview(fakePasscodeStatusBarView_);
     }
     if (!fakeStatusBarWithTimeView_ && isTablet()) {
-        fakeStatusBarWithTimeView_ = makeFakeBar(white(), 0);
+        // A provider of its own keeps the time the main bar's provider leaves out on a tablet.
+        fakeStatusBarStateProvider_ = HTLockScreenFakeStatusBarStateProvider::make();
+        fakeStatusBarWithTimeView_ = makeFakeBar(white(), 0, fakeStatusBarStateProvider_);
+        fakeStatusBarWithTimeView_->setShowsOnlyCenterItems(true);
         fakeStatusBarWithTimeView_->crossfadeTimeDuration(true, 0);
         addSubview(fakeStatusBarWithTimeView_);
     }
@@ -235,8 +257,10 @@ void HTLockScreenView::_beginCrossfadingFakeStatusBars()
         for (const auto& bar : {fakePasscodeStatusBarView_, fakeLockStatusBarView_})
             if (bar)
                 bar->crossfadeTimeDuration(false, 0);
-        if (fakeStatusBarWithTimeView_)
+        if (fakeStatusBarWithTimeView_) {
+            fakeStatusBarWithTimeView_->setShowsOnlyCenterItems(true);
             fakeStatusBarWithTimeView_->crossfadeTimeDuration(true, 0);
+        }
     }
     _updateFakeStatusBarsForPercentScrolled(_percentScrolled());
 }

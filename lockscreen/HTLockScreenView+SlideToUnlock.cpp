@@ -354,6 +354,7 @@ void HTLockScreenView::_updateCornerGrabberViewWithNewView(const std::shared_ptr
         return;
     _preventScrollingOnGrabberView(newView);
     foregroundLockHUDView_->addSubview(newView);
+    _updateCornerGrabberLegibilityIfNecessary();
 }
 
 void HTLockScreenView::setCameraGrabberView(const std::shared_ptr<HTSlideUpAppGrabberView>& view)

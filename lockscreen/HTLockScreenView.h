@@ -25,6 +25,7 @@ class HTLockOverlayStyleProperties;
 class HTLockOverlayStylePropertiesFactory;
 class HTLockScreenBounceAnimator;
 class HTFakeStatusBarView;
+class HTLockScreenFakeStatusBarStateProvider;
 class HTAppStatusBarSettingsAssertion;
 class HTDisableAppStatusBarAlphaChangesAssertion;
 class HTLockScreenScrollView;
@@ -87,7 +88,7 @@ public:
     std::shared_ptr<HTLockScreenView> lockScreenView() const { return lockScreenView_.lock(); }
     void setLockScreenView(const std::shared_ptr<HTLockScreenView>& view) { lockScreenView_ = view; }
 
-    bool touchesShouldCancelInContentView(const std::shared_ptr<PWView>&) const { return true; }
+    bool touchesShouldCancelInContentView(const std::shared_ptr<PWView>&) override { return true; }
     void setUserInteractionEnabledLogged(bool enabled);
 
     // PWGestureRecognizerDelegate
@@ -439,6 +440,7 @@ private:
     // The vibrancy backgrounds of the elements over the wallpaper (HTLockScreenView+Legibility.cpp).
     void _updateSlideToUnlockBackground();
     void _updateCornerGrabberBackground();
+    void _updateCornerGrabberLegibilityIfNecessary();
     void _updateLogoutButtonBackground();
 
     // Adds or removes the requester; answers whether the set went from empty to held (+1), from
@@ -577,6 +579,8 @@ private:
     std::shared_ptr<HTFakeStatusBarView> fakeLockStatusBarView_;
     std::shared_ptr<HTFakeStatusBarView> fakePasscodeStatusBarView_;
     std::shared_ptr<HTFakeStatusBarView> fakeStatusBarWithTimeView_;
+    // The bar with the time follows it; bars hold their providers weakly.
+    std::shared_ptr<HTLockScreenFakeStatusBarStateProvider> fakeStatusBarStateProvider_;
     std::shared_ptr<HTDisableAppStatusBarAlphaChangesAssertion> statusBarAssertion_;
     std::shared_ptr<HTAppStatusBarSettingsAssertion> hideStatusBarAssertion_;
     std::shared_ptr<FNCancellable> fakeTimeBarFadeOut_;

@@ -1,10 +1,12 @@
 #include "compositing/LYLayer.h"
+#include "compositing/LYLayerGeometry.h"
 #include "gestures/HTChevronView.h"
 #include "lockscreen-notifications/HTLockScreenNotificationListController.h"
 #include "lockscreen-notifications/HTLockScreenNotificationListView.h"
 #include "lockscreen/HTLockScreenBatteryChargingViewController.h"
 #include "lockscreen/HTLockScreenDateViewController.h"
 #include "lockscreen/HTLockScreenViewController.h"
+#include "toolkit/PWWindow.h"
 
 #include <vector>
 
@@ -85,14 +87,12 @@ bool HTLockScreenViewController::_didNotificationsPassTopGrabber() const
     auto list = _notificationListView();
     auto view = lockScreenView();
     auto grabber = view ? view->topGrabberView() : nullptr;
-    FNRect visible = list ? list->visibleRegionUsingPresentationLayer(true) : FNRect::make(0, 0, 0, 0);
+    FNRect visible = FNRect::make(0, 0, 0, 0);
     if (list) {
-        // Where the sliding list is on screen now, not where it will rest.
-        const FNRect shown = list->presentationFrame();
-        const FNRect model = list->frame();
-        visible.origin.x += shown.origin.x - model.origin.x;
-        visible.origin.y += shown.origin.y - model.origin.y;
-        visible = list->convertRectToView(visible, nullptr);
+        // Where the sliding list is on screen now (whatever moves it), not where it will rest.
+        auto window = list->window();
+        visible = LYLayerConvertRectToLayer(*list->layer(), list->visibleRegionUsingPresentationLayer(true),
+                                            window ? window->layer().get() : nullptr, true);
     }
     FNRect grabberFrame = FNRect::make(0, 0, 0, 0);
     if (grabber) {

@@ -199,12 +199,8 @@ void HTLockScreenViewController::lockScreenViewWillEndDraggingWithPercentScrolle
             if (view)
                 view->setScrollViewInteractionDisabledForRequester(true, kPagesWallpaperTransitionRequester);
             std::weak_ptr<HTLockScreenView> weakView = view;
-            auto out = GWUIAnimationFactory::factoryWithSettings(
-                pagesLockScreenSettings()->unlockWallpaperOutSettings()->GWAnimationSettings());
             _transitionWallpaperFromLockWithOptionalOutTimingFunctionAdjustWindowLevelCompletionHandler(
-                GWUIAnimationFactory::factoryWithDurationDelayTimingFunction(out->settings()->duration(),
-                                                                             out->settings()->delay(), timing),
-                false, [weakView] {
+                timing, false, [weakView] {
                     if (auto shown = weakView.lock())
                         shown->setScrollViewInteractionDisabledForRequester(false, kPagesWallpaperTransitionRequester);
                 });

@@ -19,11 +19,17 @@
 #include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTLockScreenModalAlertViewController.h"
 #include "lockscreen/HTLockScreenPluginController.h"
+#include "lockscreen/HTLockScreenSlideUpToAppController.h"
+#include "lockscreen/HTLockScreenView.h"
 #include "lockscreen/HTScreenFadeAnimationController.h"
 #include "notificationcenter/HTNotificationCenterController.h"
+#include "toolkit/PWViewControllerTransitionCoordinator.h"
+#include "toolkit/PWWindow.h"
 #include "workspace/HTMainDisplaySceneManager.h"
 #include "workspace/HTSceneManagerCoordinator.h"
 #include "workspace/HTWorkspaceActivation.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -154,4 +160,66 @@ PWInterfaceOrientationMask HTLockScreenViewController::supportedInterfaceOrienta
 int HTLockScreenViewController::preferredInterfaceOrientationForPresentation() const
 {
     return _forcesPortraitOrientation() ? 1 : HTLockScreenViewControllerBase::preferredInterfaceOrientationForPresentation();
+}
+
+void HTLockScreenViewController::viewWillTransitionToSizeWithTransitionCoordinator(
+    FNSize size, const std::shared_ptr<PWViewControllerTransitionCoordinator>& coordinator)
+{
+    auto container = coordinator ? coordinator->containerView() : nullptr;
+    auto window = std::dynamic_pointer_cast<PWWindow>(container);
+    if (!window && container)
+        window = container->window();
+    const int to = window ? window->_toWindowOrientation() : 1;
+    const int from = window ? window->_fromWindowOrientation() : 1;
+    const double duration = coordinator ? coordinator->transitionDuration() : 0;
+    willRotateToInterfaceOrientationDuration(to, duration);
+    if (coordinator) {
+        std::weak_ptr<HTLockScreenViewController> weak = std::static_pointer_cast<HTLockScreenViewController>(shared_from_this());
+        coordinator->animateAlongsideTransitionCompletion(
+            [weak, to, duration](const auto&) {
+                if (auto self = weak.lock())
+                    self->willAnimateRotationToInterfaceOrientationDuration(to, duration);
+            },
+            [weak, from](const auto&) {
+                if (auto self = weak.lock())
+                    self->didRotateFromInterfaceOrientation(from);
+            });
+    }
+    HTLockScreenViewControllerBase::viewWillTransitionToSizeWithTransitionCoordinator(size, coordinator);
+    // A plug-in's controller that is not a child hears of the turn all the same.
+    auto plugin = pluginController_ ? pluginController_->displayedPlugin() : nullptr;
+    if (plugin && std::find(childViewControllers().begin(), childViewControllers().end(), plugin) == childViewControllers().end())
+        plugin->viewWillTransitionToSizeWithTransitionCoordinator(size, coordinator);
+}
+
+void HTLockScreenViewController::willRotateToInterfaceOrientationDuration(int orientation, double duration)
+{
+    for (const auto& controller : {cameraSlideUpController_, bottomLeftSlideUpController_})
+        if (controller)
+            controller->willRotateToInterfaceOrientationDuration(orientation, duration);
+    if (auto view = lockScreenView(); view && isPasscodeLockVisible())
+        view->setTopBottomGrabbersHiddenForRequester(true, "rotation");
+}
+
+void HTLockScreenViewController::willAnimateRotationToInterfaceOrientationDuration(int orientation, double duration)
+{
+    for (const auto& controller : {cameraSlideUpController_, bottomLeftSlideUpController_})
+        if (controller)
+            controller->willAnimateRotationToInterfaceOrientationDuration(orientation, duration);
+    // A page scroll under way lands on its page by itself; set back now it would undo the slide.
+    if (auto view = lockScreenView(); view && !view->isScrolling())
+        view->resetContentOffsetToCurrentPage();
+}
+
+void HTLockScreenViewController::didRotateFromInterfaceOrientation(int fromOrientation)
+{
+    for (const auto& controller : {cameraSlideUpController_, bottomLeftSlideUpController_})
+        if (controller)
+            controller->didRotateFromInterfaceOrientation(fromOrientation);
+    if (auto view = lockScreenView()) {
+        view->invalidateGrabberOrigins();
+        view->setTopBottomGrabbersHiddenForRequester(false, "rotation");
+        if (!view->isScrolling())
+            view->resetContentOffsetToCurrentPage();
+    }
 }

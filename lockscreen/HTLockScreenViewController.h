@@ -115,6 +115,13 @@ public:
     bool shouldAutorotate() const override;
     PWInterfaceOrientationMask supportedInterfaceOrientations() const override;
     int preferredInterfaceOrientationForPresentation() const override;
+    // A turn of the device (a tablet's) reaches the slide-up controllers and the plug-in shown,
+    // and takes the top and bottom grabbers away while the passcode page turns.
+    void viewWillTransitionToSizeWithTransitionCoordinator(
+        FNSize size, const std::shared_ptr<PWViewControllerTransitionCoordinator>& coordinator) override;
+    void willRotateToInterfaceOrientationDuration(int orientation, double duration);
+    void willAnimateRotationToInterfaceOrientationDuration(int orientation, double duration);
+    void didRotateFromInterfaceOrientation(int fromOrientation);
 
     // Calls (HTLockScreenViewController+Calls.cpp). A phone call started from the lock screen
     // holds fingerprint matching off until the lock screen comes up again; the count is what the

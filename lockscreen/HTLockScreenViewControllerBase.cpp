@@ -6,6 +6,7 @@
 #include "device/HTBacklightController.h"
 #include "device/VolumeControl.h"
 #include "foundation/FNNotificationCenter.h"
+#include "groundwork/GWAnimationSettings.h"
 #include "groundwork/GWUIAnimationFactory.h"
 #include "kernel/KNKernel.h"
 #include "lockscreen/HTLockScreenManager.h"
@@ -60,7 +61,7 @@ void HTLockScreenViewControllerBase::viewDidDisappear(bool animated)
 }
 
 void HTLockScreenViewControllerBase::_transitionWallpaperFromLockWithOptionalOutTimingFunctionAdjustWindowLevelCompletionHandler(
-    const std::shared_ptr<GWUIAnimationFactory>& outFactoryOverride, bool adjustWindowLevel, std::function<void()> completion)
+    const std::shared_ptr<LYMediaTimingFunction>& outTimingFunction, bool adjustWindowLevel, std::function<void()> completion)
 {
     auto wallpaper = HTWallpaperController::sharedInstanceIfExists();
     if (!wallpaper) {
@@ -84,8 +85,10 @@ void HTLockScreenViewControllerBase::_transitionWallpaperFromLockWithOptionalOut
     if (!boolForDeactivationSetting(HTDeactivationSettingAlertDeactivatingLockScreenInBackground)) {
         auto settings = HTPrototypeController::sharedInstance()->rootSettings()->lockScreenSettings();
         in = GWUIAnimationFactory::factoryWithSettings(settings->unlockWallpaperInSettings()->GWAnimationSettings());
-        out = outFactoryOverride ? outFactoryOverride
-                                 : GWUIAnimationFactory::factoryWithSettings(settings->unlockWallpaperOutSettings()->GWAnimationSettings());
+        auto outSettings = settings->unlockWallpaperOutSettings()->GWAnimationSettings();
+        out = outTimingFunction ? GWUIAnimationFactory::factoryWithDurationDelayTimingFunction(outSettings->duration(), outSettings->delay(),
+                                                                                             outTimingFunction)
+                                : GWUIAnimationFactory::factoryWithSettings(outSettings);
     }
     std::weak_ptr<HTWallpaperController> weakWallpaper = wallpaper;
     wallpaper->setVariantWithOutAnimationFactoryInAnimationFactoryCompletion(
@@ -171,6 +174,8 @@ void HTLockScreenViewControllerBase::setInScreenOffModeForAutoUnlock(bool screen
     if (shell)
         shell->setWantsOrientationEvents(false);
     setOrientationChangedEventsEnabled(false);
+    if (shell)
+        shell->updateOrientationDetectionSettings();
 }
 
 void HTLockScreenViewControllerBase::updateOrientationForUndim()
@@ -181,6 +186,7 @@ void HTLockScreenViewControllerBase::updateOrientationForUndim()
     if (shell->homeScreenRotationStyleWantsPaneworksRotation()) {
         shell->setWantsOrientationEvents(true);
         setOrientationChangedEventsEnabled(true);
+        shell->updateOrientationDetectionSettings();
     }
     shell->updateNativeOrientation();
 }

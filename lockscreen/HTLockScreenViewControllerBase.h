@@ -12,6 +12,7 @@
 
 class HTAlertItem;
 class GWUIAnimationFactory;
+class LYMediaTimingFunction;
 class HTLockScreenActionContext;
 
 // In-process notifications the lock screen posts as it comes, goes and dims.
@@ -121,8 +122,10 @@ public:
     void setInScreenOffMode(bool screenOff) { setInScreenOffModeForAutoUnlock(screenOff, false); }
     void updateOrientationForUndim();
     void _transitionWallpaperFromLock() { _transitionWallpaperFromLockWithOptionalOutTimingFunctionAdjustWindowLevelCompletionHandler(nullptr, true, nullptr); }
+    // The wallpaper goes from the lock variant to the home one with the unlock's tunable timings;
+    // a timing function given paces the lock wallpaper's way out.
     void _transitionWallpaperFromLockWithOptionalOutTimingFunctionAdjustWindowLevelCompletionHandler(
-        const std::shared_ptr<GWUIAnimationFactory>& outFactoryOverride, bool adjustWindowLevel, std::function<void()> completion);
+        const std::shared_ptr<LYMediaTimingFunction>& outTimingFunction, bool adjustWindowLevel, std::function<void()> completion);
 
     // HTAlert
     bool _isLockAlert() const override { return true; }

@@ -2,11 +2,13 @@
 
 #include "lockscreen-notifications/HTLockScreenNotificationCell.h"
 #include "lockscreen/HTLockScreenHintManager.h"
+#include "lockscreen/HTSlideToUnlockTriangleView.h"
 #include "settings/HTLockScreenSettings.h"
 #include "settings/HTPrototypeController.h"
 #include "settings/HTRootSettings.h"
 #include "settings/HTSlideToUnlockFailureRecognizerSettings.h"
 #include "toolkit/PWApplication.h"
+#include "toolkit/PWColor.h"
 #include "toolkit/PWTouch.h"
 
 #include <cmath>
@@ -37,6 +39,7 @@ HTSlideToUnlockFailureRecognizer::HTSlideToUnlockFailureRecognizer()
 
 HTSlideToUnlockFailureRecognizer::~HTSlideToUnlockFailureRecognizer()
 {
+    _setDebugViewsVisible(false);
     settingsObserver_->detach();
     if (settings_)
         settings_->removeKeyObserver(settingsObserver_);
@@ -82,6 +85,32 @@ void HTSlideToUnlockFailureRecognizer::reset()
     startingLocation_ = FNPoint();
     effectiveTopAngle_ = 0;
     effectiveBottomAngle_ = 0;
+    _setDebugViewsVisible(false);
+}
+
+void HTSlideToUnlockFailureRecognizer::_setDebugViewsVisible(bool visible)
+{
+    for (const std::shared_ptr<PWView>& debug :
+         {debugHorizontalView_, std::static_pointer_cast<PWView>(debugInclineUpView_), std::static_pointer_cast<PWView>(debugInclineDownView_)})
+        if (debug)
+            debug->removeFromSuperview();
+    debugHorizontalView_ = nullptr;
+    debugInclineUpView_ = nullptr;
+    debugInclineDownView_ = nullptr;
+    auto relative = visible ? relativeView() : nullptr;
+    if (!relative)
+        return;
+    const double offset = static_cast<double>(maxAllowableVerticalOffset_);
+    debugHorizontalView_ = std::make_shared<PWView>(
+        FNRect::make(0, startingLocation_.y - offset, relative->bounds().size.width, 2 * offset));
+    debugHorizontalView_->setBackgroundColor(PWColor::colorWithRedGreenBlueAlpha(1, 1, 0, 1));
+    debugInclineUpView_ = std::make_shared<HTSlideToUnlockTriangleView>(0, *this, startingLocation_, relative);
+    debugInclineDownView_ = std::make_shared<HTSlideToUnlockTriangleView>(1, *this, startingLocation_, relative);
+    for (const std::shared_ptr<PWView>& debug :
+         {debugHorizontalView_, std::static_pointer_cast<PWView>(debugInclineUpView_), std::static_pointer_cast<PWView>(debugInclineDownView_)}) {
+        debug->setAlpha(0.5);
+        relative->addSubview(debug);
+    }
 }
 
 std::size_t HTSlideToUnlockFailureRecognizer::_activeTouchCount() const
@@ -132,6 +161,8 @@ void HTSlideToUnlockFailureRecognizer::touchesBegan(const PWTouchSet&, const std
     tracking_ = true;
     effectiveTopAngle_ = slideFailureEffectiveAngle(minAllowedTopAngle_, maxAllowedTopAngle_);
     effectiveBottomAngle_ = slideFailureEffectiveAngle(minAllowedBottomAngle_, maxAllowedBottomAngle_);
+    if (viewDebugArea_)
+        _setDebugViewsVisible(true);
 }
 
 void HTSlideToUnlockFailureRecognizer::touchesMoved(const PWTouchSet&, const std::shared_ptr<PWEvent>&)

@@ -7,6 +7,7 @@
 #include <memory>
 
 class HTSlideToUnlockFailureRecognizerSettings;
+class HTSlideToUnlockTriangleView;
 class PWView;
 
 // Recognizes a failed slide to unlock: a finger that, after touching down, leaves a horizontal
@@ -36,6 +37,14 @@ public:
     void setMinAllowedBottomAngle(double degrees) { minAllowedBottomAngle_ = degrees; }
     double maxAllowedBottomAngle() const { return maxAllowedBottomAngle_; }
     void setMaxAllowedBottomAngle(double degrees) { maxAllowedBottomAngle_ = degrees; }
+    // The wedges' angles of the touch sequence under way (0 between sequences).
+    double effectiveTopAngle() const { return effectiveTopAngle_; }
+    double effectiveBottomAngle() const { return effectiveBottomAngle_; }
+    // With the debug switch, while a sequence runs: the band and the two wedges, in the
+    // relative view.
+    const std::shared_ptr<PWView>& debugHorizontalView() const { return debugHorizontalView_; }
+    const std::shared_ptr<HTSlideToUnlockTriangleView>& debugInclineUpView() const { return debugInclineUpView_; }
+    const std::shared_ptr<HTSlideToUnlockTriangleView>& debugInclineDownView() const { return debugInclineDownView_; }
     // Only the lock screen's hint recognizers and the notification list's scrolling may hold it back.
     bool canBePreventedByGestureRecognizer(const std::shared_ptr<PWGestureRecognizer>& other) const override;
 
@@ -56,6 +65,7 @@ private:
     bool _isOutOfBoundsVertically(FNPoint point) const;
     bool _isOutOfBoundsForAngle(FNPoint point, double degrees) const;
     bool _isLocationOutOfBounds(FNPoint point) const;
+    void _setDebugViewsVisible(bool visible);
 
     FNPoint startingLocation_;
     std::uint64_t maxAllowableVerticalOffset_ = 0;
@@ -70,5 +80,8 @@ private:
     bool viewDebugArea_ = false;
     std::shared_ptr<HTSlideToUnlockFailureRecognizerSettings> settings_;
     std::shared_ptr<_PWSettingsKeyObserverForwarder> settingsObserver_;
+    std::shared_ptr<PWView> debugHorizontalView_;
+    std::shared_ptr<HTSlideToUnlockTriangleView> debugInclineUpView_;
+    std::shared_ptr<HTSlideToUnlockTriangleView> debugInclineDownView_;
     std::weak_ptr<PWView> relativeView_;
 };

@@ -2,10 +2,18 @@
 
 #include "core/HTCommon.h"
 #include "compositing/LYLayer.h"
+#include "applications/HTApplication.h"
 #include "core/HTDeviceClass.h"
 #include "hearthfoundation/HTFLockScreenMetrics.h"
+#include "homescreen/HTIconController.h"
+#include "homescreen/icons/HTSaturatedIconView.h"
+#include "iconmodel/HTApplicationIcon.h"
+#include "iconmodel/HTIconModel.h"
 #include "toolkit/PWColor.h"
 #include "toolkit/PWImage.h"
+#include "toolkit/_PWLegibilityLabel.h"
+#include "toolkit/_PWLegibilitySettings.h"
+#include "toolkit/_PWLegibilityView.h"
 
 namespace {
 
@@ -23,8 +31,117 @@ FNEdgeInsets grabberHitInsets(bool additionalTopPadding, bool invert)
 HTSlideUpAppGrabberView::HTSlideUpAppGrabberView(bool additionalTopPadding, bool invertVerticalInsets)
     : additionalTopPadding_(additionalTopPadding), hitTestEdgeInsets_(grabberHitInsets(additionalTopPadding, invertVerticalInsets))
 {
+    setExclusiveTouch(true);
     setOpaque(false);
     setBackgroundColor(PWColor::clearColor());
+}
+
+HTSlideUpAppGrabberView::~HTSlideUpAppGrabberView()
+{
+    if (saturatedIconView_)
+        saturatedIconView_->removeFromSuperview();
+}
+
+void HTSlideUpAppGrabberView::_removeSaturatedIconView()
+{
+    if (saturatedIconView_)
+        saturatedIconView_->removeFromSuperview();
+    saturatedIconView_ = nullptr;
+}
+
+void HTSlideUpAppGrabberView::setGrabberImage(const std::shared_ptr<PWImage>& image)
+{
+    _removeSaturatedIconView();
+    grabberImage_ = image;
+    if (legibilityView_)
+        legibilityView_->setImage(image);
+}
+
+void HTSlideUpAppGrabberView::setAppStyleGrabberImage(const std::shared_ptr<PWImage>& image)
+{
+    grabberImage_ = image;
+    _removeSaturatedIconView();
+    saturatedIconView_ = std::make_shared<HTSaturatedIconView>(image);
+    saturatedIconView_->sizeToFit();
+    addSubview(saturatedIconView_);
+    PWView::setBackgroundColor(PWColor::clearColor());
+    if (legibilityView_) {
+        legibilityView_->setImage(image);
+        sendSubviewToBack(legibilityView_);
+    }
+}
+
+void HTSlideUpAppGrabberView::setGrabberImageFromApp(const std::shared_ptr<HTApplication>& application, int iconFormat)
+{
+    std::shared_ptr<PWImage> image;
+    auto controller = application ? HTIconController::sharedInstance() : nullptr;
+    if (auto icon = controller ? controller->model()->applicationIconForBundleIdentifier(application->bundleIdentifier()) : nullptr)
+        image = icon->generateIconImage(iconFormat);
+    setAppStyleGrabberImage(image);
+}
+
+void HTSlideUpAppGrabberView::setVibrancyAllowed(bool allowed)
+{
+    if (allowed == vibrancyAllowed_)
+        return;
+    vibrancyAllowed_ = allowed;
+    if (allowed && legibilityView_) {
+        legibilityView_->removeFromSuperview();
+        legibilityView_ = nullptr;
+    }
+}
+
+std::shared_ptr<_PWLegibilityView> HTSlideUpAppGrabberView::_lazyLegibilityView()
+{
+    if (_shouldUseVibrancy())
+        return nullptr;
+    if (!legibilityView_) {
+        legibilityView_ = std::make_shared<_PWLegibilityView>(_PWLegibilitySettings::sharedInstanceForStyle(1),
+                                                              _PWLegibilityStrengthMedium, grabberImage_);
+        legibilityView_->setFrame(bounds());
+        addSubview(legibilityView_);
+        if (saturatedIconView_)
+            sendSubviewToBack(legibilityView_);
+    }
+    return legibilityView_;
+}
+
+void HTSlideUpAppGrabberView::setStrength(double strength)
+{
+    if (auto view = _lazyLegibilityView())
+        view->setStrength(strength);
+}
+
+void HTSlideUpAppGrabberView::updateForChangedSettings(const std::shared_ptr<_PWLegibilitySettings>& settings)
+{
+    if (auto view = _lazyLegibilityView())
+        view->updateForChangedSettings(settings);
+}
+
+void HTSlideUpAppGrabberView::setBackgroundColor(const std::shared_ptr<PWColor>& color)
+{
+    PWView::setBackgroundColor(saturatedIconView_ ? PWColor::clearColor() : color);
+}
+
+void HTSlideUpAppGrabberView::touchesBegan(const Touches& touches, const std::shared_ptr<PWEvent>& event)
+{
+    if (auto delegate = delegate_.lock())
+        delegate->responderTouchesBeganWithEvent(*this, touches, event);
+    PWView::touchesBegan(touches, event);
+}
+
+void HTSlideUpAppGrabberView::touchesEnded(const Touches& touches, const std::shared_ptr<PWEvent>& event)
+{
+    if (auto delegate = delegate_.lock())
+        delegate->responderTouchesEndedWithEvent(*this, touches, event);
+    PWView::touchesEnded(touches, event);
+}
+
+void HTSlideUpAppGrabberView::touchesCancelled(const Touches& touches, const std::shared_ptr<PWEvent>& event)
+{
+    if (auto delegate = delegate_.lock())
+        delegate->responderTouchesCancelledWithEvent(*this, touches, event);
+    PWView::touchesCancelled(touches, event);
 }
 
 bool HTSlideUpAppGrabberView::_shouldUseVibrancy() const
@@ -32,9 +149,11 @@ bool HTSlideUpAppGrabberView::_shouldUseVibrancy() const
     return HTGraphicsQuality() == 100 && vibrancyAllowed_;
 }
 
-FNSize HTSlideUpAppGrabberView::sizeThatFits(FNSize) const
+FNSize HTSlideUpAppGrabberView::sizeThatFits(FNSize size) const
 {
-    return grabberImage_ ? grabberImage_->size() : FNSize{};
+    if (grabberImage_)
+        return grabberImage_->size();
+    return saturatedIconView_ ? saturatedIconView_->sizeThatFits(size) : FNSize{};
 }
 
 bool HTSlideUpAppGrabberView::pointInsideWithEvent(FNPoint point, const std::shared_ptr<FNObject>& event) const
@@ -51,7 +170,8 @@ bool HTSlideUpAppGrabberView::pointInsideWithEvent(FNPoint point, const std::sha
 void HTSlideUpAppGrabberView::layoutSubviews()
 {
     PWView::layoutSubviews();
-    for (const auto& view : {tintView_, backgroundView_})
+    for (const std::shared_ptr<PWView>& view : {std::static_pointer_cast<PWView>(saturatedIconView_), tintView_, backgroundView_,
+                                                std::static_pointer_cast<PWView>(legibilityView_)})
         if (view)
             view->setFrame(bounds());
 }
@@ -69,6 +189,14 @@ void HTSlideUpAppGrabberView::setVibrantSettings(const std::shared_ptr<_HTFVibra
     }
     if (tintView_)
         tintView_->removeFromSuperview();
+    if (saturatedIconView_) {
+        // The icon view draws the image itself; under it a faint white plate.
+        tintView_ = std::make_shared<PWView>(bounds());
+        tintView_->setBackgroundColor(PWColor::colorWithWhiteAlpha(1, 0.1));
+        addSubview(tintView_);
+        bringSubviewToFront(saturatedIconView_);
+        return;
+    }
     tintView_ = settings->tintViewWithFrame(bounds());
     addSubview(tintView_);
 }

@@ -47,8 +47,6 @@ public:
     }
 
     // The page's name where the centre shows it (its segment of the mode control).
-    const std::string& title() const { return title_; }
-    void setTitle(const std::string& title) { title_ = title; }
 
     // The class of table this column makes; overridden by subclasses.
     virtual std::shared_ptr<HTNCTableViewController> makeTableViewController() const { return std::make_shared<HTNCTableViewController>(); }
@@ -92,7 +90,6 @@ private:
     void _removeBulletinViewControllerView();
     const std::shared_ptr<_PWContentUnavailableView>& _lazyContentUnavailableView();
 
-    std::string title_;
     std::shared_ptr<HTNCTableViewController> ncTableViewController_;
     std::shared_ptr<_PWContentUnavailableView> contentUnavailableView_;
     std::shared_ptr<PWView> contentProvidingView_;

@@ -114,7 +114,34 @@ void HTNCTableViewController::viewDidLoad()
         table->_setSeparatorBackdropOverlayBlendMode(HTNotificationSeparatorView::blendMode());
         table->setTableFooterView(std::make_shared<PWView>(FNRect::make(0, 0, 0, 0)));
     }
+    for (auto& [identifier, cellClass] : std::exchange(pendingCellClasses_, {}))
+        table->registerClassForCellReuseIdentifier(std::move(cellClass), identifier);
+    for (auto& [identifier, viewClass] : std::exchange(pendingHeaderFooterViewClasses_, {}))
+        table->registerClassForHeaderFooterViewReuseIdentifier(std::move(viewClass), identifier);
     tableViewNeedsReload_ = true;
+}
+
+void HTNCTableViewController::_registerOrQueueReusableViewClassForInfo(const std::shared_ptr<HTInterfaceItemInfo>& info)
+{
+    auto factory = info ? info->reusableViewClass() : nullptr;
+    const std::string identifier = info ? info->reusableViewIdentifier() : std::string();
+    if (!factory || identifier.empty())
+        return;
+    if (std::dynamic_pointer_cast<HTSectionInfo>(info)) {
+        PWTableView::HeaderFooterViewClass viewClass = [factory](const std::string& reuse) {
+            return std::dynamic_pointer_cast<PWTableViewHeaderFooterView>(factory(reuse));
+        };
+        if (isViewLoaded())
+            tableView()->registerClassForHeaderFooterViewReuseIdentifier(std::move(viewClass), identifier);
+        else
+            pendingHeaderFooterViewClasses_[identifier] = std::move(viewClass);
+        return;
+    }
+    PWTableView::CellClass cellClass = [factory](const std::string& reuse) { return std::dynamic_pointer_cast<PWTableViewCell>(factory(reuse)); };
+    if (isViewLoaded())
+        tableView()->registerClassForCellReuseIdentifier(std::move(cellClass), identifier);
+    else
+        pendingCellClasses_[identifier] = std::move(cellClass);
 }
 
 void HTNCTableViewController::viewWillLayoutSubviews() { reloadTableViewDataIfNecessary(); }
@@ -464,6 +491,7 @@ bool HTNCTableViewController::_insertSectionAtIndex(const std::shared_ptr<HTSect
     if (rows_.count(section->identifier()) != 0)
         HTFLog("There are already bulletins associated with this section: %@", section->description());
     rows_[section->identifier()] = {};
+    _registerOrQueueReusableViewClassForInfo(section);
     _updateMotionGestureObservation();
     return true;
 }
@@ -496,6 +524,7 @@ bool HTNCTableViewController::_moveSectionToIndex(const std::shared_ptr<HTSectio
     sections_.insert(sections_.begin() + static_cast<std::ptrdiff_t>(to), nullptr);
     sections_.erase(sections_.begin() + static_cast<std::ptrdiff_t>(to < *from ? *from + 1 : *from));
     *std::find(sections_.begin(), sections_.end(), nullptr) = std::move(held);
+    _registerOrQueueReusableViewClassForInfo(section);
     return true;
 }
 
@@ -512,6 +541,7 @@ bool HTNCTableViewController::_replaceWithSectionSection(const std::shared_ptr<H
     if (old->identifier() != section->identifier())
         rows_.erase(old->identifier());
     rows_[section->identifier()] = std::move(rows);
+    _registerOrQueueReusableViewClassForInfo(section);
     _updateMotionGestureObservation();
     return true;
 }
@@ -530,6 +560,7 @@ bool HTNCTableViewController::_insertRowAtIndexInSection(const std::shared_ptr<H
     if (dryRun)
         return true;
     rows->insert(rows->begin() + static_cast<std::ptrdiff_t>(*index), row);
+    _registerOrQueueReusableViewClassForInfo(row);
     addChildRowIfPossible(row);
     return true;
 }
@@ -560,6 +591,7 @@ bool HTNCTableViewController::_replaceWithRowRowInSection(const std::shared_ptr<
     addChildRowIfPossible(row);
     removeChildRowIfPossible((*rows)[*at]);
     (*rows)[*at] = row;
+    _registerOrQueueReusableViewClassForInfo(row);
     return true;
 }
 
@@ -582,12 +614,16 @@ void HTNCTableViewController::reloadSectionsWithRowPopulator(const std::vector<s
     sections_.clear();
     std::copy_if(sections.begin(), sections.end(), std::back_inserter(sections_), [](const auto& section) { return section != nullptr; });
     rows_.clear();
-    if (populator)
-        for (const auto& section : sections_) {
-            auto rows = populator(section);
-            rows.erase(std::remove(rows.begin(), rows.end(), nullptr), rows.end());
-            rows_[section->identifier()] = std::move(rows);
-        }
+    for (const auto& section : sections_) {
+        _registerOrQueueReusableViewClassForInfo(section);
+        if (!populator)
+            continue;
+        auto rows = populator(section);
+        rows.erase(std::remove(rows.begin(), rows.end(), nullptr), rows.end());
+        for (const auto& row : rows)
+            _registerOrQueueReusableViewClassForInfo(row);
+        rows_[section->identifier()] = std::move(rows);
+    }
     _reloadOrInvalidateTableViewData();
 }
 
@@ -596,6 +632,8 @@ void HTNCTableViewController::reloadRowsInSection(const std::vector<std::shared_
     if (auto* held = indexOfSection(section) ? rowsOf(section) : nullptr) {
         *held = rows;
         held->erase(std::remove(held->begin(), held->end(), nullptr), held->end());
+        for (const auto& row : *held)
+            _registerOrQueueReusableViewClassForInfo(row);
     }
     _reloadOrInvalidateTableViewData();
 }
@@ -794,16 +832,14 @@ std::shared_ptr<HTRowInfo> HTNCTableViewController::rowAtIndexPath(const FNIndex
     return found != rows_.end() && row < found->second.size() ? found->second[row] : nullptr;
 }
 
-std::shared_ptr<PWView> HTNCTableViewController::dequeueViewForInfo(PWTableView& table, HTInterfaceItemInfo& info, bool header) const
+std::shared_ptr<PWView> HTNCTableViewController::dequeueViewForInfo(PWTableView& table, HTInterfaceItemInfo& info, bool header)
 {
-    const auto factory = info.reusableViewClass();
     const std::string identifier = info.reusableViewIdentifier();
-    if (!factory || identifier.empty())
+    if (!info.reusableViewClass() || identifier.empty())
         return nullptr;
-    std::shared_ptr<PWView> view = header ? std::shared_ptr<PWView>(table.dequeueReusableHeaderFooterViewWithIdentifier(identifier))
-                                          : std::shared_ptr<PWView>(table.dequeueReusableCellWithIdentifier(identifier));
-    if (!view)
-        view = factory(identifier);
+    // The store's edits registered the kind; the table makes a new view of it when none is free.
+    auto view = header ? std::shared_ptr<PWView>(table.dequeueReusableHeaderFooterViewWithIdentifier(identifier))
+                       : std::shared_ptr<PWView>(table.dequeueReusableCellWithIdentifier(identifier));
     if (!view)
         return nullptr;
     info.populateReusableView(view);

@@ -223,11 +223,16 @@ private:
     std::vector<std::shared_ptr<HTRowInfo>>* rowsOf(const std::shared_ptr<HTSectionInfo>& section);
     std::optional<std::size_t> indexOfRowInSection(const std::shared_ptr<HTRowInfo>& row, const std::shared_ptr<HTSectionInfo>& section) const;
     std::shared_ptr<HTRowInfo> rowAtIndexPath(const FNIndexPath& indexPath) const;
-    std::shared_ptr<PWView> dequeueViewForInfo(PWTableView& table, HTInterfaceItemInfo& info, bool header) const;
+    std::shared_ptr<PWView> dequeueViewForInfo(PWTableView& table, HTInterfaceItemInfo& info, bool header);
+    // The info's view kind registered with the table under its reuse identifier (a section's as a
+    // header-footer view, any other's as a cell); kept for the table's load while it is not loaded.
+    void _registerOrQueueReusableViewClassForInfo(const std::shared_ptr<HTInterfaceItemInfo>& info);
 
     std::vector<std::shared_ptr<HTSectionInfo>> sections_;
     std::map<std::string, std::vector<std::shared_ptr<HTRowInfo>>> rows_;
     std::vector<std::shared_ptr<FNNotificationObservation>> observations_;
+    std::map<std::string, PWTableView::CellClass> pendingCellClasses_;
+    std::map<std::string, PWTableView::HeaderFooterViewClass> pendingHeaderFooterViewClasses_;
     bool tableViewNeedsReload_ = true;
     bool animationsEnabled_ = true;
     bool canDismissBulletins_ = false;

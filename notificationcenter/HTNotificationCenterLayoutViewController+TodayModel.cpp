@@ -217,6 +217,38 @@ void HTNotificationCenterLayoutViewController::snippetDataSourceRemoveDatum(cons
         std::erase(record->second, datum->datumIdentifier());
 }
 
+std::vector<std::string> HTNotificationCenterLayoutViewController::childSectionIdentifiersForTodayViewController(const HTTodayViewController&)
+{
+    std::vector<std::string> identifiers;
+    for (const auto& child : identifiersToChildSections_)
+        identifiers.push_back(child.first);
+    return identifiers;
+}
+
+std::shared_ptr<HTSnippetSectionInfo> HTNotificationCenterLayoutViewController::todayViewControllerChildSectionInfoForIdentifier(
+    const HTTodayViewController&, const std::string& identifier)
+{
+    const auto child = identifier.empty() ? identifiersToChildSections_.end() : identifiersToChildSections_.find(identifier);
+    return child == identifiersToChildSections_.end() ? nullptr : child->second;
+}
+
+std::vector<std::shared_ptr<NZSnippetDatum>> HTNotificationCenterLayoutViewController::todayViewControllerSnippetsForChildSectionWithIdentifier(
+    const HTTodayViewController&, const std::string& identifier)
+{
+    std::vector<std::shared_ptr<NZSnippetDatum>> snippets;
+    const auto record = identifiersToChildSections_.contains(identifier) ? dataSourceIdentifiersToDatumIdentifiers_.find(identifier)
+                                                                          : dataSourceIdentifiersToDatumIdentifiers_.end();
+    if (record == dataSourceIdentifiersToDatumIdentifiers_.end())
+        return snippets;
+    for (const auto& datumIdentifier : record->second) {
+        const auto found = identifiersToDatums_.find(datumIdentifier);
+        if (found == identifiersToDatums_.end())
+            continue;
+        snippets.push_back(found->second);
+    }
+    return snippets;
+}
+
 bool HTNotificationCenterLayoutViewController::_isElementWithIdentifierEnabled(const std::string& identifier) const
 {
     if (identifier.empty() || !archive_)
@@ -298,8 +330,12 @@ HTNotificationCenterLayoutViewController::todayViewSettingsViewControllerInterfa
     Items items;
     if (!column)
         return items;
-    for (const auto& section : column->ncTableViewController()->orderedSections())
-        items.push_back(section);
+    // The Today column names its snippet sections (traffic conditions among them) with its widgets.
+    if (column == todayViewController_)
+        items = todayViewController_->_orderedEnabledInterfaceItems();
+    else
+        for (const auto& section : column->ncTableViewController()->orderedSections())
+            items.push_back(section);
     if (_managesTwoColumns() && !_isTwoColumnLayout()) {
         // One column holds both groups: each takes its own by the Widgets group's order.
         const auto widgets = HTTodayViewArchiveGroup(archive_, kHTTodayViewArchiveWidgetGroupKey);

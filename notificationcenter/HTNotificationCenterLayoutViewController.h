@@ -109,6 +109,11 @@ public:
     {
         return todaySectionInfo_;
     }
+    std::vector<std::string> childSectionIdentifiersForTodayViewController(const HTTodayViewController&) override;
+    std::shared_ptr<HTSnippetSectionInfo> todayViewControllerChildSectionInfoForIdentifier(const HTTodayViewController&,
+                                                                                         const std::string& identifier) override;
+    std::vector<std::shared_ptr<NZSnippetDatum>> todayViewControllerSnippetsForChildSectionWithIdentifier(const HTTodayViewController&,
+                                                                                                         const std::string& identifier) override;
     std::shared_ptr<HTSnippetSectionInfo> tomorrowSectionInfoForTodayViewController(const HTTodayViewController&) override
     {
         return tomorrowSectionInfo_;

@@ -27,7 +27,7 @@ public:
     // The tablet's background view's colour; none, and colours ignored, on a phone. The view
     // itself stays clear over its backdrop.
     std::shared_ptr<PWColor> backgroundColor() const;
-    void setBackgroundColor(const std::shared_ptr<PWColor>& color);
+    void setBackgroundColor(const std::shared_ptr<PWColor>& color) override;
 
     // PWView
     void layoutSubviews() override;

@@ -21,6 +21,7 @@
 #include "toolkit/PWColor.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWStatusBar.h"
+#include "toolkit/PWScrollView.h"
 #include "toolkit/PWTapGestureRecognizer.h"
 #include "toolkit/PWWindow.h"
 #include "toolkit/_PWBackdropView.h"
@@ -162,6 +163,14 @@ void HTNotificationCenterViewController::viewDidLoad()
         statusBar_->setOrientation(application->statusBarOrientation());
     statusBar_->setStyleRequest(std::make_shared<PWStatusBarStyleRequest>(kStatusBarStyle, false));
     contentView_->addSubview(statusBar_);
+    // A tap on the sheet's status bar brings the page shown to its top, as over an application.
+    auto statusBarTap = std::make_shared<PWTapGestureRecognizer>();
+    const std::weak_ptr<PWStatusBar> weakStatusBar = statusBar_;
+    statusBarTap->addTargetAction(statusBar_, [weakStatusBar](const auto&) {
+        if (auto bar = weakStatusBar.lock())
+            PWScrollView::_scrollToTopFromStatusBarTapInView(bar->window());
+    });
+    statusBar_->addGestureRecognizer(statusBarTap);
 
     const FNRect container = containerView_->bounds();
     grabberContentView_ = std::make_shared<PWView>(

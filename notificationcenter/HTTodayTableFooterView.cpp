@@ -1,5 +1,7 @@
 #include "notificationcenter/HTTodayTableFooterView.h"
 
+#include "notificationcenter/HTAttributionWrapperViewController.h"
+
 #include "compositing/GXContext.h"
 #include "compositing/GXImage.h"
 #include "compositing/GXTextLayout.h"
@@ -238,6 +240,34 @@ void HTTodayTableFooterView::addTargetAction(const std::shared_ptr<FNObject>& ta
     newWidgetsButton_->addTargetActionForControlEvents(target, action, PWControlEventTouchUpInside);
 }
 
+void HTTodayTableFooterView::setAttributionViewController(const std::shared_ptr<HTAttributionWrapperViewController>& controller)
+{
+    if (controller == attributionViewController_)
+        return;
+    if (attributionViewController_ && attributionViewController_->isViewLoaded() &&
+        attributionViewController_->viewIfLoaded()->superview().get() == this)
+        attributionViewController_->viewIfLoaded()->removeFromSuperview();
+    attributionViewController_ = controller;
+    if (controller)
+        addSubview(controller->view());
+    setNeedsLayout();
+}
+
+void HTTodayTableFooterView::setVisibleWidgetsIDs(const std::vector<std::string>& identifiers)
+{
+    if (attributionViewController_)
+        attributionViewController_->setVisibleWidgetsIDs(identifiers);
+}
+
+void HTTodayTableFooterView::_updateAttributionFrame()
+{
+    if (!attributionViewController_ || !attributionViewController_->isViewLoaded())
+        return;
+    const auto& view = attributionViewController_->viewIfLoaded();
+    const FNSize size = view->frame().size;
+    view->setFrame(FNRect::make(0, _attributionOriginY(), size.width, size.height));
+}
+
 void HTTodayTableFooterView::setLayoutMode(int mode)
 {
     if (mode == layoutMode_)
@@ -280,8 +310,8 @@ FNSize HTTodayTableFooterView::sizeThatFits(FNSize size) const
         if (newWidgetsButton_->badgeNumber() != 0)
             content += _buttonBottomPadding() + newWidgetsButton_->sizeThatFits(size).height;
     }
-    // No widget data names an attribution yet: it takes no height.
-    return {size.width, content + kAttributionSpacing + kBottomSpacing};
+    const double attribution = attributionViewController_ ? attributionViewController_->preferredContentSize().height : 0;
+    return {size.width, content + attribution + kAttributionSpacing + kBottomSpacing};
 }
 
 void HTTodayTableFooterView::layoutSubviews()
@@ -294,6 +324,7 @@ void HTTodayTableFooterView::layoutSubviews()
     const FNSize fitting = newWidgetsButton_->sizeThatFits(bounds().size);
     newWidgetsButton_->setFrame(FNRect::make(htTodayFooterRound((width - fitting.width) / 2), button_->frame().maxY() + _buttonBottomPadding(),
                                  fitting.width, fitting.height));
+    _updateAttributionFrame();
 }
 
 void HTTodayTableFooterView::_updateForLockStateDidChange(bool animated)
@@ -303,6 +334,7 @@ void HTTodayTableFooterView::_updateForLockStateDidChange(bool animated)
     PWView::animateWithDurationAnimations(animated ? kFadeDuration : 0, [this, locked, newWidgetsAlpha] {
         button_->setAlpha(locked ? 0 : 1);
         newWidgetsButton_->setAlpha(newWidgetsAlpha);
+        _updateAttributionFrame();
     });
     setNeedsLayout();
 }
@@ -313,5 +345,6 @@ void HTTodayTableFooterView::_availableWidgetsUpdated(std::uint32_t count)
     setNeedsLayout();
     if (isLocked())
         return;
+    // The attribution takes its new place with the layout the count asked for.
     PWView::animateWithDurationAnimations(kFadeDuration, [this, count] { newWidgetsButton_->setAlpha(count != 0 ? 1 : 0); });
 }

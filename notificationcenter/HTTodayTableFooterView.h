@@ -12,6 +12,7 @@
 #include <vector>
 
 class FNNotificationObservation;
+class HTAttributionWrapperViewController;
 class HTControlColorSettings;
 class HTNotificationControlColorSettings;
 class HTNotificationSeparatorView;
@@ -69,9 +70,9 @@ private:
     std::string numberText_;
 };
 
-// The end of the Today page: a separator, the edit button and, while new widgets wait to be
-// noticed, the new-widgets button. While the device is passcode locked both buttons are hidden
-// and the footer keeps only its bottom space.
+// The end of the Today page: a separator, the edit button, while new widgets wait to be noticed
+// the new-widgets button, and under them the widgets' attribution. While the device is passcode
+// locked both buttons are hidden and the attribution moves up to the top.
 class HTTodayTableFooterView : public PWView {
 public:
     static constexpr double kButtonTop = 27;
@@ -89,7 +90,11 @@ public:
     void addTargetAction(const std::shared_ptr<FNObject>& target, PWControl::Action action);
     int layoutMode() const { return layoutMode_; }
     void setLayoutMode(int mode);
-    // Where the widgets' attribution would start.
+    // The source of the attribution view (added here) and of its height.
+    const std::shared_ptr<HTAttributionWrapperViewController>& attributionViewController() const { return attributionViewController_; }
+    void setAttributionViewController(const std::shared_ptr<HTAttributionWrapperViewController>& controller);
+    void setVisibleWidgetsIDs(const std::vector<std::string>& identifiers);
+    // Where the widgets' attribution starts.
     double _attributionOriginY() const;
 
     // PWView
@@ -105,10 +110,12 @@ private:
     double _editButtonHeight() const;
     void _updateForLockStateDidChange(bool animated);
     void _availableWidgetsUpdated(std::uint32_t count);
+    void _updateAttributionFrame();
 
     std::shared_ptr<HTNewWidgetsButton> newWidgetsButton_;
     std::shared_ptr<HTNotificationVibrantButton> button_;
     std::shared_ptr<HTNotificationSeparatorView> separatorView_;
+    std::shared_ptr<HTAttributionWrapperViewController> attributionViewController_;
     int layoutMode_ = 0;
     std::vector<std::shared_ptr<FNNotificationObservation>> observations_;
 };

@@ -18,6 +18,8 @@
 #include "calendarui/EVMiniMonthView.h"
 #include "core/HTNotifications.h"
 #include "notificationcenter/HTTodayTableFooterView.h"
+#include "notificationcenter/HTAttributionWrapperViewController.h"
+#include "notificationcenter/HTWidgetSectionInfo.h"
 #include "notificationcenter/HTTodayTableHeaderView.h"
 #include "notificationcenter/HTTodayViewSettingsViewController.h"
 #include "notificationui/NZSnippetDatum.h"
@@ -276,7 +278,12 @@ void HTTodayViewController::viewDidLoad()
     HTWidgetHandlingNCColumnViewController::viewDidLoad();
     header_ = HTTodayTableHeaderView::make();
     ncTableViewController()->tableView()->setTableHeaderView(header_);
+    auto tableController = ncTableViewController();
+    attributionViewController_ = HTAttributionWrapperViewController::make();
+    attributionViewController_->setWidgetDelegate(std::dynamic_pointer_cast<HTWidgetViewControllerDelegate>(shared_from_this()));
+    tableController->addChildViewController(attributionViewController_);
     footer_ = HTTodayTableFooterView::make(FNRect::make(0, 0, 0, 0));
+    footer_->setAttributionViewController(attributionViewController_);
     std::weak_ptr<HTTodayViewController> weak = std::static_pointer_cast<HTTodayViewController>(shared_from_this());
     footer_->addTargetAction(shared_from_this(), [weak](const std::shared_ptr<PWControl>& sender) {
         if (auto column = weak.lock())
@@ -287,6 +294,7 @@ void HTTodayViewController::viewDidLoad()
     const FNSize size = footer_->sizeThatFits({width, 1000});
     footer_->setFrame(FNRect::make(0, 0, width, size.height));
     table->setTableFooterView(footer_);
+    attributionViewController_->didMoveToParentViewController(tableController);
     // Today's date header and footer scroll with its rows.
     table->_setHeaderAndFooterViewsFloat(false);
 }
@@ -341,10 +349,71 @@ void HTTodayViewController::updateTableFooter()
     if (!footer_)
         return;
     const auto table = ncTableViewController()->tableView();
+    footer_->setLayoutMode(layoutMode());
+    std::vector<std::string> identifiers;
+    for (const auto& item : _orderedEnabledInterfaceItems())
+        identifiers.push_back(item->identifier());
+    footer_->setVisibleWidgetsIDs(identifiers);
     const double before = footer_->frame().size.height;
     const FNSize size = footer_->sizeThatFits({table->bounds().size.width, 1000});
     if (size.height != before)
         table->tableFooterHeightDidChangeToHeight(size.height);
+}
+
+std::vector<std::shared_ptr<HTInterfaceItemInfo>> HTTodayViewController::_orderedEnabledInterfaceItems() const
+{
+    std::vector<std::shared_ptr<HTInterfaceItemInfo>> items;
+    auto asked = _todayViewControllerDelegate();
+    if (!asked)
+        return items;
+    const auto add = [&](const std::shared_ptr<HTInterfaceItemInfo>& item) {
+        if (item && !item->identifier().empty() && _isElementWithIdentifierEnabled(item->identifier()))
+            items.push_back(item);
+    };
+    add(asked->todaySectionInfoForTodayViewController(*this));
+    add(asked->todayViewControllerChildSectionInfoForIdentifier(*this, kTrafficConditionsIdentifier));
+    for (const auto& section : ncTableViewController()->orderedSections())
+        if (std::dynamic_pointer_cast<HTWidgetSectionInfo>(section))
+            add(section);
+    add(asked->tomorrowSectionInfoForTodayViewController(*this));
+    _sortInterfaceItems(items);
+    return items;
+}
+
+void HTTodayViewController::didReorderInterfaceItemsInGroup(const std::vector<std::shared_ptr<HTInterfaceItemInfo>>& items,
+                                                            const std::string& group)
+{
+    HTWidgetHandlingNCColumnViewController::didReorderInterfaceItemsInGroup(items, group);
+    auto asked = _todayViewControllerDelegate();
+    if (!asked)
+        return;
+    const auto today = asked->todaySectionInfoForTodayViewController(*this);
+    if (_isElementWithIdentifierEnabled(HTSNotificationCenterTodaySectionIdentifier)) {
+        for (const auto& identifier : asked->childSectionIdentifiersForTodayViewController(*this)) {
+            const auto child = asked->todayViewControllerChildSectionInfoForIdentifier(*this, identifier);
+            if (!child)
+                continue;
+            const bool listed = std::any_of(items.begin(), items.end(), [&child](const auto& item) {
+                return item && item->identifier() == child->identifier();
+            });
+            for (const auto& datum : asked->todayViewControllerSnippetsForChildSectionWithIdentifier(*this, identifier)) {
+                if (!datum)
+                    continue;
+                if (!listed) {
+                    if (auto row = _snippetRowInfoWithIdentifierInSection(datum->datumIdentifier(), today))
+                        ncTableViewController()->removeRowInSection(row, today);
+                    continue;
+                }
+                if (auto row = interfaceItemForDatumFromDataSourceWithIdentifier(datum, HTSNotificationCenterTodaySectionIdentifier))
+                    _insertSnippetIfPossibleInSection(row, today, todaySnippetIdentifierOrder_);
+            }
+        }
+    } else {
+        _removeSnippetSectionIfPossible(today);
+    }
+    if (!_isElementWithIdentifierEnabled(HTSNotificationCenterTomorrowSectionIdentifier))
+        _removeSnippetSectionIfPossible(asked->tomorrowSectionInfoForTodayViewController(*this));
+    _visibleContentDidChange();
 }
 
 void HTTodayViewController::scrollViewDidScroll(const std::shared_ptr<PWScrollView>& scrollView)

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+class HTAttributionWrapperViewController;
 class HTSnippetRowInfo;
 class HTSnippetSectionInfo;
 class HTTodayTableFooterView;
@@ -32,6 +33,19 @@ public:
     {
         return nullptr;
     }
+    // The child sections (traffic conditions) whose snippets show inside the Today section, and
+    // the snippets each has delivered, oldest first.
+    virtual std::vector<std::string> childSectionIdentifiersForTodayViewController(const HTTodayViewController&) { return {}; }
+    virtual std::shared_ptr<HTSnippetSectionInfo> todayViewControllerChildSectionInfoForIdentifier(const HTTodayViewController&,
+                                                                                                 const std::string&)
+    {
+        return nullptr;
+    }
+    virtual std::vector<std::shared_ptr<NZSnippetDatum>> todayViewControllerSnippetsForChildSectionWithIdentifier(const HTTodayViewController&,
+                                                                                                                 const std::string&)
+    {
+        return {};
+    }
 };
 
 // The Today page of the notification centre: the widget column of the Today group, with the
@@ -45,6 +59,8 @@ public:
     static constexpr const char* kTomorrowOrderResource = "DefaultTomorrowSnippetBulletinOrder";
     // Posted (no object) each time the page will appear.
     static constexpr const char* kWillAppearNotification = "HTNotificationCenterTodayWillAppear";
+    // The child section whose snippets show inside the Today section.
+    static constexpr const char* kTrafficConditionsIdentifier = "com.varnel.Waymark";
 
     HTTodayViewController();
     ~HTTodayViewController() override;
@@ -86,6 +102,11 @@ public:
     // The footer under the table, with the edit button; none before the view loads.
     const std::shared_ptr<HTTodayTableFooterView>& todayTableFooterView() const { return footer_; }
     void updateTableFooter();
+    // The footer's attribution area; none before the view loads.
+    const std::shared_ptr<HTAttributionWrapperViewController>& attributionViewController() const { return attributionViewController_; }
+    // Today, traffic conditions, the enabled widgets and Tomorrow, those enabled and there, in the
+    // column's order.
+    std::vector<std::shared_ptr<HTInterfaceItemInfo>> _orderedEnabledInterfaceItems() const;
     // Presents the edit screen over the delegate's presentation context, when the delegate also
     // answers the edit screen.
     void widgetsEditButtonTapped(const std::shared_ptr<PWControl>& sender);
@@ -104,6 +125,10 @@ public:
     // PWScrollViewDelegate: the delegate hears on every scroll of the column's table whether its
     // content runs under the date's visible top.
     void scrollViewDidScroll(const std::shared_ptr<PWScrollView>& scrollView) override;
+
+    // After an edit: as the base, then the child sections' snippets come into the Today section or
+    // leave it as the items name them, and a disabled Today or Tomorrow section goes with its rows.
+    void didReorderInterfaceItemsInGroup(const std::vector<std::shared_ptr<HTInterfaceItemInfo>>& items, const std::string& group) override;
 
     // HTNCColumnViewController: the footer follows the new-widgets count and the lock state.
     void init() override;
@@ -126,6 +151,7 @@ private:
     std::shared_ptr<HTTodayTableHeaderView> header_;
     int overlayCalendarToken_ = 0;
     std::shared_ptr<HTTodayTableFooterView> footer_;
+    std::shared_ptr<HTAttributionWrapperViewController> attributionViewController_;
     std::vector<std::string> todaySnippetIdentifierOrder_;
     std::vector<std::string> tomorrowSnippetIdentifierOrder_;
 };

@@ -113,7 +113,7 @@ void HTTodayViewSettingsViewController::makeWithSettingsViewControllerDelegateCo
 
 void HTTodayViewSettingsViewController::_buildNavigation()
 {
-    title_ = htTodaySettingsString(groupIDs_.size() < 2 ? "NOTIFICATION_CENTER_MODE_TODAY" : "TODAY_EDIT_TITLE");
+    setTitle(htTodaySettingsString(groupIDs_.size() < 2 ? "NOTIFICATION_CENTER_MODE_TODAY" : "TODAY_EDIT_TITLE"));
     std::weak_ptr<HTTodayViewSettingsViewController> weak = std::static_pointer_cast<HTTodayViewSettingsViewController>(shared_from_this());
     cancelItem_ = PWBarButtonItem::withBarButtonSystemItemAction(PWBarButtonSystemItem::Cancel, [weak] {
         if (auto screen = weak.lock())
@@ -126,9 +126,10 @@ void HTTodayViewSettingsViewController::_buildNavigation()
     tableViewController_ = std::make_shared<PWTableViewController>();
     tableView_ = tableViewController_->tableView();
     tableView_->setEditing(true);
-    navigationController_ = PWNavigationController::initWithRootViewController(tableViewController_, title_);
-    navigationController_->navigationItem()->setLeftBarButtonItem(cancelItem_);
-    navigationController_->navigationItem()->setRightBarButtonItem(doneItem_);
+    tableViewController_->setTitle(title());
+    tableViewController_->navigationItem()->setLeftBarButtonItem(cancelItem_);
+    tableViewController_->navigationItem()->setRightBarButtonItem(doneItem_);
+    navigationController_ = PWNavigationController::initWithRootViewController(tableViewController_);
     addChildViewController(navigationController_);
     FNNotificationCenter::defaultCenter()->addObserverForName(weak, HTNotificationCenterControllerWillDismissNotification, nullptr,
                                                               nullptr, [weak](const auto&) {

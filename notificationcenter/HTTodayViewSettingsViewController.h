@@ -98,7 +98,6 @@ public:
     const Items& enabledWidgetItems() const { return enabledWidgetItems_; }
     const Items& disabledItems() const { return disabledItems_; }
     bool waymarkIsAvailable() const { return waymarkIsAvailable_; }
-    std::string title() const { return title_; }
 
     // The panel that holds the bar and the table (the whole view on a phone).
     std::shared_ptr<PWView> navigationView() const;
@@ -171,7 +170,6 @@ private:
     bool waymarkIsAvailable_ = false;
     bool dismissing_ = false;
     bool insetRaised_ = false;
-    std::string title_;
     std::shared_ptr<_PWBackdropView> backgroundView_;
     // The bar with Cancel and Done over the table, whose controller is its one page.
     std::shared_ptr<PWNavigationController> navigationController_;

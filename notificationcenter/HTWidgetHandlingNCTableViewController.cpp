@@ -246,6 +246,12 @@ void HTWidgetHandlingNCTableViewController::scrollViewDidEndDecelerating(const s
     _updateWidgetViewState();
 }
 
+void HTWidgetHandlingNCTableViewController::scrollViewDidScrollToTop(const std::shared_ptr<PWScrollView>& scrollView)
+{
+    HTNCTableViewController::scrollViewDidScrollToTop(scrollView);
+    _updateWidgetViewState();
+}
+
 void HTWidgetHandlingNCTableViewController::_updateWidgetViewState()
 {
     const auto visible = visibleWidgetIDs();

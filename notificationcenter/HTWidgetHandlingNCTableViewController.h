@@ -64,6 +64,7 @@ public:
     void scrollViewWillBeginDragging(const std::shared_ptr<PWScrollView>& scrollView) override;
     void scrollViewDidEndDraggingWillDecelerate(const std::shared_ptr<PWScrollView>& scrollView, bool decelerate) override;
     void scrollViewDidEndDecelerating(const std::shared_ptr<PWScrollView>& scrollView) override;
+    void scrollViewDidScrollToTop(const std::shared_ptr<PWScrollView>& scrollView) override;
 
 protected:
     void addChildRowIfPossible(const std::shared_ptr<HTRowInfo>& row) override;

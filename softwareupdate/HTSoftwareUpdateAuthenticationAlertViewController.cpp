@@ -70,19 +70,20 @@ std::shared_ptr<PWNavigationController> htSoftwareUpdateTermsController(const st
     content->setBackgroundColor(PWColor::colorWithWhiteAlpha(1.0, 1.0));
     auto textView = std::make_shared<PWTextView>();
     textView->setFont(PWFont::systemFontOfSize(13));
-    textView->setText(text);
+    textView->setHTMLContent(text);
     textView->setEditable(false);
     textView->setTextContainerInset({8, 12, 8, 12});
     content->addSubview(textView);
     content->textView = textView;
     page->setView(content);
-    auto controller = PWNavigationController::initWithRootViewController(page, HTAlertItem::localizedString("SOFTWARE_UPDATE_TERMS_AND_CONDITIONS"));
+    page->setTitle(HTAlertItem::localizedString("SOFTWARE_UPDATE_TERMS_AND_CONDITIONS"));
+    auto controller = PWNavigationController::initWithRootViewController(page);
     const std::string disagreeTitle = HTAlertItem::localizedString("SOFTWARE_UPDATE_TERMS_AND_CONDITIONS_DISAGREE");
     const std::string agreeTitle = HTAlertItem::localizedString("SOFTWARE_UPDATE_TERMS_AND_CONDITIONS_AGREE");
     if (HTDeviceIsTablet()) {
-        controller->navigationItem()->setLeftBarButtonItem(
+        page->navigationItem()->setLeftBarButtonItem(
             std::make_shared<PWBarButtonItem>(disagreeTitle, PWBarButtonItemStyle::Plain, std::move(disagree)));
-        controller->navigationItem()->setRightBarButtonItem(
+        page->navigationItem()->setRightBarButtonItem(
             std::make_shared<PWBarButtonItem>(agreeTitle, PWBarButtonItemStyle::Plain, std::move(agree)));
         return controller;
     }

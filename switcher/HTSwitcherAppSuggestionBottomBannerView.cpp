@@ -169,10 +169,10 @@ void HTSwitcherAppSuggestionBottomBannerView::_createIconViewForSuggestion()
     iconView_ = std::make_shared<HTSlideUpAppGrabberView>(false, false);
     if (vesper) {
         auto image = PWImage::imageNamedInBundle(singleLine ? "vesper-suggestion-landscape" : "vesper-suggestion", FNBundle::mainBundle());
-        iconView_->setGrabberImage(image ? image->_flatImageWithColor(PWColor::colorWithWhiteAlpha(1, 1)) : nullptr);
-    } else if (auto icons = HTIconController::sharedInstance()->model()) {
-        if (auto icon = icons->applicationIconForBundleIdentifier(*bundleIdentifier))
-            iconView_->setGrabberImage(icon->getIconImage(singleLine ? 5 : 0));
+        iconView_->setAppStyleGrabberImage(image ? image->_flatImageWithColor(PWColor::colorWithWhiteAlpha(1, 1)) : nullptr);
+    } else {
+        iconView_->setGrabberImageFromApp(HTApplicationController::sharedInstance()->applicationWithBundleIdentifier(*bundleIdentifier),
+                                          singleLine ? 5 : 0);
     }
     const double side = singleLine ? 20 : 29;
     iconView_->setBounds(FNRect::make(0, 0, side, side));

@@ -359,8 +359,9 @@ void HTSwitcherAppSuggestionViewController::_finishPresentationOrDismissalForPro
     auto animation = std::make_shared<_PWDynamicValueAnimation>(progress, velocity / height,
                                                                 PWDynamicAnimationUnitSizeTranslation / height);
     std::vector<_PWDynamicAnimationActiveValue> values;
-    // Caught at the target: the page never overshoots the top, nor the banner sinks below its rest.
-    values.push_back({target, target > progress ? _PWDynamicAnimationActiveValue::UpperBoundary : _PWDynamicAnimationActiveValue::LowerBoundary, 0});
+    // Going up the page is caught at the top; falling back it slows into the banner's rest.
+    if (target > progress)
+        values.push_back({target, _PWDynamicAnimationActiveValue::UpperBoundary, 0});
     values.push_back({target, _PWDynamicAnimationActiveValue::Pull, 0.3});
     animation->setActiveValues(std::move(values));
     animation->setFriction(0);

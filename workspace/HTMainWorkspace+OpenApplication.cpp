@@ -18,6 +18,7 @@
 #include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNQueue.h"
+#include "hearthservices/HTSLocalNotificationArchiving.h"
 #include "hearthservices/HTSOpenApplicationOptions.h"
 #include "hearthuiservices/HTUICommon.h"
 #include "homescreen/HTIconController.h"
@@ -25,6 +26,7 @@
 #include "iconmodel/HTIconModel.h"
 #include "keelson/KLSOpenApplicationOptions.h"
 #include "layout/HTLayoutState.h"
+#include "localnotifications/UESNotificationScheduler.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenActionContext.h"
 #include "lockscreen/HTLockScreenManager.h"
@@ -35,12 +37,14 @@
 #include "stagehand/SHApplicationProcess.h"
 #include "stagehand/SHProcessHandle.h"
 #include "stagehand/SHProcessManager.h"
+#include "stagehand/SHScene.h"
 #include "stagehand/SHSOpenApplicationOptions.h"
 #include "stagehand/SHWorkspaceEvent.h"
 #include "stagehand/SHWorkspaceEventQueue.h"
 #include "stagehand/SHWorkspaceLogger.h"
 #include "toolkit/PWAction.h"
 #include "toolkit/PWApplicationSceneTransitionContext.h"
+#include "usernotifications/UEUserNotificationServer.h"
 #include "workspace/HTExtensionPointHandler.h"
 #include "workspace/HTMainWorkspaceTransitionRequest.h"
 #include "workspace/HTMainWorkspaceTransitionSource.h"
@@ -59,19 +63,14 @@ namespace {
 // Posted once an application says it has handled the notification action it was woken for.
 constexpr const char* kHTApplicationFinishedBackgroundNotificationAction = "HTApplicationFinishedBackgroundNotificationAction";
 
-// The shell's own main scene takes the actions a request without an application sends: it opens
-// the URL of an open-URL action; it has no handler for any other kind, which it logs.
-void sendActionsToShellMainScene(const std::vector<std::shared_ptr<PWAction>>& actions)
+// The answer that a notification action was handled, for whoever waits on the application.
+void postFinishedBackgroundNotificationAction(const std::string& bundleIdentifier)
 {
-    for (const auto& action : actions) {
-        auto openURL = std::dynamic_pointer_cast<PWOpenURLAction>(action);
-        if (!openURL) {
-            FNLog("The shell has no handler for %@", action);
-            continue;
-        }
-        if (auto application = HTWorkspaceApplicationForURLWithActivationURL(openURL->url()))
-            HTWorkspaceActivateApplication(application);
-    }
+    FNQueue::main()->async([bundleIdentifier] {
+        FNNotificationCenter::defaultCenter()->postNotificationName(
+            kHTApplicationFinishedBackgroundNotificationAction, nullptr,
+            FNValue::dictionary({{kHTNotificationKeyDisplayIdentifier, bundleIdentifier}}));
+    });
 }
 
 } // namespace
@@ -472,22 +471,31 @@ void HTMainWorkspace::_handleOpenApplicationRequestOptionsOriginWithResult(const
         actions.push_back(std::make_shared<PWHandleBackgroundURLSessionAction>(*urlSession));
     const auto notificationAction = stringOption(working, SHSOpenApplicationOptionKeyNotificationAction);
     const FNValue remoteNotification = dictionaryOption(working, SHSOpenApplicationOptionKeyRemoteNotification);
-    if (remoteNotification.count() > 0) {
-        if (notificationAction) {
-            // The application says when it has handled the action the user chose.
-            const std::string finished = bundleIdentifier.value_or("");
+    std::shared_ptr<UESLocalNotification> localNotification;
+    if (const FNData* archived = working[SHSOpenApplicationOptionKeyLocalNotification].asData())
+        localNotification = HTSLocalNotificationWhitelistedUnarchiveFromData(*archived);
+    const std::string finished = bundleIdentifier.value_or("");
+    // A region's notification needs the user's leave to watch regions.
+    const bool regionTriggered = localNotification && localNotification->isTriggeredByRegion();
+    const bool deliverLocal = localNotification && (!regionTriggered || UEIsAuthorizedForRegionMonitoring(finished));
+    const FNValue userResponse = payloadOptions[SHSOpenApplicationOptionKeyNotificationActionResponse];
+    if (notificationAction) {
+        // The application says when it has handled the action the user chose.
+        if (remoteNotification.count() > 0)
             actions.push_back(std::make_shared<PWHandleRemoteNotificationAction>(
-                remoteNotification, *notificationAction, payloadOptions[SHSOpenApplicationOptionKeyNotificationActionResponse],
-                [finished](const std::shared_ptr<FNObject>&) {
-                    FNQueue::main()->async([finished] {
-                        FNNotificationCenter::defaultCenter()->postNotificationName(
-                            kHTApplicationFinishedBackgroundNotificationAction, nullptr,
-                            FNValue::dictionary({{kHTNotificationKeyDisplayIdentifier, finished}}));
-                    });
+                remoteNotification, *notificationAction, userResponse,
+                [finished](const std::shared_ptr<FNObject>&) { postFinishedBackgroundNotificationAction(finished); }));
+        if (deliverLocal)
+            actions.push_back(std::make_shared<PWHandleLocalNotificationAction>(
+                localNotification, *notificationAction, userResponse, [finished, regionTriggered](const std::shared_ptr<FNObject>&) {
+                    if (regionTriggered)
+                        UETriggerLocationArrow(finished);
+                    postFinishedBackgroundNotificationAction(finished);
                 }));
-        } else {
-            actions.push_back(std::make_shared<PWHandleRemoteNotificationAction>(remoteNotification, nullptr));
-        }
+    } else if (remoteNotification.count() > 0) {
+        actions.push_back(std::make_shared<PWHandleRemoteNotificationAction>(remoteNotification, nullptr));
+    } else if (deliverLocal) {
+        actions.push_back(std::make_shared<PWHandleLocalNotificationAction>(localNotification, nullptr));
     }
     if (payloadURL)
         actions.push_back(std::make_shared<PWOpenURLAction>(*payloadURL));
@@ -553,7 +561,8 @@ void HTMainWorkspace::_handleOpenApplicationRequestOptionsOriginWithResult(const
 
     if (!application) {
         if (!actions.empty()) {
-            sendActionsToShellMainScene(actions);
+            if (auto shell = Hearth::sharedApplicationIfExists(); shell && shell->_mainScene())
+                shell->_mainScene()->sendActions(actions);
             answer(HTActivationResultSuccess);
         } else if (launchedExtension) {
             answer(HTActivationResultSuccess);

@@ -1,5 +1,7 @@
 #include "workspace/HTWorkspaceEntity.h"
 
+#include "core/Hearth.h"
+
 #include "foundation/FNFormat.h"
 #include "groundwork/GWMutableSettings.h"
 #include "foundation/FNAssert.h"
@@ -186,6 +188,12 @@ std::string HTWorkspaceEntity::description() const
 {
     return FNFormat("<%@: %p; ID = %@; layoutRole = %@>", className(), static_cast<const void*>(this),
                     identifier_.value_or("(null)"), HTLayoutRoleDescription(layoutRole_).value_or("(null)"));
+}
+
+int HTWorkspaceHomeScreenEntity::_mainDisplayPreferredInterfaceOrientation() const
+{
+    auto shell = Hearth::sharedApplicationIfExists();
+    return shell ? shell->interfaceOrientationForCurrentDeviceOrientation() : 0;
 }
 
 int HTWorkspaceEntity::preferredInterfaceOrientationOnDisplay(const std::shared_ptr<SHSDisplay>& display) const

@@ -112,6 +112,10 @@ public:
     HTWorkspaceHomeScreenEntity() { setIdentifier(kHTWorkspaceHomeScreenEntityIdentifier); }
     static std::shared_ptr<HTWorkspaceHomeScreenEntity> entity() { return std::make_shared<HTWorkspaceHomeScreenEntity>(); }
     bool isHomeScreenEntity() const override { return true; }
+    // The home screen wants the orientation the device's own orientation gives it; nothing can
+    // set another.
+    int _mainDisplayPreferredInterfaceOrientation() const override;
+    void _setMainDisplayPreferredInterfaceOrientation(int) override {}
 
 protected:
     std::shared_ptr<HTWorkspaceEntity> _newInstance() const override { return entity(); }

@@ -222,6 +222,8 @@ void HTFolderIconImageView::layoutSubviews()
     backgroundView_->setCenter(middle);
     if (accessibilityBackgroundView_)
         accessibilityBackgroundView_->setCenter(middle);
+    if (crossfadeScalingView_)
+        crossfadeScalingView_->setCenter(middle);
     const FNSize clip = _interiorGridSizeClipRect();
     const FNSize spacing = HTIconGridImage::cellSpacing();
     leftWrapperView_->setFrame(FNRect{{0, 0}, clip});
@@ -491,11 +493,21 @@ std::shared_ptr<PWImage> HTFolderIconImageView::darkeningOverlayImage()
 void HTFolderIconImageView::prepareToCrossfadeWithFloatyFolderViewAllowFolderInteraction(
     const std::shared_ptr<HTFloatyFolderView>& view, bool allowFolderInteraction)
 {
-    // The floating folder keeps its scaling view: the folder zoom moves it over the icon itself.
     _installPartsIfNeeded();
     animating_ = true;
     setUserInteractionEnabled(allowFolderInteraction);
     crossfadeFolderView_ = view;
+    if (view) {
+        // The open folder's pages and plate ride inside the icon, shrunk to its picture, so the
+        // zoom that grows the icon to the folder's size shows them at their own size at its end.
+        crossfadeScalingView_ = view->borrowScalingView();
+        insertSubviewAboveSubview(crossfadeScalingView_,
+                                  accessibilityBackgroundView_ ? accessibilityBackgroundView_ : backgroundView_);
+        const FNRect visible = visibleBounds();
+        const FNSize size = crossfadeScalingView_->bounds().size;
+        crossfadeScalingView_->setTransform(FNAffineTransform::scale(size.width > 0 ? visible.size.width / size.width : 1,
+                                                                     size.height > 0 ? visible.size.height / size.height : 1));
+    }
     setFloatyFolderCrossfadeFraction(0);
     setNeedsLayout();
     layoutIfNeeded();
@@ -517,8 +529,14 @@ void HTFolderIconImageView::cleanupAfterFloatyFolderCrossfade()
     backgroundView_->setAlpha(1);
     setOverlayAlpha(1);
     crossfadeFraction_ = 0;
-    if (crossfadeFolderView_)
+    if (crossfadeScalingView_)
+        crossfadeScalingView_->setTransform(FNAffineTransform::identity());
+    if (crossfadeFolderView_) {
         crossfadeFolderView_->setBackgroundAlpha(1);
+        if (crossfadeScalingView_)
+            crossfadeFolderView_->returnScalingView();
+    }
+    crossfadeScalingView_.reset();
     crossfadeFolderView_.reset();
 }
 

@@ -45,7 +45,8 @@ private:
 // container, one page of mini icons. It has no picture of its own. Pages slide sideways and rows
 // scroll by moving a container's bounds and a contents rect, never by redrawing; a grey plate
 // replaces the background while increase contrast is on; while the folder opens or closes its
-// background crossfades into the floating folder's plate. Main thread only.
+// background crossfades into the floating folder's plate, whose scaling view it carries. Main thread
+// only.
 class HTFolderIconImageView : public HTIconImageView,
                               public HTFolderIconObserver,
                               public HTIconBlurryBackgroundViewObserver {
@@ -102,6 +103,8 @@ public:
     void cleanupAfterFloatyFolderCrossfade();
     double floatyFolderCrossfadeFraction() const { return crossfadeFraction_; }
     const std::shared_ptr<HTFloatyFolderView>& crossfadeFolderView() const { return crossfadeFolderView_; }
+    // The floating folder's scaling view while it is lent to the crossfade.
+    const std::shared_ptr<PWView>& crossfadeScalingView() const { return crossfadeScalingView_; }
 
     // What the mini grid shows now.
     const std::vector<std::shared_ptr<_HTFolderPageElement>>& pageElements() const { return pageElements_; }
@@ -143,6 +146,7 @@ private:
     std::vector<std::shared_ptr<_HTFolderPageElement>> pageElements_;
     std::size_t currentPageIndex_ = 0;
     std::shared_ptr<HTFloatyFolderView> crossfadeFolderView_;
+    std::shared_ptr<PWView> crossfadeScalingView_;
     bool animating_ = false;
     bool partsInstalled_ = false;
     double gridImageAlpha_ = 1;

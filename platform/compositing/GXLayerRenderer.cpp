@@ -125,17 +125,32 @@ void paintBackdrop(Painting& painting, const GXRenderNode& node, GXContext& cont
         context.clipToRoundedRect(node.bounds, node.cornerRadius);
     else
         context.clipToRect(node.bounds);
+    const GXBackdrop& look = *node.backdrop;
     if (painting.pictures) {
         const auto& picture = backdropPicture(painting, node);
         if (picture.image) {
+            if (look.filterMask)
+                context.beginTransparencyLayer();
             context.save();
             context.concatTransform(inverted(painting.toFrame));
             context.drawImage(*picture.image, picture.area);
             context.restore();
+            if (look.filterMask) {
+                context.drawImage(*look.filterMask, node.bounds, GXBlendMode::DestinationIn);
+                context.endTransparencyLayer(1);
+            }
         }
     }
-    for (const GXColor& tint : node.backdrop->tints)
-        context.fillRect(node.bounds, tint);
+    for (const GXBackdropTint& tint : look.tints) {
+        if (!tint.mask) {
+            context.fillRect(node.bounds, tint.color);
+            continue;
+        }
+        context.beginTransparencyLayer();
+        context.fillRect(node.bounds, tint.color);
+        context.drawImage(*tint.mask, node.bounds, GXBlendMode::DestinationIn);
+        context.endTransparencyLayer(1);
+    }
     context.restore();
 }
 
@@ -160,6 +175,23 @@ FNAffineTransform childrenPlacement(const GXRenderNode& node)
     return FNAffineTransform::translation(-anchor.x, -anchor.y)
         .concatenating(node.sublayerTransform)
         .concatenating(FNAffineTransform::translation(anchor.x, anchor.y));
+}
+
+// Where the node's contents go in its bounds: the shown part of them, placed by the gravity.
+FNRect contentsPlacement(const GXRenderNode& node)
+{
+    if (!node.contents || node.contentsGravity == GXContentsGravity::Resize)
+        return node.bounds;
+    const FNSize size = node.contents->size();
+    return GXContentsRectForGravity(node.contentsGravity,
+                                    {size.width * node.contentsRect.width(), size.height * node.contentsRect.height()},
+                                    node.bounds);
+}
+
+FNRect unionRect(const FNRect& one, const FNRect& other)
+{
+    const double x0 = std::min(one.minX(), other.minX()), y0 = std::min(one.minY(), other.minY());
+    return FNRect::make(x0, y0, std::max(one.maxX(), other.maxX()) - x0, std::max(one.maxY(), other.maxY()) - y0);
 }
 
 bool isShown(const GXRenderNode& node)
@@ -189,14 +221,15 @@ FNRect paintedExtent(const GXRenderNode& node)
     // A warped node's picture is its bounds' picture, moved about inside them.
     if (node.clipsToBounds || node.mask || isWarped(node))
         return extent;
+    // Contents filling past the bounds (an aspect fill, a picture against a corner) show past them.
+    if (node.contents)
+        extent = unionRect(extent, contentsPlacement(node));
     const FNAffineTransform inside = childrenPlacement(node);
     for (const GXRenderNode& child : node.children) {
         if (!isShown(child))
             continue;
         const FNRect reach = placementInParent(child).concatenating(inside).apply(paintedExtent(child));
-        const double x0 = std::min(extent.minX(), reach.minX()), y0 = std::min(extent.minY(), reach.minY());
-        extent = FNRect::make(x0, y0, std::max(extent.maxX(), reach.maxX()) - x0,
-                              std::max(extent.maxY(), reach.maxY()) - y0);
+        extent = unionRect(extent, reach);
     }
     return extent;
 }
@@ -241,10 +274,24 @@ bool isParallelogram(FNPoint p0, FNPoint p1, FNPoint p2, FNPoint p3)
     return std::fabs(p0.x + p2.x - p1.x - p3.x) < 1e-9 && std::fabs(p0.y + p2.y - p1.y - p3.y) < 1e-9;
 }
 
-FNPoint bilinear(const std::array<FNPoint, 4>& corners, double u, double v)
+// A point of a face between its corners (in order around it), each corner pulling as hard as its
+// weight: equal weights give the plain bilinear blend, a heavier corner draws the inside towards
+// itself. Weights are taken relative to the heaviest (so the largest finite ones stay finite);
+// none above zero counts as equal.
+FNPoint weightedBilinear(const std::array<FNPoint, 4>& corners, const std::array<double, 4>& weights, double u, double v)
 {
-    const auto mix = [](FNPoint a, FNPoint b, double t) { return FNPoint{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; };
-    return mix(mix(corners[0], corners[1], u), mix(corners[3], corners[2], u), v);
+    const std::array<double, 4> blend = {(1 - u) * (1 - v), u * (1 - v), u * v, (1 - u) * v};
+    const double heaviest = *std::max_element(weights.begin(), weights.end());
+    double x = 0, y = 0, total = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const double share = blend[i] * (heaviest > 0 ? std::max(weights[i], 0.0) / heaviest : 1);
+        x += corners[i].x * share;
+        y += corners[i].y * share;
+        total += share;
+    }
+    if (total <= 0)
+        return weightedBilinear(corners, {1, 1, 1, 1}, u, v);
+    return {x / total, y / total};
 }
 
 // Paints a node through its mesh: its own picture first, then each face of it where it goes. A
@@ -269,7 +316,8 @@ void paintWarpedNode(Painting& painting, const GXRenderNode& node, GXContext& co
         const FNRect to = faceRect(corners, true);
         if (from.width() <= 0 || from.height() <= 0 || to.width() <= 0 || to.height() <= 0)
             continue;
-        if (isStretchedRectangle(corners, from, to)) {
+        const bool evenCorners = std::all_of(face.weights.begin(), face.weights.end(), [&](float w) { return w == face.weights[0]; });
+        if (evenCorners && isStretchedRectangle(corners, from, to)) {
             context.drawImagePart(*picture, from,
                                   FNRect::make(bounds.minX() + to.minX() * bounds.width(), bounds.minY() + to.minY() * bounds.height(),
                                                to.width() * bounds.width(), to.height() * bounds.height()));
@@ -281,18 +329,23 @@ void paintWarpedNode(Painting& painting, const GXRenderNode& node, GXContext& co
             destination[corner] = {bounds.minX() + corners[corner].toX * bounds.width(),
                                    bounds.minY() + corners[corner].toY * bounds.height()};
         }
-        const int cells = isParallelogram(source[0], source[1], source[2], source[3]) &&
-                                  isParallelogram(destination[0], destination[1], destination[2], destination[3])
-                              ? 1
-                              : 8;
+        const std::array<double, 4> weights = {face.weights[0], face.weights[1], face.weights[2], face.weights[3]};
+        // A face that is a parallelogram both ways under even weights is one affine map; any
+        // other is drawn as a grid of small ones, finer for each subdivision step asked.
+        const bool flat = evenCorners && isParallelogram(source[0], source[1], source[2], source[3]) &&
+                          isParallelogram(destination[0], destination[1], destination[2], destination[3]);
+        const int cells = flat ? 1 : 8 * static_cast<int>(std::min<std::size_t>(mesh.subdivisionSteps() + 1, 8));
+        const std::array<double, 4> even = {1, 1, 1, 1};
         for (int row = 0; row < cells; ++row)
             for (int column = 0; column < cells; ++column) {
                 const double u0 = double(column) / cells, u1 = double(column + 1) / cells;
                 const double v0 = double(row) / cells, v1 = double(row + 1) / cells;
-                const std::array<FNPoint, 4> cellFrom = {bilinear(source, u0, v0), bilinear(source, u1, v0),
-                                                         bilinear(source, u1, v1), bilinear(source, u0, v1)};
-                const std::array<FNPoint, 4> cellTo = {bilinear(destination, u0, v0), bilinear(destination, u1, v0),
-                                                       bilinear(destination, u1, v1), bilinear(destination, u0, v1)};
+                // The picture is read evenly; the weights bend where it goes.
+                const std::array<FNPoint, 4> cellFrom = {weightedBilinear(source, even, u0, v0), weightedBilinear(source, even, u1, v0),
+                                                         weightedBilinear(source, even, u1, v1), weightedBilinear(source, even, u0, v1)};
+                const std::array<FNPoint, 4> cellTo = {
+                    weightedBilinear(destination, weights, u0, v0), weightedBilinear(destination, weights, u1, v0),
+                    weightedBilinear(destination, weights, u1, v1), weightedBilinear(destination, weights, u0, v1)};
                 context.drawImageTriangle(*picture, {cellFrom[0], cellFrom[1], cellFrom[2]}, {cellTo[0], cellTo[1], cellTo[2]});
                 context.drawImageTriangle(*picture, {cellFrom[0], cellFrom[2], cellFrom[3]}, {cellTo[0], cellTo[2], cellTo[3]});
             }
@@ -427,9 +480,9 @@ void paintNode(Painting& painting, const GXRenderNode& node, GXContext& context)
         context.fillRect(node.bounds, *node.backgroundColor);
     const bool stretches = node.contentsCenter != FNRect::make(0, 0, 1, 1);
     if (node.contents && stretches && node.contentsRect == FNRect::make(0, 0, 1, 1))
-        drawStretchedContents(*node.contents, node.contentsCenter, node.bounds, context);
+        drawStretchedContents(*node.contents, node.contentsCenter, contentsPlacement(node), context);
     else if (node.contents)
-        context.drawImagePart(*node.contents, node.contentsRect, node.bounds);
+        context.drawImagePart(*node.contents, node.contentsRect, contentsPlacement(node));
     if (node.sublayerTransform.isIdentity()) {
         for (const GXRenderNode& child : node.children)
             paintChild(painting, child, context);

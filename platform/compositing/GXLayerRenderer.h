@@ -1,5 +1,6 @@
 #pragma once
 
+#include "compositing/GXContentsGravity.h"
 #include "compositing/GXContext.h"
 #include "compositing/GXImage.h"
 
@@ -9,16 +10,26 @@
 
 class LYMutableMeshTransform;
 
+// A colour a backdrop lays over its blur; with a mask, only where the mask's alpha (stretched over
+// the backdrop's bounds) covers.
+struct GXBackdropTint {
+    GXBackdropTint(GXColor color, std::shared_ptr<GXImage> mask = nullptr) : color(color), mask(std::move(mask)) {}
+    GXColor color;
+    std::shared_ptr<GXImage> mask;
+};
+
 // How a backdrop node shows what lies below it: blurred over the radius (points), its saturation
 // scaled by the factor, worked at a share of the picture's resolution, then the tints laid over
 // it in turn. With hard edges the blur takes in nothing from beyond the bounds (their edge pixels
-// stand for what lies past them), so nothing outside bleeds over its sides.
+// stand for what lies past them), so nothing outside bleeds over its sides. With a filter mask the
+// blurred picture shows only where the mask covers.
 struct GXBackdrop {
     double radius = 0;
     double saturation = 1;
     double scale = 1;
-    std::vector<GXColor> tints;
+    std::vector<GXBackdropTint> tints;
     bool hardEdges = false;
+    std::shared_ptr<GXImage> filterMask;
 };
 
 // What one node of a layer tree shows, taken at one moment: its bounds and their place in the
@@ -42,6 +53,8 @@ struct GXRenderNode {
     FNRect contentsRect = FNRect::make(0, 0, 1, 1);
     // The stretching part of the contents (unit coordinates); the edges keep their size.
     FNRect contentsCenter = FNRect::make(0, 0, 1, 1);
+    // Where the contents go in the bounds when their size differs.
+    GXContentsGravity contentsGravity = GXContentsGravity::Resize;
     bool clipsToBounds = false;
     // Rounds the corners of the background and, when clipping, of everything inside.
     double cornerRadius = 0;
@@ -53,7 +66,8 @@ struct GXRenderNode {
     std::shared_ptr<GXImage> mask;
     // The warp of the node's picture (its subtree included): each face shows the part of the
     // picture its vertices come from where they go, stretched, sheared or turned between its
-    // corners; depth and weights change nothing in this picture.
+    // corners, its inside drawn towards heavier corners and on a finer grid for each subdivision
+    // step. Depth is flat here: whoever fills the node works a perspective into the vertices.
     std::shared_ptr<const LYMutableMeshTransform> meshTransform;
     // A shadow under the node: its colour at the opacity, in the outline (the bounds when none)
     // moved by the offset and softened over the radius.

@@ -12,7 +12,8 @@
 inline constexpr const char* kLYAnimationLinear = "linear";
 inline constexpr const char* kLYAnimationDiscrete = "discrete";
 inline constexpr const char* kLYAnimationPaced = "paced";
-// Paced along a smooth path through the values; here paced as along straight lines.
+// Paced along a smooth path through the values (numbers, points, rectangles and colours; other
+// values along straight lines).
 inline constexpr const char* kLYAnimationCubicPaced = "cubicPaced";
 // Turns number values into a turn about the z axis, for a "transform" key path.
 inline constexpr const char* kLYValueFunctionRotateZ = "rotateZ";

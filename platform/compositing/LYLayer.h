@@ -1,6 +1,7 @@
 #pragma once
 
 #include "compositing/LYAnimationValue.h"
+#include "compositing/GXContentsGravity.h"
 #include "compositing/GXImage.h"
 #include "compositing/LYFilter.h"
 #include "compositing/LYTransform3D.h"
@@ -99,6 +100,9 @@ public:
     // them; the edges around it keep their size.
     FNRect contentsCenter() const { return contentsCenter_; }
     void setContentsCenter(const FNRect& rect) { contentsCenter_ = rect; }
+    // Where the contents go when their size is not the bounds' (stretched to fill by default).
+    GXContentsGravity contentsGravity() const { return contentsGravity_; }
+    void setContentsGravity(GXContentsGravity gravity) { contentsGravity_ = gravity; }
     // Whether the corner radius also cuts contents that show only a part of their image.
     bool allowsContentsRectCornerMasking() const { return allowsContentsRectCornerMasking_; }
     void setAllowsContentsRectCornerMasking(bool flag) { allowsContentsRectCornerMasking_ = flag; }
@@ -321,6 +325,7 @@ private:
     mutable std::function<std::shared_ptr<GXImage>()> contentsMaker_;
     FNRect contentsRect_ = FNRect::make(0, 0, 1, 1);
     FNRect contentsCenter_ = FNRect::make(0, 0, 1, 1);
+    GXContentsGravity contentsGravity_ = GXContentsGravity::Resize;
     bool allowsContentsRectCornerMasking_ = false;
     std::shared_ptr<LYLayer> mask_;
     bool allowsEdgeAntialiasing_ = true;

@@ -15,6 +15,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 struct FNUserDefaults::KeyObserver {
     std::set<std::string, std::less<>> keys;
@@ -29,6 +32,19 @@ bool isUsableDomainName(const std::string& domain)
 {
     return !domain.empty() && domain != "." && domain != ".." && domain.find('/') == std::string::npos &&
            domain.find('\0') == std::string::npos;
+}
+
+// The domains whose changes wait for a synchronize, so that the process's end can write them.
+std::mutex& scheduledMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::vector<std::weak_ptr<FNUserDefaults>>& scheduledDomains()
+{
+    static std::vector<std::weak_ptr<FNUserDefaults>> domains;
+    return domains;
 }
 
 } // namespace
@@ -339,6 +355,11 @@ void FNUserDefaults::scheduleSynchronize()
         return;
     synchronizeScheduled_ = true;
     const std::weak_ptr<FNUserDefaults> weak = self;
+    {
+        std::lock_guard lock(scheduledMutex());
+        std::erase_if(scheduledDomains(), [](const std::weak_ptr<FNUserDefaults>& domain) { return domain.expired(); });
+        scheduledDomains().push_back(weak);
+    }
     if (!synchronizesInBackground_) {
         FNQueue::main()->async([weak] {
             if (auto defaults = weak.lock())
@@ -364,6 +385,23 @@ void FNUserDefaults::scheduleSynchronize()
                 });
         });
     });
+}
+
+bool FNUserDefaults::synchronizePendingBeforeExit()
+{
+    std::vector<std::weak_ptr<FNUserDefaults>> domains;
+    {
+        std::lock_guard lock(scheduledMutex());
+        domains = std::exchange(scheduledDomains(), {});
+    }
+    bool succeeded = true;
+    for (const std::weak_ptr<FNUserDefaults>& weak : domains)
+        if (auto defaults = weak.lock()) {
+            // Nothing is announced: no one is left to hear it.
+            std::vector<Change> changes;
+            succeeded = defaults->synchronizeFile(changes) && succeeded;
+        }
+    return succeeded;
 }
 
 void FNUserDefaults::announce(const std::vector<Change>& changes)

@@ -84,6 +84,10 @@ public:
     // values readable and writable meanwhile, and what other writers changed announced on the main
     // queue. Changes made together are written once. An explicit synchronize still writes at once.
     void setSynchronizesInBackground(bool flag);
+    // Before the process ends: writes every domain's changes still waiting for their synchronize,
+    // at once on the calling thread and after any write already under way (which is let finish, so
+    // no file is left half traded for its previous copy). False when one could not be written.
+    static bool synchronizePendingBeforeExit();
 
     // Calls the block after a change of any of the keys, on the queue (at once on the changing
     // thread when it is nullptr), until the observation ends.

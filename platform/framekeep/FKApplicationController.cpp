@@ -118,6 +118,23 @@ void FKApplicationController::_captureOrUpdateLaunchImagesForApplicationsFirstIm
         FKApplicationSnapshotManifest::accessQueue()->async([notice] { notice->fire(); });
 }
 
+void FKApplicationController::_captureLaunchImagesForApplicationsWithoutAny()
+{
+    auto self = std::static_pointer_cast<FKApplicationController>(shared_from_this());
+    FKApplicationSnapshotManifest::accessQueue()->async([self] {
+        FKApplicationSnapshotPredicate generated;
+        generated.contentTypeMask = kFKGeneratedLaunchImageMask;
+        Infos missing;
+        for (const auto& application : self->_allApplicationsFilteredBySystemByFramekeep(false, true)) {
+            const FKApplicationSnapshotManifest manifest(application->bundleIdentifier());
+            if (manifest.isReadable() && manifest.snapshotsForGroupIDMatchingPredicate(application->bundleIdentifier(), generated).empty())
+                missing.push_back(application);
+        }
+        if (!missing.empty())
+            self->_captureOrUpdateLaunchImagesForApplicationsFirstImageIsReady(missing, nullptr);
+    });
+}
+
 void FKApplicationController::_removeCachedLaunchImagesForApplicationsForgettingApps(const Infos& applications, bool forgetting)
 {
     for (const auto& application : applications) {

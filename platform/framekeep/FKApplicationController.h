@@ -32,6 +32,10 @@ protected:
     // (storyboard ones) with new ones for their launch requests. The block runs once, on the
     // manifests' queue, when the first image is written (or when there was none to make).
     void _captureOrUpdateLaunchImagesForApplicationsFirstImageIsReady(const Infos& applications, Completion firstImageIsReady);
+    // Makes, on the manifests' queue, the launch images of the applications the service handles
+    // that have none yet (those installed before the service started), so that no first launch
+    // waits for one. A manifest that cannot be read is left alone.
+    void _captureLaunchImagesForApplicationsWithoutAny();
     // Deletes the applications' generated launch images; forgetting them also drops the folder
     // when nothing else is left in it.
     void _removeCachedLaunchImagesForApplicationsForgettingApps(const Infos& applications, bool forgetting);

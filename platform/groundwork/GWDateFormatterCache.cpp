@@ -1,7 +1,13 @@
 #include "groundwork/GWDateFormatterCache.h"
 
 #include "foundation/FNDateFormatter.h"
+#include "foundation/FNLocale.h"
 #include "foundation/FNTimeZone.h"
+
+#include <unicode/locid.h>
+#include <unicode/reldatefmt.h>
+#include <unicode/udisplaycontext.h>
+#include <unicode/unistr.h>
 
 #include <algorithm>
 #include <map>
@@ -63,6 +69,32 @@ std::string gwFormatDate(FNDate date, FNDateFormatterStyle dateStyle, FNDateForm
     return formatter->stringFromDate(date);
 }
 
+// "Today" or "Yesterday" in the current locale, capitalized as the start of a text; empty when the
+// locale's data cannot be read.
+std::string gwRelativeDayName(UDateDirection direction)
+{
+    static std::mutex mutex;
+    static std::map<std::string, std::shared_ptr<icu::RelativeDateTimeFormatter>> formatters;
+    const std::string locale = FNLocale::currentLocale()->icuIdentifier();
+    std::lock_guard lock(mutex);
+    auto& formatter = formatters[locale];
+    UErrorCode status = U_ZERO_ERROR;
+    if (!formatter) {
+        formatter = std::make_shared<icu::RelativeDateTimeFormatter>(icu::Locale(locale.c_str()), nullptr, UDAT_STYLE_LONG,
+                                                                     UDISPCTX_CAPITALIZATION_FOR_BEGINNING_OF_SENTENCE, status);
+        if (U_FAILURE(status)) {
+            formatter = nullptr;
+            return {};
+        }
+    }
+    icu::UnicodeString text;
+    formatter->format(direction, UDAT_ABSOLUTE_DAY, text, status);
+    std::string name;
+    if (U_SUCCESS(status))
+        text.toUTF8String(name);
+    return name;
+}
+
 } // namespace
 
 FNDate GWDateFormatterCache::startOfDayForDate(FNDate date)
@@ -86,10 +118,11 @@ std::string GWDateFormatterCache::formatDateAsRelativeDateStyle(FNDate date) con
     const double day = startOfDayForDate(date).timeIntervalSinceReferenceDate;
     const double today = startOfDayForDate(FNDate::now()).timeIntervalSinceReferenceDate;
     const double daysAgo = std::round((today - day) / kGWSecondsPerDay);
-    if (daysAgo == 0)
-        return "Today";
-    if (daysAgo == 1)
-        return "Yesterday";
+    if (daysAgo == 0 || daysAgo == 1) {
+        std::string name = gwRelativeDayName(daysAgo == 0 ? UDAT_DIRECTION_THIS : UDAT_DIRECTION_LAST);
+        if (!name.empty())
+            return name;
+    }
     return gwFormatDate(date, FNDateFormatterStyle::Medium, FNDateFormatterStyle::None);
 }
 

@@ -31,6 +31,9 @@ public:
     // Tells the host, which asks for the new height.
     void setPreferredViewSize(FNSize size);
 
+    // The identifiers of the widgets shown beside this one (an attribution credits them).
+    virtual void setVisibleWidgetsIDs(const std::vector<std::string>&) {}
+
     virtual void hostWillPresent() {}
     virtual void hostDidPresent() {}
     virtual void hostWillDismiss() {}

@@ -64,8 +64,10 @@ std::shared_ptr<TWInCallService> TWInCallService::start()
                         service->endCallForUILock(controller);
                 });
             });
-            if (auto service = weakService.lock())
+            if (auto service = weakService.lock()) {
                 service->screens_.push_back(screen);
+                service->controllers_.push_back(controller);
+            }
         });
     service->callsObservation_ = FNNotificationCenter::defaultCenter()->addObserverForName(
         TWCallCenterCallStatusChangedNotification, nullptr, nullptr, [weakService](const auto&) {
@@ -108,7 +110,7 @@ void TWInCallService::callsChanged()
     if (count > knownCalls_)
         askForAlert();
     else if (count == 0 && knownCalls_ > 0)
-        dropAlert();
+        dismissScreens();
     knownCalls_ = count;
     updateScreens();
     // A connected call's duration runs on the screen.
@@ -165,6 +167,15 @@ void TWInCallService::dropAlert()
 {
     if (auto token = std::exchange(alertToken_, nullptr))
         connection_->sendMessage(kInvalidateMessage, tokenPayload(token));
+}
+
+void TWInCallService::dismissScreens()
+{
+    dropAlert();
+    // A screen the shell brought up itself (after a lock, or at its start) has no handle of ours.
+    for (const auto& weak : std::exchange(controllers_, {}))
+        if (auto controller = weak.lock())
+            controller->dismiss();
 }
 
 void TWInCallService::updateScreens()

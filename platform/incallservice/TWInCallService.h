@@ -49,6 +49,7 @@ private:
     void askForAlert();
     void alertFound(std::shared_ptr<MPSendRight> token);
     void dropAlert();
+    void dismissScreens();
     void updateScreens();
     void endCallForUILock(const std::shared_ptr<HTSUIRemoteViewController>& controller);
     std::shared_ptr<TWInCallService> self();
@@ -62,4 +63,6 @@ private:
     bool hung_ = false;
     unsigned knownCalls_ = 0;
     std::vector<std::weak_ptr<TWInCallScreenView>> screens_;
+    // Every screen this service serves, the shell's own presentations included: each goes with the last call.
+    std::vector<std::weak_ptr<HTSUIRemoteViewController>> controllers_;
 };

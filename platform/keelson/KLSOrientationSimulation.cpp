@@ -60,6 +60,13 @@ void KLSOrientationSimulation::unlockOrientation()
         deliverDeviceOrientationEvent(*held);
 }
 
+int KLSOrientationSimulation::nonFlatDeviceOrientation() const
+{
+    return state_.with([](const State& state) {
+        return state.lockedOrientation && state.orientationUserLocked ? *state.lockedOrientation : state.nonFlatDeviceOrientation;
+    });
+}
+
 void KLSOrientationSimulation::setDeviceOrientation(int orientation)
 {
     FN_PARAMETER_ASSERT(orientation >= 1 && orientation <= 6);

@@ -29,7 +29,9 @@ public:
     bool isOrientationUserLocked() const { return state_.read(&State::orientationUserLocked); }
     void setDeviceOrientation(int orientation);
     int deviceOrientation() const { return state_.read(&State::deviceOrientation); }
-    int nonFlatDeviceOrientation() const { return state_.read(&State::nonFlatDeviceOrientation); }
+    // The last non-flat orientation as the server reports it: under the user's lock, the one the
+    // lock keeps, so a client asking where the device lies finds the interface's locked orientation.
+    int nonFlatDeviceOrientation() const;
 
     // The device turns: its orientation changes and the system application hears of it.
     void injectDeviceOrientationChange(int orientation);

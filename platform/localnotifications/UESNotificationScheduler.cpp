@@ -7,6 +7,7 @@
 #include "foundation/FNQueue.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <map>
 
@@ -110,6 +111,7 @@ std::shared_ptr<UESLocalNotification> UESLocalNotification::withFireDate(FNDate 
     moved->repeatInterval_ = repeatInterval_;
     moved->remainingRepeatCount_ = remainingRepeatCount_;
     moved->fromSnooze_ = fromSnooze_;
+    moved->region_ = region_;
     return moved;
 }
 
@@ -124,6 +126,57 @@ std::optional<FNDate> UESLocalNotification::nextFireDateAfterDate(FNDate date) c
     const double behind = date.timeIntervalSinceReferenceDate - fireDate_->timeIntervalSinceReferenceDate;
     const double steps = std::floor(behind / repeatInterval_) + 1;
     return fireDate_->dateByAddingTimeInterval(steps * repeatInterval_);
+}
+
+FNValue UESLocalNotification::archivedPropertyList() const
+{
+    FNValue archive = FNValue::dictionary({{"identifier", identifier_},
+                                           {"showAlarmStatusBarItem", showAlarmStatusBarItem_},
+                                           {"userInfo", userInfo_.isDictionary() ? userInfo_ : FNValue::dictionary()},
+                                           {"soundName", soundName_},
+                                           {"vibrationName", vibrationName_},
+                                           {"soundType", soundType_},
+                                           {"allowSnooze", allowSnooze_},
+                                           {"interruptAudioAndLockDevice", interruptAudioAndLockDevice_},
+                                           {"repeatInterval", repeatInterval_},
+                                           {"remainingRepeatCount", static_cast<std::int64_t>(remainingRepeatCount_)},
+                                           {"fromSnooze", fromSnooze_}});
+    if (fireDate_)
+        archive.set("fireDate", *fireDate_);
+    if (alertBody_)
+        archive.set("alertBody", *alertBody_);
+    if (region_)
+        archive.set("region", *region_);
+    return archive;
+}
+
+std::shared_ptr<UESLocalNotification> UESLocalNotification::withArchivedPropertyList(const FNValue& archive)
+{
+    if (!archive.isDictionary() || !archive["identifier"].isString())
+        return nullptr;
+    const FNValue& date = archive["fireDate"];
+    if (!date.isNull() && !date.isDate())
+        return nullptr;
+    std::optional<FNDate> fireDate;
+    if (date.isDate())
+        fireDate = date.asDate();
+    auto notification = std::make_shared<UESLocalNotification>(archive["identifier"].stringValue(), fireDate,
+                                                               archive["showAlarmStatusBarItem"].asBoolean().value_or(false));
+    if (archive["userInfo"].isDictionary())
+        notification->userInfo_ = archive["userInfo"];
+    if (archive["alertBody"].isString())
+        notification->alertBody_ = archive["alertBody"].stringValue();
+    notification->soundName_ = archive["soundName"].stringValue();
+    notification->vibrationName_ = archive["vibrationName"].stringValue();
+    notification->soundType_ = static_cast<int>(archive["soundType"].integerValue());
+    notification->allowSnooze_ = archive["allowSnooze"].asBoolean().value_or(false);
+    notification->interruptAudioAndLockDevice_ = archive["interruptAudioAndLockDevice"].asBoolean().value_or(false);
+    notification->repeatInterval_ = archive["repeatInterval"].doubleValue();
+    notification->remainingRepeatCount_ = static_cast<long>(archive["remainingRepeatCount"].integerValue());
+    notification->fromSnooze_ = archive["fromSnooze"].asBoolean().value_or(false);
+    if (archive["region"].isString())
+        notification->region_ = archive["region"].stringValue();
+    return notification;
 }
 
 std::string UESLocalNotification::description() const

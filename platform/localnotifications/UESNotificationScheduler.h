@@ -52,6 +52,15 @@ public:
     void setRemainingRepeatCount(long count) { remainingRepeatCount_ = count; }
     // Its first firing after the date, counting repetitions; none when it fires no more.
     std::optional<FNDate> nextFireDateAfterDate(FNDate date) const;
+    // The region whose entering or leaving fires it, in place of a date.
+    const std::optional<std::string>& region() const { return region_; }
+    void setRegion(std::optional<std::string> region) { region_ = std::move(region); }
+    bool isTriggeredByRegion() const { return region_.has_value(); }
+
+    // Its fields as a property list, as it travels between processes; a list that does not have
+    // their shape gives nothing.
+    FNValue archivedPropertyList() const;
+    static std::shared_ptr<UESLocalNotification> withArchivedPropertyList(const FNValue& archive);
 
     std::string description() const override;
 
@@ -69,6 +78,7 @@ private:
     bool interruptAudioAndLockDevice_ = false;
     double repeatInterval_ = 0;
     long remainingRepeatCount_ = 0;
+    std::optional<std::string> region_;
 };
 
 using UESLocalNotifications = std::vector<std::shared_ptr<UESLocalNotification>>;

@@ -18,6 +18,28 @@ std::shared_ptr<LQLocationManager> LQLocationManager::sharedManager()
 void LQLocationManager::resetApps()
 {
     recorder().record("resetApps");
+    std::lock_guard lock(mutex_);
+    regionMonitoring_.clear();
+}
+
+void LQLocationManager::setAuthorizedForRegionMonitoring(const std::string& bundleIdentifier, bool authorized)
+{
+    std::lock_guard lock(mutex_);
+    if (authorized)
+        regionMonitoring_.insert(bundleIdentifier);
+    else
+        regionMonitoring_.erase(bundleIdentifier);
+}
+
+bool LQLocationManager::isAuthorizedForRegionMonitoring(const std::string& bundleIdentifier) const
+{
+    std::lock_guard lock(mutex_);
+    return regionMonitoring_.contains(bundleIdentifier);
+}
+
+void LQLocationManager::triggerLocationArrow(const std::string& bundleIdentifier)
+{
+    recorder().record("triggerLocationArrow", {FNValue(bundleIdentifier)});
 }
 
 FNCallRecorder& LQLocationManager::recorder()

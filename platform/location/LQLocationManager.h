@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 
 // Posted on the system-wide notify centre whenever the status-bar icon the service asks for changes.
@@ -30,6 +31,12 @@ public:
     // icon is posted on the notify centre.
     void setLocationUseForBundleIdentifier(const std::string& bundleIdentifier, LQLocationUse use);
     int statusBarIconState() const;
+    // Whether the user let the application watch regions; a reset forgets it.
+    void setAuthorizedForRegionMonitoring(const std::string& bundleIdentifier, bool authorized);
+    bool isAuthorizedForRegionMonitoring(const std::string& bundleIdentifier) const;
+    // A region the application watches fired: the service flashes its arrow (recorded as
+    // "triggerLocationArrow" with the bundle identifier).
+    void triggerLocationArrow(const std::string& bundleIdentifier);
 
     static FNCallRecorder& recorder();
 
@@ -38,4 +45,5 @@ private:
 
     mutable std::mutex mutex_;
     std::map<std::string, LQLocationUse> uses_;
+    std::set<std::string> regionMonitoring_;
 };

@@ -2,6 +2,7 @@
 
 #include "foundation/FNClock.h"
 #include "foundation/FNDateFormatter.h"
+#include "foundation/FNLocale.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNQueue.h"
 #include "foundation/FNProcessState.h"
@@ -11,6 +12,11 @@
 #include "groundwork/GWDateFormatterCache.h"
 #include "notificationui/NZNotificationDateLabelFactory.h"
 #include "toolkit/PWFont.h"
+
+#include <unicode/locid.h>
+#include <unicode/reldatefmt.h>
+#include <unicode/udisplaycontext.h>
+#include <unicode/unistr.h>
 
 #include <algorithm>
 #include <cmath>
@@ -60,6 +66,21 @@ FNDate nzNextMidnight()
     return GWDateFormatterCache::startOfDayForDate(FNDate{today.timeIntervalSinceReferenceDate + kNZSecondsPerDay + 4 * 3600});
 }
 
+// "now" in the current locale, as it stands inside a text ("now" when the locale's data cannot be read).
+std::string nzNowText()
+{
+    UErrorCode status = U_ZERO_ERROR;
+    icu::RelativeDateTimeFormatter formatter(icu::Locale(FNLocale::currentLocale()->icuIdentifier().c_str()), nullptr, UDAT_STYLE_LONG,
+                                             UDISPCTX_CAPITALIZATION_NONE, status);
+    icu::UnicodeString text;
+    if (U_SUCCESS(status))
+        formatter.format(UDAT_DIRECTION_PLAIN, UDAT_ABSOLUTE_NOW, text, status);
+    std::string now;
+    if (U_SUCCESS(status))
+        text.toUTF8String(now);
+    return now.empty() ? std::string("now") : now;
+}
+
 std::string nzDayText(FNDate date, const std::shared_ptr<FNTimeZone>& zone)
 {
     const double daysAgo = nzDaysAgo(date);
@@ -103,10 +124,10 @@ std::string NZDateLabel::textForCurrentDates() const
     if (kind_ == Kind::Start) {
         const double age = FNDate::now().timeIntervalSinceDate(start);
         if (style_ == 0 && age >= 0 && age < 60)
-            return "now";
+            return nzNowText();
         const double daysAgo = nzDaysAgo(start);
         if (daysAgo == 0)
-            return allDay_ ? "Today" : nzTime(start, startTimeZone_);
+            return allDay_ ? GWDateFormatterCache::sharedInstance()->formatDateAsRelativeDateStyle(start) : nzTime(start, startTimeZone_);
         const std::string day = nzDayText(start, startTimeZone_);
         return style_ == 1 && !allDay_ ? day + ", " + nzTime(start, startTimeZone_) : day;
     }

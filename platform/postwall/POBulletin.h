@@ -400,6 +400,11 @@ void POBulletinSetLaunchHandler(POBulletinLaunchHandler handler);
 inline constexpr const char* kPOBulletinContextContactInfoKey = "contactInfo";
 // The publisher's own information for the bulletin, in its context.
 inline constexpr const char* kPOBulletinContextUserInfoKey = "userInfo";
+// What a push or local notification's bulletin carries for the launch it leads to: the launch
+// image's name, the push's payload (a dictionary) and the archived local notification (data).
+inline constexpr const char* kPOBulletinContextLaunchImageKey = "launchImage";
+inline constexpr const char* kPOBulletinContextRemoteNotificationKey = "remoteNotification";
+inline constexpr const char* kPOBulletinContextLocalNotificationKey = "localNotification";
 
 // The bulletins' descriptions in parentheses, as a log line shows a list of them.
 std::string POBulletinsDescription(const std::vector<std::shared_ptr<POBulletin>>& bulletins);

@@ -16,6 +16,7 @@
 #include "stagehand/SHApplicationLoad.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <functional>
 #include <thread>
@@ -353,33 +354,110 @@ void SHApplicationLibrary::tellObservers(std::function<void(SHApplicationLibrary
     });
 }
 
+void SHApplicationLibrary::tellPreparersThenObservers(
+    Preparation prepare, std::function<void(SHApplicationLibraryObserver&, SHApplicationLibrary&)> tell)
+{
+    using WeakObservers = std::vector<std::weak_ptr<SHApplicationLibraryObserver>>;
+    // The completions may come on any thread, at once or later: the last one tells the others.
+    struct Round {
+        std::mutex mutex;
+        int pending = 1;
+        bool late = false;
+        bool suspended = false;
+        std::function<void()> tellOthers;
+    };
+    auto library = std::static_pointer_cast<SHApplicationLibrary>(weak_from_this().lock());
+    const auto all = observers_.allObjects();
+    // Those observing when the change happened hear of it, not those who come before it is told.
+    const WeakObservers observers(all.begin(), all.end());
+    auto round = std::make_shared<Round>();
+    SHApplicationLibrary* self = this;
+    // The library lives at least until its reports are out.
+    round->tellOthers = [self, library, tell, observers] {
+        for (const auto& weakObserver : observers)
+            if (auto observer = weakObserver.lock())
+                if (!dynamic_cast<SHApplicationLibraryPreInstallClient*>(observer.get()))
+                    tell(*observer, *self);
+    };
+    auto finishOne = [round, self] {
+        std::unique_lock lock(round->mutex);
+        if (--round->pending > 0 || !round->late)
+            return;
+        const bool suspended = round->suspended;
+        lock.unlock();
+        round->tellOthers();
+        round->tellOthers = nullptr;
+        if (suspended)
+            self->queue_->resume();
+    };
+    auto run = [self, round, finishOne, prepare, observers] {
+        for (const auto& weakObserver : observers) {
+            auto observer = weakObserver.lock();
+            auto* client = dynamic_cast<SHApplicationLibraryPreInstallClient*>(observer.get());
+            if (!client)
+                continue;
+            {
+                std::lock_guard lock(round->mutex);
+                ++round->pending;
+            }
+            auto called = std::make_shared<std::atomic<bool>>(false);
+            prepare(*client, *self, [called, finishOne] {
+                if (!called->exchange(true))
+                    finishOne();
+            });
+        }
+        std::unique_lock lock(round->mutex);
+        if (--round->pending == 0) {
+            lock.unlock();
+            round->tellOthers();
+            round->tellOthers = nullptr;
+            return;
+        }
+        round->late = true;
+        // Nothing the library reports later may overtake these: its queue waits for the clients.
+        if (self->queue_->isCurrent()) {
+            round->suspended = true;
+            self->queue_->suspend();
+        }
+    };
+    if (!library) {
+        // A library no shared pointer owns reports on the calling thread.
+        run();
+        return;
+    }
+    queue_->async(run);
+}
+
 void SHApplicationLibrary::notify(const Infos& removed, const Infos& replaced, const Infos& modified, const Infos& added)
 {
     if (removed.empty() && modified.empty() && added.empty())
         return;
-    // Those preparing for the applications hear first; nothing waits for their completions.
-    tellObservers([removed, replaced, modified, added](SHApplicationLibraryObserver& observer, SHApplicationLibrary& library) {
-        auto* client = dynamic_cast<SHApplicationLibraryPreInstallClient*>(&observer);
-        if (!client)
-            return;
-        if (!removed.empty())
-            client->applicationLibraryDidRemoveApplicationsCompletion(library, removed, [] {});
-        if (!modified.empty())
-            client->applicationLibrary_willNotify_didReplaceApplicationsWithApplicationsCompletion(library, replaced, modified,
-                                                                                                   [] {});
-        if (!added.empty())
-            client->applicationLibrary_willNotify_didAddApplicationsCompletion(library, added, [] {});
-    });
-    tellObservers([removed, replaced, modified, added](SHApplicationLibraryObserver& observer, SHApplicationLibrary& library) {
-        if (dynamic_cast<SHApplicationLibraryPreInstallClient*>(&observer))
-            return;
-        if (!removed.empty())
-            observer.applicationLibraryDidRemoveApplications(library, removed);
-        if (!modified.empty())
-            observer.applicationLibraryDidReplaceApplicationsWithApplications(library, replaced, modified);
-        if (!added.empty())
-            observer.applicationLibraryDidAddApplications(library, added);
-    });
+    tellPreparersThenObservers(
+        [removed, replaced, modified, added](SHApplicationLibraryPreInstallClient& client, SHApplicationLibrary& library,
+                                             std::function<void()> completion) {
+            // One completion for the whole change: each notice's completion counts down a share.
+            const int notices = int(!removed.empty()) + int(!modified.empty()) + int(!added.empty());
+            auto left = std::make_shared<std::atomic<int>>(notices);
+            auto share = [left, completion] {
+                if (--*left == 0)
+                    completion();
+            };
+            if (!removed.empty())
+                client.applicationLibraryDidRemoveApplicationsCompletion(library, removed, share);
+            if (!modified.empty())
+                client.applicationLibrary_willNotify_didReplaceApplicationsWithApplicationsCompletion(library, replaced, modified,
+                                                                                                      share);
+            if (!added.empty())
+                client.applicationLibrary_willNotify_didAddApplicationsCompletion(library, added, share);
+        },
+        [removed, replaced, modified, added](SHApplicationLibraryObserver& observer, SHApplicationLibrary& library) {
+            if (!removed.empty())
+                observer.applicationLibraryDidRemoveApplications(library, removed);
+            if (!modified.empty())
+                observer.applicationLibraryDidReplaceApplicationsWithApplications(library, replaced, modified);
+            if (!added.empty())
+                observer.applicationLibraryDidAddApplications(library, added);
+        });
 }
 
 void SHApplicationLibrary::uninstallApplication(const std::string& bundleIdentifier,
@@ -415,12 +493,13 @@ void SHApplicationLibrary::demoteApplication(const std::string& bundleIdentifier
         demoted.push_back(*found);
         applications_.erase(found);
     }
-    tellObservers([demoted](SHApplicationLibraryObserver& observer, SHApplicationLibrary& library) {
-        if (auto* client = dynamic_cast<SHApplicationLibraryPreInstallClient*>(&observer))
-            client->applicationLibraryDidDemoteApplicationsCompletion(library, demoted, [] {});
-        else
+    tellPreparersThenObservers(
+        [demoted](SHApplicationLibraryPreInstallClient& client, SHApplicationLibrary& library, std::function<void()> completion) {
+            client.applicationLibraryDidDemoteApplicationsCompletion(library, demoted, std::move(completion));
+        },
+        [demoted](SHApplicationLibraryObserver& observer, SHApplicationLibrary& library) {
             observer.applicationLibraryDidDemoteApplications(library, demoted);
-    });
+        });
 }
 
 void SHApplicationLibrary::installApplicationBundle(const std::string& folderName, const FNValue& infoDictionary)

@@ -18,6 +18,7 @@
 class FNCancellable;
 class FNQueue;
 class SHApplicationInfo;
+class SHApplicationLibraryPreInstallClient;
 class SHApplicationInfoCache;
 
 // Makes the information object of one application; the shell names its own subclass.
@@ -116,6 +117,11 @@ private:
     void notify(const Infos& removed, const Infos& replaced, const Infos& modified, const Infos& added);
     // On the library's queue, to every observer.
     void tellObservers(std::function<void(SHApplicationLibraryObserver&, SHApplicationLibrary&)> tell);
+    // Tells the pre-install clients first; the other observers hear only once every client has
+    // called its completion, and the library's later reports wait behind them.
+    using Preparation = std::function<void(SHApplicationLibraryPreInstallClient&, SHApplicationLibrary&, std::function<void()>)>;
+    void tellPreparersThenObservers(Preparation prepare,
+                                    std::function<void(SHApplicationLibraryObserver&, SHApplicationLibrary&)> tell);
     void handlePlaceholderRequest(const std::shared_ptr<SHApplicationPlaceholder>& placeholder,
                                   SHApplicationPlaceholder::Request request);
     void scheduleDownloadStep(const std::string& bundleIdentifier);

@@ -139,6 +139,23 @@ void SHApplicationPlaceholder::setRestricted(bool restricted)
     restricted_ = restricted;
 }
 
+FNData SHApplicationPlaceholder::iconArtwork() const
+{
+    std::lock_guard lock(mutex_);
+    return iconArtwork_;
+}
+
+void SHApplicationPlaceholder::setIconArtwork(FNData artwork)
+{
+    {
+        std::lock_guard lock(mutex_);
+        if (artwork == iconArtwork_)
+            return;
+        iconArtwork_ = std::move(artwork);
+    }
+    noteChangedSignificantly();
+}
+
 void SHApplicationPlaceholder::noteChangedSignificantly()
 {
     const auto placeholder = self();

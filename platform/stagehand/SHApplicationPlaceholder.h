@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/FNValue.h"
 #include "foundation/FNObject.h"
 #include "foundation/FNWeakCollection.h"
 
@@ -63,6 +64,9 @@ public:
     bool isPausable() const;
     bool isCancellable() const;
     bool isRestricted() const;
+    // The picture the installer shows for the application while it comes (PNG data; empty while
+    // it has none, and then whatever the device has of the bundle stands in).
+    FNData iconArtwork() const;
 
     // The shell's requests, handed to whoever installs the application (nothing without one).
     void cancel();
@@ -80,6 +84,8 @@ public:
     void setPausable(bool pausable);
     void setCancellable(bool cancellable);
     void setRestricted(bool restricted);
+    // A new picture is a significant change.
+    void setIconArtwork(FNData artwork);
     void noteChangedSignificantly();
 
     std::string description() const override;
@@ -101,6 +107,7 @@ private:
     bool pausable_ = true;
     bool cancellable_ = true;
     bool restricted_ = false;
+    FNData iconArtwork_;
     RequestHandler requestHandler_;
     FNWeakCollection<SHApplicationPlaceholderObserver> observers_;
 };

@@ -1,6 +1,7 @@
 #include "stagehand/SHScene.h"
 
 #include "foundation/FNProcessState.h"
+#include "foundation/FNQueue.h"
 #include "groundwork/GWDescriptionBuilder.h"
 #include "stagehand/SHApplicationProcess.h"
 #include "stagehand/SHDisplayManager.h"
@@ -149,6 +150,9 @@ std::string SHScene::description() const
 
 void SHScene::sendActions(const std::vector<std::shared_ptr<PWAction>>& actions)
 {
-    if (valid_)
-        receivedActions_.insert(receivedActions_.end(), actions.begin(), actions.end());
+    if (!valid_)
+        return;
+    receivedActions_.insert(receivedActions_.end(), actions.begin(), actions.end());
+    if (clientActionHandler_)
+        FNQueue::main()->async([handler = clientActionHandler_, actions] { handler(actions); });
 }

@@ -65,8 +65,12 @@ public:
     // An update (or the creation) has been sent that the client has not committed yet.
     bool isWaitingForResponse() const { return uncommittedUpdates_ > 0; }
 
-    // The host sends the scene's client actions; the simulated client keeps what it received.
+    // The host sends the scene's client actions; the simulated client keeps what it received. A
+    // client in the shell's own process takes them through its handler, on a later turn of the
+    // main queue, as they would come from the server.
     void sendActions(const std::vector<std::shared_ptr<PWAction>>& actions);
+    using ActionHandler = std::function<void(const std::vector<std::shared_ptr<PWAction>>&)>;
+    void setClientActionHandler(ActionHandler handler) { clientActionHandler_ = std::move(handler); }
     std::vector<std::shared_ptr<PWAction>> receivedActions() const { return receivedActions_; }
 
     std::string description() const override;
@@ -75,6 +79,7 @@ private:
     friend class SHSceneManager;
 
     std::vector<std::shared_ptr<PWAction>> receivedActions_;
+    ActionHandler clientActionHandler_;
 
     std::string identifier_;
     std::shared_ptr<SHSDisplay> display_;

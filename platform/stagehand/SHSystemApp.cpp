@@ -9,6 +9,7 @@
 #include "foundation/FNQueue.h"
 #include "foundation/FNRunLoop.h"
 #include "foundation/FNSignalSource.h"
+#include "foundation/FNUserDefaults.h"
 #include "stagehand/SHSceneManager.h"
 #include "stagehand/SHSceneSettings.h"
 #include "stagehand/SHSimulatedApplicationNotifications.h"
@@ -56,6 +57,8 @@ int SHSystemAppMain(int, char**, const std::string& applicationClassName, const 
 
     SHSystemService::sharedInstance()->_systemApplicationRunLoopDidEnd();
     application->_terminate();
+    // The run loop no longer hands changes on to their writer: what is still waiting is written now.
+    FNUserDefaults::synchronizePendingBeforeExit();
     return SHSystemService::sharedInstance()->exitStatus();
 }
 

@@ -2,6 +2,7 @@
 
 #include "toolkit/PWAlertView.h"
 #include "toolkit/PWPopoverController.h"
+#include "toolkit/PWPopoverPresentationController.h"
 
 class PWScreen;
 class PWView;
@@ -21,23 +22,6 @@ struct PWAlertAction {
     std::string title;
     int style = Default;
     std::function<void(const PWAlertAction&)> handler;
-};
-
-// Where an alert presented as a popover points: a rectangle of a view, and the arrow directions
-// it may take. Without a source view the alert is not a popover.
-class PWPopoverPresentationController : public FNObject {
-public:
-    std::shared_ptr<PWView> sourceView() const { return sourceView_.lock(); }
-    void setSourceView(const std::shared_ptr<PWView>& view) { sourceView_ = view; }
-    const FNRect& sourceRect() const { return sourceRect_; }
-    void setSourceRect(const FNRect& rect) { sourceRect_ = rect; }
-    unsigned permittedArrowDirections() const { return permittedArrowDirections_; }
-    void setPermittedArrowDirections(unsigned directions) { permittedArrowDirections_ = directions; }
-
-private:
-    FNRect sourceRect_{};
-    unsigned permittedArrowDirections_ = PWPopoverArrowDirectionDown;
-    std::weak_ptr<PWView> sourceView_;
 };
 
 // An alert made of actions: shown as an alert view with one button an action (the cancel action

@@ -1,17 +1,72 @@
 #include "toolkit/PWApplication.h"
 
 #include "compositing/LYTransaction.h"
+#include "deviceproperties/DQDeviceProperties.h"
 
 #include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNQueue.h"
+#include "foundation/FNString.h"
 #include "toolkit/PWDevice.h"
+
+#include <optional>
+#include <string_view>
+#include <utility>
 
 bool PWApplication::runTest(const std::string& name, const FNValue& options)
 {
     (void)options;
     FNLog("No performance test named %@", name);
     return false;
+}
+
+namespace {
+
+constexpr std::string_view kTestURLScheme = "pwtest:";
+
+// The test's name and its options, or nothing for a URL that is no test URL.
+std::optional<std::pair<std::string, FNValue>> parseTestURL(const std::string& url)
+{
+    if (url.size() < kTestURLScheme.size() || FNLowercasedASCIIString(url.substr(0, kTestURLScheme.size())) != kTestURLScheme)
+        return std::nullopt;
+    std::string rest = url.substr(kTestURLScheme.size());
+    if (rest.starts_with("//"))
+        rest.erase(0, 2);
+    const auto query = rest.find('?');
+    std::string name = rest.substr(0, query);
+    if (name.empty() || name.find('/') != std::string::npos)
+        return std::nullopt;
+    FNValue options = FNValue::dictionary();
+    if (query != std::string::npos) {
+        std::string_view items = std::string_view(rest).substr(query + 1);
+        while (!items.empty()) {
+            const auto end = items.find('&');
+            const std::string_view item = items.substr(0, end);
+            const auto equals = item.find('=');
+            if (equals != 0 && !item.empty())
+                options.set(std::string(item.substr(0, equals)),
+                            equals == std::string_view::npos ? std::string() : std::string(item.substr(equals + 1)));
+            items = end == std::string_view::npos ? std::string_view() : items.substr(end + 1);
+        }
+    }
+    return std::make_pair(std::move(name), std::move(options));
+}
+
+} // namespace
+
+bool PWApplication::_shouldHandleTestURL(const std::string& url) const
+{
+    return DQGetBoolAnswer("InternalBuild") && parseTestURL(url).has_value();
+}
+
+void PWApplication::handleTestURL(const std::string& url)
+{
+    if (!_shouldHandleTestURL(url)) {
+        FNLog("Not a test URL: %@", url);
+        return;
+    }
+    auto [name, options] = *parseTestURL(url);
+    runTest(name, options);
 }
 
 void PWApplication::_recordTestReport(std::string kind, const std::string& test, std::string subTest, FNValue results)

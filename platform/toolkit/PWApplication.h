@@ -13,9 +13,11 @@
 
 class PWStatusBar;
 class PWWindow;
+class UESLocalNotification;
 
 class FNNotificationObservation;
 class PWApplication;
+class PWAction;
 class PWKeyCommand;
 class PWKeyUIEvent;
 class PWViewController;
@@ -32,11 +34,9 @@ inline constexpr const char* PWApplicationDidReceiveMemoryWarningNotification =
 // Posted (no object) when the device's protected data can be read again.
 inline constexpr const char* PWApplicationProtectedDataDidBecomeAvailable = "PWApplicationProtectedDataDidBecomeAvailable";
 
-// Status-bar styles 202 to 211 are the double-height ones (a call, a recording, navigation).
-inline bool PWStatusBarStyleIsDoubleHeight(long style)
-{
-    return style >= 202 && style <= 211;
-}
+// Whether the style is a double-height one (a call, a recording, navigation): the status bar's
+// own answer.
+bool PWStatusBarStyleIsDoubleHeight(long style);
 
 // The results key naming the application whose exit failed the running performance test.
 inline constexpr const char* PWApplicationTestingNotificationBundleIdKey = "PWApplicationTestingNotificationBundleIdKey";
@@ -142,6 +142,13 @@ public:
     // A preference of the application's own defaults domain changed: once per changed key, on the
     // main queue, from launch on.
     virtual void userDefaultsDidChange(const std::string& key) { (void)key; }
+    // A tap on the application's status bar while it shows the double-height style; answers
+    // whether the application took it.
+    virtual bool handleDoubleHeightStatusBarTap(int style)
+    {
+        (void)style;
+        return false;
+    }
 
     // Ends every touch in progress in the process: its views and recognizers hear it cancelled.
     void _cancelAllTouches();
@@ -157,10 +164,27 @@ public:
     std::shared_ptr<PWViewController> _firstResponder() const { return firstResponder_.lock(); }
     void _setFirstResponder(const std::shared_ptr<PWViewController>& responder) { firstResponder_ = responder; }
 
+    // Actions the scene server sends to the application's own scene: an open-URL action goes to
+    // applicationHandleOpenURL, a notification to the receiving operation of its kind, and its
+    // sender hears when that is done; any other kind is logged.
+    void _handleSceneActions(const std::vector<std::shared_ptr<PWAction>>& actions);
+    virtual bool applicationHandleOpenURL(const std::string& url);
+    virtual void applicationDidReceiveLocalNotification(const std::shared_ptr<UESLocalNotification>& notification);
+    // The user chose one of the notification's actions; the application calls the completion
+    // once it has handled it.
+    virtual void applicationHandleActionWithIdentifierForLocalNotificationWithResponseInfoCompletionHandler(
+        const std::string& identifier, const std::shared_ptr<UESLocalNotification>& notification, const FNValue& responseInfo,
+        std::function<void()> completion);
+    virtual void applicationDidReceiveRemoteNotification(const FNValue& payload);
+
     // Performance-test harness (PWApplication+Testing.cpp). The harness asks for a named test; the
     // application drives itself and reports its start, timed sub-tests and end. The base knows no
     // test: it logs the name and answers false.
     virtual bool runTest(const std::string& name, const FNValue& options);
+    // The test-URL hook: "pwtest:NAME?Key=Value&..." asks for the named test with those options.
+    // Only an internal install takes such URLs; elsewhere any program could drive the device.
+    virtual bool _shouldHandleTestURL(const std::string& url) const;
+    virtual void handleTestURL(const std::string& url);
     virtual void startedTest(const std::string& name);
     void startedIPTest(const std::string& name);
     // Every finishing form ends in the notification one, every failing form in the results one.

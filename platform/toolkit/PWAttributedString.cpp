@@ -86,6 +86,54 @@ std::size_t PWAttributedString::byteOffset(std::size_t utf16Index) const
     return offset;
 }
 
+std::vector<std::pair<std::size_t, std::size_t>> PWAttributedString::paragraphRanges() const
+{
+    // A paragraph ends after a line feed, a carriage return (with its line feed) or a paragraph
+    // separator.
+    std::vector<std::pair<std::size_t, std::size_t>> ranges;
+    std::size_t start = 0;
+    bool afterCarriageReturn = false;
+    pwAttributedStringWalk(string_, [&](std::size_t byte, std::size_t units) {
+        if (byte >= string_.size()) {
+            if (units > start || ranges.empty())
+                ranges.emplace_back(start, units - start);
+            return false;
+        }
+        const char c = string_[byte];
+        if (afterCarriageReturn && c != '\n') {
+            ranges.emplace_back(start, units - start);
+            start = units;
+        }
+        afterCarriageReturn = false;
+        if (c == '\r') {
+            afterCarriageReturn = true;
+        } else if (c == '\n' || string_.compare(byte, 3, "\u2029") == 0) {
+            ranges.emplace_back(start, units + 1 - start);
+            start = units + 1;
+        }
+        return true;
+    });
+    return ranges;
+}
+
+PWAttributedString PWAttributedString::attributedSubstringFromRange(std::size_t location, std::size_t length) const
+{
+    location = std::min(location, length_);
+    length = std::min(length, length_ - location);
+    const std::size_t from = byteOffset(location), to = byteOffset(location + length);
+    PWAttributedString part(string_.substr(from, to - from), attributesAtIndex(location));
+    part.runs_.clear();
+    for (const Run& run : runs_) {
+        const std::size_t start = std::max(run.location, location);
+        const std::size_t end = std::min(run.location + run.length, location + length);
+        if (end > start)
+            part.runs_.push_back({start - location, end - start, run.attributes});
+    }
+    if (part.runs_.empty())
+        part.runs_.push_back({0, 0, attributesAtIndex(location)});
+    return part;
+}
+
 std::size_t PWAttributedString::splitAt(std::size_t index)
 {
     for (std::size_t i = 0; i < runs_.size(); ++i) {

@@ -30,12 +30,35 @@ private:
     FNRect bounds_;
 };
 
+// Where the lines of a text lie across its width (the numbering of the toolkit's alignments;
+// natural is left here).
+enum PWTextAlignment : long {
+    PWTextAlignmentLeft = 0,
+    PWTextAlignmentCenter = 1,
+    PWTextAlignmentRight = 2,
+    PWTextAlignmentJustified = 3,
+    PWTextAlignmentNatural = 4,
+};
+
+// What a drawer does with text too long for its lines (the numbering of the toolkit's modes).
+enum PWLineBreakMode : int {
+    PWLineBreakByWordWrapping = 0,
+    PWLineBreakByCharWrapping = 1,
+    PWLineBreakByClipping = 2,
+    PWLineBreakByTruncatingHead = 3,
+    PWLineBreakByTruncatingTail = 4,
+    PWLineBreakByTruncatingMiddle = 5,
+};
+
 // How the lines of a paragraph sit: extra room after each line, and bounds on a line's height
-// (0: none); a line is as high as its fonts make it within them.
+// (0: none); a line is as high as its fonts make it within them. An alignment or a line-break
+// mode of its own holds for this paragraph over the drawer's.
 struct PWParagraphStyle {
     double lineSpacing = 0;
     double maximumLineHeight = 0;
     double minimumLineHeight = 0;
+    std::optional<PWTextAlignment> alignment{};
+    std::optional<int> lineBreakMode{};
     bool operator==(const PWParagraphStyle&) const = default;
 };
 
@@ -85,6 +108,12 @@ public:
     void setAttributes(const PWTextAttributes& attributes, std::size_t location, std::size_t length);
     // Sets the given attributes over the range, clipped to the text, keeping the others there.
     void addAttributes(const PWTextAttributes& attributes, std::size_t location, std::size_t length);
+
+    // The text of the range (UTF-16 code units, clipped to the text) with its runs.
+    PWAttributedString attributedSubstringFromRange(std::size_t location, std::size_t length) const;
+    // The paragraphs as ranges of UTF-16 code units, each with the break that ends it; one empty
+    // range for no text.
+    std::vector<std::pair<std::size_t, std::size_t>> paragraphRanges() const;
 
     // What the text engine draws: the runs over the font, colour and line count given, the
     // attachments as their pictures; each paragraph takes the style of its first character.

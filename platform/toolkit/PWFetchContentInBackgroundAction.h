@@ -2,6 +2,8 @@
 
 #include "toolkit/PWAction.h"
 
+class UESLocalNotification;
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -11,6 +13,7 @@
 inline constexpr int PWActionTypeFetchContentInBackground = 40;
 inline constexpr int PWActionTypeHandleRemoteNotification = 41;
 inline constexpr int PWActionTypeHandleBackgroundURLSession = 42;
+inline constexpr int PWActionTypeHandleLocalNotification = 43;
 
 // What an application answers when it has fetched: 0 new data, 1 no new data, 2 failed.
 class PWFetchContentInBackgroundActionResponse : public FNObject {
@@ -84,4 +87,31 @@ public:
 
 private:
     const std::string sessionIdentifier_;
+};
+
+// Delivers a local notification the user chose, or one of its actions with the user's response,
+// to its application; the application answers when it has handled it.
+class PWHandleLocalNotificationAction : public PWFetchContentInBackgroundAction {
+public:
+    PWHandleLocalNotificationAction(std::shared_ptr<UESLocalNotification> notification, ResponseHandler handler)
+        : PWFetchContentInBackgroundAction(std::move(handler)), notification_(std::move(notification))
+    {
+    }
+    PWHandleLocalNotificationAction(std::shared_ptr<UESLocalNotification> notification, std::string action,
+                                    FNValue userResponse, ResponseHandler handler)
+        : PWFetchContentInBackgroundAction(std::move(handler),
+                                           FNValue::dictionary({{"action", action}, {"userResponse", userResponse}})),
+          notification_(std::move(notification)), action_(std::move(action)), userResponse_(std::move(userResponse))
+    {
+    }
+    int actionType() const override { return PWActionTypeHandleLocalNotification; }
+    const std::shared_ptr<UESLocalNotification>& notification() const { return notification_; }
+    // Empty when the notification itself was chosen.
+    const std::string& action() const { return action_; }
+    const FNValue& userResponse() const { return userResponse_; }
+
+private:
+    const std::shared_ptr<UESLocalNotification> notification_;
+    const std::string action_;
+    const FNValue userResponse_;
 };

@@ -43,6 +43,115 @@ FNSize ceiled(FNSize size)
     return {std::ceil(size.width), std::ceil(size.height)};
 }
 
+// How the label sets a text (its styled text, a paragraph of it, or its plain text when none).
+GXTextAttributes labelAttributes(const PWLabel& label, const PWAttributedString* styled, const PWFont& font, int lines,
+                                 int lineBreakMode, PWLabel::Alignment alignment)
+{
+    const GXColor color = PWColorToGXColor(label.textColor()).value_or(GXColor{0, 0, 0, 1});
+    GXTextAttributes attributes = styled ? styled->textAttributes(font, color, lines, lineBreakFor(lineBreakMode))
+                                         : attributesFor(font, lines, lineBreakMode);
+    if (!styled) {
+        attributes.color = color;
+        if (const auto& style = label.paragraphStyle()) {
+            attributes.lineSpacing = style->lineSpacing;
+            attributes.maximumLineHeight = style->maximumLineHeight;
+            attributes.minimumLineHeight = style->minimumLineHeight;
+        }
+    }
+    if (!label.isEnabled()) {
+        attributes.color.alpha *= kPWLabelDisabledAlpha;
+        for (auto& run : attributes.runs)
+            if (run.color)
+                run.color->alpha *= kPWLabelDisabledAlpha;
+    }
+    attributes.alignment = alignment == PWLabel::Alignment::Center  ? GXTextAlignment::Center
+                           : alignment == PWLabel::Alignment::Right ? GXTextAlignment::Right
+                                                                    : GXTextAlignment::Left;
+    return attributes;
+}
+
+// A stretch of the text the label lays out as one: the whole text, or one paragraph of styled
+// text whose style has an alignment or line breaking of its own.
+struct PWLabelBlock {
+    std::string text;
+    GXTextAttributes attributes;
+    PWLabel::Alignment alignment;
+};
+
+PWLabel::Alignment alignmentFor(PWTextAlignment alignment)
+{
+    return alignment == PWTextAlignmentCenter ? PWLabel::Alignment::Center
+           : alignment == PWTextAlignmentRight ? PWLabel::Alignment::Right
+                                                : PWLabel::Alignment::Left;
+}
+
+bool isWrapping(int lineBreakMode)
+{
+    return lineBreakMode == PWLineBreakByWordWrapping || lineBreakMode == PWLineBreakByCharWrapping;
+}
+
+// The label's text as the blocks it lays out, top to bottom, within its lines (0: any number).
+// A paragraph that truncates or clips by its own style takes one line; any other takes what is left.
+std::vector<PWLabelBlock> labelBlocks(const PWLabel& label, const PWFont& font, int lines, double width)
+{
+    const auto& styled = label.attributedText();
+    const auto ownStyle = [](const PWTextAttributes& attributes) {
+        return attributes.paragraphStyle && (attributes.paragraphStyle->alignment || attributes.paragraphStyle->lineBreakMode);
+    };
+    const bool perParagraph =
+        styled && std::any_of(styled->runs().begin(), styled->runs().end(), [&](const auto& run) { return ownStyle(run.attributes); });
+    if (!perParagraph) {
+        const PWAttributedString* whole = styled ? &*styled : nullptr;
+        return {{label.text().value_or(""), labelAttributes(label, whole, font, lines, label.lineBreakMode(), label.textAlignment()),
+                 label.textAlignment()}};
+    }
+    std::vector<PWLabelBlock> blocks;
+    int left = lines;
+    for (const auto& [location, length] : styled->paragraphRanges()) {
+        if (lines > 0 && left <= 0)
+            break;
+        PWAttributedString part = styled->attributedSubstringFromRange(location, length);
+        // The paragraph's break ends it; it is no line of its own.
+        std::string text = part.string();
+        std::size_t breakUnits = 0;
+        if (text.size() >= 3 && text.compare(text.size() - 3, 3, "\u2029") == 0)
+            breakUnits = 1;
+        else if (text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0)
+            breakUnits = 2;
+        else if (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+            breakUnits = 1;
+        if (breakUnits)
+            part = part.attributedSubstringFromRange(0, part.length() - breakUnits);
+        const auto& style = part.attributesAtIndex(0).paragraphStyle;
+        const int mode = style && style->lineBreakMode ? *style->lineBreakMode : label.lineBreakMode();
+        const auto alignment = style && style->alignment ? alignmentFor(*style->alignment) : label.textAlignment();
+        // A paragraph breaking its own way wraps or keeps to one line as its mode says; others
+        // wrap as the label's lines do.
+        const bool ownMode = style && style->lineBreakMode;
+        const int blockLines = !ownMode || isWrapping(mode) ? (lines > 0 ? left : 0) : 1;
+        GXTextAttributes attributes = labelAttributes(label, &part, font, blockLines, mode, alignment);
+        if (lines > 0)
+            left -= part.string().empty() ? 1 : std::max(1, GXTextLayout(part.string(), attributes).lineCountForWidth(width));
+        blocks.push_back({part.string(), std::move(attributes), alignment});
+    }
+    return blocks;
+}
+
+// Lays the blocks out down the width: each block's box, from the top.
+std::vector<FNRect> labelBlockFrames(const std::vector<PWLabelBlock>& blocks, const PWFont& font, double width)
+{
+    std::vector<FNRect> frames;
+    double y = 0;
+    for (const PWLabelBlock& block : blocks) {
+        FNSize size = block.text.empty() ? FNSize{0, font.lineHeight()} : ceiled(GXTextLayout(block.text, block.attributes).sizeForWidth(width));
+        if (width > 0)
+            size.width = std::min(size.width, width);
+        frames.push_back(FNRect::make(0, y, size.width, size.height));
+        y += size.height;
+    }
+    return frames;
+}
+
 } // namespace
 
 void PWLabel::setText(std::optional<std::string> text)
@@ -57,32 +166,6 @@ void PWLabel::setAttributedText(std::optional<PWAttributedString> text)
     text_ = text ? std::optional<std::string>(text->string()) : std::nullopt;
     attributedText_ = std::move(text);
     setNeedsDisplay();
-}
-
-GXTextAttributes PWLabel::textAttributesForFont(const PWFont& font, int lines) const
-{
-    GXTextAttributes attributes =
-        attributedText_ ? attributedText_->textAttributes(font, PWColorToGXColor(textColor_).value_or(GXColor{0, 0, 0, 1}), lines,
-                                                          lineBreakFor(lineBreakMode_))
-                        : attributesFor(font, lines, lineBreakMode_);
-    if (!attributedText_) {
-        attributes.color = PWColorToGXColor(textColor_).value_or(GXColor{0, 0, 0, 1});
-        if (paragraphStyle_) {
-            attributes.lineSpacing = paragraphStyle_->lineSpacing;
-            attributes.maximumLineHeight = paragraphStyle_->maximumLineHeight;
-            attributes.minimumLineHeight = paragraphStyle_->minimumLineHeight;
-        }
-    }
-    if (!enabled_) {
-        attributes.color.alpha *= kPWLabelDisabledAlpha;
-        for (auto& run : attributes.runs)
-            if (run.color)
-                run.color->alpha *= kPWLabelDisabledAlpha;
-    }
-    attributes.alignment = alignment_ == Alignment::Center  ? GXTextAlignment::Center
-                           : alignment_ == Alignment::Right ? GXTextAlignment::Right
-                                                            : GXTextAlignment::Left;
-    return attributes;
 }
 
 std::shared_ptr<PWFont> PWLabel::font() const
@@ -190,10 +273,12 @@ FNRect PWLabel::textRectForBoundsLimitedToNumberOfLines(const FNRect& bounds, in
     if (!text_ || text_->empty())
         return FNRect::make(bounds.origin.x, bounds.origin.y, 0, 0);
     const double width = bounds.size.width >= std::numeric_limits<float>::max() ? 0 : bounds.size.width;
-    GXTextLayout layout(*text_, textAttributesForFont(*font(), lines));
-    FNSize size = ceiled(layout.sizeForWidth(width));
-    if (width > 0)
-        size.width = std::min(size.width, width);
+    auto drawn = font();
+    FNSize size{0, 0};
+    for (const FNRect& frame : labelBlockFrames(labelBlocks(*this, *drawn, lines, width), *drawn, width)) {
+        size.width = std::max(size.width, frame.size.width);
+        size.height = frame.maxY();
+    }
     size.height = std::min(size.height, bounds.size.height);
     return FNRect::make(bounds.origin.x, bounds.origin.y, size.width, size.height);
 }
@@ -214,7 +299,19 @@ int PWLabel::numberOfDrawnLines() const
 {
     if (!text_ || text_->empty())
         return 0;
-    return GXTextLayout(*text_, textAttributesForFont(*fontForDrawing(), numberOfLines_)).lineCountForWidth(bounds().size.width);
+    const double width = bounds().size.width;
+    int count = 0;
+    for (const PWLabelBlock& block : labelBlocks(*this, *fontForDrawing(), numberOfLines_, width))
+        count += block.text.empty() ? 1 : GXTextLayout(block.text, block.attributes).lineCountForWidth(width);
+    return count;
+}
+
+void PWLabel::setDrawsShadowOnly(bool flag)
+{
+    if (drawsShadowOnly_ == flag)
+        return;
+    drawsShadowOnly_ = flag;
+    setNeedsDisplay();
 }
 
 void PWLabel::setNeedsDisplay()
@@ -225,33 +322,47 @@ void PWLabel::setNeedsDisplay()
         return;
     }
     // Drawn from what holds now: every change sets a new maker.
-    GXTextAttributes attributes = textAttributesForFont(*fontForDrawing(), numberOfLines_);
+    auto drawn = fontForDrawing();
+    std::vector<PWLabelBlock> blocks = labelBlocks(*this, *drawn, numberOfLines_, size.width);
+    const std::vector<FNRect> frames = labelBlockFrames(blocks, *drawn, size.width);
     const std::optional<GXColor> shadow = PWColorToGXColor(shadowColor_);
-    layer()->setContentsMaker([text = *text_, attributes, shadow, alignment = alignment_, size]() -> std::shared_ptr<GXImage> {
+    if (drawsShadowOnly_ && !shadow) {
+        layer()->setContents(nullptr);
+        return;
+    }
+    layer()->setContentsMaker([blocks = std::move(blocks), frames, shadow, size,
+                               shadowOnly = drawsShadowOnly_]() -> std::shared_ptr<GXImage> {
         auto screen = PWScreen::mainScreen();
         GXContext context(size, screen ? screen->scale() : 1);
-        GXTextLayout layout(text, attributes);
-        const double width = std::min(ceiled(layout.sizeForWidth(size.width)).width, size.width);
-        double x = 0;
-        if (alignment == Alignment::Center)
-            x = std::floor((size.width - width) / 2);
-        else if (alignment == Alignment::Right)
-            x = size.width - width;
-        // The block of lines is placed by the label; each line within it by the layout, which wraps
-        // the same at the block's own width.
-        const double blockWidth = alignment == Alignment::Left ? size.width : width;
-        if (shadow) {
-            // The halo: the glyphs in the shadow's colour a point around their place, faintly.
-            GXTextAttributes halo = attributes;
-            halo.color = *shadow;
-            halo.color.alpha *= 0.5;
-            for (GXTextRun& run : halo.runs)
-                run.color.reset();
-            GXTextLayout under(text, halo);
-            for (const FNPoint offset : {FNPoint{-1, 0}, FNPoint{1, 0}, FNPoint{0, -1}, FNPoint{0, 1}, FNPoint{0, 1.5}})
-                under.drawInRect(context, FNRect::make(x + offset.x, offset.y, blockWidth, size.height));
+        for (std::size_t i = 0; i < blocks.size(); ++i) {
+            const PWLabelBlock& block = blocks[i];
+            if (block.text.empty())
+                continue;
+            const FNRect frame = frames[i];
+            const double width = frame.size.width;
+            double x = 0;
+            if (block.alignment == Alignment::Center)
+                x = std::floor((size.width - width) / 2);
+            else if (block.alignment == Alignment::Right)
+                x = size.width - width;
+            // The block of lines is placed by the label; each line within it by the layout, which
+            // wraps the same at the block's own width.
+            const double blockWidth = block.alignment == Alignment::Left ? size.width : width;
+            const double height = std::max(0.0, size.height - frame.minY());
+            if (shadow) {
+                // The halo: the glyphs in the shadow's colour a point around their place, faintly.
+                GXTextAttributes halo = block.attributes;
+                halo.color = *shadow;
+                halo.color.alpha *= 0.5;
+                for (GXTextRun& run : halo.runs)
+                    run.color.reset();
+                GXTextLayout under(block.text, halo);
+                for (const FNPoint offset : {FNPoint{-1, 0}, FNPoint{1, 0}, FNPoint{0, -1}, FNPoint{0, 1}, FNPoint{0, 1.5}})
+                    under.drawInRect(context, FNRect::make(x + offset.x, frame.minY() + offset.y, blockWidth, height));
+            }
+            if (!shadowOnly)
+                GXTextLayout(block.text, block.attributes).drawInRect(context, FNRect::make(x, frame.minY(), blockWidth, height));
         }
-        layout.drawInRect(context, FNRect::make(x, 0, blockWidth, size.height));
         return context.takeImage();
     });
 }

@@ -9,16 +9,6 @@
 class PWColor;
 class PWFont;
 
-// What a label does with text too long for its lines (the numbering of the toolkit's modes).
-enum PWLineBreakMode : int {
-    PWLineBreakByWordWrapping = 0,
-    PWLineBreakByCharWrapping = 1,
-    PWLineBreakByClipping = 2,
-    PWLineBreakByTruncatingHead = 3,
-    PWLineBreakByTruncatingTail = 4,
-    PWLineBreakByTruncatingMiddle = 5,
-};
-
 // Text in a view: its text (none or some), font, colour and alignment, how many lines it may take
 // (0 as many as it needs), what a text too long does, whether a one-line text shrinks to fit its
 // width (down to a smallest scale), and whether a text too long for the line scrolls through it
@@ -84,9 +74,13 @@ public:
     void setFrame(const FNRect& frame) override;
     void setBounds(const FNRect& bounds) override;
 
+protected:
+    // Draws the shadow's halo alone, without the glyphs over it (a legibility label whose image
+    // another label shows).
+    void setDrawsShadowOnly(bool flag);
+
 private:
     void setNeedsDisplay();
-    GXTextAttributes textAttributesForFont(const PWFont& font, int lines) const;
 
     std::optional<std::string> text_;
     std::optional<PWAttributedString> attributedText_;
@@ -102,4 +96,5 @@ private:
     bool marqueeEnabled_ = false;
     bool enabled_ = true;
     bool marqueeRunning_ = false;
+    bool drawsShadowOnly_ = false;
 };

@@ -103,6 +103,7 @@ void PWNavigationBar::pushNavigationItemAnimated(const std::shared_ptr<PWNavigat
     if (!item)
         return;
     items_.push_back(item);
+    item->_setNavigationBar(std::static_pointer_cast<PWNavigationBar>(shared_from_this()));
     showTopItemAnimated(animated);
 }
 
@@ -120,7 +121,15 @@ void PWNavigationBar::setItemsAnimated(std::vector<std::shared_ptr<PWNavigationI
 {
     std::erase(items, nullptr);
     items_ = std::move(items);
+    for (const auto& item : items_)
+        item->_setNavigationBar(std::static_pointer_cast<PWNavigationBar>(shared_from_this()));
     showTopItemAnimated(animated);
+}
+
+void PWNavigationBar::_navigationItemDidChange(const PWNavigationItem& item)
+{
+    if (&item == topItem().get() || &item == backItem().get())
+        showTopItemAnimated(false);
 }
 
 void PWNavigationBar::showTopItemAnimated(bool animated)

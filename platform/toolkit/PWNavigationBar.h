@@ -1,5 +1,6 @@
 #pragma once
 
+#include "toolkit/PWNavigationItem.h"
 #include "toolkit/PWView.h"
 
 #include <functional>
@@ -11,7 +12,6 @@ class PWBarButtonItem;
 class PWButton;
 class PWLabel;
 class PWNavigationBar;
-class PWNavigationItem;
 
 // Asked before the bar's back button takes the top item off; a navigation controller answers by
 // popping its page, which pops the item.
@@ -19,23 +19,6 @@ class PWNavigationBarDelegate {
 public:
     virtual ~PWNavigationBarDelegate() = default;
     virtual bool navigationBarShouldPopItem(PWNavigationBar&, PWNavigationItem&) { return true; }
-};
-
-// What a navigation bar shows for one page: a title and a button on either side.
-class PWNavigationItem : public FNObject {
-public:
-    explicit PWNavigationItem(std::string title) : title_(std::move(title)) {}
-
-    const std::string& title() const { return title_; }
-    const std::shared_ptr<PWBarButtonItem>& leftBarButtonItem() const { return left_; }
-    void setLeftBarButtonItem(std::shared_ptr<PWBarButtonItem> item) { left_ = std::move(item); }
-    const std::shared_ptr<PWBarButtonItem>& rightBarButtonItem() const { return right_; }
-    void setRightBarButtonItem(std::shared_ptr<PWBarButtonItem> item) { right_ = std::move(item); }
-
-private:
-    const std::string title_;
-    std::shared_ptr<PWBarButtonItem> left_;
-    std::shared_ptr<PWBarButtonItem> right_;
 };
 
 // The bar across the top of a page: a stack of items, the top one's title in the middle and its
@@ -79,6 +62,8 @@ public:
     const std::shared_ptr<PWButton>& backButton() const { return backButton_; }
     const std::shared_ptr<PWButton>& rightButton() const { return rightButton_; }
     const std::shared_ptr<PWLabel>& titleLabel() const { return titleLabel_; }
+    // Told by an item of this bar that what it shows changed.
+    void _navigationItemDidChange(const PWNavigationItem& item);
 
     // PWView
     void layoutSubviews() override;

@@ -7,23 +7,13 @@
 
 #include <algorithm>
 
-std::shared_ptr<PWNavigationController> PWNavigationController::initWithRootViewController(
-    const std::shared_ptr<PWViewController>& root, const std::string& title)
+std::shared_ptr<PWNavigationController> PWNavigationController::initWithRootViewController(const std::shared_ptr<PWViewController>& root)
 {
     FN_PARAMETER_ASSERT(root != nullptr);
     auto controller = std::make_shared<PWNavigationController>();
     controller->stack_.push_back(root);
-    controller->rootItem_ = std::make_shared<PWNavigationItem>(title);
-    controller->items_[root.get()] = controller->rootItem_;
     controller->addChildViewController(root);
     return controller;
-}
-
-std::shared_ptr<PWNavigationItem> PWNavigationController::navigationItemForViewController(
-    const std::shared_ptr<PWViewController>& controller) const
-{
-    const auto found = items_.find(controller.get());
-    return found == items_.end() ? nullptr : found->second;
 }
 
 void PWNavigationController::viewDidLoad()
@@ -34,7 +24,7 @@ void PWNavigationController::viewDidLoad()
     bar_->setDelegate(std::static_pointer_cast<PWNavigationController>(shared_from_this()));
     std::vector<std::shared_ptr<PWNavigationItem>> items;
     for (const auto& page : stack_)
-        items.push_back(items_[page.get()]);
+        items.push_back(page->navigationItem());
     bar_->setItemsAnimated(std::move(items), false);
     view()->addSubview(topViewController()->view());
     view()->addSubview(bar_);
@@ -99,8 +89,7 @@ void PWNavigationController::showPageAnimated(const std::shared_ptr<PWViewContro
         });
 }
 
-void PWNavigationController::pushViewControllerAnimated(const std::shared_ptr<PWViewController>& controller, bool animated,
-                                                        const std::string& title)
+void PWNavigationController::pushViewControllerAnimated(const std::shared_ptr<PWViewController>& controller, bool animated)
 {
     FN_PARAMETER_ASSERT(controller != nullptr);
     if (std::find(stack_.begin(), stack_.end(), controller) != stack_.end() || controller->parentViewController()) {
@@ -108,13 +97,11 @@ void PWNavigationController::pushViewControllerAnimated(const std::shared_ptr<PW
         return;
     }
     auto covered = topViewController();
-    auto item = std::make_shared<PWNavigationItem>(title);
-    items_[controller.get()] = item;
     stack_.push_back(controller);
     addChildViewController(controller);
     if (!isViewLoaded())
         return;
-    bar_->pushNavigationItemAnimated(item, animated);
+    bar_->pushNavigationItemAnimated(controller->navigationItem(), animated);
     showPageAnimated(controller, covered, true, animated);
     controller->didMoveToParentViewController(std::static_pointer_cast<PWViewController>(shared_from_this()));
 }
@@ -125,7 +112,6 @@ std::shared_ptr<PWViewController> PWNavigationController::popViewControllerAnima
         return nullptr;
     auto popped = stack_.back();
     stack_.pop_back();
-    items_.erase(popped.get());
     popped->willMoveToParentViewController(nullptr);
     if (isViewLoaded()) {
         bar_->popNavigationItemAnimated(animated);
@@ -147,7 +133,7 @@ std::vector<std::shared_ptr<PWViewController>> PWNavigationController::popToRoot
 
 bool PWNavigationController::navigationBarShouldPopItem(PWNavigationBar&, PWNavigationItem& item)
 {
-    if (stack_.size() < 2 || items_[stack_.back().get()].get() != &item)
+    if (stack_.size() < 2 || stack_.back()->navigationItem().get() != &item)
         return false;
     popViewControllerAnimated(true);
     return true;

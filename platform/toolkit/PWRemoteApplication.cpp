@@ -36,6 +36,8 @@ void PWRemoteApplication::statusBarWillChangeOrientationDuration(int orientation
     send(FNFormat("statusBarWillChangeOrientation:duration: %d %g", orientation, duration));
 }
 
+void PWRemoteApplication::wakeTimerFired() { send("wakeTimerFired"); }
+
 // What a process was sent is there for tests to read; nothing is kept while none asked, so the
 // processes a long session started and ended leave nothing behind.
 void PWRemoteApplication::send(std::string line) const

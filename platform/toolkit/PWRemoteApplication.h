@@ -19,6 +19,8 @@ public:
 
     void sheetWithRemoteViewIdentifierDidDismiss(const std::string& identifier);
     void statusBarWillChangeOrientationDuration(int orientation, double duration);
+    // The wake date the application asked for has come.
+    void wakeTimerFired();
 
     // What the process was sent, as "selector: arguments" lines.
     static std::vector<std::string> receivedMessagesForProcessIdentifier(std::int32_t pid);

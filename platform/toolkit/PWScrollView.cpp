@@ -519,11 +519,17 @@ void PWScrollView::stepMotion()
     if (t < 1 || motion_ == Motion::None)
         return;
     const Motion ended = motion_;
+    const bool toTop = scrollingToTop_;
     stopMotion();
     auto delegate = delegate_.lock();
     if (ended == Motion::Deceleration) {
         if (delegate)
             delegate->scrollViewDidEndDecelerating(keep);
+        return;
+    }
+    if (toTop) {
+        if (delegate)
+            delegate->scrollViewDidScrollToTop(keep);
         return;
     }
     if (delegate)
@@ -533,12 +539,50 @@ void PWScrollView::stepMotion()
 
 void PWScrollView::stopMotion()
 {
+    scrollingToTop_ = false;
     if (frameTimer_)
         frameTimer_->invalidate();
     frameTimer_ = nullptr;
     motion_ = Motion::None;
     decelerating_ = false;
     animating_ = false;
+}
+
+namespace {
+
+// The last drawn shown scroll view under view (view included) that takes a status-bar tap.
+std::shared_ptr<PWScrollView> topmostScrollToTopView(const std::shared_ptr<PWView>& view)
+{
+    if (!view || view->isHidden() || view->alpha() <= 0)
+        return nullptr;
+    const auto& subviews = view->subviews();
+    for (auto it = subviews.rbegin(); it != subviews.rend(); ++it)
+        if (auto found = topmostScrollToTopView(*it))
+            return found;
+    auto scrollView = std::dynamic_pointer_cast<PWScrollView>(view);
+    return scrollView && scrollView->scrollsToTop() ? scrollView : nullptr;
+}
+
+} // namespace
+
+std::shared_ptr<PWScrollView> PWScrollView::_scrollToTopFromStatusBarTapInView(const std::shared_ptr<PWView>& root)
+{
+    auto scrollView = topmostScrollToTopView(root);
+    if (!scrollView)
+        return nullptr;
+    if (auto delegate = scrollView->delegate(); delegate && !delegate->scrollViewShouldScrollToTop(scrollView))
+        return nullptr;
+    const FNPoint top{scrollView->contentOffset().x, -scrollView->contentInset().top};
+    scrollView->cancelTouchTracking();
+    scrollView->stopMotion();
+    if (top == scrollView->contentOffset()) {
+        if (auto delegate = scrollView->delegate())
+            delegate->scrollViewDidScrollToTop(scrollView);
+        return scrollView;
+    }
+    scrollView->startMotion(Motion::Animation, top, kScrollAnimationDuration);
+    scrollView->scrollingToTop_ = true;
+    return scrollView;
 }
 
 // One harness scroll test: the sweeps still to go and the way the content moves now.

@@ -39,6 +39,11 @@ public:
     virtual void scrollViewDidEndDecelerating(const std::shared_ptr<PWScrollView>&) {}
     // An animated change of the offset (setContentOffsetAnimated) has ended.
     virtual void scrollViewDidEndScrollingAnimation(const std::shared_ptr<PWScrollView>&) {}
+    // A status-bar tap is about to scroll the view to its top; no keeps it where it is.
+    virtual bool scrollViewShouldScrollToTop(const std::shared_ptr<PWScrollView>&) { return true; }
+    // The scroll to the top a status-bar tap began has ended (heard instead of the end of an
+    // animation).
+    virtual void scrollViewDidScrollToTop(const std::shared_ptr<PWScrollView>&) {}
     // During a drag: the content offset to use instead of the one proposed for the finger's
     // translation (start point: the offset when the drag began; location: the finger in the
     // view's content). The velocity slots hold the drag's speed (points per second, in content
@@ -120,6 +125,10 @@ public:
     // Whether a tap on the status bar scrolls the content to its top.
     bool scrollsToTop() const { return scrollsToTop_; }
     void setScrollsToTop(bool flag) { scrollsToTop_ = flag; }
+    // A tap on the status bar over the view tree: the topmost shown scroll view under root (the
+    // last drawn) that scrolls to top and whose delegate agrees moves, animated, to the top of
+    // its content, keeping its horizontal offset. Returns that view, or none when no view would.
+    static std::shared_ptr<PWScrollView> _scrollToTopFromStatusBarTapInView(const std::shared_ptr<PWView>& root);
     // Nothing draws indicators here; the flags are kept for whoever asks.
     bool showsHorizontalScrollIndicator() const { return showsHorizontalScrollIndicator_; }
     void setShowsHorizontalScrollIndicator(bool flag) { showsHorizontalScrollIndicator_ = flag; }
@@ -202,6 +211,8 @@ private:
     bool alwaysBounceVertical_ = false;
     bool scrollEnabled_ = true;
     bool scrollsToTop_ = true;
+    // The animation under way is a status-bar tap's scroll to the top.
+    bool scrollingToTop_ = false;
     bool showsHorizontalScrollIndicator_ = true;
     bool showsVerticalScrollIndicator_ = true;
     bool dragging_ = false;

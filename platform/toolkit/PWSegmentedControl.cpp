@@ -29,6 +29,7 @@ void PWSegmentedControl::removeAllSegments()
 {
     titles_.clear();
     selectedSegmentIndex_ = kNoSegment;
+    highlightedSegmentIndex_ = kNoSegment;
     invalidateContents();
 }
 
@@ -100,11 +101,42 @@ long PWSegmentedControl::_segmentIndexAtPoint(FNPoint point) const
     return kNoSegment;
 }
 
+void PWSegmentedControl::setHighlightedSegmentIndex(long index)
+{
+    if (index == selectedSegmentIndex_)
+        index = kNoSegment;
+    if (index == highlightedSegmentIndex_)
+        return;
+    highlightedSegmentIndex_ = index;
+    invalidateContents();
+}
+
+void PWSegmentedControl::touchesBegan(const Touches& touches, const std::shared_ptr<PWEvent>& event)
+{
+    PWControl::touchesBegan(touches, event);
+    if (isTracking() && !touches.empty())
+        setHighlightedSegmentIndex(_segmentIndexAtPoint(touches.front()->locationInView(this)));
+}
+
+void PWSegmentedControl::touchesMoved(const Touches& touches, const std::shared_ptr<PWEvent>& event)
+{
+    PWControl::touchesMoved(touches, event);
+    if (isTracking() && !touches.empty())
+        setHighlightedSegmentIndex(_segmentIndexAtPoint(touches.front()->locationInView(this)));
+}
+
+void PWSegmentedControl::touchesCancelled(const Touches& touches, const std::shared_ptr<PWEvent>& event)
+{
+    PWControl::touchesCancelled(touches, event);
+    setHighlightedSegmentIndex(kNoSegment);
+}
+
 void PWSegmentedControl::touchesEnded(const Touches& touches, const std::shared_ptr<PWEvent>& event)
 {
     const bool wasTracking = isTracking();
     const long index = touches.empty() ? kNoSegment : _segmentIndexAtPoint(touches.front()->locationInView(this));
     PWControl::touchesEnded(touches, event);
+    setHighlightedSegmentIndex(kNoSegment);
     if (!wasTracking || index == kNoSegment || index == selectedSegmentIndex_)
         return;
     setSelectedSegmentIndex(index);
@@ -157,6 +189,10 @@ std::shared_ptr<GXImage> PWSegmentedControl::makeContentsImage() const
     context.fillRect(inner, GXColor{0, 0, 0, 0}, GXBlendMode::Copy);
     if (selectedSegmentIndex_ != kNoSegment)
         context.fillRect(_rectForSegmentAtIndex(static_cast<std::size_t>(selectedSegmentIndex_)), tint);
+    // A held segment shows a light wash of the tint under its title.
+    if (highlightedSegmentIndex_ != kNoSegment)
+        context.fillRect(_rectForSegmentAtIndex(static_cast<std::size_t>(highlightedSegmentIndex_)),
+                         GXColor{tint.red, tint.green, tint.blue, tint.alpha * kHighlightAlpha});
     context.restore();
     for (std::size_t index = 1; index < titles_.size(); ++index) {
         const FNRect left = _rectForSegmentAtIndex(_segmentsRunRightToLeft() ? index : index - 1);

@@ -19,7 +19,8 @@ enum PWSemanticContentAttribute : int {
 };
 
 // A row of titled segments of equal width in a rounded outline, one of them (or none) selected
-// and filled with the tint. A tap on another segment selects it and sends value-changed; the
+// and filled with the tint. A finger down on a segment other than the selected one tints it
+// lightly while it stays on it; lifted there it selects it and sends value-changed; the
 // segments run right to left when the application does, unless the content attribute forces a
 // direction. Drawn into the layer's contents when they are next looked at after a change.
 class PWSegmentedControl : public PWControl {
@@ -27,6 +28,8 @@ public:
     static constexpr long kNoSegment = -1;
     static constexpr double kCornerRadius = 4;
     static constexpr double kDefaultFontSize = 13;
+    // How much of the tint a held segment shows.
+    static constexpr double kHighlightAlpha = 0.2;
 
     // What a title is drawn with in a state; none falls back to the normal state's, then to the
     // tint (normal) or white (selected), and the system font.
@@ -55,11 +58,16 @@ public:
     void setSemanticContentAttribute(int attribute);
     // Whether segment 0 sits at the right edge.
     bool _segmentsRunRightToLeft() const;
+    // The segment a finger holds down, tinted lightly until it lifts or leaves it (kNoSegment none).
+    long _highlightedSegmentIndex() const { return highlightedSegmentIndex_; }
     // The segment under a point of the bounds, kNoSegment outside them.
     long _segmentIndexAtPoint(FNPoint point) const;
     FNRect _rectForSegmentAtIndex(std::size_t index) const;
 
     // PWControl
+    void touchesBegan(const Touches& touches, const std::shared_ptr<PWEvent>& event) override;
+    void touchesMoved(const Touches& touches, const std::shared_ptr<PWEvent>& event) override;
+    void touchesCancelled(const Touches& touches, const std::shared_ptr<PWEvent>& event) override;
     void touchesEnded(const Touches& touches, const std::shared_ptr<PWEvent>& event) override;
     // PWView
     void setFrame(const FNRect& frame) override;
@@ -67,10 +75,12 @@ public:
 
 private:
     void invalidateContents();
+    void setHighlightedSegmentIndex(long index);
     std::shared_ptr<GXImage> makeContentsImage() const;
 
     std::vector<std::string> titles_;
     long selectedSegmentIndex_ = kNoSegment;
+    long highlightedSegmentIndex_ = kNoSegment;
     std::shared_ptr<PWColor> tintColor_;
     std::map<unsigned, TextAttributes> textAttributes_;
     int semanticContentAttribute_ = PWSemanticContentAttributeUnspecified;

@@ -1,5 +1,7 @@
 #include "toolkit/PWStatusBar.h"
 
+#include "toolkit/PWApplication.h"
+
 #include "compositing/GXContext.h"
 #include "compositing/GXTextLayout.h"
 #include "compositing/LYLayer.h"
@@ -11,11 +13,13 @@
 #include "toolkit/PWLongPressGestureRecognizer.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWStatusBarStateProvider.h"
+#include "toolkit/PWStatusBarWindow.h"
+#include "foundation/FNQueue.h"
+#include "foundation/FNRunLoop.h"
 #include "toolkit/PWViewRendering.h"
 
 #include <algorithm>
 #include <atomic>
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <deque>
@@ -25,6 +29,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+bool PWStatusBarStyleIsDoubleHeight(long style) { return PWStatusBar::isDoubleHeightStyle(style); }
 
 bool PWStatusBarStyleRequest::isDoubleHeight() const { return PWStatusBar::isDoubleHeightStyle(style_); }
 
@@ -41,11 +47,12 @@ constexpr double kStyleFadeDuration = 0.3;
 
 } // namespace
 
-double PWStatusBar::heightForStyleOrientation(std::int64_t style, int)
+double PWStatusBar::heightForStyleOrientation(std::int64_t style, int orientation)
 {
     if (isCarStyle(style))
         return kCarStripWidth;
-    return isDoubleHeightStyle(style) ? kDoubleHeight : kHeight;
+    const bool landscape = orientation == 3 || orientation == 4;
+    return isDoubleHeightStyle(style) && !landscape ? kDoubleHeight : kHeight;
 }
 
 std::int64_t PWStatusBar::styleForRequestedStyle(std::int64_t style)
@@ -90,11 +97,38 @@ void PWStatusBar::enumerateStatusBarStyleOverridesWithBlock(const std::function<
         block(1u << bit);
 }
 
+namespace {
+
+// The double-height style of each override bit, lowest bit first; 0 for a bit that has none.
+constexpr std::int64_t kStyleForOverrideBit[kStyleOverrideBitCount] = {200, 201, 202, 203, 204, 210, 205, 206,
+                                                                       211, 210, 207, 208, 209, 0,   0,   0};
+
+} // namespace
+
 std::int64_t PWStatusBar::defaultStyleForRequestedStyleStyleOverrides(std::int64_t style, std::uint32_t styleOverrides)
 {
-    if (styleOverrides == 0)
-        return style;
-    return 202 + std::min(std::countr_zero(styleOverrides), 9);
+    for (unsigned bit = 0; bit < kStyleOverrideBitCount; ++bit)
+        if ((styleOverrides & (1u << bit)) && kStyleForOverrideBit[bit])
+            return kStyleForOverrideBit[bit];
+    return style;
+}
+
+GXColor PWStatusBar::doubleHeightBackgroundColorForStyle(std::int64_t style)
+{
+    switch (style) {
+    case 200:
+    case 201:
+    case 204:
+        return GXColor{0.3, 0.85, 0.39, 1}; // calls and workouts: green
+    case 202:
+        return GXColor{1, 0.23, 0.19, 1}; // a recording: red
+    case 209:
+        return GXColor{1, 0.58, 0, 1}; // diagnostics: orange
+    case 211:
+        return GXColor{0.35, 0.34, 0.84, 1}; // the assistant: indigo
+    default:
+        return isDoubleHeightStyle(style) ? GXColor{0, 0.48, 1, 1} : GXColor{0, 0, 0, 0}; // the rest: blue
+    }
 }
 
 namespace {
@@ -102,6 +136,7 @@ namespace {
 constexpr double kMargin = 5;
 const GXFont kTimeFont = GXFont::boldSystemFont(12).withNumberSpacing(GXNumberSpacing::Monospaced);
 const GXFont kTextFont = GXFont::systemFont(11);
+const GXFont kDoubleHeightTextFont = GXFont::systemFont(13);
 
 struct ServerState {
     PWStatusBarData current{};
@@ -491,22 +526,37 @@ void PWStatusBar::crossfadeTimeDuration(bool showTime, double duration)
 
 void PWStatusBar::setStyleRequest(std::shared_ptr<PWStatusBarStyleRequest> request)
 {
+    const std::int64_t styleBefore = currentStyle();
     requestedStyle_ = request ? std::optional<std::int64_t>(request->style()) : std::nullopt;
     styleRequest_ = std::move(request);
     redraw();
+    // The application's bar takes its window with it (to a new height, say).
+    if (currentStyle() != styleBefore)
+        if (auto window = std::dynamic_pointer_cast<PWStatusBarWindow>(this->window()); window && window->statusBar().get() == this)
+            window->_statusBarStyleDidChange(styleChangeDuration_);
 }
 
 void PWStatusBar::setStyleRequestAnimationParameters(std::shared_ptr<PWStatusBarStyleRequest> request,
                                                      const std::shared_ptr<PWStatusBarStyleAnimationParameters>& parameters)
 {
     auto apply = [this, &request] { setStyleRequest(std::move(request)); };
-    if (parameters && parameters->animationFactory())
+    if (parameters && parameters->animationFactory()) {
+        styleChangeDuration_ = parameters->animationFactory()->duration();
         GWUIAnimationFactory::animateWithFactoryActions(parameters->animationFactory(), apply);
-    else if (parameters && parameters->duration() > 0)
+    } else if (parameters && parameters->duration() > 0) {
+        styleChangeDuration_ = parameters->duration();
         PWView::animateWithDurationDelayOptionsAnimationsCompletion(parameters->duration(), parameters->delay(),
                                                                     parameters->curve(), apply, nullptr);
-    else
+    } else {
         apply();
+    }
+    styleChangeDuration_ = 0;
+}
+
+void PWStatusBar::doubleHeightStatusStringDidChangeForStyle(std::int64_t style)
+{
+    if (style == currentStyle())
+        redraw();
 }
 
 void PWStatusBar::setFrame(const FNRect& frame)
@@ -529,7 +579,7 @@ void PWStatusBar::setBounds(const FNRect& bounds)
 void PWStatusBar::didMoveToWindow()
 {
     PWView::didMoveToWindow();
-    if (window() && !inProcessSources().contains(this))
+    if (window())
         PWStatusBarServer::addStatusBar(std::static_pointer_cast<PWStatusBar>(shared_from_this()));
     else
         redraw();
@@ -545,6 +595,8 @@ struct WantedLook {
     const PWStatusBarData& data;
     std::int64_t style;
     GXColor color;
+    // A double-height style's text, as the server has it.
+    std::string doubleHeightText;
 };
 
 // What a bar's pictures were drawn from, and the pictures.
@@ -554,6 +606,7 @@ struct StatusBarLook {
     PWStatusBarData data{};
     std::int64_t style = 0;
     GXColor color;
+    std::string doubleHeightText;
     std::shared_ptr<GXImage> image;
     std::shared_ptr<GXImage> timeImage;
     FNRect timeFrame;
@@ -561,7 +614,7 @@ struct StatusBarLook {
     bool drawsTheSameAs(const WantedLook& wanted) const
     {
         return size == wanted.size && scale == wanted.scale && style == wanted.style && color == wanted.color &&
-               std::memcmp(&data, &wanted.data, sizeof data) == 0;
+               doubleHeightText == wanted.doubleHeightText && std::memcmp(&data, &wanted.data, sizeof data) == 0;
     }
 };
 
@@ -637,15 +690,18 @@ void PWStatusBar::redraw()
     updateButtons(size, scale, data, style, color);
     // The same record, style and size draw the same pixels: what is shown stays, as long as nobody
     // else has changed it since.
-    const WantedLook wanted{size, scale, data, style, color};
+    const WantedLook wanted{size, scale, data, style, color,
+                            isDoubleHeightStyle(style) ? PWStatusBarServer::getDoubleHeightStatusStringForStyle(style) : std::string()};
     const auto& time = timeView();
-    if (drawn_ && drawn_->drawsTheSameAs(wanted) && layer()->contents() == drawn_->image &&
+    // The side items lie in the bar's own layer; the time has a layer of its own.
+    const auto sideItems = [this](const std::shared_ptr<GXImage>& image) { return showsOnlyCenterItems_ ? nullptr : image; };
+    if (drawn_ && drawn_->drawsTheSameAs(wanted) && layer()->contents() == sideItems(drawn_->image) &&
         time->layer()->contents() == drawn_->timeImage && time->frame() == drawn_->timeFrame)
         return;
     if (!drawn_)
         drawn_ = std::make_unique<DrawnLook>();
     if (SharedLooks::shared().copyLookDrawingTheSameAs(wanted, *drawn_)) {
-        layer()->setContents(drawn_->image);
+        layer()->setContents(sideItems(drawn_->image));
         time->layer()->setContents(drawn_->timeImage);
         time->setFrame(drawn_->timeFrame);
         return;
@@ -657,19 +713,44 @@ void PWStatusBar::redraw()
     drawn.data = data;
     drawn.style = style;
     drawn.color = color;
+    drawn.doubleHeightText = wanted.doubleHeightText;
     drawn.image = layer()->contents();
     drawn.timeImage = time->layer()->contents();
     drawn.timeFrame = time->frame();
     SharedLooks::shared().add(drawn);
+    layer()->setContents(sideItems(drawn.image));
 }
 
-void PWStatusBar::drawLook(const FNSize& size, double scale, const PWStatusBarData& data, std::int64_t,
+void PWStatusBar::setShowsOnlyCenterItems(bool flag)
+{
+    if (flag == showsOnlyCenterItems_)
+        return;
+    showsOnlyCenterItems_ = flag;
+    redraw();
+}
+
+void PWStatusBar::drawLook(const FNSize& size, double scale, const PWStatusBarData& data, std::int64_t style,
                            const GXColor& color)
 {
     const GXColor dim = withAlpha(color, 0.35);
     const double height = std::min(size.height, kHeight);
 
     GXContext context(size, scale);
+    // A double-height style: its band under the items, and its activity's text in the lower half
+    // (a bar too short for it shows the band alone).
+    if (isDoubleHeightStyle(style) && size.height <= 2 * size.width) {
+        context.fillRect(FNRect{{0, 0}, size}, doubleHeightBackgroundColorForStyle(style));
+        const std::string text = PWStatusBarServer::getDoubleHeightStatusStringForStyle(style);
+        if (!text.empty() && size.height >= kDoubleHeight) {
+            GXTextAttributes attributes{kDoubleHeightTextFont, color};
+            attributes.lineBreak = GXLineBreak::TruncateTail;
+            GXTextLayout layout(text, attributes);
+            const double width = std::min(layout.sizeForWidth(0).width, size.width - 2 * kMargin);
+            const FNSize textSize = layout.sizeForWidth(width);
+            layout.drawInRect(context, FNRect::make((size.width - width) / 2, kHeight + (size.height - kHeight - textSize.height) / 2 - 2,
+                                                    width, textSize.height));
+        }
+    }
     if (size.height > 2 * size.width) {
         auto [timeImage, timeFrame] = PWStatusBarDrawStandingLook(context, size, scale, data, color, dim);
         layer()->setContents(context.image());
@@ -911,7 +992,7 @@ void PWStatusBarServer::postStatusBarDataWithActions(const PWStatusBarData& data
     dropGoneBars(state.bars);
     const auto bars = state.bars;
     for (const auto& weakBar : bars)
-        if (auto bar = weakBar.lock())
+        if (auto bar = weakBar.lock(); bar && !inProcessSources().contains(bar.get()))
             bar->statusBarServerDidPostDataWithActions(data, actions);
 }
 
@@ -937,8 +1018,43 @@ void PWStatusBarServer::addStatusBar(const std::shared_ptr<PWStatusBar>& statusB
     });
     if (!known)
         bars.push_back(statusBar);
-    statusBar->forceUpdateToDataAnimated(serverState().current, false);
+    // A bar fed in process keeps its own record.
+    statusBar->forceUpdateToDataAnimated(inProcessSources().contains(statusBar.get()) ? statusBar->currentData()
+                                                                                     : serverState().current,
+                                         false);
 }
+
+namespace {
+
+// Every bar in a window on screen now.
+std::vector<std::shared_ptr<PWStatusBar>> barsInWindows()
+{
+    auto& bars = serverState().bars;
+    dropGoneBars(bars);
+    std::vector<std::shared_ptr<PWStatusBar>> live;
+    for (const auto& weakBar : bars)
+        if (auto bar = weakBar.lock(); bar && bar->window())
+            live.push_back(std::move(bar));
+    return live;
+}
+
+// Bars hear no change of the overrides by themselves: each asks for its style again, and a
+// double-height band comes or goes as the bar's style delegate answers.
+void tellBarsOverridesChanged(std::uint32_t before, std::uint32_t after)
+{
+    if (before == after)
+        return;
+    auto tell = [] {
+        for (const auto& bar : barsInWindows())
+            bar->forceUpdateStyleOverrides(true);
+    };
+    if (FNIsMainThread())
+        tell();
+    else
+        FNQueue::main()->async(tell);
+}
+
+} // namespace
 
 std::uint32_t PWStatusBarServer::getStyleOverrides()
 {
@@ -947,17 +1063,19 @@ std::uint32_t PWStatusBarServer::getStyleOverrides()
 
 void PWStatusBarServer::setStyleOverrides(std::uint32_t styleOverrides)
 {
-    serverStyleOverrides().store(styleOverrides);
+    tellBarsOverridesChanged(serverStyleOverrides().exchange(styleOverrides), styleOverrides);
 }
 
 void PWStatusBarServer::addStyleOverrides(std::uint32_t styleOverrides)
 {
-    serverStyleOverrides().fetch_or(styleOverrides);
+    const std::uint32_t before = serverStyleOverrides().fetch_or(styleOverrides);
+    tellBarsOverridesChanged(before, before | styleOverrides);
 }
 
 void PWStatusBarServer::removeStyleOverrides(std::uint32_t styleOverrides)
 {
-    serverStyleOverrides().fetch_and(~styleOverrides);
+    const std::uint32_t before = serverStyleOverrides().fetch_and(~styleOverrides);
+    tellBarsOverridesChanged(before, before & ~styleOverrides);
 }
 
 std::string PWStatusBarServer::getDoubleHeightStatusStringForStyle(std::int64_t style)
@@ -974,6 +1092,8 @@ void PWStatusBarServer::postDoubleHeightStatusStringForStyle(const std::string& 
     state.doubleHeightPosts.push_back(std::to_string(style) + ": " + text);
     if (state.doubleHeightPosts.size() > kRecentPostCount)
         state.doubleHeightPosts.pop_front();
+    for (const auto& bar : barsInWindows())
+        bar->doubleHeightStatusStringDidChangeForStyle(style);
 }
 
 std::vector<std::string> PWStatusBarServer::recentDoubleHeightStatusStringPosts()

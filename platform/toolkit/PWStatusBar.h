@@ -17,7 +17,7 @@ class PWColor;
 class PWStatusBarStateProvider;
 struct GXColor;
 
-// What a status bar is asked to look like: its style (styles 200 to 299 are the double-height
+// What a status bar is asked to look like: its style (styles 200 to 211 are the double-height
 // ones, up while a call or another background activity runs), whether it is the legacy bar, and
 // its legibility.
 class PWStatusBarStyleRequest : public FNObject {
@@ -110,17 +110,24 @@ public:
     // At or below this percentage the battery is low: drawn red on battery, and alerted.
     static int lowBatteryLevel() { return 20; }
 
-    static bool isDoubleHeightStyle(std::int64_t style) { return style >= 200 && style < 300; }
+    // A call, a workout, a recording, the hotspot, navigation, location use and the other
+    // activities an override stands for: a coloured band with the activity's text under the items.
+    static bool isDoubleHeightStyle(std::int64_t style) { return style >= 200 && style <= 211; }
     // The car display's styles (400 to 499) run as a vertical strip of this width.
     static constexpr double kCarStripWidth = 44;
     static bool isCarStyle(std::int64_t style) { return style >= 400 && style < 500; }
-    // The same in every orientation: the bar runs along the top edge of the interface (for the
-    // car's styles, the strip's width).
+    // The bar runs along the top edge of the interface (for the car's styles, the strip's width);
+    // a double-height style is drawn single height in landscape, where the screen is short.
     static double heightForStyleOrientation(std::int64_t style, int orientation);
     // The style shown for a requested one while overrides are in effect: the requested style
-    // without any, else the double-height style of the lowest override bit (202 for bit 0x1, 203
-    // for 0x2, and so on up to 211).
+    // without any, else the double-height style of the lowest override that has one: 200 a call
+    // (0x1), 201 a workout (0x2), 202 a recording (0x4), 203 the hotspot (0x8), 204 a second
+    // call (0x10), 210 the screen shown elsewhere (0x20, 0x200), 205 and 206 navigation (0x40,
+    // 0x80), 211 the assistant (0x100), 207 a hearing aid (0x400), 208 location use (0x800),
+    // 209 diagnostics (0x1000).
     static std::int64_t defaultStyleForRequestedStyleStyleOverrides(std::int64_t style, std::uint32_t styleOverrides);
+    // The colour of a double-height style's band (clear for any other style).
+    static GXColor doubleHeightBackgroundColorForStyle(std::int64_t style);
     // Once for each style-override bit the toolkit defines, lowest first.
     static void enumerateStatusBarStyleOverridesWithBlock(const std::function<void(std::uint32_t styleOverride)>& block);
 
@@ -151,6 +158,9 @@ public:
     bool showsForegroundView() const { return showsForegroundView_; }
     // The time, a view of its own so that it can fade apart from the rest.
     const std::shared_ptr<PWView>& timeView();
+    // Only the items in the middle of the strip (the time): those at its sides are not drawn.
+    bool showsOnlyCenterItems() const { return showsOnlyCenterItems_; }
+    void setShowsOnlyCenterItems(bool flag);
     // Whether hiding the bar may change what the application around it lays out (kept for the
     // window's owner; the bar itself draws the same either way).
     void setSuppressesHiddenSideEffects(bool flag) { suppressesHiddenSideEffects_ = flag; }
@@ -164,6 +174,8 @@ public:
                                             const std::shared_ptr<PWStatusBarStyleAnimationParameters>& parameters);
     int orientation() const { return orientation_; }
     void setOrientation(int orientation) { orientation_ = orientation; }
+    // The height the bar's style takes in its orientation.
+    double currentHeight() const { return heightForStyleOrientation(currentStyle(), orientation_); }
 
     // Held weakly; asked for the style shown for each requested one.
     std::shared_ptr<PWStatusBarStyleDelegate> styleDelegate() const { return styleDelegate_.lock(); }
@@ -178,9 +190,11 @@ public:
     // The style shown (0 before any request).
     std::int64_t currentStyle() const { return styleRequest_ ? styleRequest_->style() : 0; }
     // Asks the delegate again for the style of the last requested one under the overrides in
-    // effect now, and shows the answer when it differs (animated, over 0.3 s): the
-    // bar hears no change of overrides by itself.
+    // effect now, and shows the answer when it differs (animated, over 0.3 s). The server does
+    // so for every bar in a window when an override comes or goes.
     void forceUpdateStyleOverrides(bool animated);
+    // The server's word that the text of a double-height style changed.
+    void doubleHeightStatusStringDidChangeForStyle(std::int64_t style);
     // Forgets which side items were on, so the next layout places them afresh.
     void forgetEitherSideHistory() { ++forgottenSideHistories_; }
     unsigned forgottenSideHistoryCount() const { return forgottenSideHistories_; }
@@ -203,6 +217,8 @@ private:
     void buttonTriggered(PWStatusBarButtonType type, PWStatusBarButtonAction action);
 
     PWStatusBarData data_{};
+    // How long the style being set takes to come in (0 outside an animated request).
+    double styleChangeDuration_ = 0;
     std::optional<PWStatusBarOverrideData> overrides_;
     std::shared_ptr<PWStatusBarStyleRequest> styleRequest_;
     // The style last asked for, before the delegate's answer.
@@ -212,6 +228,7 @@ private:
     std::weak_ptr<PWStatusBarStyleDelegate> styleDelegate_;
     unsigned forgottenSideHistories_ = 0;
     bool showsTime_ = true;
+    bool showsOnlyCenterItems_ = false;
     bool showsForegroundView_ = true;
     bool suppressesHiddenSideEffects_ = false;
     // What the last redraw drew from, so that the same look (a bar moving between windows) is not
@@ -242,9 +259,12 @@ public:
     // How many posts arrived, and the latest of them (at most the last 64, oldest first).
     static std::uint64_t postCount();
     static std::vector<Post> recentPosts();
-    // A bar in a window hears every post from then on.
+    // A bar in a window hears every post from then on (a bar fed in process only the changes of
+    // the overrides and of the double-height texts).
     static void addStatusBar(const std::shared_ptr<PWStatusBar>& statusBar);
 
+    // A change of the overrides makes every bar in a window ask for its style again (on the
+    // main queue when the change comes from another thread).
     static std::uint32_t getStyleOverrides();
     static void setStyleOverrides(std::uint32_t styleOverrides);
     static void addStyleOverrides(std::uint32_t styleOverrides);

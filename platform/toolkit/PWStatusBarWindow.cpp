@@ -3,8 +3,10 @@
 #include "toolkit/PWApplication.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWStatusBar.h"
+#include "toolkit/PWTapGestureRecognizer.h"
 #include "toolkit/PWViewController.h"
 
+#include "foundation/FNNotificationCenter.h"
 #include "foundation/FNProcessState.h"
 
 #include <utility>
@@ -24,8 +26,6 @@ const FNProcessStateReset kResetStatusBarWindow([] { FNProcessState::retire(std:
 PWStatusBarWindow::PWStatusBarWindow() : statusBar_(std::make_shared<PWStatusBar>(FNRect{{0, 0}, {0, PWStatusBar::kHeight}}))
 {
     setWindowLevel(PWWindowLevelStatusBar);
-    // The bar only shows; touches at the top of the screen go to what lies beneath.
-    setUserInteractionEnabled(false);
     auto application = PWApplication::sharedApplication();
     orientation_ = application ? application->statusBarOrientation() : 1;
     _layOut();
@@ -33,8 +33,20 @@ PWStatusBarWindow::PWStatusBarWindow() : statusBar_(std::make_shared<PWStatusBar
 
 const std::shared_ptr<PWStatusBar>& PWStatusBarWindow::statusBar()
 {
-    if (!statusBar_->superview())
+    if (!statusBar_->superview()) {
         addSubview(statusBar_);
+        // A tap on a double-height band takes the person to what it stands for.
+        auto tap = std::make_shared<PWTapGestureRecognizer>();
+        std::weak_ptr<PWStatusBar> weakBar = statusBar_;
+        tap->addTargetAction(statusBar_, [weakBar](const std::shared_ptr<PWGestureRecognizer>& recognizer) {
+            auto bar = weakBar.lock();
+            auto application = PWApplication::sharedApplication();
+            if (bar && application && recognizer->state() == PWGestureRecognizerState::Recognized &&
+                PWStatusBar::isDoubleHeightStyle(bar->currentStyle()))
+                application->handleDoubleHeightStatusBarTap(static_cast<int>(bar->currentStyle()));
+        });
+        statusBar_->addGestureRecognizer(tap);
+    }
     return statusBar_;
 }
 
@@ -59,20 +71,34 @@ FNRect PWStatusBarWindow::interfaceFrame() const
     auto screen = PWScreen::mainScreen();
     const FNSize size = screen ? screen->bounds().size : FNSize{};
     const double width = PWWindowSizeForInterfaceOrientation(size, orientation_).width;
+    const double height = PWStatusBar::heightForStyleOrientation(statusBar_->currentStyle(), orientation_);
     return FNRect{{edgeInsets_.left, edgeInsets_.top},
-                  {width - edgeInsets_.left - edgeInsets_.right, PWStatusBar::kHeight - edgeInsets_.top - edgeInsets_.bottom}};
+                  {width - edgeInsets_.left - edgeInsets_.right, height - edgeInsets_.top - edgeInsets_.bottom}};
 }
 
-void PWStatusBarWindow::_layOut()
+void PWStatusBarWindow::_statusBarStyleDidChange(double duration)
+{
+    _layOut(duration);
+}
+
+void PWStatusBarWindow::_layOut(double duration)
 {
     auto screen = PWScreen::mainScreen();
     const FNSize reference = screen ? screen->bounds().size : FNSize{};
+    statusBar_->setOrientation(orientation_);
     const FNRect inInterface = interfaceFrame();
     const FNRect frame = PWWindowConvertRectFromOrientationToOrientation(inInterface, orientation_, 1, reference);
     setFrame(frame);
-    statusBar_->setOrientation(orientation_);
     PWWindowLayOutViewForInterfaceOrientation(*statusBar_, inInterface.size, {frame.size.width / 2, frame.size.height / 2},
                                               orientation_);
+    // The bar only shows, but for a double-height band, which takes taps; other touches at the
+    // top of the screen go to what lies beneath.
+    setUserInteractionEnabled(PWStatusBar::isDoubleHeightStyle(statusBar_->currentStyle()));
+    const double heightBefore = std::exchange(laidOutHeight_, inInterface.size.height);
+    if (heightBefore >= 0 && inInterface.size.height != heightBefore)
+        FNNotificationCenter::defaultCenter()->postNotificationName(
+            PWApplicationStatusBarHeightChangedNotification, nullptr,
+            FNValue::dictionary({{PWApplicationStatusBarHeightChangedDurationKey, duration}}));
 }
 
 std::shared_ptr<PWStatusBarWindow> PWStatusBarWindow::sharedStatusBarWindow()

@@ -27,8 +27,12 @@ public:
     // screen's bar covers one side only).
     const FNEdgeInsets& edgeInsets() const { return edgeInsets_; }
     void setEdgeInsets(const FNEdgeInsets& insets);
-    // The window's frame in its interface's space: the interface's width, the bar's height, inset.
+    // The window's frame in its interface's space: the interface's width, the bar's height (its
+    // style's in the orientation), inset.
     FNRect interfaceFrame() const;
+    // The bar took another style (over the duration): the window follows its height, telling
+    // the application's observers of a new one, and takes taps while the style is double height.
+    void _statusBarStyleDidChange(double duration);
 
     // Put into the window on first use (a view cannot join a window that is still being made).
     const std::shared_ptr<PWStatusBar>& statusBar();
@@ -41,10 +45,13 @@ public:
     bool _isStatusBarHiddenForViewControllers() const { return hiddenForViewControllers_; }
 
 private:
-    void _layOut();
+    // Lays the window and its bar out; a new height is posted with the duration.
+    void _layOut(double duration = 0);
 
     const std::shared_ptr<PWStatusBar> statusBar_;
     int orientation_ = 1;
     FNEdgeInsets edgeInsets_;
+    // The height last laid out (none before the first layout).
+    double laidOutHeight_ = -1;
     bool hiddenForViewControllers_ = false;
 };

@@ -16,17 +16,62 @@ namespace {
 
 // How far a finger may slide and still tap a row.
 constexpr double kPWTableTapAllowableMovement = 10;
-// How long rows and headers take to fade in or out in a batch.
+// How long rows and headers take to come, go or move in a batch.
 constexpr double kPWTableRowFadeDuration = 0.3;
 
 bool pwTableAnimates(int animation) { return animation != PWTableViewRowAnimationNone; }
 
-void pwTableFadeIn(const std::shared_ptr<PWView>& view, int animation)
+// Where a row coming or going the given way stands outside the table: beside its place for the
+// sideways kinds, a row's height above or below it for the vertical ones; none where it fades.
+std::optional<FNRect> pwTableSlidFrame(const FNRect& frame, int animation)
+{
+    switch (animation) {
+    case PWTableViewRowAnimationRight:
+        return FNRect::make(frame.origin.x + frame.size.width, frame.origin.y, frame.size.width, frame.size.height);
+    case PWTableViewRowAnimationLeft:
+        return FNRect::make(frame.origin.x - frame.size.width, frame.origin.y, frame.size.width, frame.size.height);
+    case PWTableViewRowAnimationTop:
+        return FNRect::make(frame.origin.x, frame.origin.y - frame.size.height, frame.size.width, frame.size.height);
+    case PWTableViewRowAnimationBottom:
+        return FNRect::make(frame.origin.x, frame.origin.y + frame.size.height, frame.size.width, frame.size.height);
+    default:
+        return std::nullopt;
+    }
+}
+
+// The sideways kinds slide the whole row in view; the others show it through a fade.
+bool pwTableFades(int animation) { return animation != PWTableViewRowAnimationRight && animation != PWTableViewRowAnimationLeft; }
+
+void pwTableAnimateIn(const std::shared_ptr<PWView>& view, int animation)
 {
     if (!view || !pwTableAnimates(animation))
         return;
-    PWView::performWithoutAnimation([&] { view->setAlpha(0); });
-    PWView::animateWithDurationAnimations(kPWTableRowFadeDuration, [&] { view->setAlpha(1); });
+    const FNRect frame = view->frame();
+    const auto from = pwTableSlidFrame(frame, animation);
+    const bool fades = pwTableFades(animation);
+    PWView::performWithoutAnimation([&] {
+        if (from)
+            view->setFrame(*from);
+        if (fades)
+            view->setAlpha(0);
+    });
+    PWView::animateWithDurationAnimations(kPWTableRowFadeDuration, [&] {
+        view->setFrame(frame);
+        view->setAlpha(1);
+    });
+}
+
+void pwTableMoveFrom(const std::shared_ptr<PWView>& view, const std::optional<FNRect>& from)
+{
+    if (!view || !from)
+        return;
+    const FNRect to = view->frame();
+    if (*from == to)
+        return;
+    PWView::performWithoutAnimation([&] { view->setFrame(*from); });
+    // A row on its way to its new place still takes a finger.
+    PWView::animateWithDurationDelayOptionsAnimationsCompletion(kPWTableRowFadeDuration, 0, PWViewAnimationOptionAllowUserInteraction,
+                                                                [&] { view->setFrame(to); }, nullptr);
 }
 
 // The height of a row a batch brought or reloaded, until the data source is asked.
@@ -46,8 +91,10 @@ int pwTableSectionLocation(std::size_t row, std::size_t count)
 std::shared_ptr<PWTableViewCell> PWTableView::dequeueReusableCellWithIdentifier(const std::string& identifier)
 {
     auto& pool = reusableCells_[identifier];
-    if (pool.empty())
-        return nullptr;
+    if (pool.empty()) {
+        const auto kind = cellClasses_.find(identifier);
+        return kind != cellClasses_.end() ? kind->second(identifier) : nullptr;
+    }
     auto cell = pool.back();
     pool.pop_back();
     cell->prepareForReuse();
@@ -57,12 +104,30 @@ std::shared_ptr<PWTableViewCell> PWTableView::dequeueReusableCellWithIdentifier(
 std::shared_ptr<PWTableViewHeaderFooterView> PWTableView::dequeueReusableHeaderFooterViewWithIdentifier(const std::string& identifier)
 {
     auto& pool = reusableHeaders_[identifier];
-    if (pool.empty())
-        return nullptr;
+    if (pool.empty()) {
+        const auto kind = headerFooterViewClasses_.find(identifier);
+        return kind != headerFooterViewClasses_.end() ? kind->second(identifier) : nullptr;
+    }
     auto header = pool.back();
     pool.pop_back();
     header->prepareForReuse();
     return header;
+}
+
+void PWTableView::registerClassForCellReuseIdentifier(CellClass cellClass, const std::string& identifier)
+{
+    if (cellClass)
+        cellClasses_[identifier] = std::move(cellClass);
+    else
+        cellClasses_.erase(identifier);
+}
+
+void PWTableView::registerClassForHeaderFooterViewReuseIdentifier(HeaderFooterViewClass viewClass, const std::string& identifier)
+{
+    if (viewClass)
+        headerFooterViewClasses_[identifier] = std::move(viewClass);
+    else
+        headerFooterViewClasses_.erase(identifier);
 }
 
 void PWTableView::recycle()
@@ -165,7 +230,12 @@ void PWTableView::updateVisibleCells()
             entry.cell->setSectionLocationAnimated(pwTableSectionLocation(row, rows.size()), false);
             _configureEditingControlsOfCell(entry.cell, row, index);
             styleSeparatorOfCell(*entry.cell);
-            pwTableFadeIn(entry.cell, std::exchange(entry.appearance, PWTableViewRowAnimationNone));
+            const int appearance = std::exchange(entry.appearance, PWTableViewRowAnimationNone);
+            if (appearance != PWTableViewRowAnimationNone)
+                pwTableAnimateIn(entry.cell, appearance);
+            else
+                pwTableMoveFrom(entry.cell, entry.movesFrom);
+            entry.movesFrom.reset();
             if (fresh && source) {
                 const auto arriving = entry.cell;
                 _setRowActionsForCellAtIndexPath(arriving, *PWIndexPathForRowInSection(row, index));
@@ -411,8 +481,13 @@ void PWTableView::placeViews()
             if (section.header->superview().get() != this)
                 addSubview(section.header);
             section.header->setFrame(FNRect::make(0, y, width, section.headerHeight));
-            pwTableFadeIn(section.header, std::exchange(section.headerAppearance, PWTableViewRowAnimationNone));
+            const int appearance = std::exchange(section.headerAppearance, PWTableViewRowAnimationNone);
+            if (appearance != PWTableViewRowAnimationNone)
+                pwTableAnimateIn(section.header, appearance);
+            else
+                pwTableMoveFrom(section.header, section.headerMovesFrom);
         }
+        section.headerMovesFrom.reset();
         y += section.headerHeight;
         for (auto& entry : section.rows) {
             entry.y = y;
@@ -741,7 +816,7 @@ void PWTableView::reloadSectionHeaderFootersWithRowAnimation(const std::set<std:
         pending_.reloadedHeaders[section] = animation;
 }
 
-void PWTableView::fadeOut(const std::shared_ptr<PWView>& view, int animation)
+void PWTableView::animateOut(const std::shared_ptr<PWView>& view, int animation)
 {
     if (!view)
         return;
@@ -761,8 +836,17 @@ void PWTableView::fadeOut(const std::shared_ptr<PWView>& view, int animation)
     };
     if (!pwTableAnimates(animation))
         return finish();
-    PWView::animateWithDurationAnimationsCompletion(kPWTableRowFadeDuration, [&] { view->setAlpha(0); },
-                                                    [finish](bool) { finish(); });
+    const auto to = pwTableSlidFrame(view->frame(), animation);
+    const bool fades = pwTableFades(animation);
+    PWView::animateWithDurationAnimationsCompletion(
+        kPWTableRowFadeDuration,
+        [&] {
+            if (to)
+                view->setFrame(*to);
+            if (fades)
+                view->setAlpha(0);
+        },
+        [finish](bool) { finish(); });
 }
 
 bool PWTableView::rebuildSections(const PendingUpdates& updates, PWTableViewDataSource& source, std::vector<Section>& rebuilt,
@@ -802,6 +886,7 @@ bool PWTableView::rebuildSections(const PendingUpdates& updates, PWTableViewData
     if (std::find(oldTaken.begin(), oldTaken.end(), false) != oldTaken.end())
         return false;
 
+    const double width = bounds().size.width;
     rebuilt.assign(newCount, Section{});
     for (std::size_t index = 0; index < newCount; ++index) {
         Section& section = rebuilt[index];
@@ -820,6 +905,8 @@ bool PWTableView::rebuildSections(const PendingUpdates& updates, PWTableViewData
         const auto from = static_cast<std::size_t>(newFrom[index]);
         Section& old = sections_[from];
         section.header = std::move(old.header);
+        if (section.header)
+            section.headerMovesFrom = FNRect::make(0, old.headerY, width, old.headerHeight);
         if (const auto reload = updates.reloadedHeaders.find(index); reload != updates.reloadedHeaders.end()) {
             leaving.emplace_back(std::exchange(section.header, nullptr), reload->second);
             section.asksHeader = true;
@@ -835,6 +922,8 @@ bool PWTableView::rebuildSections(const PendingUpdates& updates, PWTableViewData
                 leaving.emplace_back(std::exchange(entry.cell, nullptr), reload->second);
                 entry.appearance = reload->second;
                 entry.height = kPWTableHeightToAsk;
+            } else {
+                entry.movesFrom = FNRect::make(0, entry.y, width, entry.height);
             }
             section.rows.push_back(std::move(entry));
         }
@@ -874,7 +963,7 @@ void PWTableView::applyUpdates(PendingUpdates updates)
               static_cast<unsigned long>(source->numberOfSectionsInTableView(*this)));
         // The views taken out of the old sections are given back before the reload.
         for (auto& [view, animation] : leaving)
-            fadeOut(view, PWTableViewRowAnimationNone);
+            animateOut(view, PWTableViewRowAnimationNone);
         for (auto& section : rebuilt) {
             recycleHeader(section.header);
             for (auto& row : section.rows)
@@ -912,6 +1001,17 @@ void PWTableView::applyUpdates(PendingUpdates updates)
         }
     }
     for (auto& [view, animation] : leaving)
-        fadeOut(view, animation);
+        animateOut(view, animation);
+    const auto footerFrom = tableFooterView_ ? std::optional<FNRect>(tableFooterView_->frame()) : std::nullopt;
     placeViews();
+    moveStayingViews(footerFrom);
+}
+
+void PWTableView::moveStayingViews(const std::optional<FNRect>& footerFrom)
+{
+    pwTableMoveFrom(tableFooterView_, footerFrom);
+    // Rows off screen stay where they are put when they next show.
+    for (auto& section : sections_)
+        for (auto& row : section.rows)
+            row.movesFrom.reset();
 }

@@ -25,8 +25,10 @@ class PWTableViewCell;
 class PWTableViewHeaderFooterView;
 class PWTableViewRowAction;
 
-// How rows and sections come and go in a batch: fading (and the automatic choice) fades views in
-// and out; none swaps them at once. The sliding kinds fade here too.
+// How rows and sections come and go in a batch: fading (and the automatic choice and the middle)
+// fades views in and out; right and left slide them in from and out to that side, top and bottom
+// slide them down from above or up from below a row's height while fading; none swaps them at
+// once. The rows and headers that stay move to their new places animated whatever the kind.
 enum PWTableViewRowAnimation : int {
     PWTableViewRowAnimationFade = 0,
     PWTableViewRowAnimationRight = 1,
@@ -113,8 +115,16 @@ public:
     void setDataSource(const std::shared_ptr<PWTableViewDataSource>& dataSource) { dataSource_ = dataSource; }
 
     void reloadData();
+    // A free view of the identifier; with none free, a new one of the kind registered for it
+    // (made with the identifier), else none.
     std::shared_ptr<PWTableViewCell> dequeueReusableCellWithIdentifier(const std::string& identifier);
     std::shared_ptr<PWTableViewHeaderFooterView> dequeueReusableHeaderFooterViewWithIdentifier(const std::string& identifier);
+    // The kind of view a reuse identifier stands for; a later registration replaces an earlier one
+    // and an empty one drops it.
+    using CellClass = std::function<std::shared_ptr<PWTableViewCell>(const std::string& identifier)>;
+    using HeaderFooterViewClass = std::function<std::shared_ptr<PWTableViewHeaderFooterView>(const std::string& identifier)>;
+    void registerClassForCellReuseIdentifier(CellClass cellClass, const std::string& identifier);
+    void registerClassForHeaderFooterViewReuseIdentifier(HeaderFooterViewClass viewClass, const std::string& identifier);
 
     std::size_t numberOfSections() const { return sections_.size(); }
     std::size_t numberOfRowsInSection(std::size_t section) const;
@@ -219,8 +229,10 @@ private:
     struct Row {
         std::shared_ptr<PWTableViewCell> cell;
         double y = 0, height = 0;
-        // Fades in when its cell first shows.
+        // Comes in this way when its cell first shows.
         int appearance = PWTableViewRowAnimationNone;
+        // Where a row that stays through a batch stood before it, until it has moved from there.
+        std::optional<FNRect> movesFrom;
     };
     struct Section {
         std::shared_ptr<PWTableViewHeaderFooterView> header;
@@ -229,6 +241,7 @@ private:
         // The header is to be asked of the data source (new or reloaded), fading in as it comes.
         bool asksHeader = false;
         int headerAppearance = PWTableViewRowAnimationNone;
+        std::optional<FNRect> headerMovesFrom;
     };
     struct PendingUpdates {
         std::map<std::size_t, int> insertedSections, deletedSections;
@@ -240,7 +253,10 @@ private:
     // The sections after the batch, built from the old ones; false when the counts do not add up.
     bool rebuildSections(const PendingUpdates& updates, PWTableViewDataSource& source, std::vector<Section>& rebuilt,
                          std::vector<std::pair<std::shared_ptr<PWView>, int>>& leaving);
-    void fadeOut(const std::shared_ptr<PWView>& view, int animation);
+    // Takes a view a batch let go away the given way, then gives it back for reuse.
+    void animateOut(const std::shared_ptr<PWView>& view, int animation);
+    // Slides the rows, headers and footer that stayed through a batch from where they stood.
+    void moveStayingViews(const std::optional<FNRect>& footerFrom);
     void recycle();
     void recycleCell(std::shared_ptr<PWTableViewCell>& cell);
     void recycleHeader(std::shared_ptr<PWTableViewHeaderFooterView>& header);
@@ -265,6 +281,8 @@ private:
     std::vector<Section> sections_;
     std::map<std::string, std::vector<std::shared_ptr<PWTableViewCell>>> reusableCells_;
     std::map<std::string, std::vector<std::shared_ptr<PWTableViewHeaderFooterView>>> reusableHeaders_;
+    std::map<std::string, CellClass> cellClasses_;
+    std::map<std::string, HeaderFooterViewClass> headerFooterViewClasses_;
     unsigned updateDepth_ = 0;
     PendingUpdates pending_;
     unsigned inconsistentBatches_ = 0;

@@ -7,9 +7,12 @@
 #include "toolkit/PWFont.h"
 #include "toolkit/PWLabel.h"
 #include "toolkit/PWScreen.h"
+#include "toolkit/PWTextField.h"
+#include "toolkit/PWTouch.h"
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <string>
 #include <utility>
 
@@ -30,19 +33,55 @@ constexpr double kKeyboardLandscapeHeight = 162;
 constexpr double kKeyGap = 6;
 constexpr double kRowTop = 10;
 
-std::shared_ptr<PWView> makeKey(const std::string& title, const FNRect& frame, double fontSize)
-{
-    auto key = std::make_shared<PWView>(frame);
-    key->setBackgroundColor(PWColor::colorWithWhiteAlpha(1, 1));
-    key->layer()->setCornerRadius(5);
-    if (!title.empty()) {
-        auto label = std::make_shared<PWLabel>(FNRect::make(0, 0, frame.size.width, frame.size.height));
-        label->setText(title);
-        label->setFont(PWFont::systemFontOfSize(fontSize));
-        label->setTextAlignment(PWLabel::Alignment::Center);
-        label->setTextColor(PWColor::blackColor());
-        key->addSubview(label);
+// One key of the plate: a finger lifted on it types its text into the field being edited; the
+// key darkens while the finger is down on it.
+class PWKeyboardKeyView : public PWView {
+public:
+    PWKeyboardKeyView(const FNRect& frame, std::string text) : PWView(frame), text_(std::move(text))
+    {
+        setBackgroundColor(restingColor());
+        layer()->setCornerRadius(5);
     }
+
+    void touchesBegan(const Touches&, const std::shared_ptr<PWEvent>&) override { setBackgroundColor(pressedColor()); }
+    void touchesMoved(const Touches& touches, const std::shared_ptr<PWEvent>&) override
+    {
+        setBackgroundColor(isOver(touches) ? pressedColor() : restingColor());
+    }
+    void touchesEnded(const Touches& touches, const std::shared_ptr<PWEvent>&) override
+    {
+        setBackgroundColor(restingColor());
+        if (!isOver(touches))
+            return;
+        if (auto field = PWTextField::_editingTextField())
+            field->insertText(text_);
+    }
+    void touchesCancelled(const Touches&, const std::shared_ptr<PWEvent>&) override { setBackgroundColor(restingColor()); }
+
+private:
+    static std::shared_ptr<PWColor> restingColor() { return PWColor::colorWithWhiteAlpha(1, 1); }
+    static std::shared_ptr<PWColor> pressedColor() { return PWColor::colorWithWhiteAlpha(0.7, 1); }
+    bool isOver(const Touches& touches) const
+    {
+        return std::any_of(touches.begin(), touches.end(),
+                           [this](const auto& touch) { return pointInsideWithEvent(touch->locationInView(this), nullptr); });
+    }
+
+    const std::string text_;
+};
+
+// A key showing the title that types the text.
+std::shared_ptr<PWView> makeKey(const std::string& title, const std::string& text, const FNRect& frame, double fontSize)
+{
+    auto key = std::make_shared<PWKeyboardKeyView>(frame, text);
+    auto label = std::make_shared<PWLabel>(FNRect::make(0, 0, frame.size.width, frame.size.height));
+    label->setText(title);
+    label->setFont(PWFont::systemFontOfSize(fontSize));
+    label->setTextAlignment(PWLabel::Alignment::Center);
+    label->setTextColor(PWColor::blackColor());
+    // The finger is the key's, not its title's.
+    label->setUserInteractionEnabled(false);
+    key->addSubview(label);
     return key;
 }
 
@@ -59,12 +98,15 @@ void addKeys(PWView& plate)
         const double y = kRowTop + row * (rowHeight + kKeyGap);
         for (std::size_t index = 0; index < letters.size(); ++index) {
             const double x = (size.width - rowWidth) / 2 + index * (keyWidth + kKeyGap);
-            plate.addSubview(makeKey(std::string(1, letters[index]), FNRect::make(x, y, keyWidth, rowHeight), fontSize));
+            // The plane shows capitals and types small letters (it has no shift).
+            const std::string title(1, letters[index]);
+            const std::string text(1, char(std::tolower(static_cast<unsigned char>(letters[index]))));
+            plate.addSubview(makeKey(title, text, FNRect::make(x, y, keyWidth, rowHeight), fontSize));
         }
     }
     const double spaceWidth = keyWidth * 5 + kKeyGap * 4;
     const double y = kRowTop + kKeyRows.size() * (rowHeight + kKeyGap);
-    plate.addSubview(makeKey("space", FNRect::make((size.width - spaceWidth) / 2, y, spaceWidth, rowHeight), fontSize * 0.8));
+    plate.addSubview(makeKey("space", " ", FNRect::make((size.width - spaceWidth) / 2, y, spaceWidth, rowHeight), fontSize * 0.8));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "toolkit/PWAttributedString.h"
 #include "toolkit/PWControl.h"
 
 #include <memory>
@@ -13,14 +14,6 @@ class PWImage;
 class PWImageView;
 class PWLabel;
 class PWTextField;
-
-enum PWTextAlignment : long {
-    PWTextAlignmentLeft = 0,
-    PWTextAlignmentCenter = 1,
-    PWTextAlignmentRight = 2,
-    PWTextAlignmentJustified = 3,
-    PWTextAlignmentNatural = 4,
-};
 
 // When the clear button shows (and only over some text).
 enum PWTextFieldViewMode : long {

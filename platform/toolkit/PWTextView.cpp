@@ -3,6 +3,7 @@
 #include "toolkit/PWColor.h"
 #include "toolkit/PWFont.h"
 #include "toolkit/PWLabel.h"
+#include "toolkit/PWMarkupReader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,6 +36,11 @@ void PWTextView::setAttributedText(const PWAttributedString& text)
     label_->setAttributedText(text);
     installLabel();
     setNeedsLayout();
+}
+
+void PWTextView::setHTMLContent(const std::string& markup)
+{
+    setAttributedText(PWMarkupReader::attributedStringWithHTML(markup, font(), textColor()));
 }
 
 std::shared_ptr<PWFont> PWTextView::font() const { return label_->font(); }

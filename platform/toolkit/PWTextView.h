@@ -21,6 +21,9 @@ public:
     void setText(const std::string& text);
     // Styled text in place of the plain text (its string becomes the text).
     void setAttributedText(const PWAttributedString& text);
+    // A page of web markup, read into styled text in the view's font and colour
+    // (PWMarkupReader); set the font and colour first.
+    void setHTMLContent(const std::string& markup);
     std::shared_ptr<PWFont> font() const;
     void setFont(std::shared_ptr<PWFont> font);
     std::shared_ptr<PWColor> textColor() const;

@@ -37,7 +37,7 @@ bool isUsableLocation(FNPoint point, FNPoint inWindow)
 } // namespace
 
 PWTouchInjector::PWTouchInjector(std::shared_ptr<PWScreen> screen)
-    : screen_(screen ? std::move(screen) : PWScreen::mainScreen())
+    : screen_(std::move(screen))
 {
 }
 
@@ -49,6 +49,16 @@ std::shared_ptr<PWTouch> PWTouchInjector::touchForFinger(int finger) const
     return nullptr;
 }
 
+bool PWTouchInjector::admitsTouchOnView(const std::shared_ptr<PWView>& view) const
+{
+    for (const auto& [number, touch] : fingers_) {
+        auto other = touch ? touch->view() : nullptr;
+        if (other && other != view && (other->isExclusiveTouch() || view->isExclusiveTouch()))
+            return false;
+    }
+    return true;
+}
+
 int PWTouchInjector::touchDownAtPoint(FNPoint point, long type)
 {
     const int finger = nextFinger_++;
@@ -56,8 +66,10 @@ int PWTouchInjector::touchDownAtPoint(FNPoint point, long type)
     if (!ignoringInteraction() && isUsableLocation(point, point)) {
         const double now = FNClock::current().uptime();
         auto windows = PWWindow::allWindowsIncludingInternalWindowsOnlyVisibleWindows(true, true);
+        // Without a screen of its own the panel is the main screen's as the device has it now.
+        const auto screen = screen_ ? screen_ : PWScreen::mainScreen();
         for (auto window = windows.rbegin(); window != windows.rend() && !touch; ++window) {
-            if ((*window)->screen() != screen_)
+            if ((*window)->screen() != screen)
                 continue;
             const FNPoint inWindow = (*window)->convertPointFromView(point, nullptr);
             if (!isUsableLocation(point, inWindow))
@@ -67,6 +79,10 @@ int PWTouchInjector::touchDownAtPoint(FNPoint point, long type)
             if (!hit) {
                 touch = nullptr;
                 continue;
+            }
+            if (!admitsTouchOnView(hit)) {
+                touch = nullptr;
+                break;
             }
             touch->_setView(hit);
             const bool again = lastLiftTime_ >= 0 && now - lastLiftTime_ <= kMultiTapInterval &&

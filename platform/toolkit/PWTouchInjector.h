@@ -55,6 +55,9 @@ public:
     std::shared_ptr<PWTouch> touchForFinger(int finger) const;
 
 private:
+    // No finger goes down on a view while another view with exclusive touch has one (nor on a
+    // view with exclusive touch while another view has one).
+    bool admitsTouchOnView(const std::shared_ptr<PWView>& view) const;
     void send(const std::shared_ptr<PWTouch>& changed);
     // Fingers moved to different windows go with the first one's window.
     void send(const PWTouchSet& changed);

@@ -286,6 +286,20 @@ void PWView::setDrawsAsBackdropOverlayWithBlendMode(int blendMode)
                                                   : "");
 }
 
+void PWView::setContentMode(PWViewContentMode mode)
+{
+    contentMode_ = mode;
+    static constexpr GXContentsGravity gravities[] = {
+        GXContentsGravity::Resize,      GXContentsGravity::ResizeAspect, GXContentsGravity::ResizeAspectFill,
+        GXContentsGravity::Resize,      GXContentsGravity::Center,       GXContentsGravity::Top,
+        GXContentsGravity::Bottom,      GXContentsGravity::Left,         GXContentsGravity::Right,
+        GXContentsGravity::TopLeft,     GXContentsGravity::TopRight,     GXContentsGravity::BottomLeft,
+        GXContentsGravity::BottomRight,
+    };
+    const auto index = static_cast<std::size_t>(mode);
+    layer_->setContentsGravity(index < std::size(gravities) ? gravities[index] : GXContentsGravity::Resize);
+}
+
 void PWView::setBackgroundColor(const std::shared_ptr<PWColor>& color)
 {
     const bool same = color == backgroundColor_ || (color && backgroundColor_ && color->isEqual(backgroundColor_.get()));

@@ -36,6 +36,25 @@ enum PWViewAnimationOptions : unsigned {
     PWViewAnimationOptionCurveLinear = 3 << 16,
 };
 
+// How a view's contents fill its bounds when their size differs (the values are the toolkit's
+// numbers): stretched, scaled to fit or fill keeping their shape, redrawn (stretched until then),
+// or at their own size centred or against a side or corner.
+enum class PWViewContentMode : int {
+    ScaleToFill = 0,
+    ScaleAspectFit = 1,
+    ScaleAspectFill = 2,
+    Redraw = 3,
+    Center = 4,
+    Top = 5,
+    Bottom = 6,
+    Left = 7,
+    Right = 8,
+    TopLeft = 9,
+    TopRight = 10,
+    BottomLeft = 11,
+    BottomRight = 12,
+};
+
 // The transform rounded so that quarter turns and mirrorings come out exact: components within a
 // hair of -1, 0 or 1 snap to them, and the translation to whole points.
 FNAffineTransform PWIntegralTransform(const FNAffineTransform& transform);
@@ -88,7 +107,7 @@ public:
     bool isOpaque() const { return opaque_; }
     void setOpaque(bool opaque) { opaque_ = opaque; }
     const std::shared_ptr<PWColor>& backgroundColor() const { return backgroundColor_; }
-    void setBackgroundColor(const std::shared_ptr<PWColor>& color);
+    virtual void setBackgroundColor(const std::shared_ptr<PWColor>& color);
     bool clipsToBounds() const { return clipsToBounds_; }
     // Only what the mask view's picture covers (its alpha, laid over this view's bounds from the
     // mask's frame) of this view and its subviews shows. The mask is no subview.
@@ -101,6 +120,9 @@ public:
     // dodge (any other mode draws plainly). Sets the layer's compositing filter.
     void setDrawsAsBackdropOverlayWithBlendMode(int blendMode);
     int backdropOverlayBlendMode() const { return backdropOverlayBlendMode_; }
+    // Sets the layer's contents gravity.
+    PWViewContentMode contentMode() const { return contentMode_; }
+    void setContentMode(PWViewContentMode mode);
     // The compositor's node for this view, made with it.
     const std::shared_ptr<LYLayer>& layer() const { return layer_; }
 
@@ -164,6 +186,10 @@ public:
     // is under its finger; yes unless a view says otherwise.
     virtual bool gestureRecognizerShouldBeginOverView(const std::shared_ptr<PWGestureRecognizer>&) { return true; }
     virtual bool pointInsideWithEvent(FNPoint point, const std::shared_ptr<FNObject>& event) const;
+    // While a view with exclusive touch has a finger no other view takes a new one, and it takes
+    // none while another view has one.
+    bool isExclusiveTouch() const { return exclusiveTouch_; }
+    void setExclusiveTouch(bool exclusive) { exclusiveTouch_ = exclusive; }
 
     // Fingers and buttons delivered to this view (fingers: the view they went down on). What a
     // view does not handle it hands on to its superview.
@@ -297,9 +323,11 @@ private:
     std::vector<std::shared_ptr<PWInterpolatingMotionEffect>> motionEffects_;
     double visualAltitude_ = 0;
     int backdropOverlayBlendMode_ = 0;
+    PWViewContentMode contentMode_ = PWViewContentMode::ScaleToFill;
     bool hidden_ = false;
     bool opaque_ = true;
     bool clipsToBounds_ = false;
+    bool exclusiveTouch_ = false;
     std::shared_ptr<PWView> maskView_;
     bool userInteractionEnabled_ = true;
     bool needsLayout_ = false;

@@ -5,6 +5,7 @@
 #include "foundation/FNCancellable.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNQueue.h"
+#include "toolkit/PWPopoverPresentationController.h"
 #include "toolkit/PWPresentationController.h"
 #include "toolkit/PWView.h"
 #include "toolkit/PWViewControllerTransitionContext.h"
@@ -55,6 +56,18 @@ public:
             PWViewController::kPresentationFadeDuration, [shown, presenting] { shown->setAlpha(presenting ? 1 : 0); }, finish);
     }
 };
+
+// The completion of a popover's showing or going: once its fade has run, or at once.
+void runAfterFade(bool animated, std::function<void()> completion)
+{
+    if (!completion)
+        return;
+    if (!animated) {
+        completion();
+        return;
+    }
+    FNQueue::main()->asyncAfter(PWViewController::kPresentationFadeDuration, std::move(completion));
+}
 
 } // namespace
 
@@ -267,8 +280,8 @@ void PWViewController::presentViewControllerAnimatedCompletion(const std::shared
     }
     const PWModalPresentationStyle style = controller->modalPresentationStyle();
     FN_ASSERT(style == PWModalPresentationFullScreen || style == PWModalPresentationOverCurrentContext ||
-                  style == PWModalPresentationCustom,
-              "only presentation full screen, over the current context or custom is supported: %@", controller);
+                  style == PWModalPresentationCustom || style == PWModalPresentationPopover,
+              "only presentation full screen, over the current context, custom or popover is supported: %@", controller);
     // Full screen covers what the whole hierarchy shows: a child hands it to the root it sits under.
     if (style == PWModalPresentationFullScreen) {
         if (auto parent = parentViewController()) {
@@ -283,6 +296,31 @@ void PWViewController::presentViewControllerAnimatedCompletion(const std::shared
     FN_ASSERT(!controller->presentingViewController(), "%@ is already presented", controller);
     if (style == PWModalPresentationCustom) {
         _presentCustom(controller, animated, std::move(completion));
+        return;
+    }
+    if (style == PWModalPresentationPopover) {
+        auto self = std::static_pointer_cast<PWViewController>(shared_from_this());
+        presented_ = controller;
+        controller->presenting_ = self;
+        // A touch outside the panel ends the presentation as a dismissal would.
+        std::weak_ptr<PWViewController> weakSelf = self, weakShown = controller;
+        auto closedFromOutside = [weakSelf, weakShown] {
+            auto presenter = weakSelf.lock();
+            auto gone = weakShown.lock();
+            if (!presenter || !gone || presenter->presented_ != gone)
+                return;
+            presenter->presented_ = nullptr;
+            gone->presenting_.reset();
+            PWWindow::_statusBarAppearanceMayHaveChanged();
+        };
+        if (!controller->popoverPresentationController()->_presentAnimated(controller, animated, std::move(closedFromOutside))) {
+            FNLog("Refusing to present %@ as a popover: its source view is in no window", controller);
+            presented_ = nullptr;
+            controller->presenting_.reset();
+            return;
+        }
+        PWWindow::_statusBarAppearanceMayHaveChanged();
+        runAfterFade(animated, std::move(completion));
         return;
     }
     auto self = std::static_pointer_cast<PWViewController>(shared_from_this());
@@ -307,6 +345,13 @@ void PWViewController::presentViewControllerAnimatedCompletion(const std::shared
         });
 }
 
+std::shared_ptr<PWPopoverPresentationController> PWViewController::popoverPresentationController()
+{
+    if (!popoverPresentationController_)
+        popoverPresentationController_ = std::make_shared<PWPopoverPresentationController>();
+    return popoverPresentationController_;
+}
+
 void PWViewController::dismissViewControllerAnimatedCompletion(bool animated, std::function<void()> completion)
 {
     // A presented controller asked to dismiss passes it to its presenter.
@@ -321,6 +366,14 @@ void PWViewController::dismissViewControllerAnimatedCompletion(bool animated, st
     }
     if (presented_->presentationController_) {
         _dismissCustom(animated, std::move(completion));
+        return;
+    }
+    if (presented_->modalPresentationStyle() == PWModalPresentationPopover) {
+        auto gone = std::exchange(presented_, nullptr);
+        gone->presenting_.reset();
+        PWWindow::_statusBarAppearanceMayHaveChanged();
+        gone->popoverPresentationController()->_dismissAnimated(animated);
+        runAfterFade(animated, std::move(completion));
         return;
     }
     auto gone = std::exchange(presented_, nullptr);

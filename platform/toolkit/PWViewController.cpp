@@ -1,6 +1,7 @@
 #include "toolkit/PWViewController.h"
 
 #include "foundation/FNAssert.h"
+#include "toolkit/PWNavigationItem.h"
 #include "toolkit/PWView.h"
 #include "toolkit/PWWindow.h"
 
@@ -25,6 +26,20 @@ void PWViewController::setView(const std::shared_ptr<PWView>& view)
     view_ = view;
     if (view_)
         view_->_setViewDelegate(std::static_pointer_cast<PWViewController>(shared_from_this()));
+}
+
+void PWViewController::setTitle(const std::string& title)
+{
+    title_ = title;
+    if (navigationItem_)
+        navigationItem_->setTitle(title);
+}
+
+const std::shared_ptr<PWNavigationItem>& PWViewController::navigationItem()
+{
+    if (!navigationItem_)
+        navigationItem_ = std::make_shared<PWNavigationItem>(title_);
+    return navigationItem_;
 }
 
 void PWViewController::loadView()

@@ -11,6 +11,8 @@
 class PWEvent;
 class PWKeyCommand;
 class PWKeyUIEvent;
+class PWNavigationItem;
+class PWPopoverPresentationController;
 class PWPresentationController;
 class PWView;
 class PWViewControllerTransitionContext;
@@ -31,11 +33,12 @@ inline constexpr bool PWInterfaceOrientationIsPortrait(int orientation) { return
 inline constexpr bool PWInterfaceOrientationIsLandscape(int orientation) { return orientation == 3 || orientation == 4; }
 
 // How a presented controller shows: 6 over the presenter's view, which stays beneath it; 4 as its
-// transitioning delegate says.
+// transitioning delegate says; 7 in a popover beside its popover presentation's source.
 using PWModalPresentationStyle = int;
 inline constexpr PWModalPresentationStyle PWModalPresentationFullScreen = 0;
 inline constexpr PWModalPresentationStyle PWModalPresentationCustom = 4;
 inline constexpr PWModalPresentationStyle PWModalPresentationOverCurrentContext = 6;
+inline constexpr PWModalPresentationStyle PWModalPresentationPopover = 7;
 
 // Where a controller's view stands in showing: the will-messages move it to appearing or
 // disappearing, the did-messages to appeared or disappeared.
@@ -61,6 +64,13 @@ public:
     virtual void viewDidLoad() {}
     virtual void viewWillLayoutSubviews() {}
     virtual void viewDidLayoutSubviews() {}
+
+    // The page's title, which its navigation item shows too.
+    const std::string& title() const { return title_; }
+    void setTitle(const std::string& title);
+    // What a navigation bar shows over this page (made on first use, titled with the page's title);
+    // a navigation controller shows the item of the page on top.
+    const std::shared_ptr<PWNavigationItem>& navigationItem();
 
     // The size its content would like, for containers that ask (zero until set).
     FNSize preferredContentSize() const { return preferredContentSize_; }
@@ -123,6 +133,8 @@ public:
     // transition asked for while another runs is refused with a log line.
     PWModalPresentationStyle modalPresentationStyle() const { return modalPresentationStyle_; }
     void setModalPresentationStyle(PWModalPresentationStyle style) { modalPresentationStyle_ = style; }
+    // Where a popover presentation of this controller stands; made on first ask.
+    std::shared_ptr<PWPopoverPresentationController> popoverPresentationController();
     void presentViewControllerAnimatedCompletion(const std::shared_ptr<PWViewController>& controller, bool animated,
                                                  std::function<void()> completion);
     void dismissViewControllerAnimatedCompletion(bool animated, std::function<void()> completion);
@@ -167,6 +179,8 @@ private:
                               const std::shared_ptr<PWViewControllerInteractiveTransitioning>& driver);
 
     FNSize preferredContentSize_{};
+    std::string title_;
+    std::shared_ptr<PWNavigationItem> navigationItem_;
     std::shared_ptr<PWView> view_;
     std::vector<std::shared_ptr<PWViewController>> children_;
     PWAppearanceState appearanceState_ = PWAppearanceState::Disappeared;
@@ -177,6 +191,7 @@ private:
     std::shared_ptr<PWViewControllerTransitionContext> transitionContext_;
     std::weak_ptr<PWViewControllerTransitioningDelegate> transitioningDelegate_;
     PWModalPresentationStyle modalPresentationStyle_ = PWModalPresentationFullScreen;
+    std::shared_ptr<PWPopoverPresentationController> popoverPresentationController_;
     bool appearanceAnimated_ = false;
     bool capturesStatusBarAppearance_ = false;
     std::weak_ptr<PWViewController> parent_;

@@ -1,10 +1,12 @@
 #include "toolkit/PWViewRendering.h"
 
 #include "compositing/LYLayer.h"
+#include "compositing/LYMutableMeshTransform.h"
 #include "toolkit/_PWBackdropView.h"
 #include "toolkit/PWApplication.h"
 #include "toolkit/PWColor.h"
 #include "toolkit/PWDrawTimeContentView.h"
+#include "toolkit/PWImage.h"
 #include "toolkit/PWPortalView.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWView.h"
@@ -38,17 +40,67 @@ std::optional<GXBackdrop> backdropLook(const std::shared_ptr<_PWBackdropViewSett
     look.saturation = settings->saturationDeltaFactor();
     look.scale = settings->scale();
     look.hardEdges = settings->blurHardEdges() > 0;
+    const auto pixels = [](const std::shared_ptr<PWImage>& image) { return image ? image->bitmap() : nullptr; };
+    look.filterMask = pixels(settings->filterMaskImage());
     if (settings->grayscaleTintAlpha() > 0) {
         const double level = settings->grayscaleTintLevel();
-        look.tints.push_back(GXColor{level, level, level, settings->grayscaleTintAlpha()});
+        look.tints.emplace_back(GXColor{level, level, level, settings->grayscaleTintAlpha()},
+                                pixels(settings->grayscaleTintMaskImage()));
     }
     if (settings->darkeningTintAlpha() > 0) {
         const double v = settings->darkeningTintBrightness();
-        look.tints.push_back(GXColor{v, v, v, settings->darkeningTintAlpha()});
+        look.tints.emplace_back(GXColor{v, v, v, settings->darkeningTintAlpha()});
     }
     if (settings->colorTint())
-        look.tints.push_back(*settings->colorTint());
+        look.tints.emplace_back(*settings->colorTint(), pixels(settings->colorTintMaskImage()));
     return look;
+}
+
+// The mesh as a flat picture shows it: each vertex's depth (a share of the layer's height or
+// width, as the mesh's depth normalisation says) seen through the perspective of the layer's own
+// transform (about its anchor) and of its superlayer's sublayer transform (about that layer's
+// anchor); without perspective depth shows nothing and the mesh is kept as it is.
+std::shared_ptr<const LYMutableMeshTransform> meshAsSeen(const std::shared_ptr<const LYMutableMeshTransform>& mesh,
+                                                        const std::shared_ptr<PWView>& view, const GXRenderNode& node)
+{
+    if (!mesh)
+        return mesh;
+    const double own = view->layer()->presentationTransform().m34;
+    auto superview = view->superview();
+    const double parent = superview ? superview->layer()->sublayerTransform().m34 : 0;
+    const FNSize size = node.bounds.size;
+    if ((own == 0 && parent == 0) || size.width <= 0 || size.height <= 0)
+        return mesh;
+    const double depthScale = mesh->depthNormalization() == kLYDepthNormalizationWidth ? size.width : size.height;
+    FNPoint parentAnchor{0, 0};
+    if (superview) {
+        const FNRect outer = superview->layer()->presentationBounds();
+        const FNPoint unit = superview->layer()->anchorPoint();
+        parentAnchor = {outer.origin.x + outer.size.width * unit.x, outer.origin.y + outer.size.height * unit.y};
+    }
+    const auto seen = [](double offset, double depth, double m34) {
+        const double w = std::max(1 + m34 * depth, 0.05);
+        return offset / w;
+    };
+    auto projected = mesh->mutableCopy();
+    bool moved = false;
+    for (std::size_t i = 0; i < mesh->vertexCount(); ++i) {
+        LYMeshVertex vertex = mesh->vertexAtIndex(i);
+        if (vertex.toZ == 0)
+            continue;
+        const double depth = vertex.toZ * depthScale;
+        // In the layer's points from its anchor, then in its superlayer's space.
+        double x = seen((vertex.toX - node.anchorPoint.x) * size.width, depth, own);
+        double y = seen((vertex.toY - node.anchorPoint.y) * size.height, depth, own);
+        x = parentAnchor.x + seen(node.center.x + x - parentAnchor.x, depth, parent) - node.center.x;
+        y = parentAnchor.y + seen(node.center.y + y - parentAnchor.y, depth, parent) - node.center.y;
+        vertex.toX = node.anchorPoint.x + x / size.width;
+        vertex.toY = node.anchorPoint.y + y / size.height;
+        vertex.toZ = 0;
+        projected->replaceVertexAtIndexWithVertex(i, vertex);
+        moved = true;
+    }
+    return moved ? std::shared_ptr<const LYMutableMeshTransform>(std::move(projected)) : mesh;
 }
 
 } // namespace
@@ -73,7 +125,8 @@ GXRenderNode PWViewRenderNode(const std::shared_ptr<PWView>& view)
     node.contents = layer->presentationContents();
     node.contentsRect = layer->contentsRect();
     node.contentsCenter = layer->contentsCenter();
-    node.meshTransform = layer->presentationMeshTransform();
+    node.contentsGravity = layer->contentsGravity();
+    node.meshTransform = meshAsSeen(layer->presentationMeshTransform(), view, node);
     node.borderWidth = layer->presentationValueForKeyPath(kLYLayerBorderWidthKeyPath);
     node.borderColor = layer->borderColor();
     node.shadowOpacity = layer->presentationValueForKeyPath(kLYLayerShadowOpacityKeyPath);

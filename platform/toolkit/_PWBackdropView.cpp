@@ -49,6 +49,10 @@ std::shared_ptr<_PWBackdropViewSettings> _PWBackdropViewSettings::copy() const
     copy->darkenWithSourceOver_ = darkenWithSourceOver_;
     copy->colorSettings_ = colorSettings_;
     copy->colorTint_ = colorTint_;
+    copy->grayscaleTintMaskImage_ = grayscaleTintMaskImage_;
+    copy->colorTintMaskImage_ = colorTintMaskImage_;
+    copy->filterMaskImage_ = filterMaskImage_;
+    copy->renderingHint_ = renderingHint_;
     return copy;
 }
 

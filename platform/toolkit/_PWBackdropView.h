@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+class PWImage;
+
 // What a capture of the content below a backdrop says of it: its average colour and the average
 // brightness of its pixels (the largest of each pixel's components; 0 black, 1 white).
 struct _PWBackdropColorSettings {
@@ -75,6 +77,18 @@ public:
     // A colour laid over the blur, at the colour's own alpha; none by default.
     const std::optional<GXColor>& colorTint() const { return colorTint_; }
     void setColorTint(std::optional<GXColor> tint) { colorTint_ = tint; }
+    // Shapes (their alpha, stretched over the backdrop's bounds) that limit where the grey tint,
+    // the colour tint and the blurred picture show; none lets each cover the whole backdrop.
+    const std::shared_ptr<PWImage>& grayscaleTintMaskImage() const { return grayscaleTintMaskImage_; }
+    void setGrayscaleTintMaskImage(std::shared_ptr<PWImage> image) { grayscaleTintMaskImage_ = std::move(image); }
+    const std::shared_ptr<PWImage>& colorTintMaskImage() const { return colorTintMaskImage_; }
+    void setColorTintMaskImage(std::shared_ptr<PWImage> image) { colorTintMaskImage_ = std::move(image); }
+    const std::shared_ptr<PWImage>& filterMaskImage() const { return filterMaskImage_; }
+    void setFilterMaskImage(std::shared_ptr<PWImage> image) { filterMaskImage_ = std::move(image); }
+    // A hint of how the backdrop is best drawn (1: drawn into a picture of its own); kept for
+    // whoever draws it.
+    int renderingHint() const { return renderingHint_; }
+    void setRenderingHint(int hint) { renderingHint_ = hint; }
     const std::optional<_PWBackdropColorSettings>& colorSettings() const { return colorSettings_; }
     void setColorSettings(std::optional<_PWBackdropColorSettings> settings) { colorSettings_ = settings; }
 
@@ -95,6 +109,10 @@ private:
     bool darkenWithSourceOver_ = false;
     std::optional<_PWBackdropColorSettings> colorSettings_;
     std::optional<GXColor> colorTint_;
+    std::shared_ptr<PWImage> grayscaleTintMaskImage_;
+    std::shared_ptr<PWImage> colorTintMaskImage_;
+    std::shared_ptr<PWImage> filterMaskImage_;
+    int renderingHint_ = 0;
 };
 
 class _PWBackdropView;

@@ -88,6 +88,19 @@ void _PWDynamicValueAnimation::stepSpring()
         finish();
 }
 
+const _PWDynamicAnimationActiveValue* _PWDynamicValueAnimation::freePull() const
+{
+    const _PWDynamicAnimationActiveValue* pull = nullptr;
+    for (const auto& active : activeValues_) {
+        if (active.type != _PWDynamicAnimationActiveValue::Pull)
+            return nullptr;
+        if (pull || active.boundaryPull <= 0)
+            return nullptr;
+        pull = &active;
+    }
+    return pull;
+}
+
 double _PWDynamicValueAnimation::restingValue() const
 {
     for (const auto& active : activeValues_)
@@ -126,14 +139,26 @@ void _PWDynamicValueAnimation::step()
     }
     const double dt = kStepInterval;
     elapsed_ += dt;
-    double acceleration = 0;
-    for (const auto& active : activeValues_)
-        if (active.type == _PWDynamicAnimationActiveValue::Pull)
-            acceleration += active.boundaryPull * kDynamicValuePullScale * (active.value - value_);
-    velocity_ += acceleration * dt;
-    velocity_ *= std::pow(1 - friction_, dt) * decelerationFactor_;
     const double previous = value_;
-    value_ += velocity_ * dt;
+    if (const _PWDynamicAnimationActiveValue* pull = freePull()) {
+        // Nothing catches the value at the pull's place: it closes in on it, critically damped,
+        // instead of swinging about it.
+        const double omega = std::sqrt(pull->boundaryPull * kDynamicValuePullScale);
+        const double x = value_ - pull->value;
+        const double decay = std::exp(-omega * dt);
+        const double carried = velocity_ + omega * x;
+        value_ = pull->value + (x + carried * dt) * decay;
+        velocity_ = (velocity_ - omega * carried * dt) * decay;
+        velocity_ *= std::pow(1 - friction_, dt) * decelerationFactor_;
+    } else {
+        double acceleration = 0;
+        for (const auto& active : activeValues_)
+            if (active.type == _PWDynamicAnimationActiveValue::Pull)
+                acceleration += active.boundaryPull * kDynamicValuePullScale * (active.value - value_);
+        velocity_ += acceleration * dt;
+        velocity_ *= std::pow(1 - friction_, dt) * decelerationFactor_;
+        value_ += velocity_ * dt;
+    }
     bool caught = false;
     for (std::size_t i = 0; i < activeValues_.size(); ++i) {
         const auto& boundary = activeValues_[i];

@@ -25,7 +25,9 @@ struct _PWDynamicAnimationActiveValue {
 
 // One number carried on the main run loop's clock, 60 steps a second, from an initial value and
 // velocity under the pulls and boundaries given, until it rests. A value that starts beyond a
-// boundary is caught there when it comes back to it. Main thread only.
+// boundary is caught there when it comes back to it. A lone pull with no boundary decays to its
+// place (critically damped, the pull setting its stiffness) rather than swinging about it, so
+// a value let go towards it slows down as it arrives. Main thread only.
 class _PWDynamicValueAnimation : public FNObject {
 public:
     static constexpr double kStepInterval = 1.0 / 60;
@@ -66,6 +68,8 @@ private:
     void finish();
     // Where the value goes: the pull's place, or else a boundary's.
     double restingValue() const;
+    // The one pull when nothing else acts on the value.
+    const _PWDynamicAnimationActiveValue* freePull() const;
     void stepSpring();
     // How far from the target the spring is after the time.
     double springDisplacementAt(double time) const;

@@ -50,6 +50,12 @@ void _PWLegibilityLabel::setStrength(double strength)
     updateShadow();
 }
 
+void _PWLegibilityLabel::setHidesImage(bool hides)
+{
+    hidesImage_ = hides;
+    setDrawsShadowOnly(hides);
+}
+
 void _PWLegibilityLabel::updateShadow()
 {
     setShadowColor(legibilityShadowColor(settings_ ? settings_->shadowColor() : nullptr, strength_));

@@ -27,10 +27,14 @@ public:
     void setStrength(double strength);
     const std::optional<std::string>& string() const { return text(); }
     void setString(std::optional<std::string> string) { setText(std::move(string)); }
+    // With its image hidden the label draws only its shadow, under a label that shows the text.
+    bool hidesImage() const { return hidesImage_; }
+    void setHidesImage(bool hides);
 
 private:
     void updateShadow();
 
     std::shared_ptr<_PWLegibilitySettings> settings_;
     double strength_;
+    bool hidesImage_ = false;
 };

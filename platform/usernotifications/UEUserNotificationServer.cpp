@@ -1,5 +1,7 @@
 #include "usernotifications/UEUserNotificationServer.h"
 
+#include "location/LQLocationManager.h"
+
 #include "foundation/FNAssert.h"
 #include "foundation/FNDate.h"
 #include "foundation/FNProcessState.h"
@@ -91,4 +93,14 @@ void UEClearNotificationsForBundleIdentifier(const std::string& bundleIdentifier
     auto server = POServer::sharedInstance();
     for (const std::shared_ptr<POBulletin>& bulletin : server->_bulletinsInSection(bundleIdentifier))
         server->withdrawBulletinWithID(bulletin->bulletinID());
+}
+
+bool UEIsAuthorizedForRegionMonitoring(const std::string& bundleIdentifier)
+{
+    return LQLocationManager::sharedManager()->isAuthorizedForRegionMonitoring(bundleIdentifier);
+}
+
+void UETriggerLocationArrow(const std::string& bundleIdentifier)
+{
+    LQLocationManager::sharedManager()->triggerLocationArrow(bundleIdentifier);
 }

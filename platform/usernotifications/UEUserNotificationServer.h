@@ -56,3 +56,9 @@ void UEUserNotificationServerStart(std::shared_ptr<UESystemStateProviding> provi
 // Takes back every notification delivered for the application: its section's bulletins leave the
 // bulletin server and every list that shows them.
 void UEClearNotificationsForBundleIdentifier(const std::string& bundleIdentifier);
+
+// Whether a local notification the application set for a region may be delivered: the user let it
+// watch regions.
+bool UEIsAuthorizedForRegionMonitoring(const std::string& bundleIdentifier);
+// A region notification was delivered: the location service flashes the application's arrow.
+void UETriggerLocationArrow(const std::string& bundleIdentifier);

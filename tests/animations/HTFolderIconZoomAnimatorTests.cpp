@@ -8,6 +8,7 @@
 #include "iconmodel/HTFolderIcon.h"
 #include "settings/HTFolderCloseSettings.h"
 #include "settings/HTFolderOpenSettings.h"
+#include "support/HTTestImages.h"
 
 #include <gtest/gtest.h>
 
@@ -138,3 +139,51 @@ TEST_F(HTFolderIconZoomAnimatorTest, VerticalScaleOnlyForTallerFolders)
 }
 
 } // namespace
+
+namespace {
+
+FNPoint centreInWindow(const std::shared_ptr<PWView>& view)
+{
+    const FNRect bounds = view->bounds();
+    return view->convertPointToView({bounds.midX(), bounds.midY()}, nullptr);
+}
+
+} // namespace
+
+// The open folder grows out of its icon: closed, each of its icons sits inside the folder icon and
+// the folder's plate is the icon's size there; open, the pages stand where the
+// open folder shows them; between, they move with the icon.
+TEST_F(HTFolderIconZoomAnimatorTest, TheFolderGrowsOutOfItsIcon)
+{
+    auto floaty = std::dynamic_pointer_cast<HTFloatyFolderView>(inner_->contentView());
+    ASSERT_TRUE(floaty);
+    floaty->layoutIfNeeded();
+    const FNPoint restingCentre = centreInWindow(innerView(0));
+    auto animator = folderZoom<HTFolderOpenSettings>();
+    animator->prepare();
+    auto iconView = std::dynamic_pointer_cast<HTFolderIconView>(animator->targetIconView());
+    ASSERT_TRUE(iconView);
+
+    animator->setFraction(0);
+    HTRenderViewToTestImage(window_, "folder-zoom-closed", 2);
+    const auto imageView = iconView->iconImageView();
+    const FNRect iconInWindow = imageView->convertRectToView(imageView->bounds(), nullptr);
+    const FNRect plateInWindow = floaty->scalingView()->convertRectToView(floaty->scalingView()->bounds(), nullptr);
+    EXPECT_NEAR(plateInWindow.size.width, imageView->visibleBounds().size.width, 0.5);
+    EXPECT_NEAR(plateInWindow.midX(), iconInWindow.midX(), 0.5);
+    EXPECT_NEAR(plateInWindow.midY(), iconInWindow.midY(), 0.5);
+    for (int index = 0; index < 4; ++index) {
+        const auto view = innerView(index);
+        const FNPoint picture = view->convertPointToView(view->iconImageCenter(), nullptr);
+        EXPECT_TRUE(iconInWindow.containsPoint(picture)) << index << ": " << picture.x << ", " << picture.y;
+    }
+
+    animator->setFraction(0.5);
+    HTRenderViewToTestImage(window_, "folder-zoom-halfway", 2);
+    animator->setFraction(1);
+    const FNPoint open = centreInWindow(innerView(0));
+    EXPECT_NEAR(open.x, restingCentre.x, 0.5);
+    EXPECT_NEAR(open.y, restingCentre.y, 0.5);
+    animator->cleanup();
+    EXPECT_EQ(floaty->scalingView()->superview(), floaty);
+}

@@ -267,12 +267,15 @@ protected:
 
 // The floating window is shown again for the zoom and drawn inside the zooming view above the
 // applications, so the video comes in with them; the host goes at the end and the window shows
-// over the application.
+// over the application. The lock interrupts the video once.
 TEST_F(HTLockScreenToAppWithPiPTest, TheFloatingVideoZoomsInWithTheApplication)
 {
     auto pip = HTPIPController::sharedInstance();
-    auto zoom = HTLockToAppUnlockInto([] {
+    const auto simulation = OLPictureInPictureSimulation::sharedInstance();
+    const auto began = simulation->callsNamed("interruptionBegan").size();
+    auto zoom = HTLockToAppUnlockInto([&] {
         EXPECT_FALSE(HTPIPController::sharedInstance()->isPictureInPictureWindowVisible());
+        EXPECT_EQ(simulation->callsNamed("interruptionBegan").size(), began + 1);
         EXPECT_TRUE(HTWorkspaceActivateApplication(app(kLockToAppNotes)));
     });
     ASSERT_TRUE(zoom);
@@ -295,6 +298,25 @@ TEST_F(HTLockScreenToAppWithPiPTest, TheFloatingVideoZoomsInWithTheApplication)
     EXPECT_EQ(HTWorkspaceFrontmostApplication(), app(kLockToAppNotes));
     EXPECT_TRUE(pip->isPictureInPictureWindowVisible());
     EXPECT_FALSE(pip->_pipWindow()->isHidden());
+    EXPECT_EQ(simulation->callsNamed("interruptionBegan").size(), began + 1);
+}
+
+// Unlocked by the person, the lock screen's way out shows the floating video again and ends its
+// interruption, once, when the transition out of the lock screen completes.
+TEST_F(HTLockScreenToAppWithPiPTest, AnUnlockEndsTheVideosInterruptionOnce)
+{
+    auto pip = HTPIPController::sharedInstance();
+    const auto simulation = OLPictureInPictureSimulation::sharedInstance();
+    const auto ended = simulation->callsNamed("interruptionEnded").size();
+    HTLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(1, FNValue());
+    runTransitions();
+    ASSERT_FALSE(pip->isPictureInPictureWindowVisible());
+    HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(0, FNValue());
+    EXPECT_EQ(simulation->callsNamed("interruptionEnded").size(), ended) << "not before the transition";
+    runTransitions();
+    EXPECT_FALSE(HTLockScreenManager::sharedInstance()->isUILocked());
+    EXPECT_TRUE(pip->isPictureInPictureWindowVisible());
+    EXPECT_EQ(simulation->callsNamed("interruptionEnded").size(), ended + 1);
 }
 
 } // namespace

@@ -354,24 +354,26 @@ TEST_F(HTUIAnimationZoomDownAppTest, HomeTakesTheAlertsAlongAndFakesTheHomeStatu
     EXPECT_FALSE(bar->superview());
 }
 
-// A style override taken while the application was in front is asked for as the zoom prepares:
-// the shell's bar asks the shell again, which tells of the change, and the fake home-screen bar
-// the zoom shows is the override's double-height one.
+// A style override taken while the application was in front: the shell's bar asks the shell
+// again as it comes, which tells of the change once, and the fake home-screen bar the zoom shows
+// is the override's double-height one.
 TEST_F(HTUIAnimationZoomDownAppTest, ZoomAsksForOverridesTakenMeanwhile)
 {
-    auto client = HTStatusBarOverridesClient::connect("com.varnel.locationd");
-    client->activate({HTStatusBarOverridesClient::record("navigation", app(kNotes)->pid(), 0x1)});
-    ASSERT_EQ(PWStatusBarServer::getStyleOverrides(), 0x1u);
     int changes = 0;
     auto observation = FNNotificationCenter::defaultCenter()->addObserverForName(
         HTApplicationStatusBarStyleOverridesDidChangeNotification, nullptr, nullptr, [&](const auto&) { ++changes; });
+    auto client = HTStatusBarOverridesClient::connect("com.varnel.locationd");
+    client->activate({HTStatusBarOverridesClient::record("navigation", app(kNotes)->pid(), 0x1)});
+    runUntilIdle();
+    ASSERT_EQ(PWStatusBarServer::getStyleOverrides(), 0x1u);
+    EXPECT_EQ(changes, 1);
     auto zoom = std::make_shared<HTUIAnimationZoomDownAppToHome>(homeRequest());
     auto transaction = run(zoom);
     ASSERT_EQ(zoom->_animationState(), HTUIAnimationStateRunning);
     EXPECT_EQ(changes, 1);
     auto info = zoom->appStatusBarTransitionInfo();
     ASSERT_TRUE(info && info->startStyleRequest());
-    EXPECT_EQ(info->startStyleRequest()->style(), 202);
+    EXPECT_EQ(info->startStyleRequest()->style(), PWStatusBar::defaultStyleForRequestedStyleStyleOverrides(0, 0x1));
     runClock(10);
     EXPECT_TRUE(zoom->isComplete());
 }

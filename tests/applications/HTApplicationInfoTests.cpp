@@ -206,15 +206,15 @@ TEST_F(HTApplicationInfoTest, IconClassByName)
     auto system = parse(FNValue::dictionary({{"HTApplicationType", "System"}, {"HTIconClass", "HTCalendarApplicationIcon"}}));
     ASSERT_TRUE(system->iconClass().has_value());
     EXPECT_EQ(system->iconClass()->name, "HTCalendarApplicationIcon");
-    EXPECT_EQ(HTApplication(system).iconClass().name, "HTCalendarApplicationIcon");
+    EXPECT_EQ(HTApplication(system).iconClass()->name, "HTCalendarApplicationIcon");
 
     auto user = parse(FNValue::dictionary({{"HTIconClass", "HTCalendarApplicationIcon"}}));
-    EXPECT_EQ(HTApplication(user).iconClass(), HTApplicationIconClass::base());
+    EXPECT_EQ(*HTApplication(user).iconClass(), HTApplicationIconClass::base());
 
     auto unknown = parse(FNValue::dictionary({{"HTApplicationType", "System"}, {"HTIconClass", "HTFolderIcon"}}));
     EXPECT_FALSE(unknown->iconClass().has_value());
     EXPECT_TRUE(log.contains("Unable to locate class for HTIconClass key HTFolderIcon for com.example.app"));
-    EXPECT_EQ(HTApplication(unknown).iconClass().name, "HTApplicationIcon");
+    EXPECT_EQ(HTApplication(unknown).iconClass()->name, "HTApplicationIcon");
     EXPECT_FALSE(parse(FNValue::dictionary({{"HTIconClass", 7}}))->iconClass().has_value());
 }
 

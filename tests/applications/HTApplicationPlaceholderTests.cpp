@@ -1,17 +1,23 @@
 #include "applications/HTApplicationPlaceholder.h"
 #include "applications/HTModelessSyncController.h"
+#include "compositing/GXContext.h"
+#include "compositing/GXImage.h"
 #include "foundation/FNClock.h"
 #include "foundation/FNNotificationCenter.h"
+#include "foundation/FNQueue.h"
 #include "foundation/FNRunLoopTesting.h"
 #include "foundation/FNTemporaryDevice.h"
 #include "iconmodel/HTIcon.h"
 #include "iconmodel/HTIconSupport.h"
+#include "stagehand/SHAppLibraryLogger.h"
 #include "stagehand/SHApplicationPlaceholder.h"
+#include "toolkit/PWImage.h"
 #include "support/HTPlaceholderSupport.h"
 #include "syncservice/SYSyncService.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -152,4 +158,44 @@ TEST_F(HTApplicationPlaceholderTest, ProxyReplacementAndInvalidation)
     EXPECT_EQ(invalidations, 1);
     EXPECT_EQ(images, 1) << "nothing generated after the end";
     EXPECT_TRUE(placeholder->iconDefaultImageWithFormat(nullptr, 2));
+}
+
+// The placeholder's icon is the installer's picture of the application once it has one: nothing
+// before (a new application has no bundle on the device yet), the picture after, and a new
+// picture is drawn again (and logged as a reload in the installation log).
+TEST_F(HTApplicationPlaceholderTest, TheInstallersPictureIsTheIcon)
+{
+    auto placeholder = recorded(SHApplicationPlaceholderInstallTypeStoreNew);
+    const auto pictureOf = [](std::uint32_t rgba) {
+        GXContext context({120, 120}, 1);
+        context.fillRect(FNRect::make(0, 0, 120, 120),
+                         GXColor{((rgba >> 24) & 0xff) / 255.0, ((rgba >> 16) & 0xff) / 255.0, ((rgba >> 8) & 0xff) / 255.0, 1});
+        return context.image()->pngData();
+    };
+    const auto middleOf = [&]() -> std::optional<GXColor> {
+        FNRunLoopTesting::runUntilIdleForTesting();
+        HTApplicationPlaceholder::backgroundQueue()->sync([] {});
+        FNRunLoopTesting::runUntilIdleForTesting();
+        auto image = placeholder->fetchIconImageWithFormat(2);
+        if (!image || !image->bitmap())
+            return std::nullopt;
+        return image->bitmap()->pixelAt(image->bitmap()->pixelWidth() / 2, image->bitmap()->pixelHeight() / 2);
+    };
+    EXPECT_FALSE(middleOf()) << "no picture yet";
+
+    placeholder->placeholderProxy()->setIconArtwork(pictureOf(0xff0000ff));
+    auto red = middleOf();
+    ASSERT_TRUE(red);
+    EXPECT_GT(red->red, 0.9);
+    EXPECT_LT(red->blue, 0.1);
+
+    placeholder->placeholderProxy()->setIconArtwork(pictureOf(0x0000ffff));
+    auto blue = middleOf();
+    ASSERT_TRUE(blue);
+    EXPECT_GT(blue->blue, 0.9);
+    EXPECT_LT(blue->red, 0.1);
+    const auto steps = SHAppLibraryLogger::sharedInstance()->stepsForBundleID("com.example.game");
+    ASSERT_FALSE(steps.empty());
+    EXPECT_EQ(steps.back().description, "Reloading icon image.");
+    EXPECT_EQ(steps.back().log, 1);
 }

@@ -136,7 +136,11 @@ TEST_F(HTApplicationSnapshotSavingTest, IncompleteOrUntakableRequestsWriteNothin
     runUntilIdle();
     EXPECT_EQ(save(context(screen(), 2), gone), std::vector<int>{4});
     EXPECT_EQ(pictures().size(), before);
-    EXPECT_FALSE(exists(FKApplicationSnapshotManifest::manifestPathForBundleIdentifier(kNotes)));
+    // On disk only the launch images made ahead of time, no picture of the scene.
+    FKApplicationSnapshotManifest reread(kNotes);
+    FKApplicationSnapshotPredicate saved;
+    saved.contentTypeMask = 1u << FKApplicationSnapshot::kContentTypeApplication;
+    EXPECT_TRUE(reread.snapshotsForGroupIDMatchingPredicate(kNotes, saved).empty());
     EXPECT_TRUE(sequence.empty());
 }
 

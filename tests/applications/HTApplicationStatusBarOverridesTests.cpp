@@ -53,19 +53,19 @@ TEST_F(HTApplicationStatusBarOverridesTest, EffectiveStyleTable)
     };
     const Case cases[] = {
         {kNotes, 0, false, nullptr, false, 0, 1},
-        {kNotes, 0x1, false, nullptr, false, 0, 202},
+        {kNotes, 0x1, false, nullptr, false, 0, 200},
         {kNotes, 0x1, false, nullptr, false, 0x1, 1},
         {kPacewell, 0x2, false, nullptr, false, 0, 1},
-        {kPacewell, 0x2 | 0x8, false, nullptr, false, 0, 205},
-        {kPhone, 0x1, false, nullptr, false, 0, 202},
+        {kPacewell, 0x2 | 0x8, false, nullptr, false, 0, 203},
+        {kPhone, 0x1, false, nullptr, false, 0, 200},
         {kPhone, 0x1, true, nullptr, false, 0, 1},
         {kPhone, 0x1, true, "tel:123", false, 0, 1},
-        {kPhone, 0x1, true, "search:calls", false, 0, 202},
+        {kPhone, 0x1, true, "search:calls", false, 0, 200},
         {kMaps, 0xC0, false, nullptr, false, 0, 1},
-        {kMaps, 0xC0 | 0x1, false, nullptr, false, 0, 202},
+        {kMaps, 0xC0 | 0x1, false, nullptr, false, 0, 200},
         {kNotes, 0x4, false, nullptr, true, 0, 1},
-        {kNotes, 0x4, false, nullptr, false, 0, 204},
-        {kMaps, 0x4, false, nullptr, true, 0, 204},
+        {kNotes, 0x4, false, nullptr, false, 0, 202},
+        {kMaps, 0x4, false, nullptr, true, 0, 202},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.bundleIdentifier << " overrides " << c.overrides);

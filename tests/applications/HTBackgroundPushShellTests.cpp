@@ -4,6 +4,7 @@
 #include "applications/HTBackgroundMultitaskingManager.h"
 #include "core/HTDefaults.h"
 #include "hearthfoundation/HTLocalDefaults.h"
+#include "foundation/FNBoundedRecord.h"
 #include "foundation/FNFormat.h"
 #include "foundation/FNHoldRegistry.h"
 #include "foundation/FNNotificationCenter.h"
@@ -21,6 +22,7 @@
 #include "support/HTRequestingProcess.h"
 #include "support/HTTestImages.h"
 #include "toolkit/PWFetchContentInBackgroundAction.h"
+#include "toolkit/PWRemoteApplication.h"
 #include "toolkit/PWScreen.h"
 #include "usernotifications/UEUserNotificationServer.h"
 #include "workspace/HTWorkspaceHome.h"
@@ -124,6 +126,32 @@ TEST_F(HTBackgroundPushShellTest, PushWakesASuspendedApplication)
     EXPECT_NE(std::find(record.begin(), record.end(),
                         FNFormat("ended com.example.newsreader result 0 trigger 2 sequence %d", tasks[0]->sequenceNumber())),
               record.end());
+}
+
+// At the wake date the reader asked for, its suspended process is told and kept running for its
+// periodic wake; the timer is spent.
+TEST_F(HTBackgroundPushShellTest, TheWakeTimerTellsTheSuspendedProcess)
+{
+    FNRecordRequest recording;
+    auto reader = app(kHTPushReader);
+    HTWorkspaceLaunchApplicationSuspendedIfNotRunning(reader);
+    runUntilIdle();
+    ASSERT_TRUE(reader->isRunning());
+    const std::int32_t pid = reader->pid();
+    reader->setApplicationNextWakeDate(FNDate::now().dateByAddingTimeInterval(60));
+    advance(59);
+    runUntilIdle();
+    const auto heard = [pid] {
+        const auto lines = PWRemoteApplication::receivedMessagesForProcessIdentifier(pid);
+        return std::count(lines.begin(), lines.end(), "wakeTimerFired");
+    };
+    EXPECT_EQ(heard(), 0);
+    advance(2);
+    runUntilIdle();
+    EXPECT_EQ(heard(), 1);
+    EXPECT_FALSE(reader->hasApplicationWakeTimer());
+    ASSERT_TRUE(reader->periodicWakeProcessAssertion());
+    EXPECT_EQ(reader->periodicWakeProcessAssertion()->name(), "Periodic Wake Timer Fired");
 }
 
 // Decision 3 files the push as pending work; the reader launching on its own from the terminated

@@ -16,6 +16,7 @@
 #include "iconmodel/HTIconModel.h"
 #include "iconmodel/HTRootFolder.h"
 #include "managedconfig/MNProfileConnection.h"
+#include "stagehand/SHAppLibraryLogger.h"
 #include "stagehand/SHApplicationLibrary.h"
 #include "syncservice/SYSyncService.h"
 #include "toolkit/PWTouchInjector.h"
@@ -125,6 +126,48 @@ TEST_F(HTDownloadShellTest, ADownloadAppearsPausesInstallsAndLaunches)
     runTransitions();
     EXPECT_TRUE(application->isRunning());
     EXPECT_FALSE(application->_isNewlyInstalled()) << "the marker goes when the process launches";
+}
+
+// Every step of an install and of a cancelled download goes to the installation log under its
+// log: installs under 1, a removal that installs nothing under 2.
+TEST_F(HTDownloadShellTest, TheInstallationLogHoldsEachStep)
+{
+    struct Expected {
+        int log;
+        const char* description;
+    };
+    const auto logged = [](const std::string& identifier) {
+        std::vector<std::pair<int, std::string>> steps;
+        for (const auto& step : SHAppLibraryLogger::sharedInstance()->stepsForBundleID(identifier)) {
+            EXPECT_TRUE(step.success) << step.description;
+            steps.emplace_back(step.log, step.description);
+        }
+        return steps;
+    };
+    const auto holds = [&](const std::string& identifier, std::initializer_list<Expected> expected) {
+        const auto steps = logged(identifier);
+        for (const auto& e : expected)
+            EXPECT_NE(std::find(steps.begin(), steps.end(), std::pair<int, std::string>{e.log, e.description}), steps.end())
+                << identifier << ": " << e.description;
+    };
+    download("com.example.fetched", "Fetched", SHApplicationPlaceholderInstallTypeStoreNew);
+    advance(6);
+    settle();
+    ASSERT_TRUE(icons->model()->applicationIconForBundleIdentifier("com.example.fetched"));
+    holds("com.example.fetched", {{1, "Processing placeholder to add."},
+                                  {1, "Added placeholder to icon list."},
+                                  {1, "Proessing placeholder to remove."},
+                                  {1, "Added HTApplication."},
+                                  {1, "Replacing downloading icon with application icon."}});
+
+    auto cancelled = download("com.example.dropped", "Dropped", SHApplicationPlaceholderInstallTypeStoreNew, 8);
+    runUntilIdle();
+    cancelled->cancel();
+    settle();
+    EXPECT_FALSE(icons->model()->downloadingIconForBundleIdentifier("com.example.dropped"));
+    holds("com.example.dropped", {{1, "Processing placeholder to add."},
+                                  {2, "Proessing placeholder to remove."},
+                                  {2, "Removing downloading icon because it was cancelled or no application exists."}});
 }
 
 // A profile whose maximum rating is below a running application's ends it and keeps it from

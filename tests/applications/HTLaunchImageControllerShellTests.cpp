@@ -103,6 +103,20 @@ TEST_F(HTLaunchImageControllerTabletShellTest, PhoneOnlyGetsTheFallbackSizeAndUn
     EXPECT_EQ(generatedSizes(kLaunchUniversal), (std::vector<FNSize>{screen, {320, screen.height}}));
 }
 
+// The storyboard applications already on the device when the shell starts have their launch
+// images made at the start, before anyone launches them; the puzzle game, without a storyboard,
+// gets none.
+TEST_F(HTLaunchImageControllerShellTest, ApplicationsThereAtBootGetTheirImagesAhead)
+{
+    settle();
+    const FNSize screen = PWScreen::mainScreen()->_referenceBounds().size;
+    for (const char* identifier : {"com.varnel.notes", "com.varnel.Messages"}) {
+        SCOPED_TRACE(identifier);
+        EXPECT_EQ(generatedSizes(identifier), std::vector<FNSize>{screen});
+    }
+    EXPECT_TRUE(generatedSizes("com.example.puzzler").empty());
+}
+
 // The phone has no side applications: one request of the screen's size, whatever the families.
 TEST_F(HTLaunchImageControllerShellTest, OnThePhoneOneRequestOfTheScreensSize)
 {

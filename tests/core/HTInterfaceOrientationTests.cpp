@@ -22,6 +22,8 @@
 #include "toolkit/PWViewController.h"
 #include "workspace/HTMainWorkspace.h"
 #include "workspace/HTWorkspaceAlerts.h"
+#include "workspace/HTWorkspaceEntity.h"
+#include "stagehand/SHDisplayManager.h"
 
 #include <gtest/gtest.h>
 
@@ -157,6 +159,73 @@ TEST_F(HTTabletOrientationTest, OverridesCoalescePerRunLoopTurn)
     EXPECT_EQ(lockCalls(), 0u);
 }
 
+// The user's lock turned on and off while an override holds the same orientation reaches the
+// server as whose lock it is, with no unlock between.
+TEST_F(HTTabletOrientationTest, UserLockUnderAnOverrideTellsTheServerWhoseLockItIs)
+{
+    boot();
+    lockManager()->setLockOverrideEnabledForReason(true, "centre");
+    runUntilIdle();
+    ASSERT_EQ(server()->orientation()->lockedOrientation(), 1);
+    ASSERT_FALSE(server()->orientation()->isOrientationUserLocked());
+
+    server()->clearCallsForTesting();
+    lockManager()->lock(1);
+    runUntilIdle();
+    EXPECT_TRUE(server()->orientation()->isOrientationUserLocked());
+    EXPECT_EQ(server()->callsNamedForTesting("KLSHIDServicesUnlockOrientation").size(), 0u);
+
+    lockManager()->setLockOverrideEnabledForReason(false, "centre");
+    runUntilIdle();
+    EXPECT_TRUE(server()->orientation()->isOrientationUserLocked());
+
+    lockManager()->setLockOverrideEnabledForReason(true, "centre");
+    lockManager()->unlock();
+    runUntilIdle();
+    EXPECT_EQ(server()->orientation()->lockedOrientation(), 1);
+    EXPECT_FALSE(server()->orientation()->isOrientationUserLocked());
+}
+
+// An override brought to the device's orientation keeps the server locked: at the orientation it
+// already holds nothing changes, and a turned device moves the lock there with one unlock between.
+TEST_F(HTTabletOrientationTest, OverrideBroughtToTheDeviceOrientationKeepsTheServerLocked)
+{
+    boot();
+    lockManager()->setLockOverrideEnabledForReason(true, "centre");
+    runUntilIdle();
+    ASSERT_EQ(server()->orientation()->lockedOrientation(), 1);
+
+    server()->clearCallsForTesting();
+    lockManager()->updateLockOverrideForCurrentDeviceOrientation();
+    runUntilIdle();
+    EXPECT_EQ(server()->orientation()->lockedOrientation(), 1);
+    EXPECT_EQ(lockCalls(), 0u);
+
+    server()->orientation()->setDeviceOrientation(4);
+    server()->clearCallsForTesting();
+    lockManager()->updateLockOverrideForCurrentDeviceOrientation();
+    runUntilIdle();
+    EXPECT_EQ(server()->orientation()->lockedOrientation(), 4);
+    EXPECT_EQ(lockManager()->effectiveLockedOrientation(), 4);
+    EXPECT_EQ(server()->callsNamedForTesting("KLSHIDServicesUnlockOrientation").size(), 1u);
+}
+
+// The home screen coming back under the user's lock stands in the locked orientation, whatever
+// the device turned to meanwhile.
+TEST_F(HTTabletOrientationTest, HomeScreenReturnsInTheUserLockedOrientation)
+{
+    boot();
+    lockManager()->setLockOverrideEnabledForReason(true, "centre");
+    runUntilIdle();
+    lockManager()->lock();
+    lockManager()->setLockOverrideEnabledForReason(false, "centre");
+    runUntilIdle();
+    turnDevice(4);
+    runUntilIdle();
+    EXPECT_EQ(hearth()->interfaceOrientationForCurrentDeviceOrientation(), 1);
+    EXPECT_EQ(hearth()->activeInterfaceOrientation(), 1);
+}
+
 // A rotation lock kept from an earlier run is restored at launch; none stored restores nothing.
 TEST_F(HTTabletOrientationTest, LaunchRestoresTheStoredLock)
 {
@@ -211,6 +280,22 @@ TEST_F(HTPhoneOrientationTest, SmallPhoneStaysPortrait)
     EXPECT_EQ(hearth()->activeInterfaceOrientation(), 1);
     server()->orientation()->setDeviceOrientation(5);
     EXPECT_EQ(hearth()->interfaceOrientationForCurrentDeviceOrientation(), 1);
+    server()->orientation()->setDeviceOrientation(3);
+    EXPECT_EQ(HTWorkspaceHomeScreenEntity::entity()->preferredInterfaceOrientationOnDisplay(SHDisplayManager::mainDisplay()), 1);
+}
+
+// The home screen as a layout role's occupant wants what the device's orientation gives the
+// tablet's turning home screen; a wish set on it is not kept.
+TEST_F(HTTabletOrientationTest, HomeScreenEntityWantsTheDeviceOrientation)
+{
+    boot();
+    auto home = HTWorkspaceHomeScreenEntity::entity();
+    for (const int device : {3, 4, 1}) {
+        SCOPED_TRACE(device);
+        server()->orientation()->setDeviceOrientation(device);
+        home->setPreferredInterfaceOrientationOnDisplay(device == 1 ? 3 : 1, SHDisplayManager::mainDisplay());
+        EXPECT_EQ(home->preferredInterfaceOrientationOnDisplay(SHDisplayManager::mainDisplay()), device);
+    }
 }
 
 // A large phone lying flat keeps the active orientation; upside down maps to the active one, and

@@ -111,8 +111,8 @@ TEST_F(HTRingerSwitchTest, StatusBarOverridesPostOncePerChange)
     int changes = 0;
     auto observation = FNNotificationCenter::defaultCenter()->addObserverForName(
         HTApplicationStatusBarStyleOverridesDidChangeNotification, nullptr, nullptr, [&](const auto&) { ++changes; });
-    EXPECT_EQ(hearth()->statusBarStyleForRequestedStyleOverrides(0, 0x4), 204);
-    EXPECT_EQ(hearth()->statusBarStyleForRequestedStyleOverrides(0, 0x4), 204);
+    EXPECT_EQ(hearth()->statusBarStyleForRequestedStyleOverrides(0, 0x4), 202);
+    EXPECT_EQ(hearth()->statusBarStyleForRequestedStyleOverrides(0, 0x4), 202);
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(hearth()->lastRequestedStatusBarStyleOverrides(), 0x4u);
     EXPECT_EQ(hearth()->statusBarStyleForRequestedStyleOverrides(0, 0), 0);

@@ -1,6 +1,24 @@
 #include "workspace/HTUnlockedShellTestCase.h"
 
 #include "applications/HTActivationSettings.h"
+#include "applications/HTApplicationPlaceholderController.h"
+#include "applications/HTDeactivationSettings.h"
+#include "assistant/HTAssistantController.h"
+#include "bulletins/HTBulletinWindowController.h"
+#include "hearthui/HTUIScriptedPluginController.h"
+#include "keelson/KLSServerSimulation.h"
+#include "hearthservices/HTSLocalNotificationArchiving.h"
+#include "hearthservices/HTSUIRemoteAlertOptions.h"
+#include "hearthservices/HTSUIRemoteViewService.h"
+#include "homescreen/root/HTSearchBackdropView.h"
+#include "homescreen/root/HTSearchBlurEffectView.h"
+#include "localnotifications/UESNotificationScheduler.h"
+#include "postwall/POBulletin.h"
+#include "stagehand/SHApplicationLibrary.h"
+#include "stagehand/SHApplicationPlaceholder.h"
+#include "stagehand/SHScene.h"
+#include "toolkit/PWFetchContentInBackgroundAction.h"
+#include "workspace/HTWorkspaceRemoteAlerts.h"
 #include "core/HTUserAgent.h"
 #include "device/HTBacklightController.h"
 #include "hearthuiservices/HTUIUserAgent.h"
@@ -113,6 +131,110 @@ TEST_F(HTUserAgentTest, URLLaunchQuestionsAndAnswers)
     EXPECT_FALSE(agent()->canLaunchFromSourceWithURLBundleID(2, std::nullopt, std::string("com.example.none")));
 }
 
+// A chosen notification's bulletin opens its application with the notification handed over: the
+// push's payload, or the local notification with the action chosen and the user's response; the
+// origin's flag and the launch image go with it. A bulletin of no application opens nothing.
+TEST_F(HTUserAgentTest, PushAndLocalBulletinsHandTheirNotificationOver)
+{
+    const auto received = [] {
+        auto scene = app(kAgentNotes)->mainScene();
+        return scene ? scene->receivedActions() : std::vector<std::shared_ptr<PWAction>>();
+    };
+    auto local = std::make_shared<POBulletin>();
+    local->setSectionID(kAgentNotes);
+    local->setContext(FNValue::dictionary(
+        {{kPOBulletinContextLocalNotificationKey, HTSLocalNotificationArchive(UESLocalNotification("buy-milk", std::nullopt))},
+         {kPOBulletinContextLaunchImageKey, "Default-Reminder"}}));
+    EXPECT_TRUE(agent()->launchFromPushOrLocalBulletinActionIdentifierUserResponseOrigin(
+        local, std::string("done"), FNValue::dictionary({{"text", "bought"}}), 3));
+    EXPECT_TRUE(activatedWith(HTActivationSettingFromBanner));
+    EXPECT_EQ(app(kAgentNotes)->objectForActivationSetting(HTActivationSettingLaunchImageName).stringValue(), "Default-Reminder");
+    runTransitions();
+    ASSERT_EQ(received().size(), 1u);
+    auto handed = std::dynamic_pointer_cast<PWHandleLocalNotificationAction>(received().front());
+    ASSERT_TRUE(handed);
+    EXPECT_EQ(handed->notification()->identifier(), "buy-milk");
+    EXPECT_EQ(handed->action(), "done");
+    EXPECT_EQ(handed->userResponse()["text"].stringValue(), "bought");
+
+    HTWorkspaceActivateHearth();
+    runTransitions();
+    auto push = std::make_shared<POBulletin>();
+    push->setSectionID(kAgentNotes);
+    push->setContext(FNValue::dictionary({{kPOBulletinContextRemoteNotificationKey, FNValue::dictionary({{"note", 7}})}}));
+    EXPECT_TRUE(agent()->launchFromPushOrLocalBulletinActionIdentifierUserResponseOrigin(push, std::nullopt, FNValue(), 1));
+    EXPECT_TRUE(activatedWith(HTActivationSettingFromBulletinList));
+    runTransitions();
+    auto payload = std::dynamic_pointer_cast<PWHandleRemoteNotificationAction>(received().back());
+    ASSERT_TRUE(payload);
+    EXPECT_EQ(payload->payload()["note"].integerValue(), 7);
+    EXPECT_EQ(payload->action(), "");
+
+    auto stranger = std::make_shared<POBulletin>();
+    stranger->setSectionID("com.example.none");
+    EXPECT_FALSE(agent()->launchFromPushOrLocalBulletinActionIdentifierUserResponseOrigin(stranger, std::nullopt, FNValue(), 1));
+}
+
+// A call's application opens without its animation; an animated URL carries the timing of the
+// others' suspension, and a scale is ignored with a log line; a URL of no application opens
+// nothing.
+TEST_F(HTUserAgentTest, CallAndAnimatedURLLaunches)
+{
+    EXPECT_FALSE(agent()->launchDisplayWithURLForCallSender("unknown:thing", true, nullptr));
+    EXPECT_TRUE(agent()->launchDisplayWithURLForCallSender("maps://?q=harbour", true, nullptr));
+    EXPECT_TRUE(activatedWith(HTActivationSettingNoAnimate));
+    runTransitions();
+    EXPECT_EQ(HTWorkspaceFrontmostApplication(), app("com.varnel.Maps"));
+    HTWorkspaceActivateHearth();
+    runTransitions();
+
+    agent()->openURLAnimateInScaleStartDurationAnimateOut("maps://?q=quay", true, 2.0f, 0.25, 0.5f, true);
+    EXPECT_TRUE(log_.contains("openURL:animateIn:scale:start:duration:animateOut: -- scale will now be ignored."));
+    EXPECT_TRUE(activatedWith(HTActivationSettingAnimateOthersSuspension));
+    auto maps = app("com.varnel.Maps");
+    EXPECT_DOUBLE_EQ(maps->objectForActivationSetting(HTActivationSettingAnimationDurationForOthersSuspension).doubleValue(), 0.5);
+    EXPECT_DOUBLE_EQ(maps->objectForActivationSetting(HTActivationSettingAnimationStartForOthersSuspension).doubleValue(), 0.25);
+    EXPECT_TRUE(maps->boolForDeactivationSetting(HTDeactivationSettingAlertAnimateOthersResumption));
+    runTransitions();
+    EXPECT_EQ(HTWorkspaceFrontmostApplication(), maps);
+}
+
+// Remote alerts asked through the user agent come up as the workspace's, and the agent says which
+// are up; the search page's blur and backdrop come as new views.
+TEST_F(HTUserAgentTest, RemoteAlertsAndSearchViews)
+{
+    HTSUIRemoteViewService::sharedInstance()->offerViewControllerClass("com.varnel.test.remote", "CheckViewController");
+    std::vector<bool> activated;
+    agent()->activateRemoteAlertServiceOptionsActivationHandlerDeactivationHandler(
+        "com.varnel.test.remote", FNValue::dictionary({{HTSUIRemoteAlertOptionViewControllerClass, "CheckViewController"}}),
+        [&](bool yes) { activated.push_back(yes); }, nullptr);
+    runTransitions();
+    EXPECT_EQ(activated, std::vector<bool>{true});
+    EXPECT_TRUE(agent()->isNamedRemoteAlertServiceActiveControllerClassName("com.varnel.test.remote", "CheckViewController"));
+    EXPECT_FALSE(agent()->isNamedRemoteAlertServiceActiveControllerClassName("com.varnel.test.remote", "Other"));
+
+    EXPECT_TRUE(std::dynamic_pointer_cast<HTSearchBlurEffectView>(agent()->searchBlurEffectView()));
+    EXPECT_TRUE(std::dynamic_pointer_cast<HTSearchBackdropView>(agent()->searchBackdropView()));
+    EXPECT_NE(agent()->searchBlurEffectView(), agent()->searchBlurEffectView());
+}
+
+// An application still downloading (an update on its way) cannot launch from the user agent.
+TEST_F(HTUserAgentTest, DownloadingApplicationCannotLaunch)
+{
+    EXPECT_TRUE(agent()->canLaunchFromSourceWithURLBundleID(2, std::nullopt, std::string(kAgentNotes)));
+    SHApplicationLibrary::sharedInstance()->beginDownload(
+        {kAgentNotes, "Notes", SHApplicationPlaceholderInstallTypeStore, "Notes",
+         FNValue::dictionary({{"FCBundleIdentifier", kAgentNotes}, {"FCBundleDisplayName", "Notes"}, {"FCBundleExecutable", "Notes"},
+                              {"FCBundleVersion", "9.0"}, {"PWDeviceFamily", FNValue::array({1, 2})}}),
+         4, 1.0});
+    runUntilIdle();
+    advance(0.5);
+    runUntilIdle();
+    ASSERT_TRUE(HTApplicationPlaceholderController::sharedInstance()->placeholderForDisplayID(kAgentNotes));
+    EXPECT_FALSE(agent()->canLaunchFromSourceWithURLBundleID(2, std::nullopt, std::string(kAgentNotes)));
+    EXPECT_FALSE(agent()->launchApplicationFromSourceWithDisplayIDOptions(2, kAgentNotes, FNValue()));
+}
+
 // Dimming does nothing; undimming while locked only turns the screen on.
 TEST_F(HTUserAgentTest, DimAndUndim)
 {
@@ -199,4 +321,55 @@ TEST_F(HTUserAgentPasscodeTest, PluginURLsBypassThePasscodeWhenThePluginWants)
         EXPECT_EQ(log_.contains("Can't open " + c.url.value_or("(null)")), !c.passes);
         runTransitions();
     }
+}
+
+// A lock-screen plug-in reaches the lock screen through the user agent: enabling its bundle makes
+// it the active plug-in, its content region is the lock screen's, and disabling takes it away.
+TEST_F(HTUserAgentPasscodeTest, LockScreenPluginsWorkThroughTheAgent)
+{
+    HTTestPlugins plugins;
+    plugins.installLockScreenPlugin("URLOpener");
+    auto lock = HTLockScreenManager::sharedInstance();
+    agent()->enableLockScreenBundleNamedActivationContext("URLOpener", FNValue());
+    runUntilIdle();
+    auto plugin = HTTestLockScreen(lock)->activeLockScreenPluginController();
+    ASSERT_TRUE(plugin);
+    const FNRect region = agent()->defaultContentRegionForAwayViewPluginWithOrientation(plugin, 1);
+    EXPECT_EQ(region, HTTestLockScreen(lock)->pluginController()->defaultContentRegionForPluginControllerWithOrientation(plugin, 1));
+    EXPECT_GT(region.size.height, 0);
+    agent()->disableLockScreenBundleNamedDeactivationContext("URLOpener", FNValue());
+    runUntilIdle();
+    EXPECT_FALSE(HTTestLockScreen(lock)->activeLockScreenPluginController());
+}
+
+// Over the assistant on the passcode-locked phone a launch first asks the assistant's plug-in for
+// the passcode and goes on when it answers; a plug-in that does not take the passcode launches
+// nothing. Either way a banner's launch leaves the banners free in the end.
+TEST_F(HTUserAgentPasscodeTest, OverTheAssistantTheLaunchAsksForThePasscodeFirst)
+{
+    auto assistant = HTAssistantController::sharedInstance();
+    auto plugin = std::dynamic_pointer_cast<HTUIScriptedPluginController>(assistant->pluginController());
+    ASSERT_TRUE(plugin);
+    auto input = KLSServerSimulation::sharedInstance()->input();
+    input->injectButtonDown(0x0C, 0x40, "main");
+    runUntilIdle();
+    advance(2.0);
+    runUntilIdle();
+    input->injectButtonUp(0x0C, 0x40, "main");
+    advance(1);
+    runTransitions();
+    ASSERT_TRUE(HTAssistantController::isAssistantViewVisible(1));
+    auto banners = HTBulletinWindowController::sharedInstance();
+
+    plugin->script().handlesPasscodeUnlock = false;
+    EXPECT_FALSE(agent()->launchApplicationFromSourceWithDisplayIDOptions(3, kAgentNotes, FNValue()));
+    EXPECT_FALSE(banners->_isBusyForReason("BannerOpenAppFromUserAgent"));
+
+    plugin->script().handlesPasscodeUnlock = true;
+    log_.clear();
+    EXPECT_TRUE(agent()->launchApplicationFromSourceWithDisplayIDOptions(3, kAgentNotes, FNValue()));
+    // The plug-in answered at once without unlocking: the launch itself still meets the passcode,
+    // and the banners are free again once it has.
+    EXPECT_TRUE(log_.contains(kAgentRefusal));
+    EXPECT_FALSE(banners->_isBusyForReason("BannerOpenAppFromUserAgent"));
 }

@@ -31,6 +31,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -356,14 +358,29 @@ TEST_F(HTFolderIconImageViewTest, TheDropGlowGrowsTheBackground)
     view->setIsOverlapping(false);
 }
 
-// The crossfade with the floating folder trades the icon's background for the folder's plate and
-// fades the label; clean-up gives everything back.
+// The crossfade with the floating folder carries the folder's pages inside the icon, trades the
+// icon's background for the folder's plate and fades the label; clean-up gives everything back.
 TEST_F(HTFolderIconImageViewTest, CrossfadeTradesBackgroundForThePlate)
 {
     const auto view = folderView(3);
     const auto image = imageViewOf(view);
     auto floaty = std::make_shared<HTFloatyFolderView>(folder_, 1, nullptr, FNRect::make(0, 0, 320, 568));
+    floaty->layoutIfNeeded();
     view->prepareToCrossfadeWithFloatyFolderViewAllowFolderInteraction(floaty, true);
+    // The folder's pages ride inside the icon, shrunk to its picture, just above its background.
+    ASSERT_TRUE(floaty->isScalingViewBorrowed());
+    const auto scaling = floaty->scalingView();
+    EXPECT_EQ(image->crossfadeScalingView(), scaling);
+    EXPECT_EQ(scaling->superview(), image);
+    const auto& subviews = image->subviews();
+    const auto at = std::find(subviews.begin(), subviews.end(), scaling);
+    ASSERT_NE(at, subviews.end());
+    ASSERT_NE(at, subviews.begin());
+    EXPECT_EQ(*(at - 1), image->accessibilityBackgroundView() ? image->accessibilityBackgroundView()
+                                                             : std::static_pointer_cast<PWView>(image->backgroundView()));
+    EXPECT_NEAR(scaling->transform().a, image->visibleBounds().size.width / scaling->bounds().size.width, 1e-9);
+    EXPECT_NEAR(scaling->transform().d, image->visibleBounds().size.height / scaling->bounds().size.height, 1e-9);
+    EXPECT_NEAR(scaling->center().x, image->bounds().midX(), 1e-9);
     EXPECT_TRUE(image->isAnimating());
     EXPECT_TRUE(view->allowsFolderInteraction());
     EXPECT_EQ(view->floatyFolderView(), floaty);
@@ -375,6 +392,10 @@ TEST_F(HTFolderIconImageViewTest, CrossfadeTradesBackgroundForThePlate)
         EXPECT_NEAR(image->overlayAlpha(), 1 - fraction, 1e-6);
     }
     view->cleanupAfterFloatyFolderCrossfade();
+    EXPECT_FALSE(floaty->isScalingViewBorrowed());
+    EXPECT_EQ(scaling->superview(), floaty);
+    EXPECT_TRUE(scaling->transform().isIdentity());
+    EXPECT_FALSE(image->crossfadeScalingView());
     EXPECT_FALSE(image->isAnimating());
     EXPECT_FALSE(view->allowsFolderInteraction());
     EXPECT_FALSE(view->floatyFolderView());

@@ -35,6 +35,8 @@
 #include "settings/HTPrototypeController.h"
 #include "settings/HTRootSettings.h"
 #include "stagehand/SHWorkspaceEvent.h"
+#include "keelson/KLSOrientationSimulation.h"
+#include "keelson/KLSServerSimulation.h"
 #include "stagehand/SHWorkspaceEventQueue.h"
 #include "toolkit/PWModalView.h"
 #include "toolkit/PWScreen.h"
@@ -601,6 +603,49 @@ TEST_F(HTHomeScreenDragTest, AnIconLetGoWhileItsFolderClosesFliesToItsSlot)
     const auto state = FNPropertyListSerialization::propertyListWithContentsOfFile("/home/Library/Hearth/IconState.plist");
     ASSERT_TRUE(state);
     EXPECT_EQ((*state)["iconLists"][1][slot - 1].asString().value_or(""), *moved->applicationBundleID());
+}
+
+// A download that starts while an icon flies out of the closing folder waits for it: its icon
+// joins the pages only once the flying icon has landed and been placed.
+TEST_F(HTHomeScreenDragTest, ADownloadWaitsForAnIconFlyingOutOfTheClosingFolder)
+{
+    const auto gamesView = showGamesFolderIcon();
+    ASSERT_TRUE(gamesView);
+    PWTouchInjector().tapAtPoint(screenPointOf(gamesView));
+    settle();
+    const auto puzzler = applicationViews(icons->_openFolderController()->currentIconListView()).front();
+    pickUp(puzzler);
+    carryTo({screenPointOf(puzzler).x, 60}, 0.3);
+    ASSERT_TRUE(icons->hasAnimatingFolder()) << "the folder is still closing";
+    letGo();
+    ASSERT_TRUE(icons->isDroppingIconsInOrOutOfFolder());
+
+    const std::string identifier = "com.example.fetched";
+    SHApplicationLibrary::sharedInstance()->addPlaceholder(identifier, "Fetched", SHApplicationPlaceholderInstallTypeStoreNew);
+    runUntilIdle();
+    EXPECT_FALSE(icons->model()->downloadingIconForBundleIdentifier(identifier)) << "not while the icon flies";
+    settle();
+    EXPECT_FALSE(icons->isDroppingIconsInOrOutOfFolder());
+    const auto downloading = icons->model()->downloadingIconForBundleIdentifier(identifier);
+    ASSERT_TRUE(downloading);
+    EXPECT_TRUE(icons->rootFolder()->indexPathForIcon(downloading));
+    EXPECT_TRUE(icons->rootFolder()->indexPathForIcon(puzzler->icon()));
+}
+
+// While a folder opens, search is not pulled down over the pages; once it is open it may be again.
+TEST_F(HTHomeScreenDragTest, NoSearchPullDownWhileAFolderOpens)
+{
+    const auto gamesView = showGamesFolderIcon();
+    ASSERT_TRUE(gamesView);
+    const std::string reason = "HTRootFolderSignificantAnimationReason";
+    EXPECT_FALSE(HTSearchGesture::sharedInstance()->disabledReasons().count(reason));
+    PWTouchInjector().tapAtPoint(screenPointOf(gamesView));
+    runUntilIdle();
+    ASSERT_TRUE(icons->hasAnimatingFolder());
+    EXPECT_TRUE(HTSearchGesture::sharedInstance()->disabledReasons().count(reason));
+    settle();
+    ASSERT_TRUE(icons->hasOpenFolder());
+    EXPECT_FALSE(HTSearchGesture::sharedInstance()->disabledReasons().count(reason));
 }
 
 // Legibility handed to the home screen's folder controllers reaches the open folder's plate.
@@ -1280,24 +1325,24 @@ struct HTFloatyFolderTitleCase {
     double inset;
 };
 
+// Moves a folder page's worth of the root's first page into the folder, so that it has two pages.
+void giveASecondPage(const std::shared_ptr<HTIconController>& icons, const std::shared_ptr<HTFolderIcon>& folder)
+{
+    std::vector<std::shared_ptr<HTIcon>> moving;
+    for (const auto& icon : icons->rootFolder()->listAtIndex(0)->icons())
+        if (icon->isApplicationIcon() && moving.size() < icons->maxIconCountForListInFolderClass(false))
+            moving.push_back(icon);
+    icons->addIconsIntoFolderIconAnimatedOpenFolderOnFinishComplete(moving, folder, false, false, nullptr);
+}
+
 // A demo device whose main screen is given another size before it boots; the Games folder.
 class HTResizedScreenFolderTest : public HTShellTestCase {
 protected:
     explicit HTResizedScreenFolderTest(const std::string& device) : HTShellTestCase(device) {}
     void bootWithScreen(FNSize size, double scale)
     {
-        if (size.width > 0) {
-            auto plist = FNPropertyListSerialization::propertyListWithContentsOfFile("/device.plist");
-            ASSERT_TRUE(plist.has_value());
-            FNValue screens = (*plist)["Screens"];
-            FNValue main = screens[0];
-            main.set("Width", size.width);
-            main.set("Height", size.height);
-            main.set("Scale", scale);
-            screens.mutableArray()[0] = main;
-            plist->set("Screens", screens);
-            writePlist("/device.plist", *plist);
-        }
+        if (size.width > 0)
+            setMainScreenSize(size, scale);
         boot();
         HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(0, FNValue());
         runTransitions();
@@ -1393,17 +1438,63 @@ protected:
         bootWithScreen({414, 736}, 3);
         if (HasFatalFailure())
             return;
-        std::vector<std::shared_ptr<HTIcon>> moving;
-        for (const auto& icon : icons->rootFolder()->listAtIndex(0)->icons())
-            if (icon->isApplicationIcon() && moving.size() < icons->maxIconCountForListInFolderClass(false))
-                moving.push_back(icon);
-        icons->addIconsIntoFolderIconAnimatedOpenFolderOnFinishComplete(moving, games, false, false, nullptr);
+        giveASecondPage(icons, games);
         runUntilIdle();
         ASSERT_EQ(games->folder()->listCount(), 2u);
     }
 };
 
 } // namespace
+
+namespace {
+
+// The demo phone as a large phone (414 by 736 points), whose home screen turns with the device.
+class HTLargePhoneHomeScreenDragTest : public HTHomeScreenDragTest {
+protected:
+    HTLargePhoneHomeScreenDragTest() { setMainScreenSize({414, 736}, 3); }
+};
+
+} // namespace
+
+// Turned to landscape, a large phone opens a folder of two pages side by side; an icon held at the
+// edge of the page waits 1.4 s there, not the single page's 0.7 s, before the folder turns to the
+// page beside it.
+TEST_F(HTLargePhoneHomeScreenDragTest, SideBySidePagesTurnAfterALongerHold)
+{
+    ASSERT_EQ(hearth()->homeScreenRotationStyle(), 2);
+    KLSServerSimulation::sharedInstance()->orientation()->injectDeviceOrientationChange(3);
+    settle();
+    ASSERT_EQ(hearth()->activeInterfaceOrientation(), 3);
+    const auto gamesView = showGamesFolderIcon();
+    ASSERT_TRUE(gamesView);
+    const auto games = std::static_pointer_cast<HTFolderIcon>(gamesView->icon());
+    giveASecondPage(icons, games);
+    settle();
+    ASSERT_EQ(games->folder()->listCount(), 2u);
+    HTUIController::sharedInstance()->window()->layoutIfNeeded();
+    PWTouchInjector().tapAtPoint(screenPointOf(gamesView));
+    settle();
+    const auto open = icons->_openFolderController();
+    ASSERT_TRUE(open);
+    ASSERT_TRUE(open->contentView()->isDisplayingMultipleIconLists());
+    HTRenderScreenToTestImage("large-phone-folder-side-by-side", 1);
+
+    // It opens on the page its icon showed last: the second, where the last icon went.
+    ASSERT_EQ(open->currentPageIndex(), 1);
+    const auto page = open->currentIconListView();
+    pickUp(applicationViews(page).front());
+    const FNPoint edge = page->convertPointToView({page->bounds().minX() + 8, page->bounds().midY()}, nullptr);
+    const FNRect window = page->window()->frame();
+    carryTo({window.minX() + edge.x, window.minY() + edge.y});
+    advance(1.0);
+    runUntilIdle();
+    EXPECT_EQ(open->currentPageIndex(), 1) << "held past the single page's delay";
+    advance(0.4);
+    runUntilIdle();
+    EXPECT_EQ(open->currentPageIndex(), 0);
+    letGo();
+    settle();
+}
 
 // In landscape the pages stand side by side, each on a panel of its own, the current page's in the
 // scaling view; a tap on a neighbour turns to it, one beside the pages closes the folder; turned to

@@ -251,9 +251,9 @@ TEST_F(HTSearchHostTest, AnUpwardDragNeverBeginsThePullDown)
     settle();
 }
 
-// A finger that pulls the pages down as a launch from an icon zooms is still pulling when the
-// application comes in front and the pages leave the screen: the pull ends there, and the finger
-// going on down brings no search and no keyboard up behind the application.
+// A finger that pulls the pages down as a launch from an icon zooms pulls nothing: search stays off
+// the pages while the zoom runs, and the finger going on down after the application has come in
+// front brings no search and no keyboard up behind it.
 TEST_F(HTSearchHostTest, APullUnderWayEndsWhenALaunchTakesThePagesAway)
 {
     auto icon = icons->model()->leafIconForIdentifier(kNotes);
@@ -279,7 +279,7 @@ TEST_F(HTSearchHostTest, APullUnderWayEndsWhenALaunchTakesThePagesAway)
     }
     fingers_.liftTouch(finger);
     settle();
-    ASSERT_TRUE(pulled) << "the finger pulled search part-way while the pages showed";
+    EXPECT_FALSE(pulled) << "no pull while the launch zooms";
     ASSERT_EQ(HTWorkspaceFrontmostApplication(), app(kNotes));
     EXPECT_FALSE(gesture->isActivated());
     EXPECT_EQ(gesture->progress(), 0);

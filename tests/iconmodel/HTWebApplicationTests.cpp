@@ -1,5 +1,6 @@
 #include "HTIconShellTestCase.h"
 
+#include "animations/HTZoomView.h"
 #include "applications/HTActivationSettings.h"
 #include "applications/HTApplicationController.h"
 #include "applications/HTWebApplication.h"
@@ -25,6 +26,7 @@
 #include "toolkit/PWImage.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWWebClip.h"
+#include "support/HTTestImages.h"
 #include "workspace/HTWorkspaceActivation.h"
 
 #include <gtest/gtest.h>
@@ -210,4 +212,46 @@ TEST_F(HTWebApplicationTest, TwoClipsSaveIntoOneManifest)
     FKApplicationSnapshotManifest reread(kWebContainer);
     EXPECT_EQ(reread.snapshotsForGroupIDMatchingPredicate("com.varnel.webapp-news", saved).size(), 1u);
     EXPECT_EQ(reread.snapshotsForGroupIDMatchingPredicate("com.varnel.webapp-retro", saved).size(), 1u);
+}
+
+// The hosts make no icons of their own: on the home screen each clip's bookmark icon stands for
+// the host that runs it.
+TEST_F(HTWebApplicationTest, TheClipsIconStandsForItsHost)
+{
+    auto model = HTIconController::sharedInstance()->model();
+    for (const char* identifier : {kWebHostA, kWebHostB}) {
+        SCOPED_TRACE(identifier);
+        EXPECT_FALSE(host(identifier)->iconClass());
+        EXPECT_FALSE(model->applicationIconForBundleIdentifier(identifier));
+        EXPECT_FALSE(model->leafIconForIdentifier(identifier));
+    }
+    EXPECT_TRUE(model->bookmarkIconForWebClipIdentifier("news"));
+    EXPECT_TRUE(model->bookmarkIconForWebClipIdentifier("retro"));
+}
+
+// A clip launched with nothing saved zooms up from the startup picture its page names (upright in
+// classic mode), not from black; a clip without one still starts on black.
+TEST_F(HTWebApplicationTest, ALaunchWithNothingSavedShowsTheStartupPicture)
+{
+    const auto zoomPictureOf = [&](const std::string& clip, int orientation) -> std::shared_ptr<GXImage> {
+        tapClipIcon(clip);
+        auto served = HTIconController::sharedInstance()->model()->bookmarkIconForWebClipIdentifier(clip)->matchedWebApplication();
+        if (!served)
+            return nullptr;
+        auto zoom = HTUIController::zoomViewForApplicationSceneIDInterfaceOrientationStatusBarDescriptorImageNameDecodeImage(
+            served, served->mainSceneID(), orientation, nullptr, std::nullopt, true);
+        return zoom ? HTRenderViewToTestImage(std::static_pointer_cast<PWView>(zoom), "web-clip-launch-" + clip, 1) : nullptr;
+    };
+    auto retro = zoomPictureOf("retro", 3);
+    ASSERT_TRUE(retro);
+    const auto middle = retro->pixelAt(retro->pixelWidth() / 2, retro->pixelHeight() / 2);
+    EXPECT_NEAR(middle.red, 0x33 / 255.0, 0.01);
+    EXPECT_NEAR(middle.green, 0x66 / 255.0, 0.01);
+    EXPECT_NEAR(middle.blue, 0xcc / 255.0, 0.01);
+    HTUIController::sharedInstance()->clickedMenuButton();
+    runTransitions();
+    auto news = zoomPictureOf("news", 1);
+    ASSERT_TRUE(news);
+    const auto black = news->pixelAt(news->pixelWidth() / 2, news->pixelHeight() / 2);
+    EXPECT_LT(black.red + black.green + black.blue, 0.03);
 }

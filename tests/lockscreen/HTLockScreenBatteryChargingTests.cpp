@@ -18,7 +18,12 @@
 #include "power/BYBatteryDeviceController.h"
 #include "power/PMSPowerSimulation.h"
 #include "toolkit/PWColor.h"
+#include "toolkit/PWImage.h"
 #include "toolkit/PWImageView.h"
+#include "toolkit/PWViewRendering.h"
+#include "toolkit/_PWBackdropView.h"
+#include "foundation/FNBundle.h"
+#include "compositing/GXImage.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/_PWLegibilityLabel.h"
 
@@ -79,9 +84,12 @@ class HTLockScreenBatteryChargingTest : public HTShellTestCase {
 protected:
     void SetUp() override
     {
+        // Without a gauge the battery tells no exact charge.
+        setDeviceAnswer("gas-gauge-battery", gauge);
         boot();
         runTransitions();
     }
+    bool gauge = false;
     static std::optional<std::string> text(const std::shared_ptr<_PWLegibilityLabel>& label)
     {
         return label ? label->string() : std::nullopt;
@@ -251,6 +259,46 @@ TEST_F(HTLockScreenBatteryChargingTest, ChargingShowsOnTheLockScreen)
         publishMains(false);
         runUntilIdle();
     }
+}
+
+// The battery's backdrop takes the battery's shape as its tint and blur masks: over the lock
+// screen, what it draws lies only where the mask image covers, and it draws the style's light
+// tint there.
+TEST_F(HTLockScreenBatteryChargingTest, BatteryBackdropIsCutToTheBatteryShape)
+{
+    auto single = controllerShowing(true);
+    auto view = std::dynamic_pointer_cast<_HTLockScreenSingleBatteryChargingView>(single->chargingView());
+    ASSERT_TRUE(view);
+    auto container = view->batteryContainerView();
+    ASSERT_FALSE(container->subviews().empty());
+    auto blur = std::dynamic_pointer_cast<_PWBackdropView>(container->subviews().front());
+    ASSERT_TRUE(blur);
+    auto mask = PWImage::imageNamedInBundle(HTLockScreenBatteryChargingView::maskImageNameForChargingBattery(),
+                                            FNBundle::mainBundle());
+    ASSERT_TRUE(mask && mask->bitmap());
+    const auto& settings = blur->inputSettings();
+    EXPECT_EQ(settings->renderingHint(), 1);
+    for (const auto& image : {settings->grayscaleTintMaskImage(), settings->colorTintMaskImage(), settings->filterMaskImage()})
+        EXPECT_TRUE(image && image->size() == mask->size());
+    // Over a dark plate, as the lock screen's wallpaper lies under it.
+    auto plate = std::make_shared<PWView>(blur->bounds());
+    plate->setBackgroundColor(PWColor::colorWithWhiteAlpha(0.1, 1));
+    auto copy = std::make_shared<_PWBackdropView>(blur->bounds(), settings);
+    copy->setInputBlurRadius(blur->effectiveBlurRadius());
+    plate->addSubview(copy);
+    auto picture = PWViewRenderImage(plate, mask->scale());
+    int inside = 0, outside = 0;
+    for (int x = 0; x < mask->bitmap()->pixelWidth(); x += 2)
+        for (int y = 0; y < mask->bitmap()->pixelHeight(); y += 2) {
+            const double covered = mask->bitmap()->pixelAt(x, y).alpha;
+            const GXColor shown = picture->pixelAt(x, y);
+            if (covered > 0.99 && shown.red > 0.4)
+                ++inside;
+            if (covered < 0.01 && shown.red > 0.15)
+                ++outside;
+        }
+    EXPECT_GT(inside, 0);
+    EXPECT_EQ(outside, 0);
 }
 
 // Locked by the lock button, as a user locks: the demo phone's copy may lock here.

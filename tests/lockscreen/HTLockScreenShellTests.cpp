@@ -1,9 +1,14 @@
+#include "support/HTHomeButtonPresses.h"
 #include "support/HTShellTestCase.h"
 
 #include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTLockScreenViewController.h"
 #include "support/HTTestImages.h"
+#include "workspace/HTUnlockedShellTestCase.h"
 #include "compositing/GXImage.h"
+#include "device/HTBacklightController.h"
+#include "keelson/KLSOrientationSimulation.h"
+#include "keelson/KLSServerSimulation.h"
 #include "workspace/HTWorkspaceAlerts.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +49,48 @@ TEST_F(HTLockScreenTabletBootTest, BootsToTheDrawnLockScreen)
             bright += c.red > 0.9 && c.green > 0.9 && c.blue > 0.9;
         }
     EXPECT_GT(bright, 10) << "no status bar over the lock screen";
+}
+
+// The lock button darkens the tablet's lock screen: the event system is told to send
+// no orientation events; a press of the home button lights it and they are asked for again.
+TEST_F(HTLockScreenTabletBootTest, TheDarkLockScreenAsksForNoOrientationEvents)
+{
+    boot();
+    runTransitions();
+    auto orientation = KLSServerSimulation::sharedInstance()->orientation();
+    ASSERT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
+    HTPressLockButton();
+    runTransitions();
+    ASSERT_FALSE(HTBacklightController::sharedInstance()->screenIsOn());
+    EXPECT_FALSE(orientation->eventsEnabled());
+    EXPECT_FALSE(orientation->eventsClient());
+
+    HTClickHomeButton();
+    runTransitions();
+    ASSERT_TRUE(HTBacklightController::sharedInstance()->screenIsOn());
+    EXPECT_TRUE(orientation->eventsEnabled());
+    EXPECT_EQ(orientation->eventsClient(), "com.varnel.hearth");
+}
+
+using HTLockScreenOverSplitScreenTest = HTSplitScreenTestCase;
+
+// Locking the tablet with an application lying over another takes the one lying over away under
+// the lock screen; the one beneath stays, and is there again after the unlock.
+TEST_F(HTLockScreenOverSplitScreenTest, LockingTakesAnOverlaidSideApplicationAway)
+{
+    show("com.varnel.notes", "com.varnel.clockapp");
+    ASSERT_EQ(identifierIn(HTLayoutRoleSide), "com.varnel.clockapp");
+    auto manager = HTLockScreenManager::sharedInstance();
+    manager->lockUIFromSourceWithOptions(1, FNValue());
+    settle();
+    ASSERT_TRUE(manager->isUILocked());
+    EXPECT_EQ(identifierIn(HTLayoutRoleSide), "");
+    EXPECT_EQ(identifierIn(HTLayoutRolePrimary), "com.varnel.notes");
+    manager->unlockUIFromSourceWithOptions(0, FNValue());
+    settle();
+    EXPECT_FALSE(manager->isUILocked());
+    EXPECT_EQ(identifierIn(HTLayoutRolePrimary), "com.varnel.notes");
+    EXPECT_EQ(identifierIn(HTLayoutRoleSide), "");
 }
 
 class HTLockScreenAutoLockTest : public HTShellTestCase {};

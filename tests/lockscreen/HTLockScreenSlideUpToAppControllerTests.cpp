@@ -31,12 +31,17 @@
 #include "lockscreen/HTSlideUpAppGrabberView.h"
 #include "lockscreen/HTUIPasscodeViewWithLockScreenStyle.h"
 #include "incallservice/TWInCallService.h"
+#include "keelson/KLSOrientationSimulation.h"
+#include "keelson/KLSServerSimulation.h"
 #include "stagehand/SHProcessManager.h"
+#include "toolkit/PWScreen.h"
 #include "stagehand/SHScene.h"
 #include "switcher/HTBestAppSuggestion.h"
 #include "stagehand/SHSceneManager.h"
 #include "telephony/HTInCallAlertManager.h"
+#include "homescreen/icons/HTSaturatedIconView.h"
 #include "toolkit/PWAction.h"
+#include "toolkit/_PWLegibilityView.h"
 #include "toolkit/PWButton.h"
 #include "toolkit/PWTouchInjector.h"
 #include "useractivity/UYBestAppSuggestionManager.h"
@@ -57,6 +62,7 @@ namespace {
 // The demo phone booted and locked; a finger drags a corner grabber up.
 class HTSlideUpToAppTest : public HTShellTestCase {
 protected:
+    explicit HTSlideUpToAppTest(const std::string& device = "demo-phone") : HTShellTestCase(device) {}
     void SetUp() override
     {
         if (lockByButton)
@@ -210,6 +216,7 @@ protected:
 // The same phone with the passcode "1234".
 class HTSlideUpToAppPasscodeTest : public HTSlideUpToAppTest {
 protected:
+    explicit HTSlideUpToAppPasscodeTest(const std::string& device = "demo-phone") : HTSlideUpToAppTest(device) {}
     void SetUp() override
     {
         writePlist("/home/Library/Security/DeviceLock.plist", HTLockStateWithPasscode("1234"));
@@ -246,6 +253,18 @@ protected:
         offerNotes();
         lift(dragUp(view()->bottomLeftGrabberView(), 12, height() - 140, false));
         ASSERT_TRUE(bottomLeft()->isShowingPasscodeView());
+    }
+};
+
+// The demo tablet with the passcode "1234".
+class HTSlideUpToAppTabletPasscodeTest : public HTSlideUpToAppPasscodeTest {
+protected:
+    HTSlideUpToAppTabletPasscodeTest() : HTSlideUpToAppPasscodeTest("demo-tablet") {}
+    void turn(int orientation)
+    {
+        KLSServerSimulation::sharedInstance()->orientation()->injectDeviceOrientationChange(orientation);
+        runTransitions();
+        ASSERT_EQ(hearth()->activeInterfaceOrientation(), orientation);
     }
 };
 
@@ -613,4 +632,86 @@ TEST_F(HTSlideUpToAppTest, TheAssistantRefusingInAVideoCallLeavesTheLockScreenAt
     EXPECT_FALSE(bottomLeft()->appDefaultImageView());
     EXPECT_EQ(view()->foregroundTranslationY(), 0);
     EXPECT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
+}
+
+// A tablet turned while the slid-up passcode view shows keeps it filling the turned screen, the
+// foreground slid by the turned screen's height; turned back, by the upright one's.
+TEST_F(HTSlideUpToAppTabletPasscodeTest, TurningTheTabletKeepsThePasscodeViewFillingTheScreen)
+{
+    revealNotesPasscode();
+    const FNSize reference = PWScreen::mainScreen()->_referenceBounds().size;
+    EXPECT_EQ(view()->foregroundTranslationY(), -reference.height);
+
+    turn(3);
+    EXPECT_TRUE(bottomLeft()->isShowingPasscodeView());
+    EXPECT_EQ(view()->foregroundTranslationY(), -reference.width);
+    EXPECT_FALSE(bottomLeft()->clippingView()->isHidden());
+    EXPECT_EQ(bottomLeft()->clippingView()->frame(), view()->bounds());
+    EXPECT_EQ(bottomLeft()->passcodeView()->frame().size, view()->bounds().size);
+    EXPECT_TRUE(HTRenderScreenToTestImage("lock-screen-slide-up-passcode-tablet-turned", 1));
+
+    turn(1);
+    EXPECT_EQ(view()->foregroundTranslationY(), -reference.height);
+    EXPECT_EQ(bottomLeft()->clippingView()->frame(), view()->bounds());
+}
+
+// Turned at rest, the tablet's reveal area comes back once the turn is over, still empty.
+TEST_F(HTSlideUpToAppTabletPasscodeTest, TurningAtRestShowsTheRevealAreaAgainAfterwards)
+{
+    offerNotes();
+    turn(4);
+    EXPECT_FALSE(bottomLeft()->clippingView()->isHidden());
+    EXPECT_EQ(view()->foregroundTranslationY(), 0);
+    EXPECT_EQ(bottomLeft()->clippingView()->frame().size.height, 0);
+}
+
+// With no picture of its own the suggested application's grabber shows the application's icon in
+// the application style, and the camera's its glyph; each takes its fingers alone.
+TEST_F(HTSlideUpToAppTest, TheSuggestedApplicationsGrabberShowsItsIcon)
+{
+    wakeForSuggestions();
+    offerBottomLeftApplication("com.varnel.clockapp");
+    runUntilIdle();
+    auto grabber = view()->bottomLeftGrabberView();
+    ASSERT_TRUE(grabber);
+    ASSERT_TRUE(grabber->saturatedIconView());
+    EXPECT_TRUE(grabber->saturatedIconView()->image());
+    EXPECT_GT(grabber->bounds().size.width, 0);
+    EXPECT_TRUE(grabber->isExclusiveTouch());
+    auto camera = view()->cameraGrabberView();
+    ASSERT_TRUE(camera);
+    EXPECT_TRUE(camera->grabberImage());
+    EXPECT_GT(camera->bounds().size.width, 0);
+    EXPECT_FALSE(camera->saturatedIconView());
+    EXPECT_TRUE(camera->isExclusiveTouch());
+    EXPECT_TRUE(HTRenderScreenToTestImage("lock-screen-corner-grabbers", 1));
+}
+
+// The same phone at the lowest graphics quality.
+class HTSlideUpToAppPlainGraphicsTest : public HTSlideUpToAppTest {
+protected:
+    void SetUp() override
+    {
+        writePlist("/home/Library/Preferences/com.varnel.hearthuiservices.plist", FNValue::dictionary({{"GraphicsQuality", 10}}));
+        HTSlideUpToAppTest::SetUp();
+    }
+};
+
+// Without vibrancy the corner grabbers draw their glyphs over legibility shadows of the camera
+// grabber's strength, a grabber attached later too.
+TEST_F(HTSlideUpToAppPlainGraphicsTest, CornerGrabbersDrawOverLegibilityShadows)
+{
+    auto camera = view()->cameraGrabberView();
+    ASSERT_TRUE(camera);
+    ASSERT_TRUE(camera->legibilityView());
+    EXPECT_EQ(camera->legibilityView()->image(), camera->grabberImage());
+    EXPECT_FALSE(camera->tintView());
+    wakeForSuggestions();
+    offerBottomLeftApplication("com.varnel.clockapp");
+    runUntilIdle();
+    auto bottomLeft = view()->bottomLeftGrabberView();
+    ASSERT_TRUE(bottomLeft);
+    ASSERT_TRUE(bottomLeft->legibilityView());
+    EXPECT_DOUBLE_EQ(bottomLeft->legibilityView()->strength(), camera->legibilityView()->strength());
+    EXPECT_TRUE(HTRenderScreenToTestImage("lock-screen-corner-grabbers-plain", 1));
 }

@@ -10,6 +10,9 @@
 #include "foundation/FNNotificationCenter.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "managedconfig/MNProfileConnection.h"
+#include "compositing/LYLayer.h"
+#include "statusbar/HTFakeStatusBarView.h"
+#include "toolkit/PWApplication.h"
 #include "toolkit/PWButton.h"
 #include "toolkit/PWKeyboard.h"
 #include "toolkit/PWKeyboardInjector.h"
@@ -431,3 +434,35 @@ INSTANTIATE_TEST_SUITE_P(Styles, HTLockScreenKeyboardPasscodeTest,
                          [](const testing::TestParamInfo<HTKeyboardPasscodeCase>& info) {
                              return std::string(info.param.name == std::string("letters") ? "Letters" : "LongNumber");
                          });
+
+// Dragged towards its passcode page, the tablet's lock screen fades in its own bar with the time
+// alone, fed by a provider of its own, while the main bar hides its time.
+TEST_F(HTLockScreenTabletSwipeTest, TheFakeBarWithTheTimeKeepsTheTimeWhileThePageMoves)
+{
+    writePlist("/home/Library/Security/DeviceLock.plist", HTLockStateWithPasscode("1234"));
+    boot();
+    runTransitions();
+    auto view = lockScreenView();
+    ASSERT_TRUE(view && view->window());
+    auto bar = view->fakeStatusBarWithTimeView();
+    ASSERT_TRUE(bar);
+    EXPECT_TRUE(bar->showsOnlyCenterItems());
+    EXPECT_DOUBLE_EQ(bar->alpha(), 0);
+
+    const double y = PWScreen::mainScreen()->bounds().size.height / 2;
+    const int finger = injector_.touchDownAtPoint({width() / 4, y});
+    for (int step = 1; step <= 10; ++step) {
+        advance(1.0 / 60);
+        injector_.moveTouchToPoint(finger, {width() / 4 + 0.4 * width() * step / 10, y});
+        runUntilIdle();
+    }
+    EXPECT_GT(bar->alpha(), 0.2);
+    EXPECT_TRUE(bar->showsTime());
+    EXPECT_NE(std::string(bar->effectiveData().timeString), "");
+    EXPECT_FALSE(PWApplication::sharedApplication()->statusBar()->showsTime()) << "the main bar leaves the time to the fake one";
+    EXPECT_FALSE(bar->layer()->contents()) << "nothing at the sides";
+    EXPECT_TRUE(bar->timeView()->layer()->contents());
+    HTRenderScreenToTestImage("lock-screen-tablet-fake-bar-with-time", 1);
+    injector_.liftTouch(finger);
+    runTransitions();
+}

@@ -1,7 +1,10 @@
 #include "support/HTShellTestCase.h"
 
 #include "lockscreen/HTLockScreenHintManager.h"
+#include "compositing/GXImage.h"
+#include "compositing/LYLayer.h"
 #include "lockscreen/HTSlideToUnlockFailureRecognizer.h"
+#include "lockscreen/HTSlideToUnlockTriangleView.h"
 #include "settings/HTLockScreenSettings.h"
 #include "settings/HTPrototypeController.h"
 #include "settings/HTRootSettings.h"
@@ -12,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
 #include <vector>
 
 namespace {
@@ -104,6 +109,47 @@ TEST_F(HTSlideToUnlockFailureRecognizerTest, SettingsChangesTakeEffect)
     EXPECT_EQ(states_, (std::vector<State>{State::Began, State::Ended}));
     settings->setEnabled(false);
     EXPECT_FALSE(recognizer_->isEnabled());
+}
+
+// With the debug switch on, a touch sequence shows the allowed area in the relative view: the
+// yellow band twice the offset high about the start, a wedge above and below it reaching to the
+// edge ahead, as high as 30 degrees lets them climb; the area goes when the sequence ends.
+TEST_F(HTSlideToUnlockFailureRecognizerTest, DebugSwitchDrawsTheAllowedArea)
+{
+    auto settings = HTPrototypeController::sharedInstance()->rootSettings()->lockScreenSettings()->slideToUnlockFailureRecognizerSettings();
+    swipe({{10, 0}}, false);
+    EXPECT_FALSE(recognizer_->debugHorizontalView()) << "off by default";
+    injector_.liftTouch(finger_);
+    runUntilIdle();
+
+    settings->setViewDebugArea(true);
+    swipe({{10, 0}}, false);
+    const auto band = recognizer_->debugHorizontalView();
+    const auto up = recognizer_->debugInclineUpView();
+    const auto down = recognizer_->debugInclineDownView();
+    ASSERT_TRUE(band && up && down);
+    const double width = view_->bounds().size.width;
+    EXPECT_EQ(band->superview(), view_);
+    EXPECT_EQ(band->frame(), FNRect::make(0, kStart.y - 65, width, 130));
+    EXPECT_DOUBLE_EQ(band->alpha(), 0.5);
+    const double w = width - kStart.x;
+    const double h = w * std::tan(30 * std::numbers::pi / 180);
+    EXPECT_NEAR(down->frame().minY(), kStart.y + 65, 1e-9);
+    EXPECT_NEAR(down->frame().height(), h, 1e-9);
+    EXPECT_NEAR(up->frame().maxY(), kStart.y - 65, 1e-9);
+    EXPECT_EQ(up->frame().minX(), kStart.x);
+    EXPECT_NEAR(up->frame().width(), w, 1e-9);
+    // The lower wedge fills the corner ahead at the band's edge, not the one behind.
+    auto picture = down->layer()->contents();
+    ASSERT_TRUE(picture);
+    EXPECT_GT(picture->pixelAt(picture->pixelWidth() - 2, 1).alpha, 0.5);
+    EXPECT_LT(picture->pixelAt(1, picture->pixelHeight() - 2).alpha, 0.1);
+
+    injector_.liftTouch(finger_);
+    runUntilIdle();
+    EXPECT_FALSE(recognizer_->debugHorizontalView());
+    EXPECT_FALSE(band->superview());
+    EXPECT_FALSE(up->superview());
 }
 
 // Only the lock screen's hint recognizers may hold it back.

@@ -2,9 +2,18 @@
 
 #include "core/HTCommon.h"
 #include "hearthfoundation/HTFLockScreenMetrics.h"
+#include "foundation/FNClock.h"
+#include "homescreen/icons/HTSaturatedIconView.h"
 #include "toolkit/PWColor.h"
+#include "toolkit/PWImage.h"
+#include "toolkit/PWTouchInjector.h"
+#include "toolkit/PWWindow.h"
+#include "toolkit/_PWLegibilityView.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -60,6 +69,87 @@ TEST(HTSlideUpAppGrabberViewTest, VibrantSettingsNeedVibrancy)
         grabber->setVibrantSettings(std::make_shared<_HTFVibrantSettings>(PWColor::colorWithWhiteAlpha(1, 0.5)));
         EXPECT_EQ(grabber->tintView(), tint);
     }
+}
+
+// An application-style image lies in an icon view that fills the grabber and keeps its ground
+// clear; a plain glyph afterwards takes the icon view away.
+TEST(HTSlideUpAppGrabberViewTest, AppStyleImageLiesInAnIconView)
+{
+    auto grabber = std::make_shared<HTSlideUpAppGrabberView>(false, false);
+    auto icon = PWImage::imageWithSizeScale({29, 29}, 1);
+    grabber->setAppStyleGrabberImage(icon);
+    auto iconView = grabber->saturatedIconView();
+    ASSERT_TRUE(iconView);
+    EXPECT_EQ(iconView->image(), icon);
+    EXPECT_EQ(iconView->superview().get(), grabber.get());
+    grabber->sizeToFit();
+    EXPECT_EQ(grabber->bounds().size, (FNSize{29, 29}));
+    grabber->layoutIfNeeded();
+    EXPECT_EQ(iconView->frame(), grabber->bounds());
+    grabber->setBackgroundColor(PWColor::colorWithRedGreenBlueAlpha(1, 0, 0, 1));
+    EXPECT_TRUE(grabber->backgroundColor()->isEqual(PWColor::clearColor().get()));
+
+    grabber->setGrabberImage(PWImage::imageWithSizeScale({20, 20}, 1));
+    EXPECT_FALSE(grabber->saturatedIconView());
+    EXPECT_FALSE(iconView->superview());
+    const auto red = PWColor::colorWithRedGreenBlueAlpha(1, 0, 0, 1);
+    grabber->setBackgroundColor(red);
+    EXPECT_TRUE(grabber->backgroundColor()->isEqual(red.get()));
+}
+
+// Without vibrancy the glyph lies over a legibility shadow made on first use, which takes the
+// strength and settings; once vibrancy is allowed again the shadow goes.
+TEST(HTSlideUpAppGrabberViewTest, WithoutVibrancyTheGlyphLiesOverALegibilityShadow)
+{
+    auto grabber = std::make_shared<HTSlideUpAppGrabberView>(false, false);
+    auto glyph = PWImage::imageWithSizeScale({26, 26}, 1);
+    grabber->setGrabberImage(glyph);
+    grabber->setVibrancyAllowed(false);
+    EXPECT_FALSE(grabber->legibilityView());
+    grabber->setStrength(0.5);
+    auto legibility = grabber->legibilityView();
+    ASSERT_TRUE(legibility);
+    EXPECT_EQ(legibility->image(), glyph);
+    EXPECT_DOUBLE_EQ(legibility->strength(), 0.5);
+
+    grabber->setVibrancyAllowed(true);
+    EXPECT_FALSE(grabber->legibilityView());
+    EXPECT_FALSE(legibility->superview());
+    if (grabber->_shouldUseVibrancy()) {
+        grabber->setStrength(0.5);
+        EXPECT_FALSE(grabber->legibilityView()) << "no shadow while vibrancy draws the glyph";
+    }
+}
+
+// The delegate hears of each finger before the grabber handles it, and the grabber takes its
+// fingers alone.
+TEST(HTSlideUpAppGrabberViewTest, TouchesReachTheDelegateFirst)
+{
+    struct Recorder : HTResponderTouchDelegate {
+        std::vector<std::string> phases;
+        void responderTouchesBeganWithEvent(PWView&, const PWView::Touches&, const std::shared_ptr<PWEvent>&) override
+        {
+            phases.push_back("began");
+        }
+        void responderTouchesEndedWithEvent(PWView&, const PWView::Touches&, const std::shared_ptr<PWEvent>&) override
+        {
+            phases.push_back("ended");
+        }
+    };
+    FNVirtualClockScope clock;
+    auto window = std::make_shared<PWWindow>();
+    window->setFrame(FNRect::make(0, 0, 320, 568));
+    auto grabber = std::make_shared<HTSlideUpAppGrabberView>(false, false);
+    grabber->setFrame(FNRect::make(100, 400, 40, 40));
+    window->addSubview(grabber);
+    window->setHidden(false);
+    auto recorder = std::make_shared<Recorder>();
+    grabber->setDelegate(recorder);
+    EXPECT_TRUE(grabber->isExclusiveTouch());
+
+    PWTouchInjector panel;
+    panel.liftTouch(panel.touchDownAtPoint({120, 420}));
+    EXPECT_EQ(recorder->phases, (std::vector<std::string>{"began", "ended"}));
 }
 
 } // namespace

@@ -168,8 +168,8 @@ template <typename T> std::vector<std::shared_ptr<T>> HTMonkeyViewsShown()
 }
 
 // The view services of the monkey's world: a switcher service's card and a ticket a notifier's
-// alert shows inside its sheet. (The in-call service's call screen is not offered: a lock button
-// pressed in a call then waits for it without end.)
+// alert shows inside its sheet. (The in-call service's call screen comes with the sixth dice, the
+// service running as its own peer.)
 inline constexpr const char* kHTMonkeySwitcherService = "com.example.monkey.radio";
 inline constexpr const char* kHTMonkeySilentSwitcherService = "com.example.monkey.silent";
 inline constexpr const char* kHTMonkeyServedClass = "MonkeyPage";

@@ -78,6 +78,7 @@
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWStatusBar.h"
 #include "toolkit/PWStatusBarData.h"
+#include "toolkit/PWStatusBarWindow.h"
 #include "toolkit/PWViewController.h"
 #include "usermanagement/UZUserSwitchBlockingTask.h"
 #include "workspace/HTMainDisplaySceneManager.h"
@@ -314,6 +315,9 @@ void HTShellMonkey::checkHomeScreen()
             }
         }
     }
+    // Once a folder's zoom has ended, its pages are back in its own view, not lent to the icon.
+    if (current && current->contentView() && current->contentView()->isScalingViewBorrowed())
+        return fail("home screen", FNFormat("the pages of %s are still lent out", folder ? folder->displayName().c_str() : "a folder"));
     // The dock, and the dots of the root pages; an open folder covers them, and search (the page
     // left of the first page, or pulled down over the pages) puts them away.
     if (icons->hasOpenFolder() || root->currentPageIndex() < 0 || icons->isShowingSearch())
@@ -686,6 +690,15 @@ void HTShellMonkey::checkStatusBar()
     if (arrow && ((shown.bitsB & kPWStatusBarBitLocationIconType) != 0) != (asked == 1))
         return fail("location", FNFormat("the location service asks for arrow %d, yet the status bar draws it %s", asked,
                                          asked == 1 ? "in outline" : "solid"));
+    // The shell's own bar is laid out as tall as its style takes (a double-height band while an
+    // override shows), whatever came and went.
+    if (auto window = PWStatusBarWindow::sharedStatusBarWindowIfExists()) {
+        const auto& bar = window->statusBar();
+        if (bar->bounds().size.height != window->interfaceFrame().size.height)
+            return fail("status bar", FNFormat("the bar of style %lld is %g high in a window laid out for %g",
+                                               static_cast<long long>(bar->currentStyle()), bar->bounds().size.height,
+                                               window->interfaceFrame().size.height));
+    }
 }
 
 void HTShellMonkey::checkSlideUps()
@@ -711,6 +724,13 @@ void HTShellMonkey::checkSlideUps()
         auto view = lockScreen->lockScreenView();
         if (view && view->foregroundTranslationY() != 0 && !showingPasscode())
             return fail("slide up", FNFormat("settled, the lock screen stands %.0f points up", -view->foregroundTranslationY()));
+        // A passcode view slid up a corner fills the lock screen, however the device has turned since.
+        for (const auto& controller : {lockScreen->cameraSlideUpController(), lockScreen->bottomLeftSlideUpController()})
+            if (view && controller && controller->isShowingPasscodeView() && view->window() &&
+                controller->clippingView()->frame() != view->bounds())
+                return fail("slide up", FNFormat("settled, a corner's passcode view covers %.0f x %.0f of the %.0f x %.0f lock screen",
+                                                 controller->clippingView()->frame().width(), controller->clippingView()->frame().height(),
+                                                 view->bounds().size.width, view->bounds().size.height));
     }
 
     // The switcher's cards are its own while it shows: once it is gone no card it took as a child

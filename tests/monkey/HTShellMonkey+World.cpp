@@ -790,7 +790,10 @@ void HTShellMonkey::relaunchIfDue()
     taps_.clear();
     hanging_.clear();
     overheated_ = false;
+    inCallService_.reset();
     hearth_ = options_.relaunch();
+    if (options_.dice >= 6)
+        startInCallService();
     panel_ = std::make_unique<PWTouchInjector>();
     keys_ = std::make_unique<PWKeyboardInjector>();
     holdsToRetake_ = modelToRetake_ = true;

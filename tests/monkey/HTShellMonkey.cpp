@@ -10,6 +10,7 @@
 #include "foundation/FNFormat.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNRunLoopTesting.h"
+#include "incallservice/TWInCallService.h"
 #include "car/HTAurigaScreenController.h"
 #include "car/HTAurigaScreenManager.h"
 #include "homescreen/HTIconController.h"
@@ -80,6 +81,8 @@ HTShellMonkey::HTShellMonkey(Options options, FNVirtualClock& clock, FNLogCaptur
     startUptime_ = FNClock::current().uptime();
     if (options_.dice >= 2)
         HTMonkeyOfferViewServices();
+    if (options_.dice >= 6)
+        startInCallService();
 }
 
 HTShellMonkey::~HTShellMonkey() = default;
@@ -312,6 +315,8 @@ std::vector<HTShellMonkey::Choice> HTShellMonkey::choices()
     const bool sideSwitcher = sideElement && sideElement->identifier() == kHTSideSwitcherIdentifier;
     const bool side = sideElement && !sideSwitcher;
     const bool commandHeld = (keys_->modifierFlags() & PWKeyModifierCommand) != 0;
+    auto pictures = tablet ? OLPictureInPictureSimulation::sharedInstance()->controller() : nullptr;
+    const bool floating = pictures && pictures->isPictureInPictureActive();
     if (inLoginSession())
         // The login window is all there is until a user logs in.
         return {
@@ -419,6 +424,10 @@ std::vector<HTShellMonkey::Choice> HTShellMonkey::choices()
         {"raise", "raise", phone ? (locked || centre ? 5 : 1) : 0, [this] { raisePhone(); }, 4},
         {"lockRow", "lockrow", locked ? 8 : 0, [this] { touchLockScreenRow(); }, 4},
         {"carStripButton", "car", car ? 3 : 0, [this] { tapCarStatusBarButton(); }, 5},
+        {"callScreen", "callscreen", inCallService_ ? 10 : 0, [this] { touchCallScreen(); }, 6},
+        {"pipGesture", "pipgesture", floating ? 8 : 0, [this] { touchFloatingVideo(); }, 6},
+        {"receivers", "castshare", 1, [this] { changeReceivers(); }, 6},
+        {"castshare", "castshare", controls ? 6 : 0, [this] { touchCastshare(); }, 6},
         {"wait", "wait", 4, [this] { waitAWhile(); }},
     };
 }
@@ -510,7 +519,7 @@ void HTShellMonkey::check()
                            &HTShellMonkey::checkSurfaces, &HTShellMonkey::checkHomeScreen, &HTShellMonkey::checkModel,
                            &HTShellMonkey::checkAccessories, &HTShellMonkey::checkIdleText, &HTShellMonkey::checkHomeAfterACutLaunch,
                            &HTShellMonkey::checkStatusBar, &HTShellMonkey::checkSlideUps, &HTShellMonkey::checkKeyboard,
-                           &HTShellMonkey::checkMediaControls, &HTShellMonkey::checkCover,
+                           &HTShellMonkey::checkMediaControls, &HTShellMonkey::checkCover, &HTShellMonkey::checkCallsBatteryAndFloatingVideo,
                            &HTShellMonkey::checkMemory}) {
         (this->*invariant)();
         if (!failures_.empty())

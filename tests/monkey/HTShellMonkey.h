@@ -21,13 +21,15 @@ class PWKeyboardInjector;
 class PWTouchInjector;
 class PWView;
 class PWWindow;
+class TWInCallService;
 class UZUserSwitchBlockingTask;
 
 // A seeded random user and world on the booted shell, on the virtual clock: fingers on the screen
 // and on every surface the shell puts up (lock screen with its keypad and grabbers, switcher and
 // its edge press, control and notification centres, media controls, banners, alerts, the
 // network's reply page, the lock screen's rows and their actions), the home and lock buttons, a
-// hardware keyboard's switcher and its keys waking the screen, the tablet's cover, the phone raised, a player
+// hardware keyboard's switcher and its keys waking the screen, the tablet's cover, the phone raised, the
+// call screen's buttons, the control centre's popovers, fingers on a floating video, a player
 // playing, applications opening each other and URLs, exiting and crashing, providers' bulletins
 // and other processes' alerts, the icon model laid out again, the device turned and overheating,
 // the clock and zone changed, the telephony service restarting, device-management policies. Between bursts it lets the shell
@@ -51,7 +53,7 @@ public:
 
     // The dice of the kinds of event: each kind counts in the rolls from the dice it came with on,
     // so a seed found with older dice keeps playing the events it found its fault with.
-    static constexpr int kLatestDice = 4;
+    static constexpr int kLatestDice = 6;
 
     struct Options {
         std::string device;
@@ -71,8 +73,8 @@ public:
         // "assistant", "battery", "screenshot", "shortcut", "call", "sim", "ussd", "update", "car",
         // "settings", "split", "pip", "hostile", "restore", "keyboard", "idletext", "policy", "thermal",
         // "url", "session", "wait", "handoff", "location", "switcherstyle", "switcherservice",
-        // "blocking", "bounce", "media", "edgepress", "cover", "keywake", "raise", "lockrow"), to look
-        // past a fault already known.
+        // "blocking", "bounce", "media", "edgepress", "cover", "keywake", "raise", "lockrow", "callscreen",
+        // "pipgesture", "castshare"), to look past a fault already known.
         std::set<std::string> without;
         // The device has a SIM with a PIN (the monkey's), locked at boot when lockedSIM is set.
         bool sim = false;
@@ -269,6 +271,17 @@ private:
     void touchLockScreenRow();
     // Once the system has ended the shell to start it again, the new shell takes its place.
     void relaunchIfDue();
+    // From the sixth dice on the in-call service runs as a peer, and its call screen takes a
+    // finger: a ringing call accepted or declined, a call ended.
+    void startInCallService();
+    void touchCallScreen();
+    // A finger on a floating video: dragged or thrown, pinched, spread and twisted by two fingers,
+    // tapped or double-tapped.
+    void touchFloatingVideo();
+    // The receivers the network offers change; a finger on the control centre's streaming and
+    // sharing halves, on a row of the popover either brings up, or outside it.
+    void changeReceivers();
+    void touchCastshare();
 
     std::vector<std::shared_ptr<HTIconView>> iconViewsOnScreen(bool dockOnly) const;
     std::vector<std::string> runningBundleIdentifiers() const;
@@ -295,6 +308,7 @@ private:
     void checkKeyboard();
     void checkMediaControls();
     void checkCover();
+    void checkCallsBatteryAndFloatingVideo();
     // Each cool-down the thermal service's log shows since the last look ended the video call.
     void watchCoolDowns();
 
@@ -338,6 +352,7 @@ private:
     // The monkey's work holding a logout up, begun and not ended.
     std::vector<std::shared_ptr<UZUserSwitchBlockingTask>> blockingTasks_;
     bool overheated_ = false;
+    std::shared_ptr<TWInCallService> inCallService_;
     // Whether the monkey's hands have the smart cover closed.
     bool coverClosed_ = false;
     // Whether the interface was seen locked, with a passcode, since the right code was last typed.

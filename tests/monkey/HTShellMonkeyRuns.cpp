@@ -220,11 +220,11 @@ protected:
 // The fixed set CI plays: 20 seeds on each demo device, 300 events each, every kind of event. A
 // seed whose run finds a fault that waits for its mend stays out of the set (it waits among the
 // regressions below) and the next seed stands in.
-const std::uint64_t kPhoneSeeds[] = {2, 4, 5, 6, 8, 10, 12, 13, 14, 15, 16, 18, 19, 20, 21, 22, 25, 31, 33, 34, 35, 36, 37, 38};
+const std::uint64_t kPhoneSeeds[] = {2, 4, 6, 8, 10, 12, 14, 15, 16, 18, 19, 20, 21, 22, 25, 31, 33, 34, 35, 36, 37, 38};
 const std::uint64_t kTabletSeeds[] = {3, 6, 7, 8, 9, 11, 12, 13, 16, 19, 21, 22, 23, 24, 25, 27, 29, 30, 31, 33, 34, 35, 36, 37};
 // A few seeds more on each, played with a passcode, so every lock asks for it again.
 const std::uint64_t kPhonePasscodeSeeds[] = {11, 13};
-const std::uint64_t kTabletPasscodeSeeds[] = {3, 5, 7};
+const std::uint64_t kTabletPasscodeSeeds[] = {5, 7, 9};
 
 std::vector<std::tuple<const char*, std::uint64_t, bool>> monkeyCISet()
 {
@@ -569,9 +569,9 @@ const HTMonkeyRegression kRegressions[] = {
     // The dice with the car strip's buttons (the CI set's phone seed 22, shrunk to these seven):
     // Maps opened from the strip, the phone's home button, the knob, the test recipe's volume key,
     // then the car unplugged; settling, the car's scene layout ended a transition with an element
-    // controller that had lost its element.
-    {"CarUnpluggedAfterTheStripOpenedMapsLeftAnElementControllerBare", "demo-phone", 22, 0, "", false,
-     "its mend: the car's scene layout ends a transition the car's unplugging cut short without a bare element controller",
+    // controller that had lost its element: the unplugging had invalidated them all while the
+    // launch's zoom still ran.
+    {"CarUnpluggedAfterTheStripOpenedMapsLeftAnElementControllerBare", "demo-phone", 22, 0, "", false, nullptr,
      "carPlug 13331692320035543881 1.0412355455615323\ncarStripButton 4676826849124376561 0.086745519567403145\n"
      "home 3236125057310924172 0.39450198466905323\ncarKnob 7217308800266471134 0.33202054758374505\n"
      "volume 8935782335845195150 0\ncarKnob 6243985915911640839 0\ncarPlug 8861789907473792136 0.31901454281847136\n",
@@ -587,21 +587,125 @@ const HTMonkeyRegression kRegressions[] = {
     // The dice with the tablet's cover, the keyboard's wake, the raise and the lock screen's rows. The
     // rotation lock turned on from the control centre, the tablet turned under it, then the switcher
     // and the keyboard's switcher: once they went, the home screen stood turned against the lock
-    // (the CI set's tablet seed 1).
-    {"HomeScreenTurnedAgainstTheRotationLock", "demo-tablet", 1, 0, "", false,
-     "its mend: the home screen's return takes the device's orientation as the rotation lock keeps it",
+    // (the CI set's tablet seed 1). The lock was turned on while the centre held the orientation at
+    // the same one, so the event server never heard it was the user's, and went on reporting the
+    // device's own turn to the home screen's return.
+    {"HomeScreenTurnedAgainstTheRotationLock", "demo-tablet", 1, 0, "", false, nullptr,
      "bottomEdge 2201677803204209739 0\ntapControl 11228609274853509999 1.6872784666994289\n"
      "rotate 16497249172590653085 2.2393588143549357\nhomeTwice 16532322026523221247 0\n"
      "commandTab 12770412121311923511 0.32001769941896291\n",
      false, false, 4},
     // The same fault with a passcode (the sanitized run of the CI set's tablet passcode seed 1):
     // the rotation lock from the control centre, a turn, an edge press and home.
-    {"HomeScreenTurnedAgainstTheRotationLockAfterAnEdgePress", "demo-tablet", 1, 0, "", true,
-     "its mend: the home screen's return takes the device's orientation as the rotation lock keeps it",
+    {"HomeScreenTurnedAgainstTheRotationLockAfterAnEdgePress", "demo-tablet", 1, 0, "", true, nullptr,
      "bottomEdge 2201677803204209739 0\ntapControl 11228609274853509999 1.6872784666994289\n"
      "rotate 10416234868241849024 0\nedgePress 13109414100106367764 0.25858138898100269\n"
      "home 1090101464740160766 0.092449855567939387\n",
      false, false, 4},
+    // The CI set's tablet passcode seed 3, once the suggested application's corner grabber showed
+    // its icon: in the tablet turned to landscape, a finger on that grabber moved up the screen
+    // (across the turned lock screen) and lifted; at rest the lock screen stood 30 points up, the
+    // grabber's hint never taken back.
+    {"CornerGrabberMovedAcrossTheTurnedLockScreenLeftItsHint", "demo-tablet", 3, 0, "", true,
+     "its mend: a hint of a corner grabber whose finger leaves sideways is taken back",
+     "rotate 1504336502365260327 0.20472962007369569\ncover 4397342050501730361 1.3715451337995785\n"
+     "cover 8803886818994510159 0\ncarriedOver 12759295200235491026 0.27495818731160765\n"
+     "bulletin 2014826485344803987 0.03660531889680569\nlockRow 17268890626303828664 0\n"
+     "slideUpCorner 7283880806638432206 0.084428340684251396\n",
+     false, false, 4},
+    // The sixth dice: the in-call service as a peer with its call screen's buttons, the control
+    // centre's popovers and receivers, fingers on a floating video. Phone seed 5 of the CI set
+    // (shrunk to these; the older dice play them alike): Mail launched by an address as its earlier
+    // launch hung, the idle timer's lock waiting for it; the lock screen's transaction then never
+    // ended.
+    {"LockAfterAHungLaunchNeverEnded", "demo-phone", 5, 0, "", false,
+     "its mend: the lock screen's transaction over an application whose launch hung ends",
+     "openURL 190143900713333356 0.052816164931181943\n"
+     "unlockSwipe 6078950267790846784 0.37208236111040666\n"
+     "openURL 8821293578205361810 2.463505250586024\n"
+     "bottomEdge 9208070047696936786 0\n"
+     "open 17148709177473570600 0.047713148954894709\n"
+     "home 12482364007572028964 0.2426183005359713\n"
+     "home 16716027963255634945 0.23003853280925032\n"
+     "ussd 756164248818765776 1.1929615598688779\n"
+     "carPlug 4064206429940234 0.053958417032824092\n"
+     "drag 13409255981044052813 0\n"
+     "videoCall 17788547598484305453 0\n"
+     "settle 0 0\n"
+     "trouble 15496604027876845829 0.13219457624481984\n"
+     "unlockSwipe 15935161417108115574 0.13560182838662765\n"
+     "relayout 9032362816978530662 0.075290530745149936\n"
+     "open 11136732439131435943 0.086603147236948563\n"
+     "crash 13240716650967528316 0.20620241981631582\n"
+     "home 17197552711804377950 0.52044913468625331\n"
+     "carTap 333095076214342589 0.39215092301299026\n"
+     "settle 0 0\n"
+     "trouble 7207973197771014914 0.34374652847805948\n"
+     "carKnob 1365209576676157813 0.014735838694947411\n"
+     "carHome 10282455344629870206 0.29391848543992588\n"
+     "carKnob 16352605421694785805 0\n"
+     "openURL 13652619223659015354 0\n",
+     false, false, 6},
+    // Phone seed 13 of the CI set (shrunk to these): calls come in over the lock screen and the
+    // lock button goes in a call: the calls went, and the call screen the shell brought back after
+    // the lock stayed in front, black, with no call left.
+    {"CallScreenStayedAfterTheLockEndedTheCall", "demo-phone", 13, 0, "", false, nullptr,
+     "nowPlaying 9675418711872455027 0.38431793156678395\n"
+     "edgePress 13481419203588795915 0\n"
+     "carKnob 6468177434560353858 0.040626068164416503\n"
+     "settle 0 0\n"
+     "lockButton 1366100955171615706 1.5912088486465037\n"
+     "reduceMotion 1252213931809842972 0.14587532459328018\n"
+     "call 16879016404099168004 0\n"
+     "unlockSwipe 6184798436605042103 0.12881097460708454\n"
+     "bulletin 16456002639531728435 0\n"
+     "peerAlert 2253780140581393316 0.23143442285151122\n"
+     "raise 11858008423349709920 0\n"
+     "settle 0 0\n"
+     "nowPlaying 16631719198597879713 0.67768267958892325\n"
+     "call 5195076318058267546 0.27512339517318046\n"
+     "wayBack 13929558834266718980 0\n"
+     "lockButton 4485432966534083467 0.13513155204600033\n"
+     "home 9422713614464260317 0.3102902027888213\n"
+     "home 5993649342209040657 0\n"
+     "home 1046826150266404292 0.23631755859374101\n"
+     "open 15229561489588171533 1.0700221393024618\n"
+     "open 7731672636446150274 0.20284359804404661\n"
+     "nanTouch 14754614350024967769 0.17548643771959793\n"
+     "settle 0 0\n"
+     "unlockSwipe 3929156367879421158 0\n"
+     "openURL 17939445708482397685 0\n"
+     "wait 9256411913237515762 2.3390681482298832\n"
+     "bulletin 5083707614561128367 0.28221368990413176\n"
+     "settle 0 0\n"
+     "tapIcon 2856247146994479928 0.32049333767079069\n"
+     "homeMidLaunch 10233938326894087019 0.39677718918359878\n"
+     "alertButton 18356423566986486762 0.31579365761479555\n"
+     "lockButton 8805143208589787699 0.48563420552771952\n"
+     "tapPoint 16804581947054479574 0.23656753311560555\n"
+     "flick 9588040449025849958 0.43318686946793344\n"
+     "settle 0 0\n"
+     "battery 13913908076743216629 0\n"
+     "unlockSwipe 2900540174271865775 0.51688909974671404\n"
+     "restrict 10273336698291477566 0.19427263268692027\n"
+     "settle 0 0\n"
+     "bottomEdge 6568451929184761387 1.1539874965731411\n"
+     "tapControl 13066098526235223048 0.19069355595277446\n"
+     "bulletin 10235721742059134250 0\n"
+     "tapIcon 13742769871070431308 0.1518200470527884\n"
+     "settle 0 0\n",
+     false, false, 6},
+    // A 10,000-event run of the phone with a passcode on these dice (seed 43, event 4230; its
+    // suffixes alone do not meet it): "Decline" tapped on the call screen, the alert after it came
+    // in, and the main display's layout ended that transition with element controllers that did not
+    // match its layout state.
+    {"LongPhoneRunDeclinedCallLeftTheLayoutUnmatched", "demo-phone", 43, 4240, "", true,
+     "its mend: the alert coming after a declined call's screen ends its layout with the controllers it shows", nullptr, false, false, 6},
+    // A 10,000-event run of the tablet on these dice (seed 44, event 973): after the keyboard's
+    // switcher, a telephone prompt cancelled and the switcher again with Command let go, Settings
+    // stood upright in front of the tablet turned to orientation 4 with nothing holding it.
+    {"LongTabletRunLeftSettingsUprightInTheTurnedTablet", "demo-tablet", 44, 980, "", false,
+     "its mend: the application in front after the keyboard's switcher turns with the tablet", nullptr, false, false, 6},
 };
 
 class HTShellMonkeyRegressionTest : public HTShellMonkeyTestBase, public testing::WithParamInterface<HTMonkeyRegression> {

@@ -52,6 +52,7 @@ class HTTableTestSection : public HTSectionInfo {
 public:
     explicit HTTableTestSection(std::string identifier) : HTSectionInfo(nullptr), identifier_(std::move(identifier)) {}
     std::string identifier() const override { return identifier_; }
+    std::string reusableViewIdentifier() const override { return reuse.empty() ? HTSectionInfo::reusableViewIdentifier() : reuse; }
     ViewFactory reusableViewClass() const override
     {
         return [](const std::string& reuse) { return std::make_shared<PWTableViewHeaderFooterView>(reuse); };
@@ -66,6 +67,7 @@ public:
 
     std::vector<int> locations;
     int invalidated = 0;
+    std::string reuse;
 
 private:
     std::string identifier_;
@@ -412,6 +414,38 @@ TEST_F(HTNCTableViewControllerTest, RowAnimationsFadeOrNot)
         EXPECT_DOUBLE_EQ(cell->presentationAlpha(), 1);
         EXPECT_DOUBLE_EQ(cell->alpha(), 1);
     }
+}
+
+// Each info's view kind is registered with the table under its reuse identifier as the store
+// takes it: at once while the table is loaded, else kept until it loads. A section's kind is a
+// header-footer view's, a row's a cell's; a row without a kind registers nothing.
+TEST_F(HTNCTableViewControllerTest, ViewKindsRegisterAsTheStoreTakesThem)
+{
+    auto a = section("a");
+    auto early = row("early");
+    auto bare = row("bare");
+    bare->hasView_ = false;
+    table_->insertSectionBeforeSection(a, nullptr);
+    table_->addRowInSection(early, a);
+    EXPECT_FALSE(table_->isViewLoaded()) << "kept for the load";
+    putOnScreen();
+    const auto view = table_->tableView();
+    const std::string rowKind = early->reusableViewIdentifier();
+    const std::string sectionKind = a->reusableViewIdentifier();
+    ASSERT_TRUE(view->dequeueReusableCellWithIdentifier(rowKind));
+    ASSERT_TRUE(view->dequeueReusableHeaderFooterViewWithIdentifier(sectionKind));
+    EXPECT_FALSE(view->dequeueReusableCellWithIdentifier(sectionKind)) << "a section's kind is a header's only";
+    EXPECT_TRUE(table_->viewForRowInSection(early, a)) << "the cell shows";
+
+    auto b = section("b");
+    b->reuse = "LaterSection";
+    table_->insertSectionBeforeSection(b, nullptr);
+    table_->addRowInSection(bare, b);
+    EXPECT_TRUE(view->dequeueReusableHeaderFooterViewWithIdentifier("LaterSection")) << "registered at once once loaded";
+    const auto stand = std::dynamic_pointer_cast<PWTableViewCell>(table_->viewForRowInSection(bare, b));
+    ASSERT_TRUE(stand) << "the table is never left without a cell";
+    EXPECT_FALSE(stand->reuseIdentifier()) << "a plain one, not of the row's kind";
+    EXPECT_EQ(bare->populated, 0);
 }
 
 // Invalidating the layout asks every info to forget its heights and re-measures them with an

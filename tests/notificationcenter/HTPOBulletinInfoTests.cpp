@@ -1,3 +1,5 @@
+#include "foundation/FNLocale.h"
+#include "foundation/FNUserDefaults.h"
 #include "groundwork/GWDateFormatterCache.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "notificationcenter/HTBulletinListSection.h"
@@ -223,4 +225,29 @@ TEST_F(HTPOBulletinInfoTest, DateLabelsFollowTheClock)
     EXPECT_NE(cell->relevanceDateLabel(), label);
     EXPECT_FALSE(label->delegate());
     EXPECT_FALSE(label->isWaitingForTextChange()) << "a label given back sleeps until it is handed out again";
+}
+
+// The words of a date label are the locale's: "now", and the names of today and yesterday
+// (capitalized as a label's text starts).
+TEST_F(HTPOBulletinInfoTest, DateLabelWordsAreTheLocales)
+{
+    const auto factory = NZNotificationDateLabelFactory::sharedInstance();
+    const double now = FNDate::now().timeIntervalSinceReferenceDate;
+    const double midnight = GWDateFormatterCache::startOfDayForDate(FNDate::now()).timeIntervalSinceReferenceDate;
+    struct Case {
+        const char* locale;
+        const char *now, *today, *yesterday;
+    };
+    for (const Case& test : {Case{"en_US", "now", "Today", "Yesterday"}, Case{"fr_FR", "maintenant", "Aujourd\u2019hui", "Hier"},
+                             Case{"de_DE", "jetzt", "Heute", "Gestern"}}) {
+        SCOPED_TRACE(test.locale);
+        FNUserDefaults::globalDomain()->setObjectForKey(FNValue(std::string(test.locale)), kFNGlobalPreferencesLocaleKey);
+        const auto label = [&](double start, bool allDay) {
+            return factory->startLabelWithStartDateEndDateTimeZoneAllDayForStyle(FNDate{start}, FNDate{start}, nullptr, allDay, 0)->textForCurrentDates();
+        };
+        EXPECT_EQ(label(now - 10, false), test.now);
+        EXPECT_EQ(label(midnight + 60, true), test.today);
+        EXPECT_EQ(label(midnight - 3600, false), test.yesterday);
+    }
+    FNUserDefaults::globalDomain()->removeObjectForKey(kFNGlobalPreferencesLocaleKey);
 }

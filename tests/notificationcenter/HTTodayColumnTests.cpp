@@ -4,6 +4,10 @@
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNValue.h"
 #include "hearthservices/HTSNotificationCenterSectionIdentifiers.h"
+#include "foundation/FNClassRegistry.h"
+#include "hearthfoundation/HTFLog.h"
+#include "hearthuiservices/_HTUIWidgetViewController.h"
+#include "notificationcenter/HTAttributionWrapperViewController.h"
 #include "notificationcenter/HTInterfaceItemInfo.h"
 #include "notificationcenter/HTNCTableViewController.h"
 #include "notificationcenter/HTNotificationCenterController.h"
@@ -21,6 +25,7 @@
 #include "support/HTTestImages.h"
 #include "support/HTShellTestCase.h"
 #include "toolkit/PWBarButtonItem.h"
+#include "toolkit/PWColor.h"
 #include "toolkit/PWImage.h"
 #include "toolkit/PWImageView.h"
 #include "toolkit/PWNavigationBar.h"
@@ -30,6 +35,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -81,10 +87,47 @@ public:
         return tomorrow;
     }
 
+    std::vector<std::string> childSectionIdentifiersForTodayViewController(const HTTodayViewController&) override
+    {
+        std::vector<std::string> identifiers;
+        for (const auto& child : children)
+            identifiers.push_back(child.first);
+        return identifiers;
+    }
+    std::shared_ptr<HTSnippetSectionInfo> todayViewControllerChildSectionInfoForIdentifier(const HTTodayViewController&,
+                                                                                         const std::string& identifier) override
+    {
+        const auto found = children.find(identifier);
+        return found == children.end() ? nullptr : found->second;
+    }
+    std::vector<std::shared_ptr<NZSnippetDatum>> todayViewControllerSnippetsForChildSectionWithIdentifier(const HTTodayViewController&,
+                                                                                                         const std::string& identifier) override
+    {
+        return childSnippets[identifier];
+    }
+
     std::vector<std::string> order;
     std::set<std::string> enabled;
     int visibleContentChanges = 0;
     std::shared_ptr<HTSnippetSectionInfo> today, tomorrow;
+    std::map<std::string, std::shared_ptr<HTSnippetSectionInfo>> children;
+    std::map<std::string, std::vector<std::shared_ptr<NZSnippetDatum>>> childSnippets;
+};
+
+// The attribution plug-in's widget: a strip 36 points high that keeps the identifiers it is told.
+class HTTestAttributionWidget : public _HTUIWidgetViewController {
+public:
+    HTTestAttributionWidget() { setPreferredViewSize({320, 36}); }
+    void loadView() override
+    {
+        auto strip = std::make_shared<PWView>();
+        strip->setBackgroundColor(PWColor::colorWithRedGreenBlueAlpha(0.2, 0.4, 0.8, 1));
+        setView(strip);
+    }
+    void setVisibleWidgetsIDs(const std::vector<std::string>& identifiers) override { visible = identifiers; }
+    void hostDidPresent() override { ++presented; }
+    std::vector<std::string> visible;
+    int presented = 0;
 };
 
 // A booted phone's Today column, 320 points wide, whose model names Today, one widget and
@@ -344,4 +387,75 @@ TEST_F(HTTodayColumnTest, FooterGrowsWithNewWidgetsAndThePageSaysItWillAppear)
     }
     EXPECT_EQ(appearances, 2);
     FNNotificationCenter::defaultCenter()->removeObserver(listener.get());
+}
+
+// After an edit the traffic conditions' snippets come into the Today section, in the Today guide's
+// order, while the edit lists their section, and leave it once it does not; a Today or Tomorrow
+// section the edit disabled goes with all its rows.
+TEST_F(HTTodayColumnTest, AnEditBringsChildSnippetsBackOrTakesThemAway)
+{
+    auto traffic = HTSnippetSectionInfo::sectionInfoWithDataSource(trafficSource_);
+    delegate_->children[traffic->identifier()] = traffic;
+    delegate_->childSnippets[traffic->identifier()] = {snippet("traffic", "com.varnel.Waymark")};
+    delegate_->enabled.insert(traffic->identifier());
+    column_->snippetDataSourceReplaceWithDatum(todaySource_, snippet("weather", "com.varnel.weather"));
+    column_->snippetDataSourceReplaceWithDatum(todaySource_, snippet("unlisted", "com.example.first"));
+    column_->snippetDataSourceReplaceWithDatum(tomorrowSource_, snippet("t1", "com.varnel.reminders"));
+    const std::vector<std::shared_ptr<HTInterfaceItemInfo>> withChild{delegate_->today, traffic, delegate_->tomorrow};
+    column_->didReorderInterfaceItemsInGroup(withChild, HTTodayViewController::kTodayGroup);
+    EXPECT_EQ(rows(HTSNotificationCenterTodaySectionIdentifier), (std::vector<std::string>{"weather", "traffic", "unlisted"}));
+    column_->didReorderInterfaceItemsInGroup(withChild, HTTodayViewController::kTodayGroup);
+    EXPECT_EQ(rows(HTSNotificationCenterTodaySectionIdentifier).size(), 3u) << "not twice";
+
+    column_->didReorderInterfaceItemsInGroup({delegate_->today, delegate_->tomorrow}, HTTodayViewController::kTodayGroup);
+    EXPECT_EQ(rows(HTSNotificationCenterTodaySectionIdentifier), (std::vector<std::string>{"weather", "unlisted"}));
+
+    delegate_->enabled.erase(HTSNotificationCenterTodaySectionIdentifier);
+    delegate_->enabled.erase(HTSNotificationCenterTomorrowSectionIdentifier);
+    column_->didReorderInterfaceItemsInGroup({}, HTTodayViewController::kTodayGroup);
+    EXPECT_TRUE(sections().empty());
+}
+
+// The footer ends in the attribution plug-in's widget, 15 points under the edit button, and
+// grows by the widget's height; the widget hears the page's enabled items. Without the plug-in
+// the area is empty and the footer keeps its height.
+TEST_F(HTTodayColumnTest, FooterEndsInThePluginsAttribution)
+{
+    const double plain = column_->todayTableFooterView()->frame().size.height;
+    EXPECT_FALSE(column_->attributionViewController()->attributionViewController());
+    EXPECT_EQ(column_->attributionViewController()->preferredContentSize(), (FNSize{0, 0}));
+
+    FNClassRegistry::registerClass("HTTestAttributionWidget", [] { return std::make_shared<HTTestAttributionWidget>(); });
+    writePlist(std::string(HTAttributionWrapperViewController::kPluginDirectory) + "/" + HTAttributionWrapperViewController::kPluginBundleName +
+                   "/Info.plist",
+               FNValue::dictionary({{HTUIWidgetViewControllersKey,
+                                     FNValue::dictionary({{"Attribution", FNValue(std::string("HTTestAttributionWidget"))}})}}));
+    auto column = HTNCColumnViewController::make<HTTodayViewController>();
+    column->setDelegate(delegate_);
+    column->view()->setFrame(FNRect::make(0, 0, 320, 480));
+    column->view()->layoutIfNeeded();
+    column->snippetDataSourceReplaceWithDatum(todaySource_, snippet("weather", "com.varnel.weather"));
+    column->view()->setNeedsLayout();
+    column->view()->layoutIfNeeded();
+    const auto widget = std::dynamic_pointer_cast<HTTestAttributionWidget>(column->attributionViewController()->attributionViewController());
+    ASSERT_TRUE(widget);
+    EXPECT_EQ(widget->presented, 1);
+    const auto& footer = column->todayTableFooterView();
+    footer->layoutIfNeeded();
+    EXPECT_EQ(footer->frame().size.height, plain + 36);
+    ASSERT_EQ(widget->view()->superview(), column->attributionViewController()->view());
+    EXPECT_EQ(column->attributionViewController()->view()->superview(), footer);
+    EXPECT_EQ(column->attributionViewController()->view()->frame(), FNRect::make(0, footer->button()->frame().maxY() + 15, 320, 36));
+    EXPECT_EQ(widget->visible,
+              (std::vector<std::string>{HTSNotificationCenterTodaySectionIdentifier, HTSNotificationCenterTomorrowSectionIdentifier}))
+        << "the enabled items the page has";
+    HTRenderViewToTestImage(column->view(), "today-footer-attribution", 2);
+
+    writePlist(std::string(HTAttributionWrapperViewController::kPluginDirectory) + "/" + HTAttributionWrapperViewController::kPluginBundleName +
+                   "/Info.plist",
+               FNValue::dictionary({{HTUIWidgetViewControllersKey, FNValue::dictionary({{"Attribution", FNValue(std::string("NoSuchClass"))}})}}));
+    HTFSetLogEnabledForTesting(true);
+    EXPECT_FALSE(HTAttributionWrapperViewController::_newAttributionViewController());
+    HTFSetLogEnabledForTesting(false);
+    EXPECT_TRUE(log_.contains("No class descending from '_HTUIWidgetViewController' found in /System/Library/GlanceletPlugins/AttributionGlancelet.bundle"));
 }

@@ -197,7 +197,9 @@ TEST_F(HTTodayContentModelTest, EditScreenEditsTheArchive)
     ASSERT_NE(today, order.end());
     ASSERT_NE(tomorrow, order.end());
     EXPECT_LT(today, tomorrow);
-    EXPECT_EQ(rows(*column, HTSNotificationCenterTodaySectionIdentifier).size(), 3u) << "the page keeps its snippets";
+    // Traffic conditions are not available on this device, so the edit does not list them and
+    // their snippet leaves the page with it; the day's own snippets stay.
+    EXPECT_EQ(rows(*column, HTSNotificationCenterTodaySectionIdentifier).size(), 2u);
 }
 
 // The Today page as a person sees it: the date with its raised ordinal, the day's snippets, the

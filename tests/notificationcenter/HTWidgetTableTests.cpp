@@ -12,6 +12,7 @@
 #include "notificationui/NZWidgetDatum.h"
 #include "support/HTShellTestCase.h"
 #include "toolkit/PWScreen.h"
+#include "toolkit/PWScrollView.h"
 #include "toolkit/PWTableView.h"
 #include "toolkit/PWTouchInjector.h"
 #include "toolkit/PWWindow.h"
@@ -191,6 +192,33 @@ TEST_F(HTWidgetTableTest, WidgetScrolledOffMidDragStaysLiveUntilRest)
     EXPECT_FALSE(visible.contains("com.example.w0"));
 }
 
+// A status-bar tap that brings the list to its top is a rest like any other: the widgets on
+// screen then connect, here once the centre has come to ask for remote views.
+TEST_F(HTWidgetTableTest, AScrollToTopIsARest)
+{
+    appear();
+    column_->beginAppearanceTransition(false, false);
+    column_->endAppearanceTransition();
+    settle();
+    centre_->requests = false;
+    appear();
+    ASSERT_TRUE(connectedWidgets().empty());
+    centre_->requests = true;
+    column_->setScrollsToTop(true);
+    EXPECT_EQ(PWScrollView::_scrollToTopFromStatusBarTapInView(window_), table());
+    settle();
+    EXPECT_EQ(live(), (std::set<int>{0, 1, 2, 3}));
+
+    // From further down the list the scroll is animated, and the rest comes at its end.
+    table()->setContentOffset({0, 500});
+    settle();
+    PWScrollView::_scrollToTopFromStatusBarTapInView(window_);
+    settle();
+    EXPECT_EQ(table()->contentOffset().y, -table()->contentInset().top);
+    EXPECT_EQ(live(), (std::set<int>{0, 1, 2, 3}));
+    EXPECT_EQ(connectedWidgets(), (std::set<int>{0, 1, 2, 3}));
+}
+
 // A widget whose update has not been answered when its row leaves the screen is disconnected
 // only once the update has answered.
 TEST_F(HTWidgetTableTest, DisconnectionWaitsForAnOutstandingUpdate)
@@ -269,4 +297,29 @@ TEST_F(HTWidgetTableHiddenCentreTest, WidgetsOfTheHiddenTodayPageConnectOnlyOnce
         auto connection = extension->currentConnection();
         EXPECT_TRUE(connection && connection->isRunning()) << extension->identifier() << " on the shown page is live";
     }
+}
+
+// A finger tapping the shown centre's status bar brings the page on show to its top.
+TEST_F(HTWidgetTableHiddenCentreTest, AStatusBarTapScrollsTheShownPageToItsTop)
+{
+    boot();
+    auto centre = HTNotificationCenterController::sharedInstance();
+    centre->presentAnimated(false);
+    frames(30);
+    auto page = std::dynamic_pointer_cast<HTNCColumnViewController>(
+        centre->viewController()->layoutViewController()->modeViewController()->selectedViewController());
+    ASSERT_TRUE(page);
+    auto table = page->ncTableViewController()->tableView();
+    table->setContentSize({table->bounds().size.width, 3000});
+    table->setContentOffset({0, 600});
+    frames(5);
+
+    PWTouchInjector finger;
+    const auto bar = centre->viewController()->statusBar();
+    const FNPoint onBar = bar->convertPointToView(FNPoint{bar->bounds().size.width / 2, bar->bounds().size.height / 2}, nullptr);
+    finger.liftTouch(finger.touchDownAtPoint(onBar));
+    frames(5);
+    EXPECT_GT(table->contentOffset().y, -table->contentInset().top) << "the scroll is animated";
+    frames(60);
+    EXPECT_EQ(table->contentOffset().y, -table->contentInset().top);
 }

@@ -22,6 +22,7 @@
 #include "toolkit/PWLabel.h"
 #include "toolkit/PWNavigationBar.h"
 #include "toolkit/PWNavigationController.h"
+#include "toolkit/PWTextView.h"
 #include "toolkit/PWTouchInjector.h"
 #include "workspace/HTWorkspaceAlerts.h"
 
@@ -29,6 +30,24 @@ namespace {
 
 class HTSoftwareUpdateAlertsTest : public HTSoftwareUpdateShellTest {
 protected:
+    // A keybag required and no passcode: the booted phone downloads the update, the user presses
+    // install now, and the authentication alert brings its terms sheet in.
+    std::shared_ptr<HTSoftwareUpdateAuthenticationAlertViewController> termsSheetWithoutAPasscode(
+        std::shared_ptr<OUDescriptor> descriptor)
+    {
+        manager()->setKeybagRequired(true);
+        bootShell();
+        downloadManually(std::move(descriptor));
+        press(shown<HTSoftwareUpdateInstallAlertItem>(), "SOFTWARE_UPDATE_INSTALL_ALERT_ACTION_INSTALL_NOW");
+        auto alert = std::dynamic_pointer_cast<HTSoftwareUpdateAuthenticationAlertViewController>(HTWorkspaceActiveAlert());
+        if (!alert)
+            return nullptr;
+        waitFor([&alert] { return alert->isShowingTermsAndConditions(); });
+        // The sheet has come in.
+        advance(0.5);
+        runUntilIdle();
+        return alert;
+    }
     // A window tonight from 01:00 to 03:00, offered by the manager with every new operation.
     void offerTonight()
     {
@@ -311,23 +330,44 @@ TEST_F(HTSoftwareUpdateAlertsTest, FailureAlerts)
     EXPECT_EQ(controller()->alertModel()->nextAlertRepopStrategy(), HTSoftwareUpdateRepopStrategyDefault);
 }
 
+// Terms written as a web page read as one: headings and paragraphs, bold, a list, no markup to
+// be seen.
+TEST_F(HTSoftwareUpdateAlertsTest, TermsWrittenAsAPageReadAsOne)
+{
+    auto alert = termsSheetWithoutAPasscode(std::make_shared<OUDescriptor>(
+        "Kestra 2.1", "2.1", "21A100",
+        "<html><head><title>Licence</title></head><body><h1>Software Licence</h1>"
+        "<p>PLEASE READ THIS LICENCE <b>CAREFULLY</b> before using the software.</p>"
+        "<ol><li>General. The software is licensed, not sold.</li><li>Permitted uses &amp; restrictions.</li></ol>"
+        "<p>Questions? Write to <a href=\"mailto:terms@example.com\">terms@example.com</a>.</p></body></html>"));
+    ASSERT_TRUE(alert);
+    std::shared_ptr<PWTextView> terms;
+    std::function<void(const std::shared_ptr<PWView>&)> find = [&](const std::shared_ptr<PWView>& view) {
+        if (auto candidate = std::dynamic_pointer_cast<PWTextView>(view))
+            terms = candidate;
+        for (const auto& subview : view->subviews())
+            find(subview);
+    };
+    find(alert->termsAndConditionsController()->view());
+    ASSERT_TRUE(terms);
+    EXPECT_EQ(terms->text(), "Software Licence\n\nPLEASE READ THIS LICENCE CAREFULLY before using the software.\n\n"
+                             "1. General. The software is licensed, not sold.\n2. Permitted uses & restrictions.\n\n"
+                             "Questions? Write to terms@example.com.");
+    EXPECT_TRUE(terms->textLabel()->attributedText()->attributesAtIndex(0).font->gxFont().isBold());
+    HTRenderScreenToTestImage("software-update-terms-markup", 1.0);
+    tapTermsButton(*alert, "SOFTWARE_UPDATE_TERMS_AND_CONDITIONS_AGREE");
+    EXPECT_EQ(manager()->installsStarted(), 1u);
+}
+
 // Without a passcode only the terms are asked; agreeing installs; disagreeing or taking the alert
 // down answers no once.
 TEST_F(HTSoftwareUpdateAlertsTest, TermsOnlyWithoutAPasscode)
 {
-    manager()->setKeybagRequired(true);
-    bootShell();
-    downloadManually();
-    press(shown<HTSoftwareUpdateInstallAlertItem>(), "SOFTWARE_UPDATE_INSTALL_ALERT_ACTION_INSTALL_NOW");
-    auto alert = std::dynamic_pointer_cast<HTSoftwareUpdateAuthenticationAlertViewController>(HTWorkspaceActiveAlert());
+    auto alert = termsSheetWithoutAPasscode(htUpdateTestDescriptor());
     ASSERT_TRUE(alert);
-    waitFor([&alert] { return alert->isShowingTermsAndConditions(); });
-    // The sheet has come in.
-    advance(0.5);
-    runUntilIdle();
     auto sheet = std::dynamic_pointer_cast<PWNavigationController>(alert->termsAndConditionsController());
     ASSERT_TRUE(sheet) << "the terms are a navigation page";
-    EXPECT_EQ(sheet->navigationItem()->title(), text("SOFTWARE_UPDATE_TERMS_AND_CONDITIONS"));
+    EXPECT_EQ(sheet->rootViewController()->navigationItem()->title(), text("SOFTWARE_UPDATE_TERMS_AND_CONDITIONS"));
     auto screen = HTRenderScreenToTestImage("software-update-terms", 1.0);
     ASSERT_TRUE(screen);
     // At rest over the white terms, the bar's marks are dark.

@@ -81,9 +81,9 @@ protected:
         ASSERT_TRUE(controller());
     }
     // A download the user starts and the manager finishes.
-    void downloadManually()
+    void downloadManually(std::shared_ptr<OUDescriptor> descriptor = htUpdateTestDescriptor())
     {
-        manager()->startDownload(htUpdateTestDescriptor(), OUDownloadMetadata{false, 0});
+        manager()->startDownload(std::move(descriptor), OUDownloadMetadata{false, 0});
         manager()->finishDownload();
         runUntilIdle();
     }

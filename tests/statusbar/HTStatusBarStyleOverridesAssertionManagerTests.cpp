@@ -2,7 +2,9 @@
 #include "workspace/HTUnlockedShellTestCase.h"
 
 #include "core/Hearth.h"
+#include "homescreen/HTIconController.h"
 #include "homescreen/HTIconListDeviceFacts.h"
+#include "homescreen/root/HTIconContentView.h"
 #include "homescreen/HTRootIconListView.h"
 #include "foundation/FNLog.h"
 #include "stagehand/SHProcessManager.h"
@@ -11,6 +13,11 @@
 #include "statusbar/HTStatusBarStyleOverridesAssertionManager.h"
 #include "support/HTDemoDevice.h"
 #include "toolkit/PWStatusBar.h"
+#include "toolkit/PWStatusBarWindow.h"
+#include "toolkit/PWTouchInjector.h"
+#include "support/HTShellScreenshots.h"
+#include "support/HTTestImages.h"
+#include "core/HTCommon.h"
 #include "workspace/HTWorkspaceHome.h"
 
 #include "stagehand/SHWorkspaceEventQueue.h"
@@ -125,6 +132,63 @@ TEST_F(HTStatusBarStyleOverridesAssertionManagerTest, ADoubleHeightBarMovesTheHo
     launch(kMaps);
     goHome();
     EXPECT_FALSE(facts().doubleHeightStatusBar);
+}
+
+// A daemon's override over the home screen: the shell's own bar takes the override's double
+// height at once, its band under the items and the override's text under them, and the home
+// screen's icons make room for it; the daemon going takes the band away and the icons back up.
+TEST_F(HTStatusBarStyleOverridesAssertionManagerTest, AnOverrideOverTheHomeScreenShowsItsBandAndText)
+{
+    const std::int32_t maps = pidOf(kMaps);
+    auto content = std::dynamic_pointer_cast<HTIconContentView>(HTIconController::sharedInstance()->contentView());
+    ASSERT_TRUE(content);
+    const auto bar = PWStatusBarWindow::sharedStatusBarWindow()->statusBar();
+    ASSERT_EQ(content->statusBarHeight(), PWStatusBar::kHeight);
+    const auto before = HTRenderScreenToTestImage("status-bar-home-plain", 2);
+    ASSERT_TRUE(before);
+
+    auto client = OverridesClient::connect(kOverridesLocationDaemon);
+    ASSERT_EQ(client->activate({OverridesClient::record("Z", maps, kLocationOverride)}), (OverridesReply{{"Z", true}}));
+    runUntilIdle();
+    advance(0.5); // the bar's growth
+    runUntilIdle();
+    EXPECT_EQ(bar->currentStyle(), kLocationOverrideStyle);
+    EXPECT_EQ(PWStatusBarWindow::sharedStatusBarWindow()->frame().size.height, PWStatusBar::kDoubleHeight);
+    EXPECT_EQ(content->statusBarHeight(), PWStatusBar::kDoubleHeight) << "the icons heard the new height";
+
+    const auto banded = HTRenderScreenToTestImage("status-bar-home-location-override", 2);
+    ASSERT_TRUE(banded);
+    const GXColor band = PWStatusBar::doubleHeightBackgroundColorForStyle(kLocationOverrideStyle);
+    const GXColor corner = banded->pixelAt(2 * 4, 2 * 36);
+    EXPECT_NEAR(corner.blue, band.blue, 0.02);
+    EXPECT_NEAR(corner.red, band.red, 0.02);
+    EXPECT_GT(HTLightestLightnessInRect(*banded, FNRect::make(60, 22, 200, 16)), 0.9) << "the text under the items";
+    EXPECT_GT(HTDifferingShare(*before, *banded, 0, 2 * 40, 0.3), 0.5);
+
+    client->connection->invalidate();
+    runUntilIdle();
+    advance(0.5);
+    runUntilIdle();
+    EXPECT_EQ(bar->currentStyle(), HTDefaultStatusBarStyle());
+    EXPECT_EQ(PWStatusBarWindow::sharedStatusBarWindow()->frame().size.height, PWStatusBar::kHeight);
+    EXPECT_EQ(content->statusBarHeight(), PWStatusBar::kHeight);
+}
+
+// A finger tapping the location band over the home screen goes to the application using the
+// location; a tap below the bar reaches the home screen, not the bar.
+TEST_F(HTStatusBarStyleOverridesAssertionManagerTest, TappingTheLocationBandOpensTheLocatingApplication)
+{
+    const std::int32_t maps = pidOf(kMaps);
+    auto client = OverridesClient::connect(kOverridesLocationDaemon);
+    ASSERT_EQ(client->activate({OverridesClient::record("Z", maps, kLocationOverride)}), (OverridesReply{{"Z", true}}));
+    runUntilIdle();
+    advance(0.5);
+    runUntilIdle();
+    ASSERT_EQ(PWStatusBarWindow::sharedStatusBarWindow()->statusBar()->currentStyle(), kLocationOverrideStyle);
+    PWTouchInjector fingers;
+    fingers.perform({{0, PWTouchInjector::Action::Down, {120, 30}}, {0.08, PWTouchInjector::Action::Up, {120, 30}}});
+    runTransitions();
+    EXPECT_EQ(HTWorkspaceFrontmostApplication(), app(kMaps));
 }
 
 // The foreground application's own hidden assertion is suppressed there and names nothing;

@@ -1,5 +1,7 @@
 #include "support/HTShellTestCase.h"
 
+#include "toolkit/PWScreen.h"
+
 #include "alerts/HTAlertItemsController.h"
 #include "animations/HTUIBootToHomescreenAnimationController.h"
 #include "deviceproperties/DQDeviceProperties.h"
@@ -121,6 +123,21 @@ void HTShellTestCase::writePlist(const std::string& devicePath, const FNValue& v
 {
     FNFileManager::defaultManager()->createDirectoryAtPath(FNPathByDeletingLastComponent(devicePath), true);
     ASSERT_TRUE(FNPropertyListSerialization::writePropertyListToFile(value, devicePath, FNPropertyListFormat::Binary));
+}
+
+void HTShellTestCase::setMainScreenSize(FNSize size, double scale)
+{
+    FNValue device = FNPropertyListSerialization::propertyListWithContentsOfFile("/device.plist").value_or(FNValue());
+    FNValue screens = device["Screens"];
+    FNValue main = screens[0];
+    main.set("Width", size.width);
+    main.set("Height", size.height);
+    main.set("Scale", scale);
+    screens.mutableArray()[0] = main;
+    device.set("Screens", screens);
+    writePlist("/device.plist", device);
+    DQReloadAnswersForTesting();
+    PWScreen::_reloadScreensForTesting();
 }
 
 void HTShellTestCase::setDeviceAnswer(const std::string& question, const FNValue& answer)

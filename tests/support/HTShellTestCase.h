@@ -3,6 +3,7 @@
 #include "core/Hearth.h"
 #include "device/HTBacklightController.h"
 #include "foundation/FNClock.h"
+#include "foundation/FNGeometry.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNRunLoopTesting.h"
 #include "foundation/FNTemporaryDevice.h"
@@ -60,6 +61,9 @@ protected:
     void allowAutoLock();
     // Gives the device's description the answer to a device-property question (call before boot).
     void setDeviceAnswer(const std::string& question, const FNValue& answer);
+    // Gives the device's main screen another size in points and scale (call before boot): the
+    // demo phone with 414 by 736 points at scale 3 is a large phone.
+    void setMainScreenSize(FNSize size, double scale);
 
     std::shared_ptr<Hearth> hearth() const { return hearth_; }
 

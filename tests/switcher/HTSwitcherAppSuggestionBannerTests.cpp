@@ -6,6 +6,7 @@
 #include "expertcenter/TECConsumer.h"
 #include "foundation/FNTimeZone.h"
 #include "lockscreen/HTSlideUpAppGrabberView.h"
+#include "homescreen/icons/HTSaturatedIconView.h"
 #include "switcher/HTBestAppSuggestion.h"
 #include "switcher/HTSwitcherAppSuggestionBottomBannerView.h"
 #include "telephony/TWCallQuillet.h"
@@ -127,6 +128,10 @@ TEST_F(HTSwitcherAppSuggestionBannerTest, NameIconAndBlur)
     EXPECT_EQ(banner->appLabel()->text(), "Maps");
     ASSERT_TRUE(banner->iconView());
     EXPECT_EQ(banner->iconView()->frame(), FNRect::make(7, 7, 29, 29));
+    // The icon in the application style: an icon view filling the grabber.
+    ASSERT_TRUE(banner->iconView()->saturatedIconView());
+    EXPECT_TRUE(banner->iconView()->saturatedIconView()->image());
+    EXPECT_EQ(banner->iconView()->saturatedIconView()->frame(), banner->iconView()->bounds());
     EXPECT_EQ(banner->contentView()->frame().height(), 43);
     EXPECT_EQ(banner->appLabel()->frame().minX(), 43);
     EXPECT_EQ(banner->descriptionLabel()->frame().minX(), 43);
@@ -137,6 +142,8 @@ TEST_F(HTSwitcherAppSuggestionBannerTest, NameIconAndBlur)
     EXPECT_EQ(vesper->appLabel()->text(), "Vesper");
     ASSERT_TRUE(vesper->iconView());
     EXPECT_EQ(vesper->iconView()->bounds().size, (FNSize{20, 20}));
+    ASSERT_TRUE(vesper->iconView()->saturatedIconView());
+    EXPECT_TRUE(vesper->iconView()->saturatedIconView()->image());
 
     // Touched, it shows a live blur in place of the tinted copy, and the content is no longer
     // darkened; again changes nothing.

@@ -36,6 +36,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 // A slide released at a progress and an upward speed opens the application when it is far, or
 // quick upwards; a slow, short one and a downward fling short of three quarters fall back.
 TEST(HTSwitcherAppSuggestionViewController, ReleasesCommitOrFallBack)
@@ -200,9 +203,9 @@ TEST_F(HTSwitcherAppSuggestionShellTest, LandscapePhoneGetsTheSingleLineBanner)
 }
 
 // A finger drags the banner up: mid-way the banner has widened to the full width and a new
-// suggestion waits; let go short and slow the page slides back, nothing opens and the waiting
-// suggestion takes the banner; drawn far up and let go, the page comes on up and the application
-// opens.
+// suggestion waits; let go short and slow the page slides back, slowing into the banner's rest
+// rather than stopped there at speed, nothing opens and the waiting suggestion takes the banner;
+// drawn far up and let go, the page comes on up and the application opens.
 TEST_F(HTSwitcherAppSuggestionShellTest, DraggingTheBannerUp)
 {
     HTDoublePressHomeButton();
@@ -238,6 +241,15 @@ TEST_F(HTSwitcherAppSuggestionShellTest, DraggingTheBannerUp)
     fingers.moveTouchToPoint(finger, {start.x, start.y - 0.05 * bounds.height()});
     advance(0.5);
     fingers.liftTouch(finger);
+    std::vector<double> falling{controller->progressPresented()};
+    for (int step = 0; step < 60 && controller->slideUpPageView(); ++step) {
+        advance(1.0 / 60);
+        falling.push_back(controller->progressPresented());
+    }
+    EXPECT_FALSE(controller->slideUpPageView()) << "back at rest within a second";
+    ASSERT_GT(falling.size(), 3u);
+    EXPECT_GE(*std::min_element(falling.begin(), falling.end()), 0) << "never below the banner's rest";
+    EXPECT_LT(falling[falling.size() - 2] * bounds.height(), 1.0) << "its last step before the rest is short";
     advance(2);
     runUntilIdle();
     EXPECT_FALSE(controller->slideUpPageView());

@@ -1,6 +1,12 @@
 #include "HTUnlockedShellTestCase.h"
 
 #include "applications/HTProcessSettings.h"
+#include "foundation/FNNotificationCenter.h"
+#include "foundation/FNPropertyListSerialization.h"
+#include "hearthservices/HTSLocalNotificationArchiving.h"
+#include "localnotifications/UESNotificationScheduler.h"
+#include "location/LQLocationManager.h"
+#include "toolkit/PWFetchContentInBackgroundAction.h"
 #include "hearthservices/HTSOpenApplicationOptions.h"
 #include "keelson/KLSOpenApplicationOptions.h"
 #include "lockscreen/HTLockScreenViewController.h"
@@ -8,6 +14,7 @@
 #include "stagehand/SHSOpenApplicationOptions.h"
 #include "support/HTRequestingProcess.h"
 #include "workspace/HTWorkspaceHome.h"
+#include "workspace/HTWorkspaceLifecycle.h"
 #include "compositing/LYLayer.h"
 #include "keelson/KLSOrientationSimulation.h"
 #include "keelson/KLSServerSimulation.h"
@@ -200,6 +207,104 @@ TEST_F(HTOpenApplicationRequestTest, NoApplicationGoesHome)
     runTransitions();
     EXPECT_EQ(*result, std::optional<int>(0));
     EXPECT_EQ(frontmost(), "");
+}
+
+// A local notification in the request reaches Notes as its action, with the action the user chose
+// and its response; a region's notification only where Notes may watch regions, and then it
+// flashes the location arrow; data that is no local notification delivers nothing.
+TEST_F(HTOpenApplicationRequestTest, LocalNotificationReachesItsApplication)
+{
+    std::vector<std::string> finished;
+    auto observation = FNNotificationCenter::defaultCenter()->addObserverForName(
+        "HTApplicationFinishedBackgroundNotificationAction", nullptr, nullptr, [&](const auto& notification) {
+            finished.push_back(notification->userInfo()[kHTNotificationKeyDisplayIdentifier].stringValue());
+        });
+    UESLocalNotification reminder("pick-up", std::nullopt);
+    reminder.setAlertBody("Pick up the parcel");
+    UESLocalNotification arriving("arriving", std::nullopt);
+    arriving.setRegion("harbour");
+    FNData notANotification = *FNPropertyListSerialization::dataWithPropertyList(
+        FNValue::dictionary({{"$class", "Something"}, {"identifier", "x"}}), FNPropertyListFormat::Binary);
+    const struct {
+        const char* name;
+        FNData archive;
+        bool mayWatchRegions;
+        const char* delivered; // the notification's identifier, or nullptr for no action
+        bool arrow;
+    } cases[] = {
+        {"plain", HTSLocalNotificationArchive(reminder), false, "pick-up", false},
+        {"region, not allowed", HTSLocalNotificationArchive(arriving), false, nullptr, false},
+        {"region, allowed", HTSLocalNotificationArchive(arriving), true, "arriving", true},
+        {"another class", notANotification, false, nullptr, false},
+        {"no property list", FNData{1, 2, 3}, false, nullptr, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        finished.clear();
+        LQLocationManager::recorder().clear();
+        LQLocationManager::sharedManager()->setAuthorizedForRegionMonitoring("com.varnel.notes", c.mayWatchRegions);
+        HTWorkspaceTerminateApplication(app("com.varnel.notes"), 5, false, "test");
+        runTransitions();
+        auto result = HTRequestingProcess::daemon("com.example.reminders")
+                          .openApplication("com.varnel.notes",
+                                           FNValue::dictionary({{SHSOpenApplicationOptionKeyLocalNotification, c.archive},
+                                                                {SHSOpenApplicationOptionKeyNotificationAction, "done"},
+                                                                {SHSOpenApplicationOptionKeyPayloadOptions,
+                                                                 FNValue::dictionary({{SHSOpenApplicationOptionKeyNotificationActionResponse,
+                                                                                       FNValue::dictionary({{"text", "ok"}})}})}}));
+        runTransitions();
+        EXPECT_EQ(*result, std::optional<int>(0));
+        EXPECT_EQ(frontmost(), "com.varnel.notes");
+        std::shared_ptr<PWHandleLocalNotificationAction> local;
+        for (const auto& action : app("com.varnel.notes")->mainScene()->receivedActions())
+            if (auto candidate = std::dynamic_pointer_cast<PWHandleLocalNotificationAction>(action))
+                local = candidate;
+        if (!c.delivered) {
+            EXPECT_EQ(local, nullptr);
+            continue;
+        }
+        ASSERT_NE(local, nullptr);
+        EXPECT_EQ(local->notification()->identifier(), c.delivered);
+        EXPECT_EQ(local->action(), "done");
+        EXPECT_EQ(local->userResponse()["text"].stringValue(), "ok");
+        EXPECT_TRUE(finished.empty());
+        local->sendResponse(nullptr);
+        runUntilIdle();
+        EXPECT_EQ(finished, std::vector<std::string>{"com.varnel.notes"});
+        EXPECT_EQ(LQLocationManager::recorder().callsNamed("triggerLocationArrow").size(), c.arrow ? 1u : 0u);
+    }
+}
+
+// Without an application the actions go to the shell's own scene: a notification is handled and
+// answered there, and a URL is taken without opening anything; the requester hears 0 and nothing
+// changes on screen.
+TEST_F(HTOpenApplicationRequestTest, ActionsForTheShellStayWithTheShell)
+{
+    std::vector<std::string> finished;
+    auto observation = FNNotificationCenter::defaultCenter()->addObserverForName(
+        "HTApplicationFinishedBackgroundNotificationAction", nullptr, nullptr,
+        [&](const auto& notification) { finished.push_back(notification->userInfo()[kHTNotificationKeyDisplayIdentifier].stringValue()); });
+    const auto shellScene = hearth()->_mainScene();
+    ASSERT_NE(shellScene, nullptr);
+    auto noted = HTRequestingProcess::daemon("com.example.clock")
+                     .openApplication(std::nullopt,
+                                      FNValue::dictionary({{SHSOpenApplicationOptionKeyLocalNotification,
+                                                            HTSLocalNotificationArchive(UESLocalNotification("alarm", std::nullopt))},
+                                                           {SHSOpenApplicationOptionKeyNotificationAction, "stop"}}));
+    runTransitions();
+    EXPECT_EQ(*noted, std::optional<int>(0));
+    EXPECT_EQ(finished, std::vector<std::string>{""});
+    EXPECT_EQ(frontmost(), "");
+
+    auto url = HTRequestingProcess::daemon("com.example.linker")
+                   .openApplication(std::nullopt, FNValue::dictionary({{SHSOpenApplicationOptionKeyPayloadURL, "maps://?q=harbour"}}));
+    runTransitions();
+    EXPECT_EQ(*url, std::optional<int>(0));
+    EXPECT_EQ(frontmost(), "");
+    EXPECT_EQ(process("com.varnel.Maps"), nullptr);
+    const auto received = shellScene->receivedActions();
+    ASSERT_EQ(received.size(), 2u);
+    EXPECT_NE(std::dynamic_pointer_cast<PWOpenURLAction>(received.back()), nullptr);
 }
 
 // A request from a process that has gone is answered as not supported.

@@ -1,7 +1,12 @@
 #include "HTUnlockedShellTestCase.h"
-#include "lockscreen/HTLockScreenViewController.h"
 
+#include "accounts/ACAccountStore.h"
+#include "alerts/HTAlertItemsController.h"
+#include "alerts/HTUnsupportedURLAlertItem.h"
+#include "core/Hearth.h"
+#include "dataaccess/DADConnection.h"
 #include "lockscreen/HTLockScreenViewController.h"
+#include "storeservices/SJURLConnectionRequest.h"
 #include "stagehand/SHSOpenApplicationOptions.h"
 #include "support/HTRequestingProcess.h"
 #include "support/HTTestImages.h"
@@ -139,6 +144,58 @@ TEST_F(HTOpenURLRequestTest, UnlockOptionUnlocks)
     EXPECT_EQ(*result, std::optional<int>(0));
     EXPECT_FALSE(HTLockScreenManager::sharedInstance()->isUILocked());
     EXPECT_EQ(frontmost(), "com.varnel.Maps");
+}
+
+// The URLs of the services beside the shell go to their service, not to an application: the
+// requester hears 0, nothing comes to the front and no alert says the URL is unknown.
+TEST_F(HTOpenURLRequestTest, ServiceURLsGoToTheirService)
+{
+    struct Case {
+        const char* url;
+        FNCallRecorder& service;
+    };
+    const Case cases[] = {
+        {"webcalendar://calendars.example.com/holidays.ics", DADConnection::recorder()},
+        {"WebCalendars://calendars.example.com/team.ics", DADConnection::recorder()},
+        {"store://apps/id42", SJURLConnectionRequest::recorder()},
+        {"stores://apps/id42?action=buy", SJURLConnectionRequest::recorder()},
+        {"accounts:confirm?token=7", ACAccountStore::recorder()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        c.service.clear();
+        auto result = HTRequestingProcess::daemon("com.example.mailer").openURL(c.url);
+        runTransitions();
+        EXPECT_EQ(*result, std::optional<int>(0));
+        ASSERT_EQ(c.service.calls().size(), 1u);
+        EXPECT_EQ(c.service.calls().front().arguments, std::vector<FNValue>{FNValue(c.url)});
+        EXPECT_EQ(frontmost(), "");
+        EXPECT_EQ(HTAlertItemsController::sharedInstance()->visibleAlertItem(), nullptr);
+    }
+}
+
+// A test URL runs its performance test with the query's options on an internal install only; a
+// customer's phone knows no such URL and says so.
+TEST_F(HTOpenURLRequestTest, TestURLsRunTestsOnInternalInstallsOnly)
+{
+    const auto started = [this](const std::string& test) {
+        const auto& reports = hearth()->testReports();
+        return std::ranges::any_of(reports, [&](const PWTestReport& report) { return report.kind == "started" && report.test == test; });
+    };
+    auto refused = HTRequestingProcess::daemon("com.example.harness").openURL("pwtest:ControlCenterBringup");
+    runTransitions();
+    EXPECT_EQ(*refused, std::optional<int>(1));
+    EXPECT_FALSE(started("ControlCenterBringup"));
+    EXPECT_NE(std::dynamic_pointer_cast<HTUnsupportedURLAlertItem>(HTAlertItemsController::sharedInstance()->visibleAlertItem()),
+              nullptr);
+    HTAlertItemsController::sharedInstance()->deactivateAlertItemsOfClass<HTUnsupportedURLAlertItem>();
+    runTransitions();
+
+    setDeviceAnswer("InternalBuild", FNValue(true));
+    auto accepted = HTRequestingProcess::daemon("com.example.harness2").openURL("pwtest://ControlCenterBringup?CheckForLeaks=NO");
+    runUntilIdle();
+    EXPECT_EQ(*accepted, std::optional<int>(0));
+    EXPECT_TRUE(started("ControlCenterBringup"));
 }
 
 } // namespace

@@ -57,7 +57,10 @@ protected:
     static std::size_t savedPictures()
     {
         auto application = HTApplicationController::sharedInstance()->applicationWithBundleIdentifier(kNotes);
-        return application->_snapshotManifest()->snapshotsForGroupIDMatchingPredicate(kNotes).size();
+        // The pictures of the scene kept, not the launch images made for it ahead of time.
+        FKApplicationSnapshotPredicate saved;
+        saved.contentTypeMask = 1u << FKApplicationSnapshot::kContentTypeApplication;
+        return application->_snapshotManifest()->snapshotsForGroupIDMatchingPredicate(kNotes, saved).size();
     }
     // Updates the scene's settings; answers the context the update carried.
     std::shared_ptr<PWApplicationSceneTransitionContext> update(bool backgrounded, bool withContext = true)

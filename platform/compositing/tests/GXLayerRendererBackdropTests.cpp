@@ -1,3 +1,4 @@
+#include "compositing/GXContext.h"
 #include "compositing/GXImage.h"
 #include "compositing/GXLayerRenderer.h"
 
@@ -23,7 +24,9 @@ GXRenderNode backdrop(const FNRect& frame, double radius, std::vector<GXColor> t
     GXRenderNode node;
     node.bounds = FNRect::make(0, 0, frame.width(), frame.height());
     node.center = {frame.midX(), frame.midY()};
-    node.backdrop = GXBackdrop{radius, 1, 1, std::move(tints)};
+    node.backdrop = GXBackdrop{};
+    node.backdrop->radius = radius;
+    node.backdrop->tints.assign(tints.begin(), tints.end());
     return node;
 }
 
@@ -178,5 +181,39 @@ TEST(GXLayerRendererBackdrop, HardEdgesKeepWhatLiesBesideFromBleedingIn)
             }
             EXPECT_NEAR(grey(*image, 79, 39), 0, 0.02) << share << hard;
         }
+    }
+}
+
+// Masks cut a backdrop to a shape: the filter mask limits where the blurred picture shows (the
+// sharp screen shows elsewhere), a tint's mask where that tint lies. The masks cover the right
+// half of the screen, the black one; the tint is half-transparent red.
+TEST(GXLayerRendererBackdrop, MasksLimitTheBlurAndTheTints)
+{
+    GXContext rightHalf({40, 20}, 1);
+    rightHalf.fillRect(FNRect::make(20, 0, 20, 20), {1, 1, 1, 1});
+    const auto mask = rightHalf.takeImage();
+    const struct {
+        const char* name;
+        bool filterMask;
+        bool tintMask;
+    } cases[] = {{"no masks", false, false}, {"filter mask", true, false}, {"tint mask", false, true}, {"both", true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Screen screen;
+        GXRenderNode node = backdrop(FNRect::make(0, 0, 40, 20), 6);
+        node.backdrop->tints = {GXBackdropTint({1, 0, 0, 0.5}, c.tintMask ? mask : nullptr)};
+        if (c.filterMask)
+            node.backdrop->filterMask = mask;
+        screen.upper().children = {node};
+        const auto image = GXLayerRenderer::renderImage(screen.root, 1);
+        // Left of the seam the white is sharp only where the blur is masked away.
+        const GXColor nearSeam = image->pixelAt(18, 10);
+        EXPECT_EQ(nearSeam.red > 0.99 && nearSeam.blue > (c.tintMask ? 0.99 : 0.49), c.filterMask);
+        // Right of the seam the blur reaches in from the white whatever the masks.
+        EXPECT_GT(image->pixelAt(22, 10).blue, 0.05);
+        // Far into the white the tint shows only without its mask; far into the black always.
+        EXPECT_NEAR(image->pixelAt(3, 10).green, c.tintMask ? 1 : 0.5, 0.02);
+        EXPECT_NEAR(image->pixelAt(37, 10).red, 0.5, 0.02);
+        EXPECT_NEAR(image->pixelAt(37, 10).green, 0, 0.02);
     }
 }

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -65,6 +67,48 @@ TEST_F(LYKeyframeAnimationTest, ValuesFollowKeyTimesAndCalculationMode)
         animation.setCalculationMode(c.mode);
         EXPECT_NEAR(numberAt(animation, c.fraction), c.value, 1e-9);
     }
+}
+
+// Cubic paced goes along a smooth curve through the values at an even speed: round a corner it
+// leaves the straight lines (straight paced stays on them), equal steps of the fraction cover
+// about equal ways, and it starts and ends on the first and last values and passes the middle one
+// half-way (the path here is symmetric about it).
+TEST_F(LYKeyframeAnimationTest, CubicPacedRunsEvenlyAlongASmoothPath)
+{
+    const auto pointAt = [](const LYKeyframeAnimation& animation, double fraction) {
+        return std::get<FNPoint>(*animation.keyframeValueAtFraction(fraction));
+    };
+    for (const char* mode : {kLYAnimationPaced, kLYAnimationCubicPaced}) {
+        SCOPED_TRACE(mode);
+        const bool cubic = std::string(mode) == kLYAnimationCubicPaced;
+        LYKeyframeAnimation animation("position");
+        animation.setValues({FNPoint{0, 0}, FNPoint{100, 0}, FNPoint{100, 100}});
+        animation.setKeyTimes({0, 0.1, 1});
+        animation.setCalculationMode(mode);
+        EXPECT_EQ(pointAt(animation, 0), (FNPoint{0, 0}));
+        EXPECT_EQ(pointAt(animation, 1), (FNPoint{100, 100}));
+        const FNPoint middle = pointAt(animation, 0.5);
+        EXPECT_NEAR(middle.x, 100, 0.5);
+        EXPECT_NEAR(middle.y, 0, 0.5);
+        const FNPoint before = pointAt(animation, 0.4);
+        EXPECT_EQ(std::fabs(before.y) > 1, cubic) << before.y;
+        std::vector<double> steps;
+        FNPoint last = pointAt(animation, 0);
+        for (int i = 1; i <= 10; ++i) {
+            const FNPoint next = pointAt(animation, i / 10.0);
+            steps.push_back(std::hypot(next.x - last.x, next.y - last.y));
+            last = next;
+        }
+        const auto [shortest, longest] = std::minmax_element(steps.begin(), steps.end());
+        EXPECT_LT(*longest - *shortest, 0.15 * *longest);
+    }
+    // Numbers go the smooth way too: the dip and back of 0, -100, 0 is deepest half-way.
+    LYKeyframeAnimation dip("zPosition");
+    dip.setValues({0.0, -100.0, 0.0});
+    dip.setCalculationMode(kLYAnimationCubicPaced);
+    EXPECT_NEAR(numberAt(dip, 0.5), -100, 1e-6);
+    EXPECT_GT(numberAt(dip, 0.25), -100);
+    EXPECT_LT(numberAt(dip, 0.25), 0);
 }
 
 // An additive, endlessly repeating position animation with a begin time in the past runs at

@@ -320,6 +320,28 @@ TEST_F(FNUserDefaultsTest, BackgroundWritesAreWholeAndAnnounceOnTheMainThread)
     EXPECT_EQ(open()->objectForKey("items"), FNValue::array({"a", "b"}));
 }
 
+// A process that ends before its main queue hands the last changes on to the writer still writes
+// them, beside what the file held, with the file it replaces kept as the previous copy; domains
+// without waiting changes are left as they are.
+TEST_F(FNUserDefaultsTest, PendingChangesAreWrittenBeforeExit)
+{
+    FNWritePreferencesFileForTesting("com.example.test", FNValue::dictionary({{"kept", 1}}));
+    auto defaults = open();
+    defaults->setSynchronizesInBackground(true);
+    defaults->setObjectForKey(FNValue::array({"com.example.app"}), "enabled");
+    auto untouched = FNUserDefaults::withDomain("com.example.untouched");
+    EXPECT_EQ(untouched->objectForKey("any"), FNValue());
+    EXPECT_EQ(fileContents(), FNValue::dictionary({{"kept", 1}})) << "the main queue has not run";
+    EXPECT_TRUE(FNUserDefaults::synchronizePendingBeforeExit());
+    EXPECT_EQ(fileContents(), FNValue::dictionary({{"kept", 1}, {"enabled", FNValue::array({"com.example.app"})}}));
+    EXPECT_EQ(FNPropertyListSerialization::propertyListWithContentsOfFile(path_ + ".previous"),
+              FNValue::dictionary({{"kept", 1}}));
+    EXPECT_FALSE(FNFileManager::defaultManager()->fileExistsAtPath("/home/Library/Preferences/com.example.untouched.plist"));
+    // The hand-off that comes later finds nothing left to write.
+    FNRunLoopTesting::runUntilIdleForTesting();
+    EXPECT_EQ(open()->objectForKey("enabled"), FNValue::array({"com.example.app"}));
+}
+
 // Changes of the device's languages, locale and zone are announced to the whole process.
 TEST_F(FNUserDefaultsTest, GlobalDomainAnnouncesLocaleAndTimeZone)
 {

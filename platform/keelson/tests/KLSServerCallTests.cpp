@@ -105,6 +105,19 @@ TEST_F(KLSServerCallTest, NonFlatOrientationIgnoresLyingFlat)
     EXPECT_EQ(KLHIDServicesGetNonFlatDeviceOrientation(), 3);
 }
 
+// Under the user's lock the device is reported lying as the lock keeps it; under the shell's own
+// lock, and once unlocked, as it lies.
+TEST_F(KLSServerCallTest, UserLockReportsTheLockedOrientation)
+{
+    server->orientation()->setDeviceOrientation(4);
+    KLSHIDServicesLockOrientation(1, false);
+    EXPECT_EQ(KLHIDServicesGetNonFlatDeviceOrientation(), 4);
+    KLSHIDServicesLockOrientation(1, true);
+    EXPECT_EQ(KLHIDServicesGetNonFlatDeviceOrientation(), 1);
+    KLSHIDServicesUnlockOrientation();
+    EXPECT_EQ(KLHIDServicesGetNonFlatDeviceOrientation(), 4);
+}
+
 // Unlocking forgets the lock and whose it was; orientations outside 1 to 4 are refused.
 TEST_F(KLSServerCallTest, OrientationLockAndBadOrientations)
 {

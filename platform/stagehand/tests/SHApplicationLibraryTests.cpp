@@ -7,6 +7,7 @@
 #include "stagehand/SHApplicationInfo.h"
 #include "stagehand/SHApplicationInfoCache.h"
 #include "stagehand/SHApplicationLibrary.h"
+#include "stagehand/SHApplicationLibraryPreInstallClient.h"
 #include "stagehand/SHApplicationLoad.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <thread>
 
 #include <string>
 #include <vector>
@@ -558,4 +560,84 @@ TEST(SHApplicationLibrary, PlaceholderRequestsAndDemotion)
     FNRunLoopTesting::advanceTimeForTesting(2.0);
     EXPECT_EQ(fails->percentComplete(), 1.0);
     EXPECT_EQ(library->allPlaceholders(), std::vector{fails});
+}
+
+namespace {
+
+// A pre-install client that keeps each completion until the test lets it go, and notes what it
+// heard in the recorder's list.
+class HoldingClient : public SHApplicationLibraryPreInstallClient {
+public:
+    explicit HoldingClient(std::shared_ptr<Recorder> recorder) : recorder_(std::move(recorder)) {}
+    void applicationLibrary_willNotify_didAddApplicationsCompletion(SHApplicationLibrary&, const Infos& added,
+                                                                    Completion completion) override
+    {
+        hold("preparing " + added.front()->bundleIdentifier(), std::move(completion));
+    }
+    void applicationLibrary_willNotify_didReplaceApplicationsWithApplicationsCompletion(SHApplicationLibrary&, const Infos&,
+                                                                                        const Infos& updated,
+                                                                                        Completion completion) override
+    {
+        hold("preparing update " + updated.front()->bundleIdentifier(), std::move(completion));
+    }
+    void applicationLibraryDidRemoveApplicationsCompletion(SHApplicationLibrary&, const Infos&, Completion completion) override
+    {
+        completion();
+    }
+    void applicationLibraryDidDemoteApplicationsCompletion(SHApplicationLibrary&, const Infos& demoted,
+                                                           Completion completion) override
+    {
+        hold("forgetting " + demoted.front()->bundleIdentifier(), std::move(completion));
+    }
+    // Calls the oldest completion held, from another thread as a snapshot service would.
+    void finishOne()
+    {
+        Completion completion;
+        {
+            std::lock_guard lock(mutex_);
+            ASSERT_FALSE(held_.empty());
+            completion = std::move(held_.front());
+            held_.erase(held_.begin());
+        }
+        std::thread([completion] { completion(); }).join();
+    }
+
+private:
+    void hold(const std::string& what, Completion completion)
+    {
+        recorder_->note(what);
+        std::lock_guard lock(mutex_);
+        held_.push_back(std::move(completion));
+    }
+    std::shared_ptr<Recorder> recorder_;
+    std::mutex mutex_;
+    std::vector<Completion> held_;
+};
+
+} // namespace
+
+// The other observers hear of an install, an update or a demotion only once the pre-install
+// client has finished preparing for it, and a later change waits behind the earlier one.
+TEST(SHApplicationLibrary, ObserversWaitForThePreInstallClients)
+{
+    FNVirtualClockScope clock;
+    FNTemporaryDevice device;
+    auto library = std::make_shared<SHApplicationLibrary>();
+    auto recorder = std::make_shared<Recorder>();
+    auto client = std::make_shared<HoldingClient>(recorder);
+    library->addObserver(client);
+    library->addObserver(recorder);
+
+    library->installApplicationBundle("First", FNValue::dictionary({{"FCBundleIdentifier", "com.example.first"}}));
+    library->installApplicationBundle("Second", FNValue::dictionary({{"FCBundleIdentifier", "com.example.second"}}));
+    EXPECT_EQ(recorder->events(), std::vector<std::string>{"preparing com.example.first"});
+    client->finishOne();
+    EXPECT_EQ(recorder->events(), (std::vector<std::string>{"added com.example.first", "preparing com.example.second"}));
+    client->finishOne();
+    EXPECT_EQ(recorder->events(), std::vector<std::string>{"added com.example.second"});
+
+    library->demoteApplication("com.example.first");
+    EXPECT_EQ(recorder->events(), std::vector<std::string>{"forgetting com.example.first"});
+    client->finishOne();
+    EXPECT_EQ(recorder->events(), std::vector<std::string>{"demoted com.example.first"});
 }

@@ -5,33 +5,35 @@
 #include "foundation/FNNotification.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNRunLoopTesting.h"
+#include "foundation/FNValue.h"
 #include "toolkit/PWGeometryValue.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWTextEffectsWindow.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-// Writes down the keyboard's public notices, with the slide's duration each carries.
-class PWKeyboardNoticesTest : public testing::Test {
+// Writes down the notices of the names, each as the describer tells it; stops at the test's end.
+class PWKeyboardNoticeRecorder : public testing::Test {
 protected:
-    void SetUp() override
+    void record(std::initializer_list<const char*> names, std::function<std::string(const char*, const FNValue&)> describe)
     {
-        for (const char* name : {PWKeyboardWillShowNotification, PWKeyboardDidShowNotification, PWKeyboardWillHideNotification,
-                                 PWKeyboardDidHideNotification}) {
+        for (const char* name : names)
             observations_.push_back(FNNotificationCenter::defaultCenter()->addObserverForName(
-                name, nullptr, nullptr, [this, name](const std::shared_ptr<FNNotification>& notification) {
-                    notices_.push_back(FNFormat("%s %g", name, notification->userInfo()[PWKeyboardAnimationDurationUserInfoKey].doubleValue()));
+                name, nullptr, nullptr, [this, name, describe](const std::shared_ptr<FNNotification>& notification) {
+                    notices_.push_back(describe(name, notification->userInfo()));
                 }));
-        }
     }
     void TearDown() override
     {
+        PWKeyboardOrderOutAutomaticSkippingAnimation();
         for (const auto& observation : observations_)
             observation->invalidate();
     }
@@ -39,6 +41,19 @@ protected:
     FNVirtualClockScope clock_;
     std::vector<std::shared_ptr<FNNotificationObservation>> observations_;
     std::vector<std::string> notices_;
+};
+
+// Writes down the keyboard's public notices, with the slide's duration each carries.
+class PWKeyboardNoticesTest : public PWKeyboardNoticeRecorder {
+protected:
+    void SetUp() override
+    {
+        record({PWKeyboardWillShowNotification, PWKeyboardDidShowNotification, PWKeyboardWillHideNotification,
+                PWKeyboardDidHideNotification},
+               [](const char* name, const FNValue& info) {
+                   return FNFormat("%s %g", name, info[PWKeyboardAnimationDurationUserInfoKey].doubleValue());
+               });
+    }
 };
 
 } // namespace

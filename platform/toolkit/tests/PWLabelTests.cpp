@@ -155,3 +155,63 @@ TEST(PWLabelAttachmentTest, APictureSitsInTheLine)
     EXPECT_GT(lastInk, int(before) + 12 + 20);
     (void)firstInk;
 }
+
+// Each paragraph of styled text lies and breaks as its own style says, over the label's: in a
+// left-aligned label of any number of lines, a centred paragraph, a right-aligned one that
+// truncates (one line, its tail cut), and a plain one that wraps at the left.
+TEST(PWLabelParagraphTest, ParagraphsTakeTheirOwnAlignmentAndLineBreaking)
+{
+    const auto font = PWFont::systemFontOfSize(16);
+    PWTextAttributes centred{font};
+    centred.paragraphStyle = PWParagraphStyle{};
+    centred.paragraphStyle->alignment = PWTextAlignmentCenter;
+    PWTextAttributes truncated{font};
+    truncated.paragraphStyle = PWParagraphStyle{};
+    truncated.paragraphStyle->alignment = PWTextAlignmentRight;
+    truncated.paragraphStyle->lineBreakMode = PWLineBreakByTruncatingTail;
+    PWAttributedString text("mid\n", centred);
+    text.appendAttributedString(PWAttributedString("a right paragraph far too long for one line of the label\n", truncated));
+    text.appendAttributedString(PWAttributedString("and a plain paragraph that wraps over more than one line", PWTextAttributes{font}));
+    auto label = std::make_shared<PWLabel>();
+    label->setFont(font);
+    label->setNumberOfLines(0);
+    label->setAttributedText(text);
+    label->setFrame(FNRect::make(0, 0, 240, 200));
+    const double line = font->lineHeight();
+    // One line each for the first two, at least two for the wrapping third.
+    EXPECT_GE(label->numberOfDrawnLines(), 4);
+    const FNSize fits = label->sizeThatFits({240, 0});
+    EXPECT_GE(fits.height, 4 * line - 1);
+    EXPECT_LE(fits.height, 5 * line + 1);
+    auto image = PWViewRenderImage(label, 1);
+    ASSERT_TRUE(image);
+    image->writePNGToHostPath(TSBinaryDirectory() + "/label-paragraph-styles.png");
+    const auto first = inkColumnsInRows(*image, 0, int(line));
+    const auto second = inkColumnsInRows(*image, int(line), int(2 * line));
+    const auto third = inkColumnsInRows(*image, int(2 * line), int(3 * line));
+    // Centred: as much room on each side.
+    EXPECT_NEAR(first.first, 240 - 1 - first.second, 3);
+    EXPECT_GT(first.first, 80);
+    // Truncated at the right: the line fills the width to its right edge.
+    EXPECT_GE(second.second, 230);
+    EXPECT_LT(second.first, 20);
+    // The plain paragraph starts at the left, under the label's own alignment.
+    EXPECT_LT(third.first, 4);
+}
+
+// Paragraphs come apart at each break (line feed, carriage return with or without its line feed,
+// paragraph separator), each keeping its break; a part of the text keeps its runs.
+TEST(PWAttributedStringParagraphs, RangesAndSubstrings)
+{
+    PWAttributedString text("ab\ncd\r\nef\rg\u2029h");
+    const std::vector<std::pair<std::size_t, std::size_t>> ranges = {{0, 3}, {3, 4}, {7, 3}, {10, 2}, {12, 1}};
+    EXPECT_EQ(text.paragraphRanges(), ranges);
+    EXPECT_EQ(PWAttributedString("").paragraphRanges(), (std::vector<std::pair<std::size_t, std::size_t>>{{0, 0}}));
+    PWAttributedString styled("one two");
+    PWTextAttributes bold{PWFont::boldSystemFontOfSize(12)};
+    styled.setAttributes(bold, 4, 3);
+    const PWAttributedString part = styled.attributedSubstringFromRange(2, 4);
+    EXPECT_EQ(part.string(), "e tw");
+    EXPECT_FALSE(part.attributesAtIndex(0).font);
+    EXPECT_EQ(part.attributesAtIndex(3).font, bold.font);
+}

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -50,10 +51,17 @@ protected:
                page->view()->frame() == FNRect::make(0, 44, 320, 436);
     }
 
+    static std::shared_ptr<PWViewController> page(const std::string& title)
+    {
+        auto made = std::make_shared<PWViewController>();
+        made->setTitle(title);
+        return made;
+    }
+
     FNVirtualClockScope clock_;
     std::shared_ptr<PWWindow> window_ = std::make_shared<PWWindow>();
-    std::shared_ptr<PWViewController> root_ = std::make_shared<PWViewController>();
-    std::shared_ptr<PWNavigationController> navigation_ = PWNavigationController::initWithRootViewController(root_, "Settings");
+    std::shared_ptr<PWViewController> root_ = page("Settings");
+    std::shared_ptr<PWNavigationController> navigation_ = PWNavigationController::initWithRootViewController(root_);
 };
 
 } // namespace
@@ -64,8 +72,8 @@ TEST_F(PWNavigationControllerTest, PushSlidesInAndTheBackButtonPops)
 {
     ASSERT_TRUE(shows(root_));
     EXPECT_FALSE(navigation_->navigationBar()->backButton());
-    auto detail = std::make_shared<PWViewController>();
-    navigation_->pushViewControllerAnimated(detail, true, "Sounds");
+    auto detail = page("Sounds");
+    navigation_->pushViewControllerAnimated(detail, true);
     FNRunLoopTesting::advanceTimeForTesting(PWNavigationController::kTransitionDuration / 2);
     EXPECT_GT(detail->view()->presentationFrame().origin.x, 0) << "sliding in from the trailing edge";
     settle();
@@ -84,7 +92,7 @@ TEST_F(PWNavigationControllerTest, PushSlidesInAndTheBackButtonPops)
     EXPECT_FALSE(detail->parentViewController());
     EXPECT_FALSE(detail->view()->superview());
     EXPECT_TRUE(shows(root_));
-    EXPECT_EQ(bar->topItem(), navigation_->navigationItem());
+    EXPECT_EQ(bar->topItem(), root_->navigationItem());
     EXPECT_FALSE(bar->backButton());
     EXPECT_FALSE(navigation_->popViewControllerAnimated(true)) << "the root stays";
 }
@@ -93,18 +101,17 @@ TEST_F(PWNavigationControllerTest, PushSlidesInAndTheBackButtonPops)
 // above it; a page already on the stack is not pushed again.
 TEST_F(PWNavigationControllerTest, OwnLeftButtonAndPopToRoot)
 {
-    auto first = std::make_shared<PWViewController>();
-    auto second = std::make_shared<PWViewController>();
-    navigation_->pushViewControllerAnimated(first, false, "");
+    auto first = page("");
+    auto second = page("Edit");
+    navigation_->pushViewControllerAnimated(first, false);
     int cancels = 0;
-    navigation_->pushViewControllerAnimated(second, false, "Edit");
-    navigation_->pushViewControllerAnimated(second, false, "Again");
+    navigation_->pushViewControllerAnimated(second, false);
+    navigation_->pushViewControllerAnimated(second, false);
     EXPECT_EQ(navigation_->viewControllers().size(), 3u);
-    navigation_->navigationItemForViewController(second)->setLeftBarButtonItem(
+    second->navigationItem()->setLeftBarButtonItem(
         PWBarButtonItem::withBarButtonSystemItemAction(PWBarButtonSystemItem::Cancel, [&cancels] { ++cancels; }));
-    // Items read when shown: pushing and popping a page shows it afresh.
-    auto third = std::make_shared<PWViewController>();
-    navigation_->pushViewControllerAnimated(third, false, "More");
+    auto third = page("More");
+    navigation_->pushViewControllerAnimated(third, false);
     const auto bar = navigation_->navigationBar();
     EXPECT_EQ(bar->backButton()->titleForState(0), "\u2039 Edit");
     navigation_->popViewControllerAnimated(false);
@@ -115,13 +122,37 @@ TEST_F(PWNavigationControllerTest, OwnLeftButtonAndPopToRoot)
 
     navigation_->popViewControllerAnimated(false);
     EXPECT_EQ(bar->backButton()->titleForState(0), "\u2039 Settings");
-    navigation_->pushViewControllerAnimated(second, false, "Edit");
+    navigation_->pushViewControllerAnimated(second, false);
     EXPECT_EQ(navigation_->popToRootViewControllerAnimated(true).size(), 2u);
     settle();
     EXPECT_TRUE(shows(root_));
     EXPECT_FALSE(first->view()->superview());
     EXPECT_FALSE(second->view()->superview());
     EXPECT_EQ(bar->items().size(), 1u);
+}
+
+// The bar follows the shown pages' items as they change: the top page's title and buttons, and the
+// title of the page beneath on the back button; an item off the bar changes nothing there.
+TEST_F(PWNavigationControllerTest, ShownItemsChangeTheBar)
+{
+    auto detail = page("Sounds");
+    navigation_->pushViewControllerAnimated(detail, false);
+    const auto bar = navigation_->navigationBar();
+    detail->setTitle("Ringtones");
+    EXPECT_EQ(detail->navigationItem()->title(), "Ringtones");
+    EXPECT_EQ(bar->titleLabel()->text(), std::optional<std::string>("Ringtones"));
+    root_->navigationItem()->setTitle("General");
+    EXPECT_EQ(bar->backButton()->titleForState(0), "\u2039 General");
+    int dones = 0;
+    detail->navigationItem()->setRightBarButtonItem(
+        PWBarButtonItem::withBarButtonSystemItemAction(PWBarButtonSystemItem::Done, [&dones] { ++dones; }));
+    tap(bar->rightButton());
+    EXPECT_EQ(dones, 1);
+
+    navigation_->popViewControllerAnimated(false);
+    detail->setTitle("Gone");
+    EXPECT_EQ(bar->titleLabel()->text(), std::optional<std::string>("General"));
+    EXPECT_FALSE(bar->rightButton());
 }
 
 // A bar on its own keeps its stack: the back button pops its top item; an empty title reads "Back".

@@ -1,4 +1,5 @@
 #include "toolkit/PWPopoverController.h"
+#include "toolkit/PWPopoverPresentationController.h"
 
 #include "compositing/GXImage.h"
 #include "foundation/FNClock.h"
@@ -126,4 +127,56 @@ TEST_F(PWPopoverControllerTest, DismissalFadesOut)
     EXPECT_EQ(closings->count, 1);
     advance(0.3);
     EXPECT_EQ(window_->subviews().size(), 1u) << "only the source is left";
+}
+
+// A controller presented in the popover style stands in a popover beside its presentation's
+// source and is the presenter's presented controller until dismissed, by the presenter or by a
+// touch outside the panel; the completion runs once it stands. Without a source view in a window
+// nothing is presented.
+TEST_F(PWPopoverControllerTest, PopoverStylePresentsBesideTheSource)
+{
+    auto presenter = std::make_shared<PWViewController>();
+    presenter->view()->setFrame(window_->bounds());
+    window_->insertSubviewAtIndex(presenter->view(), 0);
+    auto chooser = std::make_shared<SizedContent>();
+    chooser->setModalPresentationStyle(PWModalPresentationPopover);
+    auto placement = chooser->popoverPresentationController();
+    EXPECT_EQ(placement, chooser->popoverPresentationController()) << "made once";
+    placement->setSourceView(source_);
+    placement->setSourceRect(source_->bounds());
+    placement->setPermittedArrowDirections(PWPopoverArrowDirectionDown);
+    int completions = 0;
+    presenter->presentViewControllerAnimatedCompletion(chooser, true, [&] { ++completions; });
+    EXPECT_EQ(presenter->presentedViewController(), chooser);
+    EXPECT_EQ(chooser->presentingViewController(), presenter);
+    ASSERT_TRUE(placement->popoverView());
+    EXPECT_EQ(placement->popoverView()->frame(), FNRect::make(0, 300 - 13 - 100, 200, 113));
+    EXPECT_EQ(completions, 0);
+    advance(0.3);
+    EXPECT_EQ(completions, 1);
+
+    presenter->dismissViewControllerAnimatedCompletion(false, [&] { ++completions; });
+    EXPECT_EQ(completions, 2);
+    EXPECT_FALSE(presenter->presentedViewController());
+    EXPECT_FALSE(chooser->view()->superview());
+
+    // Again, closed by a touch outside the panel.
+    presenter->presentViewControllerAnimatedCompletion(chooser, false, nullptr);
+    PWTouchInjector fingers;
+    fingers.tapAtPoint({350, 20});
+    FNRunLoopTesting::runUntilIdleForTesting();
+    EXPECT_FALSE(presenter->presentedViewController());
+    EXPECT_FALSE(chooser->presentingViewController());
+
+    // A source out of any window.
+    placement->setSourceView(std::make_shared<PWView>(FNRect::make(0, 0, 10, 10)));
+    presenter->presentViewControllerAnimatedCompletion(chooser, false, [&] { ++completions; });
+    EXPECT_FALSE(presenter->presentedViewController());
+    EXPECT_EQ(completions, 2);
+
+    // A panel closed from outside is let go, or it would keep the chooser alive through itself.
+    std::weak_ptr<PWViewController> left = chooser;
+    chooser.reset();
+    placement.reset();
+    EXPECT_TRUE(left.expired());
 }

@@ -64,6 +64,16 @@ struct ScrollRecorder : PWScrollViewDelegate {
     {
         calls.push_back("did end scrolling animation" + at(v));
     }
+    bool refusesScrollToTop = false;
+    bool scrollViewShouldScrollToTop(const std::shared_ptr<PWScrollView>& v) override
+    {
+        calls.push_back("should scroll to top" + at(v));
+        return !refusesScrollToTop;
+    }
+    void scrollViewDidScrollToTop(const std::shared_ptr<PWScrollView>& v) override
+    {
+        calls.push_back(FNFormat("did scroll to top %g", v->contentOffset().y));
+    }
 };
 
 // A paged scroll view of three 320-point pages across a shown window, with a recording content
@@ -222,6 +232,77 @@ TEST_F(PWScrollViewTest, AnimatedOffsetChangesRunOnTheClock)
     EXPECT_EQ(scrollView_->contentOffset(), (FNPoint{320, 0}));
     EXPECT_EQ(recorder_->calls.size(), 1u);
     EXPECT_EQ(posted, 1);
+}
+
+// A status-bar tap scrolls the topmost shown scroll view that allows it to its top, animated,
+// unless its delegate refuses; its delegate hears the end as a scroll to the top.
+TEST_F(PWScrollViewTest, AStatusBarTapScrollsTheTopmostListToItsTop)
+{
+    struct Case {
+        const char* name;
+        bool listScrollsToTop;
+        bool listHidden;
+        bool listRefuses;
+        bool listMoves;
+        bool backMoves;
+    };
+    const Case cases[] = {
+        {"the list on top moves", true, false, false, true, false},
+        {"a list that does not scroll to top leaves it to the one below", false, false, false, false, true},
+        {"a hidden list leaves it to the one below", true, true, false, false, true},
+        {"a list whose delegate refuses stays, and so does the one below", true, false, true, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto list = std::make_shared<PWScrollView>(FNRect::make(0, 0, 320, 300));
+        auto listRecorder = std::make_shared<ScrollRecorder>();
+        listRecorder->refusesScrollToTop = c.listRefuses;
+        list->setDelegate(listRecorder);
+        list->setContentSize({320, 2000});
+        list->setContentInset({20, 0, 0, 0});
+        list->setContentOffset({0, 900});
+        list->setScrollsToTop(c.listScrollsToTop);
+        list->setHidden(c.listHidden);
+        window_->addSubview(list);
+        scrollView_->setContentOffset({320, 0});
+        recorder_->calls.clear();
+        int posted = 0;
+        auto observation = FNNotificationCenter::defaultCenter()->addObserverForName(
+            _PWScrollViewAnimationEndedNotification, nullptr, nullptr, [&](const auto&) { ++posted; });
+
+        auto moved = PWScrollView::_scrollToTopFromStatusBarTapInView(window_);
+        EXPECT_EQ(moved, c.listMoves ? list : c.backMoves ? scrollView_ : nullptr);
+        if (c.listMoves) {
+            FNRunLoopTesting::advanceTimeForTesting(0.15);
+            EXPECT_GT(list->contentOffset().y, -20);
+            EXPECT_LT(list->contentOffset().y, 900);
+        }
+        FNRunLoopTesting::advanceTimeForTesting(1);
+        EXPECT_EQ(list->contentOffset(), (FNPoint{0, c.listMoves ? -20.0 : 900.0}));
+        EXPECT_EQ(listRecorder->calls.size(), c.listMoves ? 2u : (c.listRefuses ? 1u : 0u));
+        if (c.listMoves) {
+            EXPECT_EQ(listRecorder->calls.back(), "did scroll to top -20");
+        }
+        // The paged view keeps its horizontal offset; already at its top it is told at once.
+        EXPECT_EQ(scrollView_->contentOffset(), (FNPoint{320, 0}));
+        EXPECT_EQ(recorder_->calls, c.backMoves ? (std::vector<std::string>{"should scroll to top 320", "did scroll to top 0"})
+                                                : std::vector<std::string>{});
+        EXPECT_EQ(posted, 0);
+        list->removeFromSuperview();
+    }
+    // A finger that moves the list during the scroll stops it; it is not heard as at the top.
+    auto list = std::make_shared<PWScrollView>(FNRect::make(0, 0, 320, 300));
+    auto listRecorder = std::make_shared<ScrollRecorder>();
+    list->setDelegate(listRecorder);
+    list->setContentSize({320, 2000});
+    list->setContentOffset({0, 900});
+    window_->addSubview(list);
+    PWScrollView::_scrollToTopFromStatusBarTapInView(window_);
+    FNRunLoopTesting::advanceTimeForTesting(0.1);
+    list->setContentOffset({0, 500});
+    FNRunLoopTesting::advanceTimeForTesting(1);
+    EXPECT_EQ(list->contentOffset(), (FNPoint{0, 500}));
+    EXPECT_EQ(listRecorder->calls, std::vector<std::string>{"should scroll to top 0"});
 }
 
 // Content keeps its taps; a drag takes the finger from it.

@@ -104,3 +104,35 @@ TEST_F(PWSegmentedControlTest, SelectedSegmentIsFilledWithTheTint)
     EXPECT_LT(colorInSegment(0).alpha, 0.05);
     EXPECT_NEAR(colorInSegment(1).alpha, 1, 0.01);
 }
+
+// A finger held on an unselected segment washes it lightly with the tint before the lift;
+// sliding onto the selected segment or out of the control takes the wash away, sliding back
+// brings it again, and lifting ends it (selecting the segment it is on).
+TEST_F(PWSegmentedControlTest, HeldSegmentIsWashedBeforeTheLift)
+{
+    control_->setFrame(FNRect::make(0, 100, 200, 29));
+    control_->setTintColor(PWColor::colorWithRedGreenBlueAlpha(1, 0, 0, 1));
+    control_->setSelectedSegmentIndex(0);
+    const int finger = panel_.touchDownAtPoint({150, 110});
+    EXPECT_EQ(control_->_highlightedSegmentIndex(), 1);
+    EXPECT_NEAR(colorInSegment(1).alpha, PWSegmentedControl::kHighlightAlpha, 0.02);
+    EXPECT_EQ(changes_, 0) << "nothing is chosen before the lift";
+
+    panel_.moveTouchToPoint(finger, {50, 110});
+    EXPECT_EQ(control_->_highlightedSegmentIndex(), PWSegmentedControl::kNoSegment) << "the selected one shows no wash";
+    panel_.moveTouchToPoint(finger, {150, 300});
+    EXPECT_EQ(control_->_highlightedSegmentIndex(), PWSegmentedControl::kNoSegment);
+    EXPECT_LT(colorInSegment(1).alpha, 0.05);
+    panel_.moveTouchToPoint(finger, {160, 110});
+    EXPECT_EQ(control_->_highlightedSegmentIndex(), 1);
+    panel_.liftTouch(finger);
+    EXPECT_EQ(control_->_highlightedSegmentIndex(), PWSegmentedControl::kNoSegment);
+    EXPECT_EQ(control_->selectedSegmentIndex(), 1);
+    EXPECT_EQ(changes_, 1);
+
+    const int cancelled = panel_.touchDownAtPoint({50, 110});
+    EXPECT_EQ(control_->_highlightedSegmentIndex(), 0);
+    panel_.cancelTouch(cancelled);
+    EXPECT_EQ(control_->_highlightedSegmentIndex(), PWSegmentedControl::kNoSegment);
+    EXPECT_EQ(control_->selectedSegmentIndex(), 1);
+}

@@ -1,4 +1,5 @@
 #include "toolkit/PWStatusBar.h"
+#include "toolkit/PWApplication.h"
 #include "toolkit/PWButton.h"
 #include "toolkit/PWImage.h"
 #include "toolkit/PWTouchInjector.h"
@@ -12,12 +13,15 @@
 #include "compositing/LYLayer.h"
 #include "foundation/FNClock.h"
 #include "foundation/FNFormat.h"
+#include "foundation/FNNotification.h"
+#include "foundation/FNNotificationCenter.h"
 #include "foundation/FNProcessState.h"
 #include "foundation/FNRunLoopTesting.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -124,6 +128,25 @@ private:
 
 // A bar fed in process starts from its provider's record, follows its posts and not the server's,
 // and leaves its provider when it goes; without its foreground it draws no items.
+// A bar showing only its centre items keeps its time and draws nothing at its sides; shown whole
+// again it draws what a bar of the same record draws.
+TEST(PWStatusBarTest, CentreItemsOnlyKeepTheTime)
+{
+    auto bar = barShowing(record(3, "9:41"));
+    const std::string whole = shown(*bar);
+    const auto time = bar->timeView()->layer()->contents();
+    ASSERT_TRUE(bar->layer()->contents());
+    bar->setShowsOnlyCenterItems(true);
+    EXPECT_FALSE(bar->layer()->contents());
+    EXPECT_EQ(bar->timeView()->layer()->contents(), time);
+    bar->forceUpdateToDataAnimated(record(2, "9:42"), false);
+    EXPECT_FALSE(bar->layer()->contents());
+    EXPECT_TRUE(bar->timeView()->layer()->contents());
+    bar->setShowsOnlyCenterItems(false);
+    bar->forceUpdateToDataAnimated(record(3, "9:41"), false);
+    EXPECT_EQ(shown(*bar), whole);
+}
+
 TEST(PWStatusBarTest, InProcessBarFollowsItsProviderNotTheServer)
 {
     const PWStatusBarData car = record(5, "12:01");
@@ -155,11 +178,12 @@ TEST(PWStatusBarTest, InProcessBarFollowsItsProviderNotTheServer)
     EXPECT_FALSE(bare->timeView()->layer()->contents());
 }
 
-// Every style lets what is behind the bar show through, and without a foreground colour its items
-// are white: the base style an alert or the lock screen asks for is the light one, not a black strip.
+// Every single-height style lets what is behind the bar show through, and without a foreground
+// colour its items are white: the base style an alert or the lock screen asks for is the light one,
+// not a black strip.
 TEST(PWStatusBarTest, StylesShowWhatIsBehindWithLightItems)
 {
-    for (const std::int64_t style : {0, 1, 2, 202}) {
+    for (const std::int64_t style : {0, 1, 2, 306}) {
         SCOPED_TRACE(style);
         const auto request = std::make_shared<PWStatusBarStyleRequest>(style, false);
         EXPECT_TRUE(request->isTranslucent());
@@ -216,9 +240,9 @@ TEST(PWStatusBarTest, ForcedUpdateFollowsTheOverridesInEffect)
 
     bar->setStyleRequest(std::make_shared<PWStatusBarStyleRequest>(1, false, 2));
     PWStatusBarServer::addStyleOverrides(0x4);
-    EXPECT_EQ(bar->currentStyle(), 1) << "the bar hears no change by itself";
+    EXPECT_EQ(bar->currentStyle(), 1) << "a bar in no window is not told";
     bar->forceUpdateStyleOverrides(false);
-    EXPECT_EQ(bar->currentStyle(), 204);
+    EXPECT_EQ(bar->currentStyle(), 202);
     EXPECT_EQ(bar->styleRequest()->legibilityStyle(), 2);
     PWStatusBarServer::removeStyleOverrides(0x4);
     bar->forceUpdateStyleOverrides(true);
@@ -439,4 +463,126 @@ TEST_F(PWStatusBarCarStripTest, ButtonsFollowTheRecordAndTheStyle)
     bar_->requestStyle(400);
     bar_->setFrame(FNRect::make(0, 0, 480, PWStatusBar::kCarStripWidth));
     EXPECT_FALSE(bar_->buttonOfType(PWStatusBarButtonTypeHome)) << "a car style lying along the top";
+}
+
+// Each override shows the double-height style of its activity; with several the lowest bit's
+// wins, and bits without a style of their own leave the requested style.
+TEST(PWStatusBarTest, OverridesShowTheirActivitysStyle)
+{
+    struct Case {
+        std::int64_t requested;
+        std::uint32_t overrides;
+        std::int64_t shown;
+    };
+    const Case cases[] = {
+        {1, 0, 1},          {0, 0x1, 200},    {0, 0x2, 201},    {1, 0x4, 202},      {0, 0x8, 203},
+        {0, 0x10, 204},     {0, 0x20, 210},   {0, 0x40, 205},   {0, 0x80, 206},     {0, 0x100, 211},
+        {0, 0x200, 210},    {0, 0x400, 207},  {0, 0x800, 208},  {0, 0x1000, 209},   {0, 0x1 | 0x800, 200},
+        {0, 0x4 | 0x800, 202}, {3, 0x2000, 3}, {3, 0x8000 | 0x800, 208},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(FNFormat("%lld under %#x", static_cast<long long>(c.requested), c.overrides));
+        const std::int64_t shown = PWStatusBar::defaultStyleForRequestedStyleStyleOverrides(c.requested, c.overrides);
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(PWStatusBar::isDoubleHeightStyle(shown), c.overrides != 0 && c.overrides != 0x2000);
+    }
+    EXPECT_FALSE(PWStatusBarStyleIsDoubleHeight(212));
+    EXPECT_TRUE(PWStatusBarStyleIsDoubleHeight(200));
+}
+
+namespace {
+
+// Counts the application's status-bar height changes and keeps the last duration.
+struct HeightChanges {
+    HeightChanges()
+        : observation(FNNotificationCenter::defaultCenter()->addObserverForName(
+              PWApplicationStatusBarHeightChangedNotification, nullptr, nullptr,
+              [this](const std::shared_ptr<FNNotification>& note) {
+                  ++count;
+                  duration = note->userInfo()[PWApplicationStatusBarHeightChangedDurationKey].doubleValue();
+              }))
+    {
+    }
+    int count = 0;
+    double duration = -1;
+    std::shared_ptr<FNNotificationObservation> observation;
+};
+
+} // namespace
+
+// An override coming makes the application's bar in its window ask for its style again: it takes
+// the double height with its band and the override's text under the items, its window follows and
+// the application hears the new height with the change's duration; a changed text is drawn anew,
+// landscape draws the band single height, and the override going brings the plain bar back.
+TEST(PWStatusBarWindowTest, AnOverrideComingAndGoingChangesTheBarsHeight)
+{
+    FNVirtualClockScope clock;
+    struct Reset {
+        ~Reset() { FNProcessState::resetForTesting(); }
+    } reset;
+    PWStatusBarServer::postStatusBarDataWithActions(record(5, "9:41"), 0);
+    auto window = PWStatusBarWindow::sharedStatusBarWindow();
+    window->setHidden(false);
+    const auto& bar = window->statusBar();
+    auto delegate = std::make_shared<OverridesDelegate>();
+    bar->setStyleDelegate(delegate);
+    bar->requestStyle(0);
+    HeightChanges changes;
+    ASSERT_EQ(window->frame().size.height, PWStatusBar::kHeight);
+
+    PWStatusBarServer::postDoubleHeightStatusStringForStyle("Notes Is Using Your Location", 208);
+    PWStatusBarServer::addStyleOverrides(0x800);
+    FNRunLoopTesting::runUntilIdleForTesting();
+    EXPECT_EQ(bar->currentStyle(), 208);
+    EXPECT_EQ(window->frame().size.height, PWStatusBar::kDoubleHeight);
+    EXPECT_EQ(bar->bounds().size.height, PWStatusBar::kDoubleHeight);
+    EXPECT_EQ(changes.count, 1);
+    EXPECT_DOUBLE_EQ(changes.duration, 0.3);
+
+    const auto picture = bar->layer()->contents();
+    ASSERT_TRUE(picture);
+    const double scale = picture->scale();
+    const GXColor band = PWStatusBar::doubleHeightBackgroundColorForStyle(208);
+    const auto pixel = [&](const std::shared_ptr<GXImage>& image, double x, double y) {
+        return image->pixelAt(int(x * scale), int(y * scale));
+    };
+    const auto isBand = [&](const GXColor& color) {
+        return std::fabs(color.red - band.red) < 0.01 && std::fabs(color.green - band.green) < 0.01 &&
+               std::fabs(color.blue - band.blue) < 0.01 && color.alpha > 0.99;
+    };
+    EXPECT_TRUE(isBand(pixel(picture, 100, 2))) << "the band lies under the items";
+    EXPECT_TRUE(isBand(pixel(picture, 2, 38)));
+    // The text stands in the lower half, in the items' white, centred.
+    const auto lightPixelsInRow = [&](const std::shared_ptr<GXImage>& image, double y, double fromX, double toX) {
+        int light = 0;
+        for (double x = fromX; x < toX; x += 0.5)
+            light += std::min({pixel(image, x, y).red, pixel(image, x, y).green}) > 0.9;
+        return light;
+    };
+    int textRows = 0;
+    for (double y = 22; y < 38; y += 1)
+        textRows += lightPixelsInRow(picture, y, 60, 260) > 0;
+    EXPECT_GT(textRows, 5) << "the override's text";
+    EXPECT_EQ(lightPixelsInRow(picture, 30, 0, 40), 0) << "centred, clear of the edges";
+    EXPECT_EQ(lightPixelsInRow(picture, 30, 280, 320), 0);
+
+    PWStatusBarServer::postDoubleHeightStatusStringForStyle("2 Apps Are Using Your Location", 208);
+    EXPECT_NE(bar->layer()->contents(), picture) << "a new text is drawn";
+
+    window->setOrientation(3);
+    EXPECT_EQ(window->interfaceFrame().size.height, PWStatusBar::kHeight) << "single height in landscape";
+    EXPECT_EQ(changes.count, 2);
+    EXPECT_TRUE(isBand(pixel(bar->layer()->contents(), 100, 2))) << "the band stays";
+    window->setOrientation(1);
+    EXPECT_EQ(changes.count, 3);
+
+    PWStatusBarServer::removeStyleOverrides(0x800);
+    FNRunLoopTesting::runUntilIdleForTesting();
+    EXPECT_EQ(bar->currentStyle(), 0);
+    EXPECT_EQ(window->frame().size.height, PWStatusBar::kHeight);
+    EXPECT_EQ(changes.count, 4);
+    EXPECT_EQ(pixel(bar->layer()->contents(), 100, 2).alpha, 0) << "no band";
+    PWStatusBarServer::removeStyleOverrides(0x800);
+    EXPECT_EQ(changes.count, 4) << "no change, nobody asked";
+    EXPECT_EQ(delegate->asked, 3);
 }

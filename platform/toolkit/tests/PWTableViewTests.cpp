@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -117,6 +118,122 @@ TEST(PWTableViewTest, BatchUpdatesKeepWhatStays)
     EXPECT_EQ(table->_inconsistentBatchCount(), 1u);
     EXPECT_EQ(table->numberOfRowsInSection(0), 4u);
     EXPECT_EQ(table->contentSize().height, 3 * 20 + 7 * 50.0);
+}
+
+// A registered kind makes a view of its identifier when none is free; a free one is handed out
+// before a new one is made, a later registration replaces the kind and an empty one drops it.
+TEST(PWTableViewTest, RegisteredKindsMakeViewsWhenNoneIsFree)
+{
+    auto table = std::make_shared<PWTableView>(FNRect::make(0, 0, 320, 600));
+    EXPECT_FALSE(table->dequeueReusableCellWithIdentifier("row")) << "nothing registered, nothing free";
+    int made = 0;
+    table->registerClassForCellReuseIdentifier(
+        [&made](const std::string& identifier) {
+            ++made;
+            return std::make_shared<PWTableViewCell>(0, identifier);
+        },
+        "row");
+    table->registerClassForHeaderFooterViewReuseIdentifier(
+        [](const std::string& identifier) { return std::make_shared<PWTableViewHeaderFooterView>(identifier); }, "header");
+    auto cell = table->dequeueReusableCellWithIdentifier("row");
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->reuseIdentifier(), std::optional<std::string>("row"));
+    EXPECT_EQ(made, 1);
+    ASSERT_TRUE(table->dequeueReusableHeaderFooterViewWithIdentifier("header"));
+    EXPECT_FALSE(table->dequeueReusableCellWithIdentifier("other"));
+
+    // A source whose cells the table makes: scrolled-away cells come back before new ones are made.
+    class Source : public RowsSource {
+    public:
+        std::shared_ptr<PWTableViewCell> tableViewCellForRowAtIndexPath(PWTableView& table, const FNIndexPath&) override
+        {
+            return table.dequeueReusableCellWithIdentifier("row");
+        }
+    };
+    auto source = std::make_shared<Source>();
+    table->setDataSource(source);
+    table->reloadData();
+    const int shown = made;
+    EXPECT_GT(shown, 1);
+    table->setContentOffset({0, 1000});
+    EXPECT_LE(made, shown + 1);
+    table->registerClassForCellReuseIdentifier(nullptr, "row");
+    table->reloadData();
+    table->setContentOffset({0, 0});
+    EXPECT_LE(made, shown + 1) << "the free cells serve without a kind";
+}
+
+// The sliding kinds slide: an inserted row comes in from its side (or from a row's height above or
+// below, fading), a deleted one leaves toward it; the rows, headers and footer that stay move to
+// their new places over the batch's length instead of jumping, whatever kind the batch used.
+TEST(PWTableViewTest, BatchRowsSlideAndWhatStaysMoves)
+{
+    FNVirtualClockScope clock;
+    auto table = std::make_shared<PWTableView>(FNRect::make(0, 0, 320, 600));
+    auto footer = std::make_shared<PWView>(FNRect::make(0, 0, 320, 30));
+    table->setTableFooterView(footer);
+    auto source = std::make_shared<RowsSource>();
+    source->rows = {3, 2};
+    table->setDataSource(source);
+    table->reloadData();
+    const auto path = [](std::size_t row, std::size_t section) { return PWIndexPathForRowInSection(row, section); };
+    // Strictly on the way from one value to the other.
+    const auto between = [](double value, double from, double to) {
+        return from == to ? std::abs(value - to) < 0.01 : (value - from) * (to - value) > 0;
+    };
+    const auto settle = [] {
+        FNRunLoopTesting::advanceTimeForTesting(1);
+        FNRunLoopTesting::runUntilIdleForTesting();
+    };
+
+    struct Case {
+        int animation;
+        // Where a row comes from and goes to, off its place, in rows' widths and heights.
+        double dx, dy;
+        bool fades;
+    };
+    for (const Case& kind : {Case{PWTableViewRowAnimationRight, 1, 0, false}, Case{PWTableViewRowAnimationLeft, -1, 0, false},
+                             Case{PWTableViewRowAnimationTop, 0, -1, true}, Case{PWTableViewRowAnimationBottom, 0, 1, true},
+                             Case{PWTableViewRowAnimationFade, 0, 0, true}}) {
+        SCOPED_TRACE(kind.animation);
+        auto leaving = table->cellForRowAtIndexPath(*path(0, 0));
+        auto staying = table->cellForRowAtIndexPath(*path(2, 0));
+        auto header = table->headerViewForSection(1);
+        ASSERT_TRUE(leaving && staying && header);
+        // Row 0 goes: the rest move up by a row.
+        source->rows = {2, 2};
+        table->beginUpdates();
+        table->deleteRowsAtIndexPathsWithRowAnimation({path(0, 0)}, kind.animation);
+        table->endUpdates();
+        EXPECT_EQ(staying->frame(), FNRect::make(0, 20 + 50, 320, 50)) << "its place is the new one at once";
+        FNRunLoopTesting::advanceTimeForTesting(0.15);
+        EXPECT_TRUE(between(staying->presentationFrame().origin.y, 20 + 100, 20 + 50));
+        EXPECT_TRUE(between(header->presentationFrame().origin.y, 20 + 150, 20 + 100));
+        EXPECT_TRUE(between(footer->presentationFrame().origin.y, 2 * 20 + 250, 2 * 20 + 200));
+        EXPECT_TRUE(between(leaving->presentationFrame().origin.x, 0, kind.dx * 320));
+        EXPECT_TRUE(between(leaving->presentationFrame().origin.y, 20, 20 + kind.dy * 50));
+        EXPECT_TRUE(kind.fades ? between(leaving->presentationAlpha(), 1, 0) : leaving->presentationAlpha() == 1);
+        settle();
+        EXPECT_FALSE(leaving->superview()) << "gone once out";
+        EXPECT_EQ(staying->presentationFrame(), staying->frame());
+
+        // A row comes back at the top the same way.
+        source->rows = {3, 2};
+        table->beginUpdates();
+        table->insertRowsAtIndexPathsWithRowAnimation({path(0, 0)}, kind.animation);
+        table->endUpdates();
+        auto coming = table->cellForRowAtIndexPath(*path(0, 0));
+        ASSERT_TRUE(coming);
+        EXPECT_EQ(coming->frame(), FNRect::make(0, 20, 320, 50));
+        FNRunLoopTesting::advanceTimeForTesting(0.15);
+        EXPECT_TRUE(between(coming->presentationFrame().origin.x, kind.dx * 320, 0));
+        EXPECT_TRUE(between(coming->presentationFrame().origin.y, 20 + kind.dy * 50, 20));
+        EXPECT_TRUE(kind.fades ? between(coming->presentationAlpha(), 0, 1) : coming->presentationAlpha() == 1);
+        EXPECT_TRUE(between(staying->presentationFrame().origin.y, 20 + 50, 20 + 100)) << "the rows below move down";
+        settle();
+        EXPECT_EQ(coming->presentationFrame(), coming->frame());
+        EXPECT_EQ(staying->presentationFrame(), FNRect::make(0, 20 + 100, 320, 50));
+    }
 }
 
 // A table header stands above the first section, as wide as the table; its growth moves every

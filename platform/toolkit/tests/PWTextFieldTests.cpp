@@ -6,6 +6,8 @@
 #include "toolkit/PWButton.h"
 #include "toolkit/PWFont.h"
 #include "toolkit/PWImage.h"
+#include "toolkit/PWKeyboard.h"
+#include "toolkit/PWTextEffectsWindow.h"
 #include "toolkit/PWScrollView.h"
 #include "toolkit/PWTouchInjector.h"
 #include "toolkit/PWLabel.h"
@@ -354,4 +356,57 @@ TEST_F(PWTextFieldTest, DrawsItsTextOrPlaceholder)
             }
         field->removeFromSuperview();
     }
+}
+
+namespace {
+
+// The drawn keyboard's key whose title is the text, in window coordinates.
+FNRect keyOnScreen(const std::string& title)
+{
+    auto window = PWTextEffectsWindow::sharedTextEffectsWindowIfExists();
+    if (!window || !window->keyboardView())
+        return {};
+    for (const auto& key : window->keyboardView()->subviews())
+        for (const auto& inside : key->subviews())
+            if (auto label = std::dynamic_pointer_cast<PWLabel>(inside); label && label->text() == title)
+                return key->convertRectToView(key->bounds(), nullptr);
+    return {};
+}
+
+FNPoint middle(const FNRect& rect) { return {rect.midX(), rect.midY()}; }
+
+} // namespace
+
+// Fingers on the drawn keyboard type into the field being edited, through its delegate: a letter
+// key types its small letter, the space bar a space; a finger that slides off its key before
+// lifting types nothing. With no field editing the keys type nowhere.
+TEST_F(PWTextFieldTest, KeysUnderAFingerTypeIntoTheEditingField)
+{
+    ASSERT_TRUE(first_->becomeFirstResponder());
+    // The keyboard slides up with the editing, then takes fingers where it stands.
+    FNRunLoopTesting::advanceTimeForTesting(PWKeyboardOrderAnimationDuration + 0.05);
+    const FNRect q = keyOnScreen("Q"), w = keyOnScreen("W"), space = keyOnScreen("space");
+    ASSERT_GT(q.size.width, 0);
+    ASSERT_GT(space.size.width, 0);
+    panel_.tapAtPoint(middle(q));
+    panel_.tapAtPoint(middle(space));
+    panel_.tapAtPoint(middle(w));
+    FNRunLoopTesting::runUntilIdleForTesting();
+    EXPECT_EQ(first_->text(), "q w");
+    EXPECT_NE(std::find(recorder_->calls.begin(), recorder_->calls.end(), "change 0 0 'q'"), recorder_->calls.end());
+
+    // Down on one key, lifted well above the keyboard.
+    const int finger = panel_.touchDownAtPoint(middle(q));
+    panel_.moveTouchToPoint(finger, {q.midX(), q.minY() - 120});
+    panel_.liftTouch(finger);
+    FNRunLoopTesting::runUntilIdleForTesting();
+    EXPECT_EQ(first_->text(), "q w");
+
+    first_->resignFirstResponder();
+    PWKeyboardOrderInAutomatic();
+    FNRunLoopTesting::advanceTimeForTesting(PWKeyboardOrderAnimationDuration + 0.05);
+    panel_.tapAtPoint(middle(keyOnScreen("E")));
+    FNRunLoopTesting::runUntilIdleForTesting();
+    EXPECT_EQ(first_->text(), "q w");
+    PWKeyboardOrderOutAutomaticSkippingAnimation();
 }

@@ -106,6 +106,28 @@ TEST_F(PWTouchDeliveryTest, DeliversPhasesToTheViewTheFingerWentDownOn)
                                               "left ended 150,200"}));
 }
 
+// A view with exclusive touch keeps a second finger off every other view while it has one, and
+// takes none while another view has one; once its finger lifts, others take fingers again.
+TEST_F(PWTouchDeliveryTest, AViewWithExclusiveTouchTakesFingersAlone)
+{
+    for (const bool leftExclusive : {true, false}) {
+        SCOPED_TRACE(leftExclusive);
+        log_.clear();
+        left_->setExclusiveTouch(leftExclusive);
+        right_->setExclusiveTouch(!leftExclusive);
+        panel_.perform({
+            {0.0, Action::Down, {10, 110}},
+            {0.1, Action::Down, {250, 150}},
+            {0.2, Action::Up, {250, 150}, 1},
+            {0.3, Action::Up, {10, 110}, 0},
+            {0.4, Action::Down, {250, 150}},
+            {0.5, Action::Up, {250, 150}, 2},
+        });
+        EXPECT_EQ(log_, (std::vector<std::string>{"left began 10,10", "left ended 10,10", "right began 50,50",
+                                                  "right ended 50,50"}));
+    }
+}
+
 // The touches carry the phase, the stationary state of the fingers left alone, the time of the
 // virtual clock and the previous location.
 TEST_F(PWTouchDeliveryTest, EventsHoldEveryFingerWithItsPhaseAndTime)

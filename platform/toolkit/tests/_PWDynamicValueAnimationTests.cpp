@@ -152,3 +152,29 @@ TEST(_PWDynamicValueAnimationDecelerationTest, DecelerationSlowsAThrownValue)
     }
     FNRunLoopTesting::resetForTesting();
 }
+
+// A lone pull with nothing to catch the value decays to its place: let go from half-way, still or
+// moving slowly away or towards it, the value closes in without swinging past, its steps shrinking
+// as it arrives, and rests there well within a second.
+TEST(_PWDynamicValueAnimationDecelerationTest, ALonePullDecaysToItsPlace)
+{
+    const double unit = 1.0 / 568;
+    for (const double velocity : {0.0, 0.2, -0.2}) {
+        SCOPED_TRACE(velocity);
+        FNVirtualClockScope clock;
+        auto animation = std::make_shared<_PWDynamicValueAnimation>(0.5, velocity, unit);
+        animation->setActiveValues({{0, _PWDynamicAnimationActiveValue::Pull, 0.3}});
+        animation->setFriction(0);
+        animation->setDecelerationFactor(0.97);
+        std::vector<double> values{0.5};
+        bool completed = false;
+        animation->runWithApplierCompletion([&](double value, double) { values.push_back(value); }, [&] { completed = true; });
+        FNRunLoopTesting::advanceTimeForTesting(0.6);
+        EXPECT_TRUE(completed);
+        ASSERT_GT(values.size(), 3u);
+        EXPECT_EQ(values.back(), 0);
+        EXPECT_GE(*std::min_element(values.begin(), values.end()), -unit) << "no swing past its place";
+        EXPECT_LT(std::fabs(values[values.size() - 2]), 2 * unit) << "it arrives slowly, not caught at speed";
+        FNRunLoopTesting::resetForTesting();
+    }
+}

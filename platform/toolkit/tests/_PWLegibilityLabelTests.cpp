@@ -59,3 +59,18 @@ TEST(_PWLegibilityLabel, TextStandsOnAHaloAsStrongAsAsked)
         EXPECT_LE(alpha, c.maximum);
     }
 }
+
+// With its image hidden the label draws its halo alone: no light glyph pixel of style 2's text
+// over a dark halo; showing the image again brings the text back over it.
+TEST(_PWLegibilityLabel, HiddenImageLeavesTheShadow)
+{
+    auto label = std::make_shared<_PWLegibilityLabel>(_PWLegibilitySettings::sharedInstanceForStyle(2),
+                                                      _PWLegibilityStrengthHigh, "\u2588", PWFont::systemFontOfSize(30));
+    label->setFrame(FNRect::make(0, 0, 80, 60));
+    for (bool hides : {true, false}) {
+        SCOPED_TRACE(hides);
+        label->setHidesImage(hides);
+        EXPECT_EQ(haloAlpha(label, false) > 0.5, !hides);
+        EXPECT_GT(haloAlpha(label, true), 0.26);
+    }
+}

@@ -1,0 +1,270 @@
+#include "monkey/HTShellMonkey.h"
+
+#include "monkey/HTMonkeySupport.h"
+
+#include "alerts/HTAlertItemsController.h"
+#include "alerts/HTRemoteAlertAdapter.h"
+#include "core/HTUIController.h"
+#include "device/HTLowPowerAlertItem.h"
+#include "callcontrol/TWCallCenter.h"
+#include "controlcenter/HTCCButtonLikeSectionView.h"
+#include "controlcenter/HTCCCastshareSectionController.h"
+#include "controlcenter/HTControlCenterContentView.h"
+#include "controlcenter/HTControlCenterController.h"
+#include "controlcenter/HTControlCenterViewController.h"
+#include "mediaui/MYAudioVideoRoutingPopoverController.h"
+#include "routepicker/MYRoutingController.h"
+#include "sharelink/SFFlingerDiscoveryController.h"
+#include "toolkit/PWAlertController.h"
+#include "toolkit/PWPopoverController.h"
+#include "foundation/FNFormat.h"
+#include "incallservice/TWInCallScreenView.h"
+#include "incallservice/TWInCallService.h"
+#include "layout/HTPIPContainerViewController.h"
+#include "layout/HTPIPContentViewLayoutSettings.h"
+#include "layout/HTPIPController.h"
+#include "toolkit/PWButton.h"
+#include "toolkit/PWControl.h"
+#include "toolkit/PWScreen.h"
+#include "toolkit/PWStatusBar.h"
+#include "toolkit/PWTouchInjector.h"
+#include "workspace/HTWorkspaceAlerts.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+// The in-call service's call screen, the control centre's popovers and the floating video: what a
+// person does with them, and what must hold of them at rest.
+
+namespace {
+
+constexpr double kMonkeyFingerFrame = 1.0 / 60;
+
+// The floating videos shown, whose content a finger can reach.
+std::vector<std::shared_ptr<HTPIPContainerViewController>> monkeyFloatingVideosShown()
+{
+    std::vector<std::shared_ptr<HTPIPContainerViewController>> shown;
+    if (auto pictures = HTPIPController::sharedInstanceIfExists())
+        for (const auto& container : pictures->hostedContainers())
+            if (container->isViewLoaded() && HTMonkeyViewShows(container->contentView()))
+                shown.push_back(container);
+    return shown;
+}
+
+// The control centre's streaming and sharing section, while the centre shows it.
+std::shared_ptr<HTCCCastshareSectionController> monkeyCastshareSection()
+{
+    auto controls = HTControlCenterController::sharedInstance();
+    auto controller = controls->isVisible() ? controls->viewController() : nullptr;
+    auto content = controller ? controller->contentView() : nullptr;
+    return content ? std::dynamic_pointer_cast<HTCCCastshareSectionController>(content->skycastSection()) : nullptr;
+}
+
+// The panel of a popover the section shows now: Flinger's chooser, or the receivers' list.
+std::shared_ptr<PWView> monkeyCastsharePopover(const std::shared_ptr<HTCCCastshareSectionController>& section)
+{
+    if (!section)
+        return nullptr;
+    if (const auto& discovery = section->flingerDiscoveryController())
+        if (auto chooser = discovery->discoverableModeAlertController(); chooser && chooser->popover() && chooser->popover()->isPopoverVisible())
+            return chooser->popover()->popoverView();
+    if (const auto& receivers = section->skycastPopoverController(); receivers && receivers->isPopoverVisible())
+        return receivers->popoverView();
+    return nullptr;
+}
+
+} // namespace
+
+void HTShellMonkey::changeReceivers()
+{
+    // The receivers on the network come and go; the one the sound plays on is picked.
+    static const std::vector<std::vector<MYRoute>> kReceivers{{{"Handset", true}},
+                                                              {{"Handset", true}, {"Living Room", false}},
+                                                              {{"Handset", true}, {"Den Television", false, true}},
+                                                              {{"Handset", true}, {"Living Room", false}, {"Den Television", false, true}}};
+    const auto& routes = pick(kReceivers);
+    const int picked = below(int(routes.size()));
+    record(FNFormat("%zu receivers on the network, the sound on %s", routes.size() - 1, routes[std::size_t(picked)].routeName.c_str()));
+    MYRoutingController::setDeviceRoutes(routes, picked);
+}
+
+void HTShellMonkey::touchCastshare()
+{
+    auto section = monkeyCastshareSection();
+    if (!section)
+        return;
+    if (auto panel = monkeyCastsharePopover(section)) {
+        std::vector<std::shared_ptr<PWView>> rows;
+        for (const auto& control : HTMonkeyViewsShown<PWControl>())
+            for (auto view = std::static_pointer_cast<PWView>(control); view; view = view->superview())
+                if (view == panel) {
+                    rows.push_back(control);
+                    break;
+                }
+        if (rows.empty() || chance(0.3)) {
+            // A touch outside the popover closes it.
+            const FNRect frame = HTMonkeyScreenFrameOf(panel);
+            const FNRect screen = PWScreen::mainScreen()->bounds();
+            const FNPoint point{between(4, screen.width() - 4), frame.minY() > 60 ? between(4, frame.minY() - 8) : between(frame.maxY() + 8, screen.height() - 4)};
+            record(FNFormat("a finger touches outside the centre's popover at (%.0f, %.0f)", point.x, point.y));
+            met("a centre's popover closed by a touch outside");
+            stroke(point, {0, 0}, 1);
+            return;
+        }
+        tapButtonShown(pick(rows), "a row of the centre's popover", "a row of a centre's popover picked");
+        return;
+    }
+    std::vector<std::pair<std::string, std::shared_ptr<PWView>>> halves;
+    if (section->skycastEnabled() && HTMonkeyViewShows(section->skycastSection()))
+        halves.emplace_back("the centre's receivers half", section->skycastSection());
+    if (section->flingerEnabled() && HTMonkeyViewShows(section->flingerSection()))
+        halves.emplace_back("the centre's Flinger half", section->flingerSection());
+    if (halves.empty())
+        return;
+    const auto& [what, half] = pick(halves);
+    tapButtonShown(half, what, "a finger on " + what);
+}
+
+void HTShellMonkey::startInCallService()
+{
+    // The in-call service runs beside the shell as the peer it is, asking for its call screen.
+    inCallService_ = TWInCallService::start();
+}
+
+void HTShellMonkey::touchCallScreen()
+{
+    if (!inCallService_)
+        return;
+    std::vector<std::pair<std::string, std::shared_ptr<PWView>>> buttons;
+    for (const auto& screen : inCallService_->screens())
+        for (auto [name, button] : {std::pair<const char*, std::shared_ptr<PWButton>>{"\"Accept\"", screen->acceptButton()},
+                                    {"\"Decline\"", screen->declineButton()},
+                                    {"\"End\"", screen->endButton()}})
+            if (button && button->isEnabled() && HTMonkeyViewShows(button) && button->window()->screen() == PWScreen::mainScreen())
+                buttons.emplace_back(std::string("the call screen's ") + name, button);
+    if (buttons.empty())
+        return;
+    const auto& [what, button] = pick(buttons);
+    tapButtonShown(button, what, "a finger on the call screen's " + what.substr(what.find('"')));
+}
+
+void HTShellMonkey::touchFloatingVideo()
+{
+    const auto shown = monkeyFloatingVideosShown();
+    if (shown.empty())
+        return;
+    auto container = pick(shown);
+    const FNRect frame = HTMonkeyScreenFrameOf(container->contentView());
+    const FNRect screen = PWScreen::mainScreen()->bounds();
+    const FNPoint centre{std::clamp(frame.midX(), 4.0, screen.width() - 4), std::clamp(frame.midY(), 4.0, screen.height() - 4)};
+    switch (below(5)) {
+    case 0: {
+        // Dragged to another place, or thrown towards a side, past which it is pushed off.
+        const FNPoint offset{between(-0.9, 0.9) * screen.width(), between(-0.9, 0.9) * screen.height()};
+        record(FNFormat("a finger drags the floating video from (%.0f, %.0f) by (%.0f, %.0f)", centre.x, centre.y, offset.x, offset.y));
+        stroke(centre, offset, 2 + below(14), chance(0.3) ? between(0.05, 0.4) : 0);
+        break;
+    }
+    case 1:
+    case 2: {
+        // Two fingers either side of the middle: spread or pinched, and now and then twisted.
+        const double spread = between(0.4, 2.2);
+        const double twist = chance(0.4) ? between(-1.8, 1.8) : 0;
+        const double reach = std::max(12.0, std::min(frame.width(), frame.height()) * 0.3);
+        const int steps = 4 + below(12);
+        record(FNFormat("two fingers on the floating video at (%.0f, %.0f) scale it by %.2f and twist it by %.2f in %d frames", centre.x,
+                        centre.y, spread, twist, steps));
+        met(twist != 0 ? "a floating video twisted" : "a floating video pinched");
+        const auto at = [&](double fraction, double side) {
+            const double length = reach * (1 + (spread - 1) * fraction);
+            const double angle = twist * fraction + (side > 0 ? 0 : M_PI);
+            return FNPoint{centre.x + length * std::cos(angle), centre.y + length * std::sin(angle)};
+        };
+        const int first = panel_->touchDownAtPoint(at(0, 1));
+        const int second = panel_->touchDownAtPoint(at(0, -1));
+        pass(0);
+        for (int move = 1; move <= steps; ++move) {
+            pass(kMonkeyFingerFrame);
+            const double fraction = double(move) / steps;
+            panel_->moveTouchesToPoints({{first, at(fraction, 1)}, {second, at(fraction, -1)}});
+        }
+        if (chance(0.3)) {
+            // One finger lifts first, the other then drags on alone.
+            panel_->liftTouch(second);
+            pass(kMonkeyFingerFrame);
+            panel_->moveTouchToPoint(first, {at(1, 1).x + between(-80, 80), at(1, 1).y + between(-80, 80)});
+            pass(kMonkeyFingerFrame);
+            panel_->liftTouch(first);
+        } else {
+            panel_->liftTouches({first, second});
+        }
+        break;
+    }
+    case 3:
+        record(FNFormat("a finger taps the floating video at (%.0f, %.0f)", centre.x, centre.y));
+        stroke(centre, {0, 0}, 1);
+        break;
+    default:
+        record(FNFormat("a finger double-taps the floating video at (%.0f, %.0f)", centre.x, centre.y));
+        met("a floating video double-tapped");
+        panel_->tapAtPoint(centre);
+        pass(between(0.05, 0.2));
+        panel_->tapAtPoint(centre);
+        break;
+    }
+}
+
+void HTShellMonkey::checkCallsBatteryAndFloatingVideo()
+{
+    // The call screen goes with the last call; the service asks for it with the first one.
+    auto remote = std::dynamic_pointer_cast<HTRemoteAlertAdapter>(HTWorkspaceActiveAlert());
+    if (inCallService_ && remote && remote->matchesInCallUIService() && TWCallCenter::sharedInstance()->currentCallCount() == 0)
+        return fail("call", "the call screen is in front with no call left");
+
+    // A popover of the centre lasts only as long as the centre, and Flinger's half stands
+    // highlighted exactly while its chooser is up.
+    auto controls = HTControlCenterController::sharedInstance();
+    auto content = controls->viewController() ? controls->viewController()->contentView() : nullptr;
+    if (auto section = content ? std::dynamic_pointer_cast<HTCCCastshareSectionController>(content->skycastSection()) : nullptr) {
+        const auto& discovery = section->flingerDiscoveryController();
+        const bool choosing = discovery && discovery->isPresentingDiscoverableModeAlertController();
+        if (!controls->isVisible() && (choosing || monkeyCastsharePopover(section)))
+            return fail("surface", "the control centre is gone, yet one of its popovers is still up");
+        if (section->flingerSection() && section->flingerSection()->isShowingMenu() != choosing)
+            return fail("surface", std::string("Flinger's half ") + (choosing ? "is not highlighted with its chooser up" : "stays highlighted with no chooser up"));
+    }
+
+    // The low-battery alert goes once the level is back above the low one (a rough gauge keeps a
+    // change of one point from counting).
+    const int level = HTUIController::sharedInstance()->batteryCapacityAsPercentage();
+    if (level > PWStatusBar::lowBatteryLevel() + 1 && !HTAlertItemsController::sharedInstance()->alertItemsOfClass<HTLowPowerAlertItem>().empty())
+        return fail("battery", FNFormat("the battery is at %d %%, yet the low-battery alert is still there", level));
+
+    // A floating video at rest stands on the screen at a size of its aspect ratio, at least the
+    // part a video pushed off the side keeps showing.
+    const FNRect screen = PWScreen::mainScreen()->bounds();
+    for (const auto& container : monkeyFloatingVideosShown()) {
+        const FNRect frame = HTMonkeyScreenFrameOf(container->contentView());
+        const double across = std::min(frame.maxX(), screen.maxX()) - std::max(frame.minX(), screen.minX());
+        const double down = std::min(frame.maxY(), screen.maxY()) - std::max(frame.minY(), screen.minY());
+        const double keeps = std::min(HTPIPContainerViewController::kStashedVisibleWidth, frame.width()) - 1;
+        if (across < keeps || down < std::min(keeps, frame.height() - 1))
+            return fail("pip", FNFormat("settled, a floating video lies at (%.0f, %.0f, %.0f, %.0f), %.0f by %.0f points of it on the screen",
+                                        frame.minX(), frame.minY(), frame.width(), frame.height(), across, down));
+        const FNSize size = container->contentViewSize();
+        const FNSize ratio = container->pictureInPictureViewController()->preferredContentSize();
+        const FNSize smallest = HTPIPContentViewLayoutSettings::minimumContentViewSizeForAspectRatio(ratio);
+        const FNSize largest = HTPIPContentViewLayoutSettings::maximumContentViewSizeForAspectRatio(ratio);
+        if (size.width < smallest.width - 1 || size.width > largest.width + 1 || size.height < smallest.height - 1 ||
+            size.height > largest.height + 1)
+            return fail("pip", FNFormat("settled, a floating video is %.0f by %.0f, outside %.0f by %.0f to %.0f by %.0f", size.width, size.height,
+                                        smallest.width, smallest.height, largest.width, largest.height));
+        // In its own window's turn: the screen's frame of a turned window stands across.
+        const FNSize shows = container->contentView()->bounds().size;
+        if (!(shows.width > 0 && std::abs(shows.width - size.width) < 1.5 && std::abs(shows.height - size.height) < 1.5))
+            return fail("pip", FNFormat("settled, a floating video of %.0f by %.0f shows at %.0f by %.0f", size.width, size.height,
+                                        shows.width, shows.height));
+    }
+}
