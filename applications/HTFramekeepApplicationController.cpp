@@ -1,7 +1,6 @@
 #include "applications/HTFramekeepApplicationController.h"
 
 #include "foundation/FNAssert.h"
-#include "foundation/FNBundle.h"
 #include "foundation/FNProcessState.h"
 #include "foundation/FNValue.h"
 #include "framekeep/FKLaunchStateRequest.h"
@@ -40,9 +39,9 @@ FKApplicationController::Infos HTFramekeepApplicationController::_allApplication
         std::erase_if(applications, [](const auto& application) { return application->type() != SHApplicationTypeSystem; });
     if (byFramekeep && !applications.empty()) {
         std::erase_if(applications, [](const auto& application) {
-            // The bundle's own information on disk, as the service reads it.
-            const auto bundle = FNBundle::bundleWithPath(application->bundleURL());
-            const FNValue info = bundle ? bundle->infoDictionary() : FNValue();
+            // The information the library read from the bundle: reading every bundle again here
+            // cost a first boot two reads of each application's information.
+            const FNValue& info = application->infoDictionary();
             return info["FKLaunchStoryboardName"].isNull() && info["FKLaunchStoryboards"].isNull();
         });
     }
