@@ -357,6 +357,7 @@ std::shared_ptr<HTFolder> folderFromDictionary(const FNValue& value, HTIconState
         FNLogError("Representation of lists should be an array: %@", lists.description());
         context._noteRepresentationIsCorrupted();
     } else {
+        bool pastLimitLogged = false;
         for (const FNValue& list : *lists.asArray()) {
             if (!list.isArray()) {
                 FNLogError("Representation of list should be an array: %@", list.description());
@@ -364,10 +365,13 @@ std::shared_ptr<HTFolder> folderFromDictionary(const FNValue& value, HTIconState
                 continue;
             }
             // The limit comes from the defaults and may have shrunk since the layout was saved: a
-            // stored page past it is still read, so no limit drops what the user had.
-            if (pages.size() >= folder->maxListCount())
+            // stored page past it is still read, so no limit drops what the user had. Said once a
+            // folder: a device of thousands of applications has dozens of such pages every boot.
+            if (pages.size() >= folder->maxListCount() && !pastLimitLogged) {
+                pastLimitLogged = true;
                 FNLogError("list representation exceeds the maxListCount of the folder -> folder=%@ listRepresentation=%@",
                            folder->description(), list.description());
+            }
             FNValue::Array overflow;
             auto page = pageFromArray(*list.asArray(), capacity, &overflow, context);
             if (!page->isEmpty() || pages.empty())

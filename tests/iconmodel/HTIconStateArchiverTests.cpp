@@ -120,6 +120,23 @@ TEST(HTIconStateArchiver, RebuildChecksEveryCell)
     EXPECT_EQ(HTIconStateArchiver::archive(result->node()), root({Array{"b"}}, {}));
 }
 
+// Stored pages past the page limit (15 here) are all kept, and the log says so once, not once a page.
+TEST(HTIconStateArchiver, PagesPastTheLimitAreKeptAndSaidOnce)
+{
+    const std::vector<std::string> identifiers = letters('a', 't');
+    auto model = HTIconStateCheckDetail::modelKnowing(identifiers);
+    Array pages;
+    for (const std::string& identifier : identifiers)
+        pages.emplace_back(Array{identifier});
+    FNLogCapture log;
+    const FNValue layout = FNValue::dictionary({{"iconLists", FNValue(std::move(pages))}, {"buttonBar", FNValue::array()}});
+    auto result = HTIconStateArchiver::unarchiveWithIconSource(layout, model);
+    auto rootFolder = std::dynamic_pointer_cast<HTRootFolderWithDock>(result->node());
+    ASSERT_TRUE(rootFolder);
+    EXPECT_EQ(rootFolder->listCount(), identifiers.size());
+    EXPECT_EQ(log.countContaining("list representation exceeds the maxListCount of the folder"), 1u);
+}
+
 // The archive of a rebuilt layout is the layout.
 TEST(HTIconStateArchiver, ArchiveRoundTrips)
 {
