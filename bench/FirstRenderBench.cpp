@@ -13,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -39,8 +40,16 @@ double threadSeconds()
     return threadSeconds() - start;
 }
 
-// In the child: boot on a fresh device, settle, render twice; answers the two times, in seconds.
-std::array<double, 2> bootAndRenderTwice(int savedLayoutIcons)
+double minorFaults()
+{
+    struct rusage usage {};
+    ::getrusage(RUSAGE_THREAD, &usage);
+    return double(usage.ru_minflt);
+}
+
+// In the child: boot on a fresh device, settle, render twice; answers the two times, in seconds,
+// and the page faults each took (memory first touched is cleared by the kernel, on this CPU clock).
+std::array<double, 4> bootAndRenderTwice(int savedLayoutIcons)
 {
     FNVirtualClockScope clock;
     BenchQuietLog quiet;
@@ -51,15 +60,18 @@ std::array<double, 2> bootAndRenderTwice(int savedLayoutIcons)
     auto shell = BenchBootToHomeScreen();
     FNRunLoopTesting::advanceTimeForTesting(5);
     FNRunLoopTesting::runUntilIdleForTesting();
+    const double beforeFirst = minorFaults();
     const double first = renderScreenTimed();
+    const double beforeLater = minorFaults();
     const double later = renderScreenTimed();
+    const double afterLater = minorFaults();
     BenchShutDown(shell);
-    return {first, later};
+    return {first, later, beforeLater - beforeFirst, afterLater - beforeLater};
 }
 
 void firstRender(benchmark::State& state, int savedLayoutIcons)
 {
-    double later = 0;
+    double later = 0, firstFaults = 0, laterFaults = 0;
     for (auto _ : state) {
         int pipe[2];
         if (::pipe(pipe) != 0) {
@@ -69,13 +81,13 @@ void firstRender(benchmark::State& state, int savedLayoutIcons)
         const pid_t child = ::fork();
         if (child == 0) {
             ::close(pipe[0]);
-            const std::array<double, 2> times = bootAndRenderTwice(savedLayoutIcons);
+            const std::array<double, 4> times = bootAndRenderTwice(savedLayoutIcons);
             const bool sent = ::write(pipe[1], times.data(), sizeof times) == ssize_t(sizeof times);
             // No exit handlers: the child's state goes with it, as a device's process ends.
             ::_exit(sent ? 0 : 1);
         }
         ::close(pipe[1]);
-        std::array<double, 2> times{};
+        std::array<double, 4> times{};
         const bool received = child > 0 && ::read(pipe[0], times.data(), sizeof times) == ssize_t(sizeof times);
         ::close(pipe[0]);
         int status = 0;
@@ -87,8 +99,12 @@ void firstRender(benchmark::State& state, int savedLayoutIcons)
         }
         state.SetIterationTime(times[0]);
         later += times[1];
+        firstFaults += times[2];
+        laterFaults += times[3];
     }
     state.counters["later_ms"] = benchmark::Counter(later * 1000, benchmark::Counter::kAvgIterations);
+    state.counters["first_faults"] = benchmark::Counter(firstFaults, benchmark::Counter::kAvgIterations);
+    state.counters["later_faults"] = benchmark::Counter(laterFaults, benchmark::Counter::kAvgIterations);
 }
 
 } // namespace
