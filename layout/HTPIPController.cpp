@@ -33,6 +33,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -201,11 +202,14 @@ void HTPIPController::startPictureInPictureForApplicationWithProcessIdentifierEn
 
 void HTPIPController::pictureInPictureInterruptionBegan()
 {
+    interrupted_ = true;
     platform_->pictureInPictureInterruptionBegan();
 }
 
 void HTPIPController::pictureInPictureInterruptionEnded()
 {
+    if (!std::exchange(interrupted_, false))
+        return;
     platform_->pictureInPictureInterruptionEnded();
 }
 
@@ -340,8 +344,12 @@ void HTPIPController::_managePictureInPictureWindowLevel()
 void HTPIPController::_lockStateDidChange(const FNValue& userInfo)
 {
     const auto& state = userInfo[HTAggregateLockStateKey];
-    if (state.isNumber() && state.integerValue() == 0 && !HTWorkspaceActiveAlert())
+    if (state.isNumber() && state.integerValue() == 0 && !HTWorkspaceActiveAlert()) {
         setPictureInPictureWindowHiddenWithReason(false, HTLockScreenPictureInPictureHiddenReason);
+        // An application brought up over the lock screen takes the lock screen away before the
+        // lock state clears, so its transition ended nothing: the cleared lock ends the interruption.
+        pictureInPictureInterruptionEnded();
+    }
     _managePictureInPictureWindowLevel();
 }
 

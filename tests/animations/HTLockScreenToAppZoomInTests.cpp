@@ -267,12 +267,14 @@ protected:
 
 // The floating window is shown again for the zoom and drawn inside the zooming view above the
 // applications, so the video comes in with them; the host goes at the end and the window shows
-// over the application. The lock interrupts the video once.
+// over the application. The lock interrupts the video once, and the way into the application
+// ends that interruption once.
 TEST_F(HTLockScreenToAppWithPiPTest, TheFloatingVideoZoomsInWithTheApplication)
 {
     auto pip = HTPIPController::sharedInstance();
     const auto simulation = OLPictureInPictureSimulation::sharedInstance();
     const auto began = simulation->callsNamed("interruptionBegan").size();
+    const auto ended = simulation->callsNamed("interruptionEnded").size();
     auto zoom = HTLockToAppUnlockInto([&] {
         EXPECT_FALSE(HTPIPController::sharedInstance()->isPictureInPictureWindowVisible());
         EXPECT_EQ(simulation->callsNamed("interruptionBegan").size(), began + 1);
@@ -299,6 +301,8 @@ TEST_F(HTLockScreenToAppWithPiPTest, TheFloatingVideoZoomsInWithTheApplication)
     EXPECT_TRUE(pip->isPictureInPictureWindowVisible());
     EXPECT_FALSE(pip->_pipWindow()->isHidden());
     EXPECT_EQ(simulation->callsNamed("interruptionBegan").size(), began + 1);
+    EXPECT_EQ(simulation->callsNamed("interruptionEnded").size(), ended + 1);
+    EXPECT_FALSE(HTLockScreenManager::sharedInstance()->isUILocked());
 }
 
 // Unlocked by the person, the lock screen's way out shows the floating video again and ends its
