@@ -605,9 +605,9 @@ const HTMonkeyRegression kRegressions[] = {
     // The CI set's tablet passcode seed 3, once the suggested application's corner grabber showed
     // its icon: in the tablet turned to landscape, a finger on that grabber moved up the screen
     // (across the turned lock screen) and lifted; at rest the lock screen stood 30 points up, the
-    // grabber's hint never taken back.
-    {"CornerGrabberMovedAcrossTheTurnedLockScreenLeftItsHint", "demo-tablet", 3, 0, "", true,
-     "its mend: a hint of a corner grabber whose finger leaves sideways is taken back",
+    // grabber's hint never taken back. The row swiped just before stopped scrolling mid-slide, and
+    // the hint arbiter dropped the grabber's slide then, so its lift never ended it.
+    {"CornerGrabberMovedAcrossTheTurnedLockScreenLeftItsHint", "demo-tablet", 3, 0, "", true, nullptr,
      "rotate 1504336502365260327 0.20472962007369569\ncover 4397342050501730361 1.3715451337995785\n"
      "cover 8803886818994510159 0\ncarriedOver 12759295200235491026 0.27495818731160765\n"
      "bulletin 2014826485344803987 0.03660531889680569\nlockRow 17268890626303828664 0\n"
