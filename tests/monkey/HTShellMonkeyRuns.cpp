@@ -617,9 +617,9 @@ const HTMonkeyRegression kRegressions[] = {
     // centre's popovers and receivers, fingers on a floating video. Phone seed 5 of the CI set
     // (shrunk to these; the older dice play them alike): Mail launched by an address as its earlier
     // launch hung, the idle timer's lock waiting for it; the lock screen's transaction then never
-    // ended.
-    {"LockAfterAHungLaunchNeverEnded", "demo-phone", 5, 0, "", false,
-     "its mend: the lock screen's transaction over an application whose launch hung ends",
+    // ended. The scene server's launch watchdog now ends a launch that never finishes, and the
+    // activation waiting for it fails as any failed launch does.
+    {"LockAfterAHungLaunchNeverEnded", "demo-phone", 5, 0, "", false, nullptr,
      "openURL 190143900713333356 0.052816164931181943\n"
      "unlockSwipe 6078950267790846784 0.37208236111040666\n"
      "openURL 8821293578205361810 2.463505250586024\n"
