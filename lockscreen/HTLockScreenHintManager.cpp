@@ -1143,6 +1143,12 @@ void HTLockScreenHintManager::presentingControllerConflictingGestureDidEnd(HTCoo
                                                                            const std::shared_ptr<PWGestureRecognizer>& gesture)
 {
     const Registration* registration = registrationFor(controller);
-    if (gestureHandlingEnabled_ && registration && registration->conflicting.count(gesture))
-        _resetGestureSequenceAndReenableGestures();
+    if (!gestureHandlingEnabled_ || !registration || !registration->conflicting.count(gesture))
+        return;
+    // A list that stops scrolling under a finger already sliding another controller leaves that
+    // slide to its own end, which resets the sequence and re-enables the gestures: resetting now
+    // would drop the controller mid-slide and never end its transition.
+    if (activeController_ && activeController_.get() != controller && gestureState_ != HTLockScreenHintGestureStateNone)
+        return;
+    _resetGestureSequenceAndReenableGestures();
 }

@@ -137,6 +137,8 @@ public:
     static constexpr std::uint32_t kExitReasonLaunchFailed = 0x4;
     static constexpr std::uint32_t kExitReasonKilledForMemory = 0x8;
     static constexpr std::uint32_t kExitReasonTerminated = 0x10;
+    // Ended by the launch watchdog: the launch did not finish in its time.
+    static constexpr std::uint32_t kExitReasonLaunchTimedOut = 0x20;
 
     SHApplicationProcessExitContext(std::uint32_t exitReason, std::int64_t terminationReason)
         : exitReason_(exitReason), terminationReason_(terminationReason)

@@ -97,9 +97,12 @@ void SHApplicationUpdateScenesTransaction::_begin()
     if (!process_) {
         FNValue environment = environment_;
         std::vector<std::string> arguments;
+        double watchdogScaleFactor = 1;
         if (executionContextProvider_) {
             const FNValue context = executionContextProvider_();
             environment = context["environment"];
+            if (const FNValue scale = context["watchdogScaleFactor"]; scale.isNumber())
+                watchdogScaleFactor = scale.doubleValue();
             // Only strings make an argument list; anything else in it is no argument.
             if (const auto* list = context["arguments"].asArray())
                 for (const auto& argument : *list)
@@ -107,7 +110,7 @@ void SHApplicationUpdateScenesTransaction::_begin()
                         arguments.push_back(argument.stringValue());
         }
         process_ = manager->launchApplicationProcessForBundleIdentifier(bundleIdentifier_, std::move(environment),
-                                                                        std::move(arguments), {});
+                                                                        std::move(arguments), {}, watchdogScaleFactor);
         if (!process_) {
             failWithReason(FNFormat("Failed to launch %@", bundleIdentifier_));
             return;

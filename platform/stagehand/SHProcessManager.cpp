@@ -1,6 +1,7 @@
 #include "stagehand/SHProcessManager.h"
 
 #include "foundation/FNBoundedRecord.h"
+#include "foundation/FNCancellable.h"
 #include "foundation/FNFormat.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNProcessState.h"
@@ -13,6 +14,7 @@
 #include "stagehand/SHApplicationProcess.h"
 
 #include <algorithm>
+#include <cmath>
 #include <tuple>
 
 namespace {
@@ -94,7 +96,8 @@ SHProcessManager::launchApplicationProcessForBundleIdentifier(const std::string&
 
 std::shared_ptr<SHApplicationProcess>
 SHProcessManager::launchApplicationProcessForBundleIdentifier(const std::string& bundleIdentifier, FNValue environment,
-                                                             std::vector<std::string> arguments, LaunchCompletion completion)
+                                                             std::vector<std::string> arguments, LaunchCompletion completion,
+                                                             double watchdogScaleFactor)
 {
     if (!SHIsValidBundleIdentifier(bundleIdentifier)) {
         FNLogError("Refusing to launch a process without a bundle identifier it can use: '%@'",
@@ -114,6 +117,15 @@ SHProcessManager::launchApplicationProcessForBundleIdentifier(const std::string&
     reclaimMemory();
 
     std::weak_ptr<SHProcessManager> weakSelf = sharedManager();
+    const double timeout =
+        kLaunchWatchdogTimeout * (std::isfinite(watchdogScaleFactor) && watchdogScaleFactor > 0 ? watchdogScaleFactor : 1);
+    std::weak_ptr<SHApplicationProcess> weakProcess = process;
+    launchWatchdogs_[process->pid()] = FNQueue::main()->asyncAfter(timeout, [weakSelf, weakProcess, timeout] {
+        auto self = weakSelf.lock();
+        auto process = weakProcess.lock();
+        if (self && process)
+            self->launchWatchdogFired(process, timeout);
+    });
     FNQueue::main()->async([weakSelf, process, behavior] {
         auto self = weakSelf.lock();
         if (!self)
@@ -205,11 +217,30 @@ void SHProcessManager::startLaunch(const std::shared_ptr<SHApplicationProcess>& 
         FNQueue::main()->async(std::move(launched));
 }
 
+void SHProcessManager::launchWatchdogFired(const std::shared_ptr<SHApplicationProcess>& process, double timeout)
+{
+    launchWatchdogs_.erase(process->pid());
+    if (process->hasExited() || process->hasLaunched() || processForPID(process->pid()) != process)
+        return;
+    if (process->isBeingDebugged()) {
+        FNLog("%@ (process %d) has not finished launching in %.1f s; it is being debugged, so it may go on",
+              process->bundleIdentifier(), int(process->pid()), timeout);
+        return;
+    }
+    FNLog("%@ (process %d) has not finished launching in %.1f s; ending it", process->bundleIdentifier(), int(process->pid()),
+          timeout);
+    FNAppendBounded(record_, "watchdog " + std::to_string(process->pid()));
+    exitProcess(process, std::make_shared<SHApplicationProcessExitContext>(
+                             SHApplicationProcessExitContext::kExitReasonLaunchTimedOut, 0));
+}
+
 void SHProcessManager::finishLaunch(const std::shared_ptr<SHApplicationProcess>& process)
 {
     auto pending = launches_.find(process->pid());
     if (pending == launches_.end())
         return;
+    if (auto watchdog = launchWatchdogs_.extract(process->pid()))
+        watchdog.mapped()->cancel();
     LaunchCompletion completion = std::move(pending->second);
     launches_.erase(pending);
     process->launched_ = true;
@@ -265,6 +296,8 @@ void SHProcessManager::reportExit(const std::shared_ptr<SHApplicationProcess>& p
     auto self = sharedManager();
     notifyObservers([&](SHProcessManagerObserver& observer) { observer.processManagerDidRemoveProcess(self, process); });
 
+    if (auto watchdog = launchWatchdogs_.extract(process->pid()))
+        watchdog.mapped()->cancel();
     auto pending = launches_.find(process->pid());
     if (pending == launches_.end())
         return;

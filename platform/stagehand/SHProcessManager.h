@@ -17,6 +17,7 @@
 class GWAuditToken;
 class SHApplicationProcess;
 class SHApplicationProcessExitContext;
+class FNCancellable;
 
 // Who a running process is, as services on any thread may ask.
 struct SHProcessIdentity {
@@ -73,11 +74,17 @@ public:
     std::shared_ptr<SHApplicationProcess> launchApplicationProcessForBundleIdentifier(const std::string& bundleIdentifier,
                                                                                       FNValue environment,
                                                                                       LaunchCompletion completion);
-    // The same, with the arguments the process is started with.
+    // The same, with the arguments the process is started with and the launch's watchdog scale
+    // factor (the watchdog's time-out is kLaunchWatchdogTimeout times it; 1 when not positive).
     std::shared_ptr<SHApplicationProcess> launchApplicationProcessForBundleIdentifier(const std::string& bundleIdentifier,
                                                                                       FNValue environment,
                                                                                       std::vector<std::string> arguments,
-                                                                                      LaunchCompletion completion);
+                                                                                      LaunchCompletion completion,
+                                                                                      double watchdogScaleFactor = 1);
+    // The launch watchdog: a launch not finished this many seconds (times its scale factor) after
+    // it began is ended with kExitReasonLaunchTimedOut, so whatever waits for it hears the launch
+    // failed; a process being debugged is left to launch.
+    static constexpr double kLaunchWatchdogTimeout = 20;
 
     // A daemon process: running at once, not an application process (left out of the
     // application queries above); observers hear didAddProcess on the main queue.
@@ -119,6 +126,7 @@ private:
     void registerProcess(const std::shared_ptr<SHApplicationProcess>& process, const char* verb);
     void startLaunch(const std::shared_ptr<SHApplicationProcess>& process, SHSimulatedLaunchBehavior behavior);
     void finishLaunch(const std::shared_ptr<SHApplicationProcess>& process);
+    void launchWatchdogFired(const std::shared_ptr<SHApplicationProcess>& process, double timeout);
     // Marks the process exited now and reports it on the main queue; NO when it had already ended
     // or is not one of ours. The completion runs after the report.
     bool exitProcess(const std::shared_ptr<SHApplicationProcess>& process,
@@ -135,6 +143,7 @@ private:
     mutable std::mutex identitiesMutex_;
     std::map<std::int32_t, SHProcessIdentity> identities_;
     std::map<std::int32_t, LaunchCompletion> launches_; // not yet finished launching
+    std::map<std::int32_t, std::shared_ptr<FNCancellable>> launchWatchdogs_;
     std::map<std::string, SHSimulatedLaunchBehavior> behaviors_;
     std::map<std::string, FNValue> entitlements_;
     FNWeakCollection<SHProcessManagerObserver> observers_;

@@ -9,6 +9,7 @@
 #include "lockscreen/HTLockScreenView.h"
 #include "lockscreen/HTLockScreenViewController.h"
 #include "support/HTTestLockScreen.h"
+#include "toolkit/PWPanGestureRecognizer.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWTouchInjector.h"
 
@@ -55,6 +56,7 @@ public:
     bool supportsRegistration() const override { return true; }
     void setPresentingDelegate(const std::shared_ptr<HTPresentingDelegate>& delegate) override { delegate_ = delegate; }
     std::shared_ptr<HTPresentingDelegate> presentingDelegate() const override { return delegate_.lock(); }
+    HTGestureSet conflictingGestures() const override { return conflicting; }
 
     const Call* last(const std::string& name) const
     {
@@ -64,6 +66,7 @@ public:
         return nullptr;
     }
     std::vector<Call> calls;
+    HTGestureSet conflicting;
 
 private:
     void record(const std::string& name, FNPoint point) { calls.push_back({name, point, FNClock::current().uptime()}); }
@@ -270,6 +273,36 @@ TEST_F(HTLockScreenHintManagerTest, ANilViewMidHintEndsTheTransition)
     EXPECT_EQ(manager_->tapGesture(), nullptr);
     for (const auto& recognizer : view_->gestureRecognizers())
         EXPECT_EQ(dynamic_cast<HTLockScreenHintTapGestureRecognizer*>(recognizer.get()), nullptr);
+    advance(1);
+    runUntilIdle();
+}
+
+// A list whose scrolling conflicts with the hints stops scrolling while a finger slides the
+// control centre up: the slide goes on, and its lift still ends the control centre's transition.
+TEST_F(HTLockScreenHintManagerTest, AConflictingScrollEndingMidSlideLeavesTheSlide)
+{
+    auto list = std::make_shared<RecordingPresenter>(4, HTRectEdgeBottom, 0);
+    auto scrolling = std::make_shared<PWPanGestureRecognizer>();
+    list->conflicting.insert(scrolling);
+    manager_->addCoordinatedPresentingController(list);
+    const double x = std::round(size_.width / 2);
+    const int finger = injector_.touchDownAtPoint({x, size_.height - 5});
+    for (int step = 1; step <= 6; ++step) {
+        advance(0.016);
+        injector_.moveTouchToPoint(finger, {x, size_.height - 5 - 20.0 * step});
+        runUntilIdle();
+    }
+    ASSERT_EQ(manager_->gestureState(), HTLockScreenHintGestureStatePanning);
+    ASSERT_EQ(manager_->activeController(), controlCentre_);
+    manager_->presentingControllerConflictingGestureDidEnd(list.get(), scrolling);
+    EXPECT_EQ(manager_->activeController(), controlCentre_);
+    advance(0.016);
+    injector_.moveTouchToPoint(finger, {x, size_.height - 150});
+    injector_.liftTouch(finger);
+    runUntilIdle();
+    EXPECT_TRUE(controlCentre_->last("end"));
+    EXPECT_EQ(manager_->gestureState(), HTLockScreenHintGestureStateNone);
+    EXPECT_EQ(manager_->activeController(), nullptr);
     advance(1);
     runUntilIdle();
 }

@@ -605,9 +605,9 @@ const HTMonkeyRegression kRegressions[] = {
     // The CI set's tablet passcode seed 3, once the suggested application's corner grabber showed
     // its icon: in the tablet turned to landscape, a finger on that grabber moved up the screen
     // (across the turned lock screen) and lifted; at rest the lock screen stood 30 points up, the
-    // grabber's hint never taken back.
-    {"CornerGrabberMovedAcrossTheTurnedLockScreenLeftItsHint", "demo-tablet", 3, 0, "", true,
-     "its mend: a hint of a corner grabber whose finger leaves sideways is taken back",
+    // grabber's hint never taken back. The row swiped just before stopped scrolling mid-slide, and
+    // the hint arbiter dropped the grabber's slide then, so its lift never ended it.
+    {"CornerGrabberMovedAcrossTheTurnedLockScreenLeftItsHint", "demo-tablet", 3, 0, "", true, nullptr,
      "rotate 1504336502365260327 0.20472962007369569\ncover 4397342050501730361 1.3715451337995785\n"
      "cover 8803886818994510159 0\ncarriedOver 12759295200235491026 0.27495818731160765\n"
      "bulletin 2014826485344803987 0.03660531889680569\nlockRow 17268890626303828664 0\n"
@@ -617,9 +617,9 @@ const HTMonkeyRegression kRegressions[] = {
     // centre's popovers and receivers, fingers on a floating video. Phone seed 5 of the CI set
     // (shrunk to these; the older dice play them alike): Mail launched by an address as its earlier
     // launch hung, the idle timer's lock waiting for it; the lock screen's transaction then never
-    // ended.
-    {"LockAfterAHungLaunchNeverEnded", "demo-phone", 5, 0, "", false,
-     "its mend: the lock screen's transaction over an application whose launch hung ends",
+    // ended. The scene server's launch watchdog now ends a launch that never finishes, and the
+    // activation waiting for it fails as any failed launch does.
+    {"LockAfterAHungLaunchNeverEnded", "demo-phone", 5, 0, "", false, nullptr,
      "openURL 190143900713333356 0.052816164931181943\n"
      "unlockSwipe 6078950267790846784 0.37208236111040666\n"
      "openURL 8821293578205361810 2.463505250586024\n"

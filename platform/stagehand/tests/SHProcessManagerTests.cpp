@@ -285,3 +285,53 @@ TEST_F(SHProcessManagerMemoryTest, PressureFollowsTheUse)
                                                kKNMemoryPressureNormal}));
     EXPECT_EQ(endedForMemory(), Lines{});
 }
+
+// A launch that never finishes is ended by the launch watchdog once its time-out (times the
+// launch's scale factor) passes, and its completion hears NO; a launch that finished in time, or a
+// process being debugged, is left running.
+TEST_F(SHProcessManagerTest, TheLaunchWatchdogEndsALaunchThatNeverFinishes)
+{
+    struct Case {
+        const char* name;
+        SHSimulatedLaunchBehavior behavior;
+        double scale;
+        bool debugged;
+        bool ended;
+    };
+    const Case cases[] = {
+        {"hang", SHSimulatedLaunchBehavior::Hang, 1, false, true},
+        {"hang-twice-as-long", SHSimulatedLaunchBehavior::Hang, 2, false, true},
+        {"hang-no-scale", SHSimulatedLaunchBehavior::Hang, -1, false, true},
+        {"hang-debugged", SHSimulatedLaunchBehavior::Hang, 1, true, false},
+        {"normal", SHSimulatedLaunchBehavior::Normal, 1, false, false},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const std::string identifier = std::string("com.example.") + test.name;
+        processes_->setLaunchBehaviorForBundleIdentifier(identifier, test.behavior);
+        std::optional<bool> success;
+        auto process = processes_->launchApplicationProcessForBundleIdentifier(
+            identifier, FNValue::dictionary(), {}, [&](std::shared_ptr<SHApplicationProcess>, bool launched) { success = launched; },
+            test.scale);
+        if (test.debugged)
+            processes_->setProcessBeingDebugged(process, true);
+        runUntilIdle();
+        const double timeout = SHProcessManager::kLaunchWatchdogTimeout * (test.scale > 0 ? test.scale : 1);
+        FNRunLoopTesting::advanceTimeForTesting(timeout - 0.5);
+        runUntilIdle();
+        EXPECT_FALSE(process->hasExited()) << "not before its time-out";
+        FNRunLoopTesting::advanceTimeForTesting(1);
+        runUntilIdle();
+        EXPECT_EQ(process->hasExited(), test.ended);
+        if (test.ended) {
+            EXPECT_EQ(success, std::optional<bool>(false));
+            ASSERT_TRUE(process->exitContext());
+            EXPECT_EQ(process->exitContext()->exitReason(), SHApplicationProcessExitContext::kExitReasonLaunchTimedOut);
+        } else {
+            EXPECT_EQ(success.has_value(), test.behavior == SHSimulatedLaunchBehavior::Normal);
+            processes_->simulateCrashOfProcess(process);
+            runUntilIdle();
+        }
+        observer_->take();
+    }
+}

@@ -100,7 +100,8 @@ TEST_F(SHSceneManagerTest, WaitingClientsHoldCommitsUntilTheyDie)
         auto shell = scenes_->createSceneWithIdentifier(FNFormat("shell-%@", test.name), nullptr);
         runUntilIdle();
         observer_->take();
-        FNRunLoopTesting::advanceTimeForTesting(60);
+        // Short of the launch watchdog, which would end the hung launch.
+        FNRunLoopTesting::advanceTimeForTesting(SHProcessManager::kLaunchWatchdogTimeout - 1);
         EXPECT_TRUE(commits.empty());
         EXPECT_TRUE(observer_->log.empty());
 

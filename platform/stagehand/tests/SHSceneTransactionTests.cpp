@@ -125,7 +125,10 @@ TEST_F(SHSceneTransactionTest, ProcessTroubleFailsTheTransaction)
         if (test.crash) {
             EXPECT_FALSE(transaction->isComplete());
             if (test.behavior != SHSimulatedLaunchBehavior::Normal) {
-                FNRunLoopTesting::advanceTimeForTesting(600.0);
+                // A launch that never finishes waits short of the launch watchdog; a launched
+                // process that never commits, as long as it runs.
+                FNRunLoopTesting::advanceTimeForTesting(
+                    test.behavior == SHSimulatedLaunchBehavior::Hang ? SHProcessManager::kLaunchWatchdogTimeout - 2 : 600.0);
                 EXPECT_FALSE(transaction->isComplete()) << "hangs until the process ends";
             }
             processes_->simulateCrashOfProcess(transaction->process());
