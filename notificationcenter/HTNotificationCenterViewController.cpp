@@ -3,6 +3,7 @@
 #include "aggregation/AGClient.h"
 #include "compositing/LYLayer.h"
 #include "core/HTCommon.h"
+#include "core/HTDeviceClass.h"
 #include "foundation/FNNotificationCenter.h"
 #include "gestures/HTChevronView.h"
 #include "groundwork/GWUIAnimationFactory.h"
@@ -21,7 +22,6 @@
 #include "toolkit/PWColor.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWStatusBar.h"
-#include "toolkit/PWScrollView.h"
 #include "toolkit/PWTapGestureRecognizer.h"
 #include "toolkit/PWWindow.h"
 #include "toolkit/_PWBackdropView.h"
@@ -35,7 +35,10 @@ constexpr long kBackdropStyle = 11050;
 constexpr std::int64_t kStatusBarStyle = 303;
 constexpr const char* kBackdropGroupName = "HTNotificationCenterBackdropGroupName";
 
-bool isPadClass()
+// The device's platform class, not the screen's idiom: a tablet-idiom screen elsewhere is not a pad.
+bool isPadClass() { return HTDeviceIsTablet(); }
+
+bool isPadIdiom()
 {
     auto screen = PWScreen::mainScreen();
     return screen && screen->_userInterfaceIdiom() == 1;
@@ -47,18 +50,17 @@ FNRect integral(const FNRect& rect)
     return FNRect::make(minX, minY, std::ceil(rect.maxX()) - minX, std::ceil(rect.maxY()) - minY);
 }
 
-// The sheet's root: while it does not hit-test as opaque, only the grabber tab takes touches, so
-// that they pass through everywhere else while the tab hangs alone.
+// The sheet's root: while its layer does not hit-test as opaque, only the grabber tab takes
+// touches, so that they pass through everywhere else while the tab hangs alone.
 class HTNotificationCenterRootView : public HTUISizeObservingView {
 public:
     using HTUISizeObservingView::HTUISizeObservingView;
-    bool hitsAsOpaque = false;
     std::weak_ptr<PWView> tab;
 
     std::shared_ptr<PWView> hitTestWithEvent(FNPoint point, const std::shared_ptr<FNObject>& event) override
     {
         auto hit = HTUISizeObservingView::hitTestWithEvent(point, event);
-        if (hitsAsOpaque || !hit)
+        if (layer()->hitTestsAsOpaque() || !hit)
             return hit;
         auto grabberTab = tab.lock();
         return grabberTab && (hit == grabberTab || hit->isDescendantOfView(grabberTab.get())) ? hit : nullptr;
@@ -79,7 +81,7 @@ std::shared_ptr<HTNotificationCenterViewController> HTNotificationCenterViewCont
 {
     auto controller = std::make_shared<HTNotificationCenterViewController>();
     int mask = 0;
-    if (isPadClass())
+    if (isPadIdiom())
         mask |= HTNotificationCenterLayoutViewController::kTwoColumnsWhenWide;
     if (isPadClass() && PWScreen::mainScreen()->_referenceBounds().size.height > 1024)
         mask |= HTNotificationCenterLayoutViewController::kTwoColumnsWhenTall;
@@ -163,14 +165,6 @@ void HTNotificationCenterViewController::viewDidLoad()
         statusBar_->setOrientation(application->statusBarOrientation());
     statusBar_->setStyleRequest(std::make_shared<PWStatusBarStyleRequest>(kStatusBarStyle, false));
     contentView_->addSubview(statusBar_);
-    // A tap on the sheet's status bar brings the page shown to its top, as over an application.
-    auto statusBarTap = std::make_shared<PWTapGestureRecognizer>();
-    const std::weak_ptr<PWStatusBar> weakStatusBar = statusBar_;
-    statusBarTap->addTargetAction(statusBar_, [weakStatusBar](const auto&) {
-        if (auto bar = weakStatusBar.lock())
-            PWScrollView::_scrollToTopFromStatusBarTapInView(bar->window());
-    });
-    statusBar_->addGestureRecognizer(statusBarTap);
 
     const FNRect container = containerView_->bounds();
     grabberContentView_ = std::make_shared<PWView>(
@@ -446,7 +440,7 @@ void HTNotificationCenterViewController::_setViewHitTestsAsOpaque(bool opaque)
     if (viewHitTestingValid_ && viewHitTestsAsOpaque_ == opaque)
         return;
     viewHitTestsAsOpaque_ = opaque;
-    root->hitsAsOpaque = opaque;
+    root->layer()->setHitTestsAsOpaque(opaque);
     viewHitTestingValid_ = true;
 }
 

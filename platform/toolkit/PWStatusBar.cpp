@@ -12,6 +12,8 @@
 #include "toolkit/PWImage.h"
 #include "toolkit/PWLongPressGestureRecognizer.h"
 #include "toolkit/PWScreen.h"
+#include "toolkit/PWScrollView.h"
+#include "toolkit/PWTapGestureRecognizer.h"
 #include "toolkit/PWStatusBarStateProvider.h"
 #include "toolkit/PWStatusBarWindow.h"
 #include "foundation/FNQueue.h"
@@ -576,13 +578,65 @@ void PWStatusBar::setBounds(const FNRect& bounds)
         redraw();
 }
 
+namespace {
+
+// Every bar's own tap: a double-height band of the application's bar takes the person to what it
+// stands for; any other tap scrolls the content under the bar to its top.
+class PWStatusBarTapGestureRecognizer : public PWTapGestureRecognizer {};
+
+void statusBarTapped(PWStatusBar& bar)
+{
+    const std::int64_t style = bar.currentStyle();
+    if (PWStatusBar::isCarStyle(style))
+        return;
+    auto window = bar.window();
+    auto statusBarWindow = std::dynamic_pointer_cast<PWStatusBarWindow>(window);
+    const bool applicationBar = statusBarWindow && statusBarWindow->statusBar().get() == &bar;
+    if (applicationBar && PWStatusBar::isDoubleHeightStyle(style)) {
+        if (auto application = PWApplication::sharedApplication())
+            application->handleDoubleHeightStatusBarTap(static_cast<int>(style));
+        return;
+    }
+    // A bar drawn inside a surface serves that surface's window.
+    if (window && !statusBarWindow) {
+        PWScrollView::_scrollToTopFromStatusBarTapInView(window);
+        return;
+    }
+    // The application's bar serves the windows beneath it on its screen, the frontmost that has a
+    // scroll view to move.
+    const auto windows = PWWindow::allWindowsIncludingInternalWindowsOnlyVisibleWindows(false, true);
+    for (auto under = windows.rbegin(); under != windows.rend(); ++under) {
+        if ((*under)->windowLevel() >= PWWindowLevelStatusBar || (window && (*under)->screen() != window->screen()))
+            continue;
+        if (PWScrollView::_scrollToTopFromStatusBarTapInView(*under))
+            return;
+    }
+}
+
+} // namespace
+
 void PWStatusBar::didMoveToWindow()
 {
     PWView::didMoveToWindow();
-    if (window())
-        PWStatusBarServer::addStatusBar(std::static_pointer_cast<PWStatusBar>(shared_from_this()));
-    else
+    if (!window()) {
         redraw();
+        return;
+    }
+    PWStatusBarServer::addStatusBar(std::static_pointer_cast<PWStatusBar>(shared_from_this()));
+    const auto& recognizers = gestureRecognizers();
+    if (std::none_of(recognizers.begin(), recognizers.end(),
+                     [](const auto& recognizer) { return dynamic_cast<PWStatusBarTapGestureRecognizer*>(recognizer.get()); })) {
+        auto tap = std::make_shared<PWStatusBarTapGestureRecognizer>();
+        // The car strip's buttons under the bar still hear their own touches.
+        tap->setCancelsTouchesInView(false);
+        std::weak_ptr<PWStatusBar> weakBar = std::static_pointer_cast<PWStatusBar>(shared_from_this());
+        tap->addTargetAction(shared_from_this(), [weakBar](const std::shared_ptr<PWGestureRecognizer>& recognizer) {
+            auto bar = weakBar.lock();
+            if (bar && recognizer->state() == PWGestureRecognizerState::Recognized)
+                statusBarTapped(*bar);
+        });
+        addGestureRecognizer(tap);
+    }
 }
 
 namespace {

@@ -3,7 +3,6 @@
 #include "toolkit/PWApplication.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWStatusBar.h"
-#include "toolkit/PWTapGestureRecognizer.h"
 #include "toolkit/PWViewController.h"
 
 #include "foundation/FNNotificationCenter.h"
@@ -33,20 +32,8 @@ PWStatusBarWindow::PWStatusBarWindow() : statusBar_(std::make_shared<PWStatusBar
 
 const std::shared_ptr<PWStatusBar>& PWStatusBarWindow::statusBar()
 {
-    if (!statusBar_->superview()) {
+    if (!statusBar_->superview())
         addSubview(statusBar_);
-        // A tap on a double-height band takes the person to what it stands for.
-        auto tap = std::make_shared<PWTapGestureRecognizer>();
-        std::weak_ptr<PWStatusBar> weakBar = statusBar_;
-        tap->addTargetAction(statusBar_, [weakBar](const std::shared_ptr<PWGestureRecognizer>& recognizer) {
-            auto bar = weakBar.lock();
-            auto application = PWApplication::sharedApplication();
-            if (bar && application && recognizer->state() == PWGestureRecognizerState::Recognized &&
-                PWStatusBar::isDoubleHeightStyle(bar->currentStyle()))
-                application->handleDoubleHeightStatusBarTap(static_cast<int>(bar->currentStyle()));
-        });
-        statusBar_->addGestureRecognizer(tap);
-    }
     return statusBar_;
 }
 
@@ -91,9 +78,6 @@ void PWStatusBarWindow::_layOut(double duration)
     setFrame(frame);
     PWWindowLayOutViewForInterfaceOrientation(*statusBar_, inInterface.size, {frame.size.width / 2, frame.size.height / 2},
                                               orientation_);
-    // The bar only shows, but for a double-height band, which takes taps; other touches at the
-    // top of the screen go to what lies beneath.
-    setUserInteractionEnabled(PWStatusBar::isDoubleHeightStyle(statusBar_->currentStyle()));
     const double heightBefore = std::exchange(laidOutHeight_, inInterface.size.height);
     if (heightBefore >= 0 && inInterface.size.height != heightBefore)
         FNNotificationCenter::defaultCenter()->postNotificationName(

@@ -1,3 +1,4 @@
+#include "compositing/LYLayer.h"
 #include "foundation/FNNotificationCenter.h"
 #include "gestures/HTChevronView.h"
 #include "gestures/HTReachabilityManager.h"
@@ -119,6 +120,8 @@ TEST_F(HTNotificationCenterViewControllerTest, PositioningFollowsTheFingerOrTheT
     EXPECT_EQ(sheet->grabberContentView()->frame().minY(), -26);
     EXPECT_EQ(sheet->contentFrame(), sheet->grabberContentView()->frame());
     EXPECT_FALSE(sheet->viewHitTestsAsOpaque());
+    EXPECT_FALSE(sheet->view()->layer()->hitTestsAsOpaque());
+    EXPECT_EQ(sheet->view()->hitTestWithEvent({10, 300}, nullptr), nullptr) << "beside the tab touches pass through";
     EXPECT_EQ(sheet->containerView()->frame().minY(), -height);
     for (double y : {30.0, 500.0}) {
         sheet->positionContentForTouchAtLocation({0, y});
@@ -134,6 +137,8 @@ TEST_F(HTNotificationCenterViewControllerTest, PositioningFollowsTheFingerOrTheT
     const FNRect container = sheet->positionContentForTouchAtLocation({0, 300});
     EXPECT_EQ(container.maxY(), 300);
     EXPECT_TRUE(sheet->viewHitTestsAsOpaque());
+    EXPECT_TRUE(sheet->view()->layer()->hitTestsAsOpaque());
+    EXPECT_NE(sheet->view()->hitTestWithEvent({10, 600}, nullptr), nullptr);
     EXPECT_EQ(sheet->grabberContentView()->superview(), sheet->containerView());
     EXPECT_EQ(sheet->grabberContentView()->frame().maxY(), sheet->containerView()->bounds().size.height);
     EXPECT_TRUE(sheet->grabberBackgroundView()->isHidden());

@@ -2,6 +2,7 @@
 #include "toolkit/PWApplication.h"
 #include "toolkit/PWButton.h"
 #include "toolkit/PWImage.h"
+#include "toolkit/PWScrollView.h"
 #include "toolkit/PWTouchInjector.h"
 #include "toolkit/PWStatusBarStateProvider.h"
 #include "toolkit/PWStatusBarWindow.h"
@@ -585,4 +586,63 @@ TEST(PWStatusBarWindowTest, AnOverrideComingAndGoingChangesTheBarsHeight)
     PWStatusBarServer::removeStyleOverrides(0x800);
     EXPECT_EQ(changes.count, 4) << "no change, nobody asked";
     EXPECT_EQ(delegate->asked, 3);
+}
+
+namespace {
+
+// A window showing a long list scrolled down, at the given level.
+struct ListWindow {
+    explicit ListWindow(PWWindowLevel level)
+    {
+        window->setWindowLevel(level);
+        list->setContentSize({320, 3000});
+        list->setContentOffset({0, 900});
+        window->addSubview(list);
+        window->setHidden(false);
+    }
+    std::shared_ptr<PWWindow> window = std::make_shared<PWWindow>();
+    std::shared_ptr<PWScrollView> list = std::make_shared<PWScrollView>(FNRect::make(0, 0, 320, 480));
+};
+
+} // namespace
+
+// A finger's tap on the application's bar brings the frontmost list beneath it to its top, in
+// whichever window it is (a window in front with nothing to scroll lets it through); a bar drawn
+// inside a surface's own window serves that window alone.
+TEST(PWStatusBarWindowTest, ATapOnTheBarScrollsTheListBeneathToItsTop)
+{
+    FNVirtualClockScope clock;
+    struct Reset {
+        ~Reset() { FNProcessState::resetForTesting(); }
+    } reset;
+    auto barWindow = PWStatusBarWindow::sharedStatusBarWindow();
+    barWindow->setHidden(false);
+    barWindow->statusBar();
+    ListWindow back(PWWindowLevelNormal);
+    ListWindow front(PWWindowLevelNormal + 1);
+    front.list->setScrollsToTop(false);
+    auto plain = std::make_shared<PWWindow>();
+    plain->setWindowLevel(PWWindowLevelNormal + 2);
+    plain->setHidden(false);
+    PWTouchInjector finger;
+
+    finger.tapAtPoint({160, 10});
+    FNRunLoopTesting::advanceTimeForTesting(1);
+    EXPECT_EQ(back.list->contentOffset().y, 0) << "the first list that takes the tap, behind one that does not";
+    EXPECT_EQ(front.list->contentOffset().y, 900);
+
+    front.list->setScrollsToTop(true);
+    finger.tapAtPoint({160, 10});
+    FNRunLoopTesting::advanceTimeForTesting(1);
+    EXPECT_EQ(front.list->contentOffset().y, 0);
+
+    // A sheet drawing its own bar: its tap stays in the sheet.
+    ListWindow sheet(PWWindowLevelStatusBar + 1);
+    auto sheetBar = std::make_shared<PWStatusBar>(FNRect::make(0, 0, 320, PWStatusBar::kHeight));
+    sheet.window->addSubview(sheetBar);
+    back.list->setContentOffset({0, 900});
+    finger.tapAtPoint({160, 10});
+    FNRunLoopTesting::advanceTimeForTesting(1);
+    EXPECT_EQ(sheet.list->contentOffset().y, 0);
+    EXPECT_EQ(back.list->contentOffset().y, 900);
 }
