@@ -121,12 +121,9 @@ std::string launchImageModifiedNameForSize(const std::string& name, FNSize size)
 std::vector<std::string> launchImageCandidateNames(const std::string& bundlePath, const std::string& baseName)
 {
     std::vector<std::string> candidates;
-    for (const auto& name : FNFileManager::defaultManager()->contentsOfDirectoryAtPath(bundlePath).value_or(std::vector<std::string>{})) {
-        std::string extension = FNPathExtension(name);
-        std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-        if (name.rfind(baseName, 0) == 0 && extension == "png")
+    for (const auto& name : FNFileManager::defaultManager()->contentsOfDirectoryAtPath(bundlePath).value_or(std::vector<std::string>{}))
+        if (HTApplicationInfo::isLaunchImageCandidateName(name, baseName))
             candidates.push_back(name);
-    }
     return candidates;
 }
 
@@ -149,6 +146,10 @@ void HTApplication::refreshLaunchImagesInSnapshotManifestIfNeeded()
     // With nothing stored and nothing in the bundle there is nothing to purge or ingest. Asked
     // only when something changed: every boot passes here for every application.
     const auto anything = [this] {
+        if (info_->launchImageInfo().count() > 0)
+            return true;
+        if (const std::optional<bool> found = info_->launchImageSourcesFoundByRead())
+            return *found;
         return _bundleHasLaunchImages() || FNFileManager::defaultManager()->fileExistsAtPath(
                                                FKApplicationSnapshotManifest::manifestPathForBundleIdentifier(bundleIdentifier_));
     };

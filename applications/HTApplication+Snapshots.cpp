@@ -469,10 +469,7 @@ std::optional<std::string> HTApplication::_defaultPNGNameFromSuspensionSettingsW
 
 std::string HTApplication::_defaultLaunchImageBaseName() const
 {
-    if (info_)
-        if (auto file = FKApplicationSnapshotManifest::normalizeSnapshotName(info_->defaults().launchImageFile))
-            return *file;
-    return kSnapshotDefaultLaunchImageBaseName;
+    return info_ ? info_->defaultLaunchImageBaseName() : kSnapshotDefaultLaunchImageBaseName;
 }
 
 std::optional<std::string> HTApplication::_normalizeSnapshotName(const std::optional<std::string>& name) const

@@ -9,10 +9,12 @@
 #include "foundation/FNLog.h"
 #include "foundation/FNProcessState.h"
 #include "foundation/FNPropertyListSerialization.h"
+#include "framekeep/FKApplicationSnapshotManifest.h"
 #include "stagehand/SHApplicationLoad.h"
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <mutex>
 
@@ -222,8 +224,31 @@ HTApplicationInfo::Declared& HTApplicationInfo::declaring()
 
 void HTApplicationInfo::_parse(const FNValue& infoDictionary, const std::shared_ptr<FNBundle>& bundle)
 {
-    (void)bundle;
     _reallyParse(infoDictionary, currentEnvironment());
+    const std::string baseName = defaultLaunchImageBaseName();
+    const std::optional<bool> pictures =
+        bundle ? bundle->listedItemMatches([&](std::string_view name) { return isLaunchImageCandidateName(name, baseName); })
+               : std::nullopt;
+    if (pictures)
+        launchImageSourcesFoundByRead_ =
+            *pictures || FNFileManager::defaultManager()->fileExistsAtPath(
+                             FKApplicationSnapshotManifest::manifestPathForBundleIdentifier(bundleIdentifier()));
+}
+
+std::string HTApplicationInfo::defaultLaunchImageBaseName() const
+{
+    if (auto file = FKApplicationSnapshotManifest::normalizeSnapshotName(defaults().launchImageFile))
+        return *file;
+    return "Default";
+}
+
+bool HTApplicationInfo::isLaunchImageCandidateName(std::string_view name, std::string_view baseName)
+{
+    if (!name.starts_with(baseName))
+        return false;
+    std::string extension = FNPathExtension(name);
+    std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return extension == "png";
 }
 
 void HTApplicationInfo::_reallyParse(const FNValue& info, const Environment& device)

@@ -61,6 +61,15 @@ public:
     const std::string& displayName() const { return parsedDisplayName_; }
     const std::string& carDisplayName() const { return carDisplayName_; }
     const FNValue& launchImageInfo() const { return declared().launchImageInfo; }
+    // The base name of the bundle's legacy launch pictures: its launch image file, else "Default".
+    std::string defaultLaunchImageBaseName() const;
+    // A top-level file of a bundle that may be one of its legacy launch pictures.
+    static bool isLaunchImageCandidateName(std::string_view name, std::string_view baseName);
+    // Whether the read of the bundle found what launch images come from (a candidate picture in its
+    // folder, or a manifest of pictures kept for the application), when the read listed the
+    // bundle's folder; unknown for information taken from the cache. A first boot then lists no
+    // bundle twice, and looks for the manifests on the reading threads.
+    std::optional<bool> launchImageSourcesFoundByRead() const { return launchImageSourcesFoundByRead_; }
     const FNValue& urlTypes() const { return declared().urlTypes; }
     const std::shared_ptr<HTAppVisibilityPreferences>& iconVisibilityOverride() const { return iconVisibilityOverride_; }
     const std::optional<std::vector<std::string>>& tags() const { return declared().tags; }
@@ -145,6 +154,7 @@ private:
     bool usesFramekeep_ = false;
     bool disablesClassicMode_ = false;
     bool hasViewServiceEntitlement_ = false;
+    std::optional<bool> launchImageSourcesFoundByRead_;
     std::string parsedDisplayName_;
     std::string carDisplayName_;
     std::shared_ptr<HTAppVisibilityPreferences> iconVisibilityOverride_;

@@ -236,6 +236,14 @@ bool FNBundle::containsItemNamed(std::string_view name) const
     return std::binary_search(names_->begin(), names_->end(), name);
 }
 
+std::optional<bool> FNBundle::listedItemMatches(const std::function<bool(std::string_view)>& test) const
+{
+    std::lock_guard lock(mutex_);
+    if (!names_)
+        return std::nullopt;
+    return std::any_of(names_->begin(), names_->end(), [&](const std::string& name) { return test(name); });
+}
+
 std::vector<std::string> FNBundle::preferredLocalizationsFromArrayForPreferences(
     const std::vector<std::string>& localizations, const std::vector<std::string>& preferences)
 {

@@ -3,6 +3,7 @@
 #include "foundation/FNObject.h"
 #include "foundation/FNValue.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -69,6 +70,9 @@ public:
     // Whether the bundle's folder holds an item of that name, as its listing (made once, with the
     // localizations) shows; a caller skips opening files the bundle does not have.
     bool containsItemNamed(std::string_view name) const;
+    // Whether an item of the bundle's folder passes the test, when the listing has been made
+    // already (the localizations' lookup makes it); nothing otherwise, and no listing is made.
+    std::optional<bool> listedItemMatches(const std::function<bool(std::string_view)>& test) const;
     // The localizations to search, best first: those matching the first preferred language the
     // bundle has, then the development region and "Base" when the bundle has them. Chosen once,
     // on first use (the shell starts again when the languages change).

@@ -320,6 +320,22 @@ TEST_F(HTLaunchImageIngestionShellTest, AGrownSequenceNumberIngestsOnceAgain)
     EXPECT_EQ(ingested(kIngestLegacy).size(), 2u);
 }
 
+// An update without launch pictures takes away those ingested before: the bundle's read finds the
+// manifest that holds them.
+TEST_F(HTLaunchImageIngestionShellTest, AnUpdateWithoutPicturesPurgesTheIngestedOnes)
+{
+    writeBundle("Legacy", kIngestLegacy, FNValue::dictionary(), {{"Default@2x.png", {375, 667}, 2}});
+    bootAndUnlock();
+    ASSERT_EQ(ingested(kIngestLegacy).size(), 1u);
+
+    std::filesystem::remove(device_.host("/Applications/Legacy.app/Default@2x.png"));
+    const FNValue info = *FNPropertyListSerialization::propertyListWithContentsOfFile("/Applications/Legacy.app/Info.plist");
+    SHApplicationLibrary::sharedInstance()->installApplicationBundle("Legacy", info);
+    runUntilIdle();
+    EXPECT_TRUE(ingested(kIngestLegacy).empty());
+    EXPECT_TRUE(log_.contains("[legacy ingest] [com.example.legacy] Found no candidate PNGs..."));
+}
+
 TEST_F(HTLaunchImageIngestionShellTest, ALegacyApplicationZoomsUpFromItsBundlesLaunchImage)
 {
     // Puzzler's bundle brings a launch image of the phone's screen: orange above, white below.
