@@ -202,7 +202,8 @@ void HTPIPController::startPictureInPictureForApplicationWithProcessIdentifierEn
 
 void HTPIPController::pictureInPictureInterruptionBegan()
 {
-    interrupted_ = true;
+    if (std::exchange(interrupted_, true))
+        return;
     platform_->pictureInPictureInterruptionBegan();
 }
 

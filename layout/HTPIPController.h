@@ -127,7 +127,7 @@ private:
     std::shared_ptr<HTWindow> window_;
     FNEdgeInsets margin_;
     std::set<std::string> hiddenReasons_;
-    // Began and not yet ended: the service hears of each end once, and of no end without a start.
+    // Began and not yet ended: the service hears of each start and end once, and of no end without a start.
     bool interrupted_ = false;
     std::vector<std::shared_ptr<FNNotificationObservation>> observations_;
 };

@@ -41,6 +41,7 @@
 #include "lockscreen/HTDisableUnlockAssertion.h"
 #include "lockscreen/HTLockScreenDisableAssertion.h"
 #include "lockscreen/HTLockScreenViewController.h"
+#include "lockscreen/HTLockStateAggregator.h"
 #include "lockscreen/HTPasscodeLockDisableAssertion.h"
 #include "core/HTDefaults.h"
 #include "hearthfoundation/HTLocalDefaults.h"
@@ -472,8 +473,10 @@ void HTLockScreenManager::_lockUI()
 {
     if (uiLocked_ && uiEverLocked_)
         return;
-    // Floating video goes under the lock and its playback hears of the interruption.
-    if (auto pip = HTPIPController::sharedInstanceIfExists()) {
+    // Floating video goes under the first lock and its playback hears of the interruption; a lock
+    // over a lock already held (the lock screen coming back as an alert) interrupts nothing more.
+    if (auto pip = HTPIPController::isPictureInPictureSupported() ? HTPIPController::sharedInstanceIfExists() : nullptr;
+        pip && !HTLockStateAggregator::sharedInstance()->hasAnyLockState()) {
         pip->setPictureInPictureWindowHiddenWithReason(true, HTLockScreenPictureInPictureHiddenReason);
         pip->pictureInPictureInterruptionBegan();
     }

@@ -587,6 +587,10 @@ void HTShellMonkey::checkAccessories()
         auto window = pip->_pipWindow();
         if (isLocked() && hasPasscode() && !window->isHidden() && window->alpha() >= 0.01)
             return fail("picture in picture", "a floating video shows over the passcode lock");
+        // Shown again once unlocked, the video plays on: every interruption the lock began has ended.
+        const auto simulation = OLPictureInPictureSimulation::sharedInstance();
+        if (!isLocked() && simulation->callsNamed("interruptionBegan").size() != simulation->callsNamed("interruptionEnded").size())
+            return fail("picture in picture", "a floating video shows unlocked, its interruption never ended");
     }
 
     // At rest no layout gesture is left running, and the side application is one that runs.

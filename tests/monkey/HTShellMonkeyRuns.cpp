@@ -706,6 +706,21 @@ const HTMonkeyRegression kRegressions[] = {
     // stood upright in front of the tablet turned to orientation 4 with nothing holding it.
     {"LongTabletRunLeftSettingsUprightInTheTurnedTablet", "demo-tablet", 44, 980, "", false,
      "its mend: the application in front after the keyboard's switcher turns with the tablet", nullptr, false, false, 6},
+    // Tablet seed 3 of the CI set (shrunk to these): over a call and the cover's locks, the floating
+    // video was interrupted a second time while still interrupted, so the one end the unlock gave
+    // left it interrupted as it showed again.
+    {"RelockInterruptedTheFloatingVideoTwice", "demo-tablet", 3, 0, "", false, nullptr,
+     "tapDock 14448537233870108403 2.3696000428579818\nsettle 0 0\nopen 1803125374967512128 1.466208933134002\n"
+     "tapPoint 1855627422272475554 0.091552089410662951\noverheat 8481570093597781088 0.10893231915950652\nsettle 0 0\n"
+     "video 3556966127597894154 0.14975067179537066\nupdate 9923478585212179087 0.18336364710653769\ncall 1169922477134505979 0.32426277351211374\n"
+     "bulletin 9694828763886302139 0.073919662638014694\nbottomEdge 3114545551467641707 0\ncallScreen 197576763689624526 0.36309268759077884\n"
+     "nowPlaying 6129004052402068882 0.11531831031542281\ncover 15382350087661728 1.6675990499385676\nlockButton 14075324234750556527 0.13766896310695184\n"
+     "settle 0 0\ncover 15475927776878659623 0.05629237004882507\nwayBack 3332592931428065897 1.2001032490658221\n"
+     "home 2306721979682949345 1.0406973117575578\nunlockSwipe 8025794734730390309 0.30927050476079709\nrotate 3725978658441325401 0.71374894254281429\n"
+     "cover 14710238923975939862 0.15982879546507942\nbattery 17972742212307574916 0.19232662536075068\nsettle 0 0\n"
+     "home 9567698329648442301 0\ncover 12168502859719162125 0.085203677934170469\nflick 14379026120100387425 0\n"
+     "settle 0 0\n",
+     false, false, 6},
 };
 
 class HTShellMonkeyRegressionTest : public HTShellMonkeyTestBase, public testing::WithParamInterface<HTMonkeyRegression> {
