@@ -392,7 +392,7 @@ HTApplicationController::_loadApplicationFromApplicationInfo(const std::shared_p
     if (info->bundleIdentifier().empty() || FNPathExtension(info->bundleURL()) != "app" || !appInfo) {
         if (!booting_)
             SHAppLibraryLogger::sharedInstance()->logToAggregateInstallationLogStepSuccessBundleIDDescription(
-                1, 0, false, info->bundleIdentifier(),
+                SHAppLibraryLogger::kInstallationLog, 0, false, info->bundleIdentifier(),
                 "Unable to add HTApplication; reason = No bundle identifier exists or the bundle is not an app bundle.");
         FNLog("ERROR: Unable to load application because there is no bundle identifier (id=%@) or the bundle is not "
               "an app bundle (url=%@) for application proxy %@.",
@@ -416,7 +416,7 @@ HTApplicationController::_loadApplicationFromApplicationInfo(const std::shared_p
         return registered;
     if (!booting_)
         SHAppLibraryLogger::sharedInstance()->logToAggregateInstallationLogStepSuccessBundleIDDescription(
-            1, 0, true, info->bundleIdentifier(), "Added HTApplication.");
+            SHAppLibraryLogger::kInstallationLog, 0, true, info->bundleIdentifier(), "Added HTApplication.");
     if (registered)
         _removeApplicationsFromModelWithBundleIdentifier(info->bundleIdentifier(), true, "Update");
     application->refreshLaunchImagesInSnapshotManifestIfNeeded();
@@ -429,8 +429,9 @@ void HTApplicationController::_removeApplicationsFromModelWithBundleIdentifier(c
                                                                                bool forInstall,
                                                                                const std::string& reason)
 {
+    const int log = forInstall ? SHAppLibraryLogger::kInstallationLog : SHAppLibraryLogger::kRemovalLog;
     SHAppLibraryLogger::sharedInstance()->logToAggregateInstallationLogStepSuccessBundleIDDescription(
-        forInstall ? 1 : 2, 0, true, bundleIdentifier, FNFormat("Removed HTApplication; reason = %@", reason));
+        log, 0, true, bundleIdentifier, FNFormat("Removed HTApplication; reason = %@", reason));
     auto application = applicationWithBundleIdentifier(bundleIdentifier);
     if (!application)
         return;

@@ -251,8 +251,8 @@ void HTApplicationPlaceholder::generateImageWithFormat(int format)
 
 void HTApplicationPlaceholder::iconChanged()
 {
-    SHAppLibraryLogger::sharedInstance()->logToAggregateInstallationLogStepSuccessBundleIDDescription(1, 0, true, applicationBundleID_,
-                                                                                                    "Reloading icon image.");
+    SHAppLibraryLogger::sharedInstance()->logToAggregateInstallationLogStepSuccessBundleIDDescription(
+        SHAppLibraryLogger::kInstallationLog, 0, true, applicationBundleID_, "Reloading icon image.");
     FNLogDebug("Reloading thumbnail image for placeholder: %@", description());
     generatedIconImages_.erase(imageKey(kHomeScreenIconFormat, applicationBundleID_));
     generateImageWithFormat(kHomeScreenIconFormat);

@@ -28,10 +28,6 @@ namespace {
 
 using PlatformPlaceholder = std::shared_ptr<SHApplicationPlaceholder>;
 
-// The installation log's numbers: installs, and removals that install nothing.
-constexpr int kInstallLog = 1;
-constexpr int kRemovalLog = 2;
-
 void recordInstallationStep(int log, bool success, const std::string& bundleIdentifier, const char* what)
 {
     SHAppLibraryLogger::sharedInstance()->logToAggregateInstallationLogStepSuccessBundleIDDescription(log, 0, success,
@@ -276,7 +272,7 @@ void HTApplicationPlaceholderController::_addPlaceholders(const PlatformSet& pro
             placeholdersByBundleID_[bundleIdentifier] = placeholder;
             added.push_back(placeholder);
         }
-        recordInstallationStep(kInstallLog, true, bundleIdentifier, "Processing placeholder to add.");
+        recordInstallationStep(SHAppLibraryLogger::kInstallationLog, true, bundleIdentifier, "Processing placeholder to add.");
         std::shared_ptr<HTDownloadingIcon> icon = model ? model->addDownloadingIconForDownload(placeholder) : nullptr;
         if (!icon)
             continue;
@@ -285,7 +281,7 @@ void HTApplicationPlaceholderController::_addPlaceholders(const PlatformSet& pro
         const auto root = model->rootFolder();
         if (root && root->indexPathForIconIncludingPlaceholders(icon, true))
             continue;
-        recordInstallationStep(kInstallLog, true, bundleIdentifier, "Added placeholder to icon list.");
+        recordInstallationStep(SHAppLibraryLogger::kInstallationLog, true, bundleIdentifier, "Added placeholder to icon list.");
         FNLogDebug("*** Adding download to icon list: %@:%@, installType: %u", bundleIdentifier, placeholder,
               proxy->installType());
         newIcons.push_back(icon);
@@ -316,7 +312,7 @@ void HTApplicationPlaceholderController::_removePlaceholders(const PlatformSet& 
     for (const auto& proxy : proxies) {
         const std::string& bundleIdentifier = proxy->bundleIdentifier();
         std::shared_ptr<HTApplicationPlaceholder> placeholder = placeholderForDisplayID(bundleIdentifier);
-        const int log = forInstall ? kInstallLog : kRemovalLog;
+        const int log = forInstall ? SHAppLibraryLogger::kInstallationLog : SHAppLibraryLogger::kRemovalLog;
         if (!placeholder) {
             recordInstallationStep(log, false, bundleIdentifier, "Attempt to remove placeholder we are no longer tracking.");
             FNLogDebug("*** No placeholder exists for placeholderProxy with bundleID: %@. Ignoring this removal.",
@@ -392,11 +388,11 @@ void HTApplicationPlaceholderController::_swapDownloadingIcon(const std::shared_
                 const auto root = model->rootFolder();
                 if (root && !root->indexPathForIcon(appIcon)) {
                     if (FNIndexPathRef path = root->indexPathForIcon(downloading)) {
-                        recordInstallationStep(kInstallLog, true, proxy->bundleIdentifier(),
+                        recordInstallationStep(SHAppLibraryLogger::kInstallationLog, true, proxy->bundleIdentifier(),
                                                "Replacing downloading icon with application icon.");
                         icons->replaceIconAtPathWithIconSaveState(path, appIcon, false);
                     } else {
-                        recordInstallationStep(kInstallLog, false, proxy->bundleIdentifier(),
+                        recordInstallationStep(SHAppLibraryLogger::kInstallationLog, false, proxy->bundleIdentifier(),
                                                "Replacing downloading icon with application icon; unable to find downloading icon.");
                         FNLogDebug("*** App icon generated - but unable to find the downloading icon anymore, inserting the "
                               "app icon as error control: %@",

@@ -385,7 +385,7 @@ void HTIconModel::_replaceAppIconsWithDownloadingIcons(const std::map<std::strin
         if (!downloadingPath)
             continue;
         SHAppLibraryLogger::sharedInstance()->logToAggregateInstallationLogStepSuccessBundleIDDescription(
-            1, 0, true, bundle, "App icon replaced with downloading icon from layout.");
+            SHAppLibraryLogger::kInstallationLog, 0, true, bundle, "App icon replaced with downloading icon from layout.");
         const std::shared_ptr<HTIcon> downloading = rootFolder_->iconAtIndexPath(downloadingPath);
         FNIndexPathRef applicationPath = rootFolder_->indexPathForIcon(found->second);
         rootFolder_->removeIconAtIndexPath(downloadingPath);

@@ -17,8 +17,6 @@
 #include "toolkit/PWStatusBar.h"
 #include "toolkit/_PWLegibilitySettings.h"
 #include "wallpaper/HTWallpaperController.h"
-#include "hearthwallpaper/HTFWallpaperConfiguration.h"
-#include "hearthwallpaper/HTFWallpaperConfigurationManager.h"
 #include "toolkit/_PWLegibilityLabel.h"
 
 #include <algorithm>
@@ -52,17 +50,6 @@ std::shared_ptr<PWLabel> captionLabel(const std::string& text)
     label->setTextAlignment(PWLabel::Alignment::Center);
     label->setOpaque(false);
     return label;
-}
-
-// The lock-screen wallpaper's thumbnail, stretched as a whole when drawn larger.
-std::shared_ptr<PWImage> lockScreenThumbnail()
-{
-    auto controller = HTWallpaperController::sharedInstanceIfExists();
-    auto manager = controller ? controller->wallpaperConfigurationManager() : nullptr;
-    auto configuration = manager ? manager->wallpaperConfigurationForVariant(0) : nullptr;
-    const auto data = configuration ? configuration->wallpaperThumbnailImageData() : std::nullopt;
-    auto bitmap = data ? GXImage::imageWithData(*data) : nullptr;
-    return bitmap ? PWImage::imageWithBitmap(std::move(bitmap))->resizableImageWithCapInsets({}) : nullptr;
 }
 
 } // namespace
@@ -100,7 +87,8 @@ void HTLockScreenPreviewView::setUp()
 
     wallpaperView_ = std::make_shared<PWImageView>(bounds());
     wallpaperView_->setContentMode(PWViewContentMode::ScaleAspectFill);
-    wallpaperView_->setImage(lockScreenThumbnail());
+    auto wallpaper = HTWallpaperController::sharedInstanceIfExists();
+    wallpaperView_->setImage(wallpaper ? wallpaper->wallpaperThumbnailImageForVariant(0) : nullptr);
     addSubview(wallpaperView_);
 
     dateView_ = HTFLockScreenDateView::withFrame(FNRect::make(0, 0, 0, 0));

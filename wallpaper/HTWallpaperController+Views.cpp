@@ -1,5 +1,6 @@
 #include "wallpaper/HTWallpaperController.h"
 
+#include "compositing/GXImage.h"
 #include "foundation/FNQueue.h"
 #include "hearthwallpaper/HTFFlickerWallpaperView.h"
 #include "hearthwallpaper/HTFProceduralWallpaperView.h"
@@ -7,6 +8,7 @@
 #include "hearthwallpaper/HTFWallpaperCommon.h"
 #include "hearthwallpaper/HTFWallpaperConfiguration.h"
 #include "hearthwallpaper/HTFWallpaperOptions.h"
+#include "toolkit/PWImage.h"
 #include "toolkit/PWView.h"
 #include "wallpaper/HTWallpaperPreviewSnapshotCache.h"
 
@@ -212,6 +214,14 @@ void HTWallpaperController::wallpaperConfigurationManagerDidChangeWallpaperConfi
 void HTWallpaperController::wallpaperCacheWasResetExternally()
 {
     _updateWallpaperForLocationsWithCompletion(HTFWallpaperLocationBoth, nullptr);
+}
+
+std::shared_ptr<PWImage> HTWallpaperController::wallpaperThumbnailImageForVariant(int variant)
+{
+    auto configuration = wallpaperConfigurationManager()->wallpaperConfigurationForVariant(variant);
+    const auto data = configuration ? configuration->wallpaperThumbnailImageData() : std::nullopt;
+    auto bitmap = data ? GXImage::imageWithData(*data) : nullptr;
+    return bitmap ? PWImage::imageWithBitmap(std::move(bitmap))->resizableImageWithCapInsets({}) : nullptr;
 }
 
 void HTWallpaperController::wallpaperServerFetchThumbnailDataForVariantCompletionHandler(

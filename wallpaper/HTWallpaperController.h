@@ -76,6 +76,9 @@ public:
     void setSharedWallpaperView(std::shared_ptr<HTFWallpaperView> view) { sharedWallpaperView_ = std::move(view); }
     const std::shared_ptr<HTWallpaperPreviewSnapshotCache>& previewCache() const { return previewCache_; }
     std::shared_ptr<HTFWallpaperConfigurationManager> wallpaperConfigurationManager();
+    // The variant's wallpaper thumbnail, stretched as a whole when drawn larger, for previews that
+    // show the wallpaper small; none while the variant has no picture.
+    std::shared_ptr<PWImage> wallpaperThumbnailImageForVariant(int variant);
     // The shared view when there is one, else the variant's own; none for other variants.
     std::shared_ptr<HTFWallpaperView> _wallpaperViewForVariant(int variant) const;
     std::shared_ptr<HTFWallpaperView> _activeWallpaperView() const { return _wallpaperViewForVariant(displayedVariant_); }

@@ -1,8 +1,5 @@
 #include "homescreen/root/HTHomeScreenPreviewView.h"
 
-#include "compositing/GXImage.h"
-#include "hearthwallpaper/HTFWallpaperConfiguration.h"
-#include "hearthwallpaper/HTFWallpaperConfigurationManager.h"
 #include "homescreen/HTDockIconListView.h"
 #include "homescreen/HTFolderController.h"
 #include "homescreen/HTIconController.h"
@@ -12,27 +9,11 @@
 #include "homescreen/lists/HTIconPageIndicatorImageSetCache.h"
 #include "iconmodel/HTRootFolder.h"
 #include "statusbar/HTFakeStatusBarView.h"
-#include "toolkit/PWImage.h"
 #include "toolkit/PWImageView.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/_PWLegibilitySettings.h"
 #include "toolkit/PWStatusBar.h"
 #include "wallpaper/HTWallpaperController.h"
-
-namespace {
-
-// The home-screen wallpaper's thumbnail, stretched over the whole preview.
-std::shared_ptr<PWImage> previewWallpaperThumbnail()
-{
-    auto wallpaper = HTWallpaperController::sharedInstanceIfExists();
-    auto manager = wallpaper ? wallpaper->wallpaperConfigurationManager() : nullptr;
-    auto configuration = manager ? manager->wallpaperConfigurationForVariant(1) : nullptr;
-    const auto data = configuration ? configuration->wallpaperThumbnailImageData() : std::nullopt;
-    auto bitmap = data ? GXImage::imageWithData(*data) : nullptr;
-    return bitmap ? PWImage::imageWithBitmap(bitmap)->resizableImageWithCapInsets({}) : nullptr;
-}
-
-} // namespace
 
 std::shared_ptr<HTHomeScreenPreviewView> HTHomeScreenPreviewView::preview()
 {
@@ -56,7 +37,8 @@ void HTHomeScreenPreviewView::build(const std::shared_ptr<HTIconController>& ico
     auto legibility = live ? live->legibilitySettings() : nullptr;
 
     wallpaperView_ = std::make_shared<PWImageView>(bounds());
-    wallpaperView_->setImage(previewWallpaperThumbnail());
+    auto wallpaper = HTWallpaperController::sharedInstanceIfExists();
+    wallpaperView_->setImage(wallpaper ? wallpaper->wallpaperThumbnailImageForVariant(1) : nullptr);
     addSubview(wallpaperView_);
 
     // A map of its own, so the live home screen keeps its views while the preview draws; the icon

@@ -23,6 +23,9 @@ public:
         std::string description;
     };
     static constexpr std::size_t kMaximumSteps = 256;
+    // The logs a step goes to: installs (and updates), and removals that install nothing.
+    static constexpr int kInstallationLog = 1;
+    static constexpr int kRemovalLog = 2;
 
     static std::shared_ptr<SHAppLibraryLogger> sharedInstance();
 

@@ -174,8 +174,6 @@ public:
                                             const std::shared_ptr<PWStatusBarStyleAnimationParameters>& parameters);
     int orientation() const { return orientation_; }
     void setOrientation(int orientation) { orientation_ = orientation; }
-    // The height the bar's style takes in its orientation.
-    double currentHeight() const { return heightForStyleOrientation(currentStyle(), orientation_); }
 
     // Held weakly; asked for the style shown for each requested one.
     std::shared_ptr<PWStatusBarStyleDelegate> styleDelegate() const { return styleDelegate_.lock(); }

@@ -74,6 +74,18 @@ void pwTableMoveFrom(const std::shared_ptr<PWView>& view, const std::optional<FN
                                                                 [&] { view->setFrame(to); }, nullptr);
 }
 
+// A row or header put in its place: it comes in as its batch asked, or moves over from where it
+// was; either is taken once.
+void pwTableArrive(const std::shared_ptr<PWView>& view, int& appearance, std::optional<FNRect>& movesFrom)
+{
+    const int animation = std::exchange(appearance, PWTableViewRowAnimationNone);
+    if (animation != PWTableViewRowAnimationNone)
+        pwTableAnimateIn(view, animation);
+    else
+        pwTableMoveFrom(view, movesFrom);
+    movesFrom.reset();
+}
+
 // The height of a row a batch brought or reloaded, until the data source is asked.
 constexpr double kPWTableHeightToAsk = -1;
 
@@ -230,12 +242,7 @@ void PWTableView::updateVisibleCells()
             entry.cell->setSectionLocationAnimated(pwTableSectionLocation(row, rows.size()), false);
             _configureEditingControlsOfCell(entry.cell, row, index);
             styleSeparatorOfCell(*entry.cell);
-            const int appearance = std::exchange(entry.appearance, PWTableViewRowAnimationNone);
-            if (appearance != PWTableViewRowAnimationNone)
-                pwTableAnimateIn(entry.cell, appearance);
-            else
-                pwTableMoveFrom(entry.cell, entry.movesFrom);
-            entry.movesFrom.reset();
+            pwTableArrive(entry.cell, entry.appearance, entry.movesFrom);
             if (fresh && source) {
                 const auto arriving = entry.cell;
                 _setRowActionsForCellAtIndexPath(arriving, *PWIndexPathForRowInSection(row, index));
@@ -481,11 +488,7 @@ void PWTableView::placeViews()
             if (section.header->superview().get() != this)
                 addSubview(section.header);
             section.header->setFrame(FNRect::make(0, y, width, section.headerHeight));
-            const int appearance = std::exchange(section.headerAppearance, PWTableViewRowAnimationNone);
-            if (appearance != PWTableViewRowAnimationNone)
-                pwTableAnimateIn(section.header, appearance);
-            else
-                pwTableMoveFrom(section.header, section.headerMovesFrom);
+            pwTableArrive(section.header, section.headerAppearance, section.headerMovesFrom);
         }
         section.headerMovesFrom.reset();
         y += section.headerHeight;

@@ -4,10 +4,9 @@
 #include "animations/HTUIAnimationZoomUpAppsFromAlert.h"
 #include "assistant/HTAssistantController.h"
 #include "controlcenter/HTControlCenterController.h"
-#include "keelson/KLSInputSimulation.h"
-#include "keelson/KLSServerSimulation.h"
 #include "notificationcenter/HTNotificationCenterController.h"
 #include "support/HTDemoDevice.h"
+#include "support/HTHomeButtonPresses.h"
 #include "support/HTTestImages.h"
 #include "workspace/HTWorkspaceApplicationTransitionContext.h"
 
@@ -135,13 +134,7 @@ TEST_F(HTAppsAlertZoomTest, ZoomDownPutsTheNotificationCentreAway)
 TEST_F(HTAppsAlertZoomTest, ZoomDownPutsTheAssistantAway)
 {
     launch(kNotes);
-    auto input = KLSServerSimulation::sharedInstance()->input();
-    input->injectButtonDown(0x0C, 0x40, "main");
-    runUntilIdle();
-    advance(2.0);
-    runUntilIdle();
-    input->injectButtonUp(0x0C, 0x40, "main");
-    advance(1);
+    HTHoldHomeButtonForAssistant();
     runTransitions();
     ASSERT_TRUE(HTAssistantController::isAssistantVisible());
     auto controller = run(std::make_shared<HTUIAnimationZoomDownAppsToAlert>(zoomRequest(pluginAlert(), nullptr)));

@@ -6,7 +6,6 @@
 #include "assistant/HTAssistantController.h"
 #include "bulletins/HTBulletinWindowController.h"
 #include "hearthui/HTUIScriptedPluginController.h"
-#include "keelson/KLSServerSimulation.h"
 #include "hearthservices/HTSLocalNotificationArchiving.h"
 #include "hearthservices/HTSUIRemoteAlertOptions.h"
 #include "hearthservices/HTSUIRemoteViewService.h"
@@ -24,6 +23,7 @@
 #include "hearthuiservices/HTUIUserAgent.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenViewController.h"
+#include "support/HTHomeButtonPresses.h"
 #include "support/HTTestLockScreen.h"
 #include "support/HTTestLockState.h"
 #include "support/HTTestPlugins.h"
@@ -350,13 +350,7 @@ TEST_F(HTUserAgentPasscodeTest, OverTheAssistantTheLaunchAsksForThePasscodeFirst
     auto assistant = HTAssistantController::sharedInstance();
     auto plugin = std::dynamic_pointer_cast<HTUIScriptedPluginController>(assistant->pluginController());
     ASSERT_TRUE(plugin);
-    auto input = KLSServerSimulation::sharedInstance()->input();
-    input->injectButtonDown(0x0C, 0x40, "main");
-    runUntilIdle();
-    advance(2.0);
-    runUntilIdle();
-    input->injectButtonUp(0x0C, 0x40, "main");
-    advance(1);
+    HTHoldHomeButtonForAssistant();
     runTransitions();
     ASSERT_TRUE(HTAssistantController::isAssistantViewVisible(1));
     auto banners = HTBulletinWindowController::sharedInstance();

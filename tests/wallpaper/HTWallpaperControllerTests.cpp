@@ -2,7 +2,11 @@
 #include "foundation/FNAssert.h"
 #include "groundwork/GWUIAnimationFactory.h"
 #include "hearthwallpaper/HTFWallpaperView.h"
+#include "homescreen/root/HTHomeScreenPreviewView.h"
+#include "lockscreen/HTLockScreenPreviewView.h"
 #include "support/HTShellTestCase.h"
+#include "toolkit/PWImage.h"
+#include "toolkit/PWImageView.h"
 #include "toolkit/PWView.h"
 #include "toolkit/PWWindow.h"
 #include "wallpaper/HTWallpaperController.h"
@@ -55,6 +59,31 @@ TEST_F(HTWallpaperControllerTest, BootsWithSeparateViewsOverTheWindow)
     EXPECT_FALSE(controller_->sharedWallpaperView());
     EXPECT_FALSE(controller_->isColorSamplingSuspended());
     EXPECT_EQ(controller_->_wallpaperViewForVariant(0)->displayedImage()->pixelAt(0, 0).red, 1);
+}
+
+// The wallpaper pickers' previews each show their own screen's thumbnail: the lock screen's red
+// picture behind the lock preview, the home screen's blue one behind the home preview.
+TEST_F(HTWallpaperControllerTest, PreviewsShowTheThumbnailOfTheirOwnScreen)
+{
+    auto lock = HTLockScreenPreviewView::preview();
+    auto home = HTHomeScreenPreviewView::preview();
+    ASSERT_TRUE(lock && home);
+    const struct {
+        const char* preview;
+        std::shared_ptr<PWImage> image;
+        GXColor colour;
+    } cases[] = {
+        {"lock screen", lock->wallpaperView()->image(), {1, 0, 0, 1}},
+        {"home screen", home->wallpaperView()->image(), {0, 0, 1, 1}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(c.image && c.image->bitmap()) << c.preview;
+        const auto& bitmap = *c.image->bitmap();
+        EXPECT_LT(bitmap.size().width, 750) << c.preview << ": a thumbnail, not the picture";
+        const GXColor pixel = bitmap.pixelAt(int(bitmap.size().width / 2), int(bitmap.size().height / 2));
+        EXPECT_EQ(pixel.red, c.colour.red) << c.preview;
+        EXPECT_EQ(pixel.blue, c.colour.blue) << c.preview;
+    }
 }
 
 // A switch runs its completion once after both halves; the same variant completes at once; the
