@@ -205,3 +205,7 @@ inline std::vector<std::shared_ptr<MYUSystemMediaControlsViewController>> HTMonk
                 found.push_back(controls);
     return found;
 }
+
+class HTTodayViewSettingsViewController;
+// The Today edit screen the notification centre presents, if any.
+std::shared_ptr<HTTodayViewSettingsViewController> HTMonkeyTodayEditScreen();

@@ -53,6 +53,7 @@
 #include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTLockScreenViewController.h"
 #include "notificationcenter/HTNotificationCenterController.h"
+#include "notificationcenter/HTTodayViewSettingsViewController.h"
 #include "overlook/OLPictureInPictureSimulation.h"
 #include "power/PMSPowerSimulation.h"
 #include "shortcuts/HTApplicationShortcutMenu.h"
@@ -474,6 +475,15 @@ void HTShellMonkey::checkSurfaces()
                                         switcher->isVisible() ? "not showing" : "showing"));
     if (centre->isVisible() && controls->isVisible())
         return fail("surface", "the notification and control centres are both visible");
+    // The Today edit screen lives inside the notification centre: it goes when the centre goes, and
+    // no other edit screen's view is left on the screen.
+    auto todayEdit = HTMonkeyTodayEditScreen();
+    if (todayEdit && !centre->isVisible())
+        return fail("surface", "the Today edit screen is still presented with the notification centre gone");
+    for (const auto& view : HTMonkeyViewsShown<PWView>())
+        if (auto screen = std::dynamic_pointer_cast<HTTodayViewSettingsViewController>(view->_viewDelegate());
+            screen && screen->view() == view && screen != todayEdit)
+            return fail("surface", "a Today edit screen is on the screen that the notification centre does not present");
 
     // At rest the keyboard switcher is gone with Command let go.
     if (HTCommandTabController::sharedInstance()->isVisible())

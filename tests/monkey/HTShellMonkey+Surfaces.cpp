@@ -23,10 +23,20 @@
 #include "layout/HTPIPContainerViewController.h"
 #include "layout/HTPIPContentViewLayoutSettings.h"
 #include "layout/HTPIPController.h"
+#include "notificationcenter/HTNotificationCenterController.h"
+#include "notificationcenter/HTNotificationCenterLayoutViewController.h"
+#include "notificationcenter/HTNotificationCenterViewController.h"
+#include "notificationcenter/HTNotificationVibrantButton.h"
+#include "notificationcenter/HTTodayTableFooterView.h"
+#include "notificationcenter/HTTodayViewController.h"
+#include "notificationcenter/HTTodayViewSettingsViewController.h"
 #include "toolkit/PWButton.h"
 #include "toolkit/PWControl.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWStatusBar.h"
+#include "toolkit/PWNavigationBar.h"
+#include "toolkit/PWTableView.h"
+#include "toolkit/PWTableViewCell.h"
 #include "toolkit/PWTouchInjector.h"
 #include "workspace/HTWorkspaceAlerts.h"
 
@@ -266,5 +276,96 @@ void HTShellMonkey::checkCallsBatteryAndFloatingVideo()
         if (!(shows.width > 0 && std::abs(shows.width - size.width) < 1.5 && std::abs(shows.height - size.height) < 1.5))
             return fail("pip", FNFormat("settled, a floating video of %.0f by %.0f shows at %.0f by %.0f", size.width, size.height,
                                         shows.width, shows.height));
+    }
+}
+
+// The Today edit screen, opened from the notification centre's Today footer
+
+std::shared_ptr<HTTodayViewSettingsViewController> HTMonkeyTodayEditScreen()
+{
+    auto centre = HTNotificationCenterController::sharedInstanceIfExists();
+    auto root = centre ? centre->viewController() : nullptr;
+    auto layout = root ? root->layoutViewController() : nullptr;
+    return layout ? std::dynamic_pointer_cast<HTTodayViewSettingsViewController>(layout->presentedViewController()) : nullptr;
+}
+
+void HTShellMonkey::openTodayEditScreen()
+{
+    auto centre = HTNotificationCenterController::sharedInstance();
+    auto root = centre->isVisible() ? centre->viewController() : nullptr;
+    auto layout = root ? root->layoutViewController() : nullptr;
+    auto today = layout ? layout->todayViewController() : nullptr;
+    const auto& footer = today ? today->todayTableFooterView() : nullptr;
+    if (!footer || HTMonkeyTodayEditScreen())
+        return;
+    auto button = footer->button();
+    const FNRect screen = PWScreen::mainScreen()->bounds();
+    const auto shown = root->visibleContentViewControllers();
+    if (std::find(shown.begin(), shown.end(), std::static_pointer_cast<PWViewController>(today)) == shown.end()) {
+        // The Today page lies left of the notifications: a finger swipes across to it.
+        const FNPoint start{screen.minX() + 0.2 * screen.width(), screen.minY() + 0.5 * screen.height()};
+        record(FNFormat("a finger swipes the notification centre across to Today from (%.0f, %.0f)", start.x, start.y));
+        stroke(start, {between(0.4, 0.7) * screen.width(), between(-10, 10)}, 6 + below(6));
+        return;
+    }
+    if (button && HTMonkeyViewShows(button) && screen.containsPoint(HTMonkeyScreenCenterOf(button))) {
+        tapButtonShown(button, "the Today footer's edit button", "the Today edit screen opened");
+        return;
+    }
+    // The footer is under the widgets: a flick up the Today page brings it in.
+    const FNPoint start{screen.midX(), screen.minY() + 0.8 * screen.height()};
+    record(FNFormat("a finger flicks the Today page up from (%.0f, %.0f)", start.x, start.y));
+    stroke(start, {0, -between(0.3, 0.7) * screen.height()}, 3 + below(3));
+}
+
+void HTShellMonkey::touchTodayEditScreen()
+{
+    auto screen = HTMonkeyTodayEditScreen();
+    if (!screen || !screen->isViewLoaded())
+        return;
+    std::vector<std::shared_ptr<PWTableViewCell>> rows;
+    for (const auto& cell : screen->tableView() ? screen->tableView()->visibleCells() : std::vector<std::shared_ptr<PWTableViewCell>>{})
+        if (HTMonkeyViewShows(cell) && PWScreen::mainScreen()->bounds().containsPoint(HTMonkeyScreenCenterOf(cell)))
+            rows.push_back(cell);
+    const auto bar = screen->navigationBar();
+    switch (below(8)) {
+    case 0:
+    case 1:
+    case 2: {
+        // A widget added or taken away by its round control, then a confirmation shown is tapped.
+        if (rows.empty())
+            return;
+        auto row = pick(rows);
+        if (const auto& confirm = row->_deleteConfirmationButton(); confirm && HTMonkeyViewShows(confirm))
+            return tapButtonShown(confirm, "a Today widget's \"Remove\"", "a Today widget removed");
+        tapButtonShown(row->_editingControl(), row->_editingStyle() == PWTableViewCellEditingStyleInsert ? "a Today widget's add control"
+                                                                                                        : "a Today widget's remove control",
+                       "a Today widget's round control");
+        return;
+    }
+    case 3:
+    case 4: {
+        // A widget moved by its grip, up or down by a row or a few.
+        std::vector<std::shared_ptr<PWView>> grips;
+        for (const auto& row : rows)
+            if (const auto& grip = row->_reorderControl(); grip && HTMonkeyViewShows(grip))
+                grips.push_back(grip);
+        if (grips.empty())
+            return;
+        auto grip = pick(grips);
+        const FNPoint start = HTMonkeyScreenCenterOf(grip);
+        const double rowsMoved = (chance(0.5) ? -1 : 1) * between(0.6, 3.5);
+        const double by = rowsMoved * HTMonkeyScreenFrameOf(grip).height();
+        record(FNFormat("a finger drags a Today widget's grip at (%.0f, %.0f) by %.0f", start.x, start.y, by));
+        met("a Today widget moved");
+        stroke(start, {between(-6, 6), by}, 6 + below(12), chance(0.3) ? between(0.1, 0.5) : 0);
+        return;
+    }
+    case 5:
+    case 6:
+        // Cancel on the bar's left, Done on its right.
+        return tapButtonShown(bar ? bar->rightButton() : nullptr, "the Today edit screen's \"Done\"", "the Today edit screen done");
+    default:
+        return tapButtonShown(bar ? bar->leftButton() : nullptr, "the Today edit screen's \"Cancel\"", "the Today edit screen cancelled");
     }
 }

@@ -317,6 +317,7 @@ std::vector<HTShellMonkey::Choice> HTShellMonkey::choices()
     const bool commandHeld = (keys_->modifierFlags() & PWKeyModifierCommand) != 0;
     auto pictures = tablet ? OLPictureInPictureSimulation::sharedInstance()->controller() : nullptr;
     const bool floating = pictures && pictures->isPictureInPictureActive();
+    const bool todayEditing = HTMonkeyTodayEditScreen() != nullptr;
     if (inLoginSession())
         // The login window is all there is until a user logs in.
         return {
@@ -429,6 +430,8 @@ std::vector<HTShellMonkey::Choice> HTShellMonkey::choices()
         {"pipGesture", "pipgesture", floating ? 8 : 0, [this] { touchFloatingVideo(); }, 6},
         {"receivers", "castshare", 1, [this] { changeReceivers(); }, 6},
         {"castshare", "castshare", controls ? 6 : 0, [this] { touchCastshare(); }, 6},
+        {"todayEdit", "todayedit", centre && !todayEditing ? 30 : 0, [this] { openTodayEditScreen(); }, kNextDice},
+        {"todayEditScreen", "todayedit", todayEditing ? 40 : 0, [this] { touchTodayEditScreen(); }, kNextDice},
         {"wait", "wait", 4, [this] { waitAWhile(); }},
     };
 }

@@ -698,12 +698,22 @@ const HTMonkeyRegression kRegressions[] = {
     // A 10,000-event run of the phone with a passcode on these dice (seed 43, event 4230; its
     // suffixes alone do not meet it): "Decline" tapped on the call screen, the alert after it came
     // in, and the main display's layout ended that transition with element controllers that did not
-    // match its layout state.
+    // match its layout state. What it raised on: the alert-to-alert transaction's layout still held
+    // the primary element of com.example.monkey26, removed at event 4219 while it stood under the
+    // lock screen; its layout began with no entity for that element, so no controller showed it.
     {"LongPhoneRunDeclinedCallLeftTheLayoutUnmatched", "demo-phone", 43, 4240, "", true,
      "its mend: the alert coming after a declined call's screen ends its layout with the controllers it shows", nullptr, false, false, 6},
     // A 10,000-event run of the tablet on these dice (seed 44, event 973): after the keyboard's
     // switcher, a telephone prompt cancelled and the switcher again with Command let go, Settings
     // stood upright in front of the tablet turned to orientation 4 with nothing holding it.
+    // The next dice (the Today edit screen) re-roll the CI set; two of its seeds then meet faults
+    // that wait before those dice can be the CI's: the phone's seed 35, after a call, left the call
+    // screen in front with no call; the tablet's seed 22 left com.example.newsreader, opened from
+    // another application, upright in the tablet turned to orientation 3.
+    {"NextDicePhoneLeftTheCallScreenWithNoCall", "demo-phone", 35, 160, "", false,
+     "its mend: the call screen goes once no call is left", nullptr, false, false, HTShellMonkey::kNextDice},
+    {"NextDiceTabletLeftAnOpenedApplicationUpright", "demo-tablet", 22, 100, "", false,
+     "its mend: an application opened by another turns with the tablet", nullptr, false, false, HTShellMonkey::kNextDice},
     {"LongTabletRunLeftSettingsUprightInTheTurnedTablet", "demo-tablet", 44, 980, "", false,
      "its mend: the application in front after the keyboard's switcher turns with the tablet", nullptr, false, false, 6},
     // Tablet seed 3 of the CI set (shrunk to these): over a call and the cover's locks, the floating

@@ -234,7 +234,12 @@ TEST_F(HTActivationRoadTest, HungActivationCanBeInterrupted)
         std::vector<int> hung, next;
         ASSERT_TRUE(activate(kNotes, hung));
         ASSERT_TRUE(activate(kMaps, next));
-        runTransitions();
+        // Short of the scene server's launch watchdog, which would end a hung launch by itself.
+        runUntilIdle();
+        for (int step = 0; step < 20; ++step) {
+            advance(0.25);
+            runUntilIdle();
+        }
         ASSERT_TRUE(workspace->currentTransaction());
         EXPECT_EQ(hung.empty(), behavior == SHSimulatedLaunchBehavior::Hang);
         EXPECT_TRUE(next.empty());
@@ -250,6 +255,22 @@ TEST_F(HTActivationRoadTest, HungActivationCanBeInterrupted)
             SHProcessManager::sharedInstance()->simulateCrashOfProcess(process);
         runTransitions();
     }
+}
+
+// A launch that never finishes is ended by the scene server's launch watchdog: the activation
+// fails, its caller hears so, and the request queued behind it runs.
+TEST_F(HTActivationRoadTest, AHungLaunchEndsAtTheLaunchWatchdog)
+{
+    SHProcessManager::sharedInstance()->setLaunchBehaviorForBundleIdentifier(kNotes, SHSimulatedLaunchBehavior::Hang);
+    std::vector<int> hung, next;
+    ASSERT_TRUE(activate(kNotes, hung));
+    ASSERT_TRUE(activate(kMaps, next));
+    runTransitions();
+    EXPECT_EQ(hung, std::vector<int>{1});
+    EXPECT_EQ(next, std::vector<int>{0});
+    EXPECT_EQ(HTWorkspaceCurrentApplication(), app(kMaps));
+    EXPECT_TRUE(SHProcessManager::sharedInstance()->applicationProcessesForBundleIdentifier(kNotes).empty());
+    EXPECT_FALSE(SHWorkspaceEventQueue::sharedInstance()->isLocked());
 }
 
 // The leaving application crashing while another arrives does not fail the arrival: the caller
