@@ -1,11 +1,14 @@
 #include "notificationcenter/HTTodayTableHeaderView.h"
 
+#include "calendar/CalendarPrefsStore.h"
 #include "core/HTCommon.h"
+#include "foundation/FNBundle.h"
+#include "foundation/FNCalendar.h"
 #include "foundation/FNDate.h"
 #include "foundation/FNDateFormatter.h"
 #include "foundation/FNLocale.h"
 #include "foundation/FNNotificationCenter.h"
-#include "foundation/FNUserDefaults.h"
+#include "foundation/LocaleUtility.h"
 #include "hearthuiservices/HTUICommon.h"
 #include "lockscreen-notifications/HTNotificationCell.h"
 #include "lockscreen-notifications/HTNotificationTextMeasuring.h"
@@ -38,23 +41,6 @@ bool htTodayHeaderIsLargePad()
 }
 
 bool htTodayHeaderIsPadMode(int mode) { return mode == HTModalLayoutModePadTall || mode == HTModalLayoutModePadWide; }
-
-// A locale that writes the overlay calendar's dates; none for a calendar it does not know.
-std::optional<std::string> htTodayHeaderLocaleForCalendarID(const std::string& calendar)
-{
-    std::string language;
-    if (calendar == "chinese")
-        language = "zh_CN";
-    else if (calendar == "hebrew")
-        language = "he_IL";
-    else if (calendar == "islamic" || calendar == "islamic-civil")
-        language = "ar_SA";
-    else if (calendar == "dangi")
-        language = "ko_KR";
-    else
-        return std::nullopt;
-    return language + "@calendar=" + calendar;
-}
 
 } // namespace
 
@@ -195,6 +181,16 @@ double HTTodayTableHeaderView::_originXForWidth(const FNRect& bounds, double wid
     return PWApplication::userInterfaceLayoutDirectionIsRightToLeft() ? bounds.maxX() - inset - width : inset;
 }
 
+double HTTodayTableHeaderView::_legacyRTLAdjustedWidth(double available, double fitting) const
+{
+    if (!PWView::_legacyRTLPreferenceEnabled())
+        return fitting;
+    const auto localizations = FNBundle::mainBundle()->preferredLocalizations();
+    if (localizations.empty() || !LocaleUtility::isRightToLeftLanguage(localizations.front()))
+        return fitting;
+    return available - HTNotificationListTrailingMargin(layoutMode_);
+}
+
 FNRect HTTodayTableHeaderView::dateLabelFrameForBounds(const FNRect& bounds, bool force) const
 {
     if (!force && !_dateLabelNeedsLayoutForSize(bounds.size)) {
@@ -211,7 +207,8 @@ FNRect HTTodayTableHeaderView::dateLabelFrameForBounds(const FNRect& bounds, boo
         achievedPreferredDateLabelLayout_ = false;
         dateLabel_->setAttributedText(dateHeaderAttributedStringOnSingleLine(false));
     }
-    const FNSize fitting = dateLabel_->sizeThatFits({width, bounds.size.height});
+    FNSize fitting = dateLabel_->sizeThatFits({width, bounds.size.height});
+    fitting.width = _legacyRTLAdjustedWidth(width, fitting.width);
     const double x = _originXForWidth(bounds, fitting.width);
     // Measured as drawn: a raised suffix on the first line moves its baseline.
     PWStringDrawingContext context;
@@ -279,20 +276,21 @@ void HTTodayTableHeaderView::_layoutLunarDateLabel()
 
 std::string HTTodayTableHeaderView::lunarCalendarIdentifier()
 {
-    return FNUserDefaults::withDomain(kCalendarPreferencesDomain)->stringForKey(kOverlayCalendarIDKey).value_or("");
+    return CalendarPrefsStore::sharedPreferences()->overlayCalendarID();
 }
 
 std::optional<std::string> HTTodayTableHeaderView::lunarDateHeaderString()
 {
     const std::string calendar = lunarCalendarIdentifier();
-    if (calendar.empty())
+    if (calendar.empty() || !FNCalendar::calendarWithIdentifier(calendar))
         return std::nullopt;
-    const auto identifier = htTodayHeaderLocaleForCalendarID(calendar);
+    const auto identifier = LocaleUtility::localeForCalendarID(calendar);
     if (!identifier)
         return std::nullopt;
     auto locale = FNLocale::localeWithLocaleIdentifier(*identifier);
     FNDateFormatter formatter;
     formatter.setDateStyle(FNDateFormatterStyle::Medium);
+    // Cyclic year, full month and day; a zone field in the skeleton would print an offset after the date.
     formatter.setDateFormat(FNDateFormatter::dateFormatFromTemplate("UMMMMd", *locale));
     formatter.setLocale(locale);
     return formatter.stringFromDate(FNDate::now());

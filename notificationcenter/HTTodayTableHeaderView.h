@@ -19,12 +19,6 @@ class PWLabel;
 // since the table asks for the size often. Main thread only.
 class HTTodayTableHeaderView : public PWView {
 public:
-    // The calendar preferences the overlay calendar is read from.
-    static constexpr const char* kCalendarPreferencesDomain = "com.varnel.mobilecal";
-    static constexpr const char* kOverlayCalendarIDKey = "OverlayCalendarID";
-    // Posted system-wide when the overlay calendar is chosen anew.
-    static constexpr const char* kOverlayCalendarChangedNotification = "com.varnel.mobilecal.OverlayCalendarChanged";
-
     static std::shared_ptr<HTTodayTableHeaderView> make(const FNRect& frame = {});
     ~HTTodayTableHeaderView() override;
 
@@ -51,7 +45,8 @@ public:
     // The overlay calendar chosen in the calendar preferences; empty for none.
     static std::string lunarCalendarIdentifier();
     static bool showsLunarDate() { return !lunarCalendarIdentifier().empty(); }
-    // Today in the overlay calendar; none without one or for a calendar ICU does not know.
+    // Today in the overlay calendar; none without one, or for a calendar the foundation cannot make
+    // or no locale writes.
     static std::optional<std::string> lunarDateHeaderString();
 
     const std::shared_ptr<PWLabel>& dateLabel() const { return dateLabel_; }
@@ -70,6 +65,9 @@ private:
     bool _dateLabelNeedsLayoutForSize(FNSize size) const;
     bool _isCachedSizeThatFitsValidForSize(FNSize size) const;
     double _originXForWidth(const FNRect& bounds, double width) const;
+    // The date's width: as it fits, or under the older right-to-left rule, in a right-to-left
+    // language, all the room but the trailing margin.
+    double _legacyRTLAdjustedWidth(double available, double fitting) const;
     FNRect _lunarDateLabelFrameForBounds(const FNRect& bounds);
     void _layoutDateLabel();
     void _layoutLunarDateLabel();

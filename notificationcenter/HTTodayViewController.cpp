@@ -15,7 +15,10 @@
 #include "notificationcenter/HTNotificationCenterController.h"
 #include "notificationcenter/HTNotificationVibrantButton.h"
 #include "notificationcenter/HTSnippetSectionInfo.h"
+#include "calendar/CalendarPrefsStore.h"
 #include "calendarui/EVMiniMonthView.h"
+#include "core/HTDeviceClass.h"
+#include "foundation/FNCalendar.h"
 #include "core/HTNotifications.h"
 #include "notificationcenter/HTTodayTableFooterView.h"
 #include "notificationcenter/HTAttributionWrapperViewController.h"
@@ -253,7 +256,7 @@ void HTTodayViewController::init()
                                                                      column->forceUpdateTableHeader();
                                                              });
     overlayCalendarToken_ = FCNotifyCenter::sharedInstance()
-                                ->registerDispatch(HTTodayTableHeaderView::kOverlayCalendarChangedNotification, FNQueue::main(),
+                                ->registerDispatch(CalendarPrefsStoreNotification_OverlayCalendarID, FNQueue::main(),
                                                    [weak](int) {
                                                        if (auto column = weak.lock())
                                                            column->forceUpdateTableHeader();
@@ -320,11 +323,12 @@ void HTTodayViewController::_updateTableHeader(bool force)
     };
     place();
     auto screen = PWScreen::mainScreen();
-    const bool largePad = screen && screen->_userInterfaceIdiom() == 1 && screen->_referenceBounds().size.height > 1024;
+    const bool largePad = HTDeviceIsTablet() && screen && screen->_referenceBounds().size.height > 1024;
     auto miniMonth = std::dynamic_pointer_cast<EVMiniMonthView>(header_->miniMonthView());
     if (largePad && layoutMode() == HTModalLayoutModePadWide) {
         if (!miniMonth) {
-            miniMonth = EVMiniMonthView::make(EVDateComponents::componentsOfDate(FNDate::now()));
+            auto calendar = FNCalendar::currentCalendar();
+            miniMonth = EVMiniMonthView::make(calendar, calendar->componentsFromDate(FNDate::now()));
             header_->addSubview(miniMonth);
             header_->setMiniMonthView(miniMonth);
             const FNSize size = miniMonth->sizeThatFits({});
@@ -335,7 +339,7 @@ void HTTodayViewController::_updateTableHeader(bool force)
             place();
         }
         miniMonth->setHidden(false);
-        miniMonth->setDateComponents(EVDateComponents::componentsOfDate(FNDate::now()));
+        miniMonth->setDateComponents(miniMonth->calendar()->componentsFromDate(FNDate::now()));
     } else if (miniMonth) {
         miniMonth->setHidden(true);
     }

@@ -7,7 +7,37 @@
 #include "toolkit/PWImageView.h"
 #include "toolkit/PWLabel.h"
 #include "notificationui/NZWidgetDatum.h"
+#include "foundation/FNBundle.h"
+#include "foundation/FNExtension.h"
+#include "postwall/POSectionIcon.h"
+#include "toolkit/PWApplication.h"
 #include "toolkit/PWView.h"
+
+namespace {
+
+// A system widget's own icon: the one icon file its extension names, in the extension's bundle;
+// none otherwise, and the row goes by its application's icon alone.
+std::shared_ptr<POSectionIcon> htWidgetOwnSectionIcon(const std::string& identifier, const std::shared_ptr<FNExtension>& extension)
+{
+    if (!identifier.starts_with("com.varnel.") || !extension)
+        return nullptr;
+    const FNValue& info = extension->infoDictionary();
+    const FNValue* files = &info["FCBundleIconFiles"];
+    if (PWApplication::userInterfaceLayoutDirectionIsRightToLeft() && info["FCBundleIconFilesRightToLeft"].isArray())
+        files = &info["FCBundleIconFilesRightToLeft"];
+    if (!files->isArray() || files->count() != 1 || !(*files)[0].isString())
+        return nullptr;
+    auto bundle = HTWidgetExtensionBundleForPlugIn(extension);
+    if (!bundle)
+        return nullptr;
+    auto variant = POSectionIconVariant::variantWithFormatImageNameInBundle(0, (*files)[0].stringValue(), bundle->bundlePath());
+    variant->setPrecomposed(false);
+    auto icon = std::make_shared<POSectionIcon>();
+    icon->addVariant(variant);
+    return icon;
+}
+
+} // namespace
 
 std::shared_ptr<NZWidgetDatum> HTWidgetRowInfo::representedWidgetDatum() const
 {
@@ -18,10 +48,12 @@ const std::shared_ptr<HTWidgetViewController>& HTWidgetRowInfo::widget()
 {
     if (!widget_)
         widget_ = HTWidgetViewController::widgetViewControllerWithIdentifierBundlePath(identifier(), std::nullopt);
-    // The row goes by its application's icon, made once.
+    // The row goes by its own icon where it has one, else its application's; made once.
     if (widget_ && !icon() && !widget_->appBundleID().empty()) {
-        setIcon(HTIconImageForSectionIcon(widget_->appBundleID(), nullptr, false, 5));
-        setSettingsIcon(HTIconImageForSectionIcon(widget_->appBundleID(), nullptr, false, 0));
+        auto datum = representedWidgetDatum();
+        const auto own = htWidgetOwnSectionIcon(identifier(), datum ? datum->representedExtension() : nullptr);
+        setIcon(HTIconImageForSectionIcon(widget_->appBundleID(), own, false, 5));
+        setSettingsIcon(HTIconImageForSectionIcon(widget_->appBundleID(), own, false, 0));
     }
     return widget_;
 }

@@ -2,6 +2,8 @@
 
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
+#include "applicationregistry/ARPluginHubProxy.h"
+#include "foundation/FNBundle.h"
 #include "foundation/FNExtension.h"
 #include "foundation/FNLog.h"
 
@@ -83,6 +85,12 @@ void HTWidgetViewController::requestViewControllerContextHandler(const std::stri
                                                                  const ViewControllerHandler& handler)
 {
     _requestLocalViewControllerOfClassContextHandler(className, context, handler);
+}
+
+std::shared_ptr<FNBundle> HTWidgetExtensionBundleForPlugIn(const std::shared_ptr<FNExtension>& extension)
+{
+    auto plugin = extension ? ARPluginHubProxy::pluginHubProxyForIdentifier(extension->identifier()) : nullptr;
+    return plugin ? FNBundle::bundleWithPath(plugin->bundlePath()) : nullptr;
 }
 
 std::string HTWidgetDisplayName(const std::shared_ptr<FNExtension>& extension, const std::optional<std::string>& containingBundleIdentifier)

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+class FNBundle;
 class FNExtension;
 class GWAuditToken;
 class HTWidgetViewController;
@@ -33,6 +34,10 @@ std::string HTStringFromWidgetRequestState(int state);
 // A widget's name: its extension's display name, else that of the application containing it,
 // else the extension's identifier (empty without an extension).
 std::string HTWidgetDisplayName(const std::shared_ptr<FNExtension>& extension, const std::optional<std::string>& containingBundleIdentifier);
+
+// The bundle the extension was installed from; none for an extension no installed application
+// carries.
+std::shared_ptr<FNBundle> HTWidgetExtensionBundleForPlugIn(const std::shared_ptr<FNExtension>& extension);
 
 // The owner that answers a widget's questions; every operation is optional.
 class HTWidgetViewControllerDelegate {

@@ -7,21 +7,9 @@
 #include "toolkit/PWFont.h"
 #include "toolkit/PWLabel.h"
 
-#include <cstdio>
 #include <string>
 
 namespace {
-
-// Days since 1970-01-01 of a Gregorian date.
-long evDaysFromCivil(int year, int month, int day)
-{
-    year -= month <= 2;
-    const long era = (year >= 0 ? year : year - 399) / 400;
-    const long yearOfEra = year - era * 400;
-    const long dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-    const long dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-    return era * 146097 + dayOfEra - 719468;
-}
 
 std::shared_ptr<PWLabel> evMiniMonthLabel(const std::string& text, const std::shared_ptr<PWFont>& font)
 {
@@ -35,63 +23,41 @@ std::shared_ptr<PWLabel> evMiniMonthLabel(const std::string& text, const std::sh
 
 } // namespace
 
-EVDateComponents EVDateComponents::componentsOfDate(FNDate date)
-{
-    FNDateFormatter formatter;
-    formatter.setLocale(FNLocale::localeWithLocaleIdentifier("en_US_POSIX"));
-    formatter.setDateFormat("y-M-d");
-    EVDateComponents components;
-    std::sscanf(formatter.stringFromDate(date).c_str(), "%d-%d-%d", &components.year, &components.month, &components.day);
-    return components;
-}
-
-std::shared_ptr<EVMiniMonthView> EVMiniMonthView::make(const EVDateComponents& components)
+std::shared_ptr<EVMiniMonthView> EVMiniMonthView::make(std::shared_ptr<FNCalendar> calendar, const EVDateComponents& components)
 {
     std::shared_ptr<EVMiniMonthView> view(new EVMiniMonthView(FNRect{}));
+    view->calendar_ = calendar ? std::move(calendar) : FNCalendar::currentCalendar();
     view->setOpaque(false);
     view->setBackgroundColor(PWColor::clearColor());
     view->setDateComponents(components);
     return view;
 }
 
-int EVMiniMonthView::numberOfDaysInMonth(int year, int month)
-{
-    const int nextYear = month == 12 ? year + 1 : year;
-    const int nextMonth = month == 12 ? 1 : month + 1;
-    return static_cast<int>(evDaysFromCivil(nextYear, nextMonth, 1) - evDaysFromCivil(year, month, 1));
-}
-
-int EVMiniMonthView::weekdayOfFirstDay(int year, int month)
-{
-    // 1 January 1970 was a Thursday.
-    const long days = evDaysFromCivil(year, month, 1);
-    return static_cast<int>(((days % 7) + 7 + 4) % 7);
-}
-
 int EVMiniMonthView::firstDayColumn() const
 {
-    return (weekdayOfFirstDay(components_.year, components_.month) - (firstWeekday_ - 1) + 7) % 7;
+    return (weekdayOfFirstDay_ - firstWeekday_ + 7) % 7;
 }
 
 int EVMiniMonthView::numberOfWeeks() const
 {
-    const int cells = firstDayColumn() + numberOfDaysInMonth(components_.year, components_.month);
-    return (cells + 6) / 7;
+    return (firstDayColumn() + daysInMonth_ + 6) / 7;
 }
 
 void EVMiniMonthView::setDateComponents(const EVDateComponents& components)
 {
     if (titleLabel_ && components == components_)
         return;
-    // A day outside its month would make no grid: keep what shows.
-    if (components.month < 1 || components.month > 12 || components.day < 1 ||
-        components.day > numberOfDaysInMonth(components.year, components.month))
+    // A day outside the calendar would make no grid: keep what shows.
+    EVDateComponents first = components;
+    first.day = 1;
+    const auto firstDay = calendar_->dateFromComponents(first);
+    if (!firstDay || !calendar_->dateFromComponents(components))
         return;
     components_ = components;
-    rebuild();
+    rebuild(*firstDay);
 }
 
-void EVMiniMonthView::rebuild()
+void EVMiniMonthView::rebuild(FNDate firstDay)
 {
     // A copy: each removal changes the list being walked.
     const auto views = subviews();
@@ -99,16 +65,14 @@ void EVMiniMonthView::rebuild()
         view->removeFromSuperview();
     weekdayLabels_.clear();
     dayLabels_.clear();
+    daysInMonth_ = calendar_->numberOfDaysInMonthOfComponents(components_);
+    weekdayOfFirstDay_ = calendar_->weekdayOfDate(firstDay);
+    // The month's name as its own calendar has it, in the device's language.
     FNDateFormatter formatter;
+    formatter.setLocale(calendar_->localeWritingLocale(*FNLocale::currentLocale()));
+    formatter.setTimeZone(calendar_->timeZone());
     formatter.setLocalizedDateFormatFromTemplate("MMMM");
-    char first[32];
-    std::snprintf(first, sizeof first, "%04d-%02d-15 12:00", components_.year, components_.month);
-    FNDateFormatter parser;
-    parser.setLocale(FNLocale::localeWithLocaleIdentifier("en_US_POSIX"));
-    parser.setDateFormat("yyyy-MM-dd HH:mm");
-    const auto middle = parser.dateFromString(first);
-    titleLabel_ = evMiniMonthLabel(middle ? formatter.stringFromDate(*middle) : std::to_string(components_.month),
-                                   PWFont::boldSystemFontOfSize(15));
+    titleLabel_ = evMiniMonthLabel(formatter.stringFromDate(firstDay), PWFont::boldSystemFontOfSize(15));
     titleLabel_->setTextAlignment(PWLabel::Alignment::Left);
     addSubview(titleLabel_);
     firstWeekday_ = FNLocale::currentLocale()->firstWeekday();
@@ -128,7 +92,7 @@ void EVMiniMonthView::rebuild()
     todayMarker_->setBackgroundColor(PWColor::systemRedColor());
     todayMarker_->layer()->setCornerRadius((kCellHeight - 2) / 2);
     addSubview(todayMarker_);
-    for (int day = 1; day <= numberOfDaysInMonth(components_.year, components_.month); ++day) {
+    for (int day = 1; day <= daysInMonth_; ++day) {
         auto label = evMiniMonthLabel(std::to_string(day), day == components_.day ? PWFont::boldSystemFontOfSize(13) : PWFont::systemFontOfSize(13));
         dayLabels_.push_back(label);
         addSubview(label);
@@ -151,6 +115,8 @@ FNSize EVMiniMonthView::sizeThatFits(FNSize) const
 void EVMiniMonthView::layoutSubviews()
 {
     PWView::layoutSubviews();
+    if (!titleLabel_)
+        return;
     titleLabel_->setFrame(FNRect::make(6, 0, 7 * kCellWidth - 12, kTitleHeight));
     for (std::size_t column = 0; column < weekdayLabels_.size(); ++column)
         weekdayLabels_[column]->setFrame(FNRect::make(column * kCellWidth, kTitleHeight, kCellWidth, kCellHeight));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/FNDate.h"
+#include "foundation/FNCalendar.h"
 #include "toolkit/PWView.h"
 
 #include <memory>
@@ -8,19 +8,11 @@
 
 class PWLabel;
 
-// A day as a calendar names it (Gregorian here): era 1, the year, month 1 to 12, day of month.
-struct EVDateComponents {
-    int era = 1;
-    int year = 1970;
-    int month = 1;
-    int day = 1;
-    bool operator==(const EVDateComponents&) const = default;
+// A day as the mini month's calendar names it.
+using EVDateComponents = FNDateComponents;
 
-    // The day of the date in the device's time zone.
-    static EVDateComponents componentsOfDate(FNDate date);
-};
-
-// A small month: its name, the weekday initials from the device locale's first weekday on, and the
+// A small month of a calendar (the Gregorian one or any other the foundation reckons in): its
+// name in that calendar, the weekday initials from the device locale's first weekday on, and the
 // days under them, today's on a filled circle. White on the centre's dark ground. Main thread only.
 class EVMiniMonthView : public PWView {
 public:
@@ -28,15 +20,19 @@ public:
     static constexpr double kCellHeight = 26;
     static constexpr double kTitleHeight = 30;
 
-    static std::shared_ptr<EVMiniMonthView> make(const EVDateComponents& components);
+    // Shows the month of the day the components name in the calendar (the current calendar when
+    // none is given).
+    static std::shared_ptr<EVMiniMonthView> make(std::shared_ptr<FNCalendar> calendar, const EVDateComponents& components);
 
+    const std::shared_ptr<FNCalendar>& calendar() const { return calendar_; }
     const EVDateComponents& dateComponents() const { return components_; }
-    // Shows the month of the day, that day marked; the same day again changes nothing.
+    // Shows the month of the day, that day marked; the same day again, or a day the calendar
+    // does not have, changes nothing.
     void setDateComponents(const EVDateComponents& components);
 
-    // How many days the month has, and on which weekday (0 Sunday) its first falls.
-    static int numberOfDaysInMonth(int year, int month);
-    static int weekdayOfFirstDay(int year, int month);
+    // How many days the month shown has, and on which weekday (1 Sunday) its first falls.
+    int numberOfDaysInMonth() const { return daysInMonth_; }
+    int weekdayOfFirstDay() const { return weekdayOfFirstDay_; }
     // The column of the month's first day: how many weekdays stand before it from the locale's
     // first weekday (captured when the month was shown).
     int firstDayColumn() const;
@@ -55,10 +51,13 @@ public:
 
 private:
     explicit EVMiniMonthView(const FNRect& frame) : PWView(frame) {}
-    void rebuild();
+    void rebuild(FNDate firstDay);
 
+    std::shared_ptr<FNCalendar> calendar_;
     EVDateComponents components_;
+    int daysInMonth_ = 0;
     // 1 Sunday to 7 Saturday.
+    int weekdayOfFirstDay_ = 1;
     int firstWeekday_ = 1;
     std::shared_ptr<PWLabel> titleLabel_;
     std::vector<std::shared_ptr<PWLabel>> weekdayLabels_;

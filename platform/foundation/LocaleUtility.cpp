@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -103,4 +104,21 @@ std::string LocaleUtility::parentLocaleIdentifierForIdentifier(const std::string
     if (U_FAILURE(truncateStatus) || std::string(truncated) == "root")
         return {};
     return withHyphens(truncated);
+}
+
+std::optional<std::string> LocaleUtility::localeForCalendarID(const std::string& calendarID)
+{
+    // The overlay calendars a person may pick, each with the locale that lives by it.
+    static const std::pair<const char*, const char*> kLocales[] = {
+        {"chinese", "zh_CN"}, {"dangi", "ko_KR"}, {"hebrew", "he_IL"}, {"islamic", "ar_SA"}, {"islamic-civil", "ar_SA"},
+    };
+    for (const auto& [calendar, locale] : kLocales)
+        if (calendarID == calendar)
+            return std::string(locale) + "@calendar=" + calendar;
+    return std::nullopt;
+}
+
+bool LocaleUtility::isRightToLeftLanguage(const std::string& identifier)
+{
+    return !identifier.empty() && uloc_isRightToLeft(withUnderscores(identifier).c_str());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,4 +14,9 @@ public:
     // The locale an identifier falls back to ("es-MX" to "es-419", "fr-CA" to "fr"); empty for a
     // bare language.
     static std::string parentLocaleIdentifierForIdentifier(const std::string& identifier);
+    // The locale whose people write their dates in a calendar, its calendar keyword set
+    // ("zh_CN@calendar=chinese"); none for a calendar no locale is kept for.
+    static std::optional<std::string> localeForCalendarID(const std::string& calendarID);
+    // Whether a language or locale identifier names a language written right to left.
+    static bool isRightToLeftLanguage(const std::string& identifier);
 };

@@ -581,36 +581,24 @@ void PWStatusBar::setBounds(const FNRect& bounds)
 namespace {
 
 // Every bar's own tap: a double-height band of the application's bar takes the person to what it
-// stands for; any other tap scrolls the content under the bar to its top.
+// stands for; a bar drawn inside a surface scrolls that surface's list to its top. (The
+// application's bar takes no other touches: the top of the screen belongs to what lies beneath.)
 class PWStatusBarTapGestureRecognizer : public PWTapGestureRecognizer {};
 
 void statusBarTapped(PWStatusBar& bar)
 {
     const std::int64_t style = bar.currentStyle();
-    if (PWStatusBar::isCarStyle(style))
-        return;
     auto window = bar.window();
+    if (PWStatusBar::isCarStyle(style) || !window)
+        return;
     auto statusBarWindow = std::dynamic_pointer_cast<PWStatusBarWindow>(window);
-    const bool applicationBar = statusBarWindow && statusBarWindow->statusBar().get() == &bar;
-    if (applicationBar && PWStatusBar::isDoubleHeightStyle(style)) {
-        if (auto application = PWApplication::sharedApplication())
+    if (statusBarWindow && statusBarWindow->statusBar().get() == &bar) {
+        auto application = PWApplication::sharedApplication();
+        if (application && PWStatusBar::isDoubleHeightStyle(style))
             application->handleDoubleHeightStatusBarTap(static_cast<int>(style));
         return;
     }
-    // A bar drawn inside a surface serves that surface's window.
-    if (window && !statusBarWindow) {
-        PWScrollView::_scrollToTopFromStatusBarTapInView(window);
-        return;
-    }
-    // The application's bar serves the windows beneath it on its screen, the frontmost that has a
-    // scroll view to move.
-    const auto windows = PWWindow::allWindowsIncludingInternalWindowsOnlyVisibleWindows(false, true);
-    for (auto under = windows.rbegin(); under != windows.rend(); ++under) {
-        if ((*under)->windowLevel() >= PWWindowLevelStatusBar || (window && (*under)->screen() != window->screen()))
-            continue;
-        if (PWScrollView::_scrollToTopFromStatusBarTapInView(*under))
-            return;
-    }
+    PWScrollView::_scrollToTopFromStatusBarTapInView(window);
 }
 
 } // namespace

@@ -78,6 +78,9 @@ void PWStatusBarWindow::_layOut(double duration)
     setFrame(frame);
     PWWindowLayOutViewForInterfaceOrientation(*statusBar_, inInterface.size, {frame.size.width / 2, frame.size.height / 2},
                                               orientation_);
+    // The bar only shows, but for a double-height band, which takes taps; other touches at the
+    // top of the screen go to what lies beneath (the lock screen's and the centre's pulls).
+    setUserInteractionEnabled(PWStatusBar::isDoubleHeightStyle(statusBar_->currentStyle()));
     const double heightBefore = std::exchange(laidOutHeight_, inInterface.size.height);
     if (heightBefore >= 0 && inInterface.size.height != heightBefore)
         FNNotificationCenter::defaultCenter()->postNotificationName(

@@ -31,7 +31,7 @@ public:
     // style's in the orientation), inset.
     FNRect interfaceFrame() const;
     // The bar took another style (over the duration): the window follows its height, telling
-    // the application's observers of a new one.
+    // the application's observers of a new one, and takes taps while the style is double height.
     void _statusBarStyleDidChange(double duration);
 
     // Put into the window on first use (a view cannot join a window that is still being made).

@@ -5,6 +5,7 @@
 #include "compositing/LYTransform3D.h"
 #include "foundation/FNAssert.h"
 #include "foundation/FNQueue.h"
+#include "foundation/FNUserDefaults.h"
 #include "groundwork/GWDescriptionBuilder.h"
 #include "toolkit/PWColor.h"
 #include "toolkit/PWViewAnimationGroup.h"
@@ -680,4 +681,9 @@ std::string PWView::description() const
         builder->appendDouble(alpha(), "alpha");
     builder->appendBoolIfYes(hidden_, "hidden");
     return builder->build();
+}
+
+bool PWView::_legacyRTLPreferenceEnabled()
+{
+    return FNUserDefaults::globalDomain()->boolForKey(kLegacyRTLPreferenceKey);
 }

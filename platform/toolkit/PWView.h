@@ -279,6 +279,10 @@ public:
     static unsigned _motionEffectRecenterCountForTesting();
     // Whether views follow the tilt at all: not while the user asked for less motion.
     static bool _motionEffectsSupported();
+    // The older right-to-left rule some surfaces still measure by (their text keeps clear of the
+    // trailing margin): the global preference "LegacyRightToLeftPreferenceEnabled", off when absent.
+    static bool _legacyRTLPreferenceEnabled();
+    static constexpr const char* kLegacyRTLPreferenceKey = "LegacyRightToLeftPreferenceEnabled";
     void addMotionEffect(const std::shared_ptr<PWInterpolatingMotionEffect>& effect);
     void removeMotionEffect(const std::shared_ptr<PWInterpolatingMotionEffect>& effect);
     const std::vector<std::shared_ptr<PWInterpolatingMotionEffect>>& motionEffects() const { return motionEffects_; }

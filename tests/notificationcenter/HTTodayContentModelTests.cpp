@@ -1,6 +1,8 @@
 #include "applications/HTApplicationController.h"
+#include "calendar/CalendarPrefsStore.h"
 #include "calendarui/EVMiniMonthView.h"
 #include "core/HTSetupManager.h"
+#include "foundation/FCNotifyCenter.h"
 #include "foundation/FNFileManager.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNUserDefaults.h"
@@ -218,6 +220,54 @@ TEST_F(HTTodayContentModelTabletTest, TodayPagePNG)
     EXPECT_TRUE(HTRenderScreenToTestImage("today-page-tablet", 1));
 }
 
+// An overlay calendar chosen in the calendar settings (another process writes the shared
+// preferences and posts the change) reaches the Today page on screen: the header takes the
+// lunar line, today in the Hebrew calendar, and grows by as much; choosing none takes it away.
+TEST_F(HTTodayContentModelTest, AnOverlayCalendarChosenElsewhereReachesTheShownHeader)
+{
+    publishTheDay();
+    auto column = pullDownToToday();
+    ASSERT_TRUE(column);
+    const auto& header = column->todayTableHeaderView();
+    const double before = header->frame().size.height;
+    EXPECT_TRUE(header->lunarDateLabel()->isHidden());
+    const auto choose = [this, &column](const FNValue& preferences) {
+        writePlist("/home/Library/Preferences/com.varnel.mobilecal.plist", preferences);
+        FCNotifyCenter::sharedInstance()->post(CalendarPrefsStoreNotification_OverlayCalendarID);
+        runUntilIdle();
+        column->view()->layoutIfNeeded();
+    };
+    choose(FNValue::dictionary({{CalendarPrefsStore::kOverlayCalendarIDKey, "hebrew"}}));
+    ASSERT_FALSE(header->lunarDateLabel()->isHidden());
+    ASSERT_TRUE(header->lunarDateLabel()->text());
+    // 15 June 2015 is 28 Sivan 5775.
+    EXPECT_EQ(*header->lunarDateLabel()->text(), "28 בסיוון 5775");
+    EXPECT_DOUBLE_EQ(header->frame().size.height, before + HTTodayTableHeaderView::lunarDateBaselineOffset());
+    EXPECT_TRUE(HTRenderScreenToTestImage("today-page-overlay-calendar", 2));
+
+    choose(FNValue::dictionary({}));
+    EXPECT_TRUE(header->lunarDateLabel()->isHidden());
+    EXPECT_DOUBLE_EQ(header->frame().size.height, before);
+}
+
+// A finger's tap on the status bar over the centre brings the Today page back to its top, as a
+// tap on any window's bar does.
+TEST_F(HTTodayContentModelTest, AStatusBarTapBringsTheTodayPageToItsTop)
+{
+    publishTheDay();
+    auto column = pullDownToToday();
+    ASSERT_TRUE(column);
+    const auto& table = column->ncTableViewController()->tableView();
+    const double top = -table->contentInset().top;
+    table->setContentOffset({0, top + 60});
+    PWTouchInjector finger;
+    finger.tapAtPoint({160, 10});
+    runUntilIdle();
+    advance(1);
+    runUntilIdle();
+    EXPECT_EQ(table->contentOffset().y, top);
+}
+
 // Turned wide, the large tablet's Today column shows the month beside the date, right-aligned 16
 // points from the header's top, today marked; the date keeps clear of it.
 TEST_F(HTTodayContentModelTabletTest, WideTabletShowsTheMiniMonthBesideTheDate)
@@ -235,6 +285,7 @@ TEST_F(HTTodayContentModelTabletTest, WideTabletShowsTheMiniMonthBesideTheDate)
     ASSERT_TRUE(month);
     EXPECT_FALSE(month->isHidden());
     EXPECT_EQ(month->dateComponents(), (EVDateComponents{1, 2015, 6, 15}));
+    EXPECT_EQ(month->calendar()->calendarIdentifier(), "gregorian");
     EXPECT_EQ(month->frame().minY(), 16);
     EXPECT_EQ(month->frame().maxX(), header->bounds().size.width);
     EXPECT_LE(header->dateLabel()->frame().maxX(), month->frame().minX());

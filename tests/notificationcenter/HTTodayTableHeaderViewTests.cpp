@@ -1,3 +1,4 @@
+#include "calendar/CalendarPrefsStore.h"
 #include "compositing/GXTextLayout.h"
 #include "foundation/FNDate.h"
 #include "foundation/FNUserDefaults.h"
@@ -9,6 +10,7 @@
 #include "support/HTTestImages.h"
 #include "toolkit/PWFont.h"
 #include "toolkit/PWLabel.h"
+#include "toolkit/PWView.h"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +59,22 @@ protected:
                HTSnippetRowInfo::topBaselineToCellTopInLayoutMode(header_->layoutMode());
     }
     std::shared_ptr<HTTodayTableHeaderView> header_;
+};
+
+// A phone whose shell speaks Hebrew, its layout right to left, the older right-to-left rule on
+// or off as the test asks.
+class HTTodayTableHeaderViewRightToLeftTest : public HTTodayTableHeaderViewTest {
+protected:
+    void SetUp() override {}
+    void bootRightToLeft(bool legacyRule)
+    {
+        writePlist("/home/Library/Preferences/.GlobalPreferences.plist",
+                   FNValue::dictionary({{"VarnelLanguages", FNValue::array({"he"})},
+                                        {"ForceRightToLeftLayoutDirection", true},
+                                        {PWView::kLegacyRTLPreferenceKey, legacyRule}}));
+        writePlist("/System/Library/Hearth.app/he.lproj/Hearth.plist", FNValue::dictionary({}));
+        HTTodayTableHeaderViewTest::SetUp();
+    }
 };
 
 class HTTodayTableHeaderViewTabletTest : public HTTodayTableHeaderViewTest {
@@ -129,9 +147,7 @@ TEST_F(HTTodayTableHeaderViewTest, EmptySizesKeepTheFrameInvalidatingRecomputes)
 // the date's last one, and the header grows by as much; without one it hides again.
 TEST_F(HTTodayTableHeaderViewTest, OverlayCalendarAddsTheLunarLine)
 {
-    auto calendarPreferences = FNUserDefaults::withDomain(HTTodayTableHeaderView::kCalendarPreferencesDomain);
-    calendarPreferences->setObjectForKey(FNValue("chinese"), HTTodayTableHeaderView::kOverlayCalendarIDKey);
-    calendarPreferences->synchronize();
+    CalendarPrefsStore::sharedPreferences()->setOverlayCalendarID("chinese");
     const FNSize size = place(HTModalLayoutModePhoneTall, 320);
     const auto& lunar = header_->lunarDateLabel();
     EXPECT_FALSE(lunar->isHidden());
@@ -146,11 +162,33 @@ TEST_F(HTTodayTableHeaderViewTest, OverlayCalendarAddsTheLunarLine)
     EXPECT_TRUE(HTWriteTestImage(HTImageOverColor(HTRenderViewToTestImage(header_, "today-header-lunar-alone", 2), {0.1, 0.14, 0.22, 1}),
                                  "today-header-lunar"));
 
-    calendarPreferences->removeObjectForKey(HTTodayTableHeaderView::kOverlayCalendarIDKey);
-    calendarPreferences->synchronize();
+    CalendarPrefsStore::sharedPreferences()->setOverlayCalendarID("");
     header_->invalidateContent();
     EXPECT_DOUBLE_EQ(place(HTModalLayoutModePhoneTall, 320).height, expectedHeight(49));
     EXPECT_TRUE(lunar->isHidden());
+}
+
+// Right to left the date stands against the trailing inset, as wide as its text; under the
+// older rule, in a right-to-left language, it takes all the room but the trailing margin.
+TEST_F(HTTodayTableHeaderViewRightToLeftTest, DateEndsAtTheInsetAsWideAsItsText)
+{
+    bootRightToLeft(false);
+    place(HTModalLayoutModePhoneTall, 320);
+    const FNRect frame = header_->dateLabel()->frame();
+    const double inset = HTNotificationListTextLeadingInset(HTModalLayoutModePhoneTall);
+    EXPECT_DOUBLE_EQ(frame.size.width, header_->dateLabel()->sizeThatFits({320 - inset, 1000}).width);
+    EXPECT_DOUBLE_EQ(frame.maxX(), 320 - inset);
+}
+
+TEST_F(HTTodayTableHeaderViewRightToLeftTest, LegacyRuleTakesTheRoomButTheTrailingMargin)
+{
+    bootRightToLeft(true);
+    place(HTModalLayoutModePhoneTall, 320);
+    const FNRect frame = header_->dateLabel()->frame();
+    const double inset = HTNotificationListTextLeadingInset(HTModalLayoutModePhoneTall);
+    EXPECT_DOUBLE_EQ(frame.size.width, 320 - inset - HTNotificationListTrailingMargin(HTModalLayoutModePhoneTall));
+    EXPECT_DOUBLE_EQ(frame.maxX(), 320 - inset);
+    EXPECT_GT(frame.size.width, header_->dateLabel()->sizeThatFits({320 - inset, 1000}).width);
 }
 
 // The large tablet sets the date in 50 points with 5 points between its lines, the suffix in 28

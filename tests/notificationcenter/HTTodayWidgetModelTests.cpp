@@ -1,3 +1,5 @@
+#include "compositing/GXContext.h"
+#include "compositing/GXImage.h"
 #include "foundation/FNExtension.h"
 #include "foundation/FNFileManager.h"
 #include "foundation/FNNotificationCenter.h"
@@ -24,6 +26,8 @@
 #include "notificationcenter/_HTWidgetViewControllerOutOfProcess.h"
 #include "notificationui/NZDataSourceManager.h"
 #include "notificationui/NZWidgetController.h"
+#include "postwall/POSectionIcon.h"
+#include "toolkit/PWImage.h"
 #include "power/BYBatteryDeviceController.h"
 #include "stagehand/SHApplicationProcess.h"
 #include "stagehand/SHProcessManager.h"
@@ -322,6 +326,53 @@ TEST_F(HTTodayWidgetModelTest, PublishedWidgetShowsOnTheTodayPageWithItsName)
     EXPECT_TRUE(log_.contains("No display name found for identifier (com.example.newsreader.headlines)"));
     auto stranger = std::make_shared<HTWidgetRowInfo>(std::make_shared<NZWidgetDatum>(kHTTodayWidgetTestWeather, std::make_shared<FNExtension>(kHTTodayWidgetTestWeather)));
     EXPECT_EQ(stranger->widgetDisplayName(), kHTTodayWidgetTestWeather);
+}
+
+// A system widget whose extension names one icon file shows that icon, from its own bundle; a
+// widget of another maker, or one naming two files, goes by its application's icon.
+TEST_F(HTTodayWidgetModelTest, ASystemWidgetShowsItsOwnIcon)
+{
+    const auto centre = [](const std::shared_ptr<PWImage>& image) {
+        EXPECT_TRUE(image && image->bitmap());
+        return image && image->bitmap() ? image->bitmap()->pixelAt(image->bitmap()->pixelWidth() / 2, image->bitmap()->pixelHeight() / 2)
+                                        : GXColor{};
+    };
+    struct Case {
+        const char* application;
+        const char* applicationIdentifier;
+        const char* identifier;
+        FNValue files;
+        bool own;
+    };
+    const Case cases[] = {
+        {"Calendar", "com.varnel.calendar", "com.varnel.calendar.glance", FNValue::array({"Glance"}), true},
+        {"Calendar", "com.varnel.calendar", "com.varnel.calendar.glance", FNValue::array({"Glance", "Other"}), false},
+        {"Calendar", "com.varnel.calendar", "com.varnel.calendar.glance", FNValue(), false},
+        {"Headlines", "com.example.newsreader", "com.example.newsreader.glance", FNValue::array({"Glance"}), false},
+    };
+    auto red = std::make_shared<GXImage>(120, 120, 2);
+    GXContext(red, GXContext::InPlace{}).fill({1, 0, 0, 1});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.identifier) + (c.own ? " own" : " application's"));
+        const std::string bundle = std::string("/Applications/") + c.application + ".app/PlugIns/Glance.appex";
+        FNValue info = FNValue::dictionary({{"FCBundleIdentifier", c.identifier},
+                                            {"FCExtension", FNValue::dictionary({{"FCExtensionPointIdentifier", "com.varnel.widget-extension"}})}});
+        if (!c.files.isNull())
+            info.set("FCBundleIconFiles", c.files);
+        writePlist(bundle + "/Info.plist", info);
+        ASSERT_TRUE(red->writePNGToFile(bundle + "/Glance@2x.png"));
+        auto row = std::make_shared<HTWidgetRowInfo>(
+            std::make_shared<NZWidgetDatum>(c.identifier, std::make_shared<FNExtension>(c.identifier, FNExtensionScript{}, info)));
+        row->widget();
+        const GXColor shown = centre(row->icon());
+        if (c.own) {
+            EXPECT_GT(shown.red, 0.9);
+            EXPECT_LT(shown.green, 0.1);
+            EXPECT_GT(centre(row->settingsIcon()).red, 0.9);
+        } else {
+            EXPECT_EQ(shown, centre(HTIconImageForSectionIcon(c.applicationIdentifier, nullptr, false, 5)));
+        }
+    }
 }
 
 // Two widgets new to the user are two on the Today page's footer, whether the user opted in to

@@ -606,10 +606,10 @@ struct ListWindow {
 
 } // namespace
 
-// A finger's tap on the application's bar brings the frontmost list beneath it to its top, in
-// whichever window it is (a window in front with nothing to scroll lets it through); a bar drawn
-// inside a surface's own window serves that window alone.
-TEST(PWStatusBarWindowTest, ATapOnTheBarScrollsTheListBeneathToItsTop)
+// A finger's tap on a bar drawn inside a surface's window brings that window's topmost list to
+// its top and leaves the windows beneath alone; the application's single-height bar lets touches
+// through to what lies beneath.
+TEST(PWStatusBarWindowTest, ATapOnASurfacesBarScrollsItsListToTheTop)
 {
     FNVirtualClockScope clock;
     struct Reset {
@@ -619,30 +619,30 @@ TEST(PWStatusBarWindowTest, ATapOnTheBarScrollsTheListBeneathToItsTop)
     barWindow->setHidden(false);
     barWindow->statusBar();
     ListWindow back(PWWindowLevelNormal);
-    ListWindow front(PWWindowLevelNormal + 1);
-    front.list->setScrollsToTop(false);
-    auto plain = std::make_shared<PWWindow>();
-    plain->setWindowLevel(PWWindowLevelNormal + 2);
-    plain->setHidden(false);
     PWTouchInjector finger;
-
     finger.tapAtPoint({160, 10});
     FNRunLoopTesting::advanceTimeForTesting(1);
-    EXPECT_EQ(back.list->contentOffset().y, 0) << "the first list that takes the tap, behind one that does not";
-    EXPECT_EQ(front.list->contentOffset().y, 900);
+    EXPECT_EQ(back.list->contentOffset().y, 900) << "the application's bar took no touch";
 
-    front.list->setScrollsToTop(true);
-    finger.tapAtPoint({160, 10});
-    FNRunLoopTesting::advanceTimeForTesting(1);
-    EXPECT_EQ(front.list->contentOffset().y, 0);
-
-    // A sheet drawing its own bar: its tap stays in the sheet.
     ListWindow sheet(PWWindowLevelStatusBar + 1);
     auto sheetBar = std::make_shared<PWStatusBar>(FNRect::make(0, 0, 320, PWStatusBar::kHeight));
     sheet.window->addSubview(sheetBar);
-    back.list->setContentOffset({0, 900});
     finger.tapAtPoint({160, 10});
+    FNRunLoopTesting::advanceTimeForTesting(0.1);
+    EXPECT_GT(sheet.list->contentOffset().y, 0) << "animated";
     FNRunLoopTesting::advanceTimeForTesting(1);
     EXPECT_EQ(sheet.list->contentOffset().y, 0);
     EXPECT_EQ(back.list->contentOffset().y, 900);
+
+    // A list that does not take the tap is passed over for the one behind it in the sheet.
+    sheet.list->setContentOffset({0, 900});
+    auto inner = std::make_shared<PWScrollView>(FNRect::make(0, 100, 320, 100));
+    inner->setContentSize({320, 1000});
+    inner->setContentOffset({0, 300});
+    inner->setScrollsToTop(false);
+    sheet.window->insertSubviewAboveSubview(inner, sheet.list);
+    finger.tapAtPoint({160, 10});
+    FNRunLoopTesting::advanceTimeForTesting(1);
+    EXPECT_EQ(sheet.list->contentOffset().y, 0);
+    EXPECT_EQ(inner->contentOffset().y, 300);
 }
