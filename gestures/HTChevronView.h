@@ -29,7 +29,7 @@ public:
     float alphaComponent() const { return alphaComponent_; }
     double animationDuration() const { return animationDuration_; }
     void setAnimationDuration(double duration) { animationDuration_ = duration > 0 ? duration : kDefaultAnimationDuration; }
-    void setBackgroundView(const std::shared_ptr<PWView>& view);
+    void setBackgroundView(const std::shared_ptr<PWView>& view) override;
     bool isUnified() const { return unified_; }
 
     const std::shared_ptr<PWView>& alphaContainerView() const { return alphaContainerView_; }

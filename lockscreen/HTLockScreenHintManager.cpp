@@ -2,15 +2,18 @@
 #include "lockscreen/HTLockScreenHintManager.h"
 
 #include "compositing/LYMediaTimingFunction.h"
+#include "core/HTDefaults.h"
 #include "controlcenter/HTControlCenterController.h"
 #include "foundation/FNAssert.h"
+#include "foundation/FCNotifyCenter.h"
 #include "foundation/FNClock.h"
+#include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNQueue.h"
 #include "gestures/HTSystemGestureManager.h"
 #include "groundwork/GWSpringAnimationSettings.h"
 #include "groundwork/GWUIAnimationFactory.h"
-#include "hearthfoundation/HTFLog.h"
+#include "hearthfoundation/HTLocalDefaults.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTLockScreenView.h"
 #include "lockscreen/HTLockScreenViewController.h"
@@ -20,11 +23,32 @@
 #include "toolkit/PWTouch.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace {
 
 constexpr const char* kRequester = "LockScreenHintManager";
+constexpr const char* kHintPrefsChangedNotification = "com.varnel.hearth.lockScreenHintsPrefsChanged";
+
+// One switch for the process, read when a manager is made and whenever the defaults say so.
+std::atomic<bool>& hintLogging()
+{
+    static std::atomic<bool> enabled{false};
+    return enabled;
+}
+
+void readHintLogging()
+{
+    hintLogging() = HTDefaults::localDefaults()->lockScreenDefaults()->isLockScreenHintLoggingEnabled();
+}
+
+template <typename... Args> void hintLog(std::string_view format, const Args&... args)
+{
+    if (hintLogging())
+        FNLog(format, args...);
+}
+
 constexpr long kPriorityOrder[] = {1, 2, 6, 3, 4, 5};
 constexpr double kGrabberAnimationDuration = 0.25;
 constexpr double kPressDismissDuration = 0.25;
@@ -75,11 +99,17 @@ std::shared_ptr<HTLockScreenHintManager> HTLockScreenHintManager::make()
                 self->notificationCenterDidDismiss();
         });
     HTUIBiometricEventMonitor::sharedInstance()->addObserver(manager);
+    readHintLogging();
+    // Delivered at once, on whatever queue: the switch is all it changes.
+    manager->prefsToken_ =
+        FCNotifyCenter::sharedInstance()->registerDispatch(kHintPrefsChangedNotification, FNQueue::global(), [](int) { readHintLogging(); });
     return manager;
 }
 
 HTLockScreenHintManager::~HTLockScreenHintManager()
 {
+    if (prefsToken_)
+        FCNotifyCenter::sharedInstance()->cancel(*prefsToken_);
     if (notificationCenterObservation_)
         notificationCenterObservation_->cancel();
     if (auto monitor = HTUIBiometricEventMonitor::sharedInstance())
@@ -102,7 +132,7 @@ std::string HTLockScreenHintManager::nameForState(std::int32_t state)
 void HTLockScreenHintManager::setState(HTLockScreenHintGestureState state)
 {
     if (state != gestureState_)
-        HTFLog("%s: Transitioning from '%@' to '%@'", __func__, nameForState(gestureState_), nameForState(state));
+        hintLog("%s: Transitioning from '%@' to '%@'", __func__, nameForState(gestureState_), nameForState(state));
     gestureState_ = state;
 }
 
@@ -227,7 +257,7 @@ void HTLockScreenHintManager::_setLocalGestureEnabled(const std::shared_ptr<PWGe
 {
     if (!isLocal(gesture))
         return;
-    HTFLog("%@ local gesture (%@)", enabled ? "Enabling" : "Disabling", PWGestureRecognizer_ht_briefDescription(*gesture));
+    hintLog("%@ local gesture (%@)", enabled ? "Enabling" : "Disabling", PWGestureRecognizer_ht_briefDescription(*gesture));
     gesture->setEnabled(enabled);
     if (!enabled && gesture == longPressGesture_)
         didEvaluatePressDelay_ = false;
@@ -303,7 +333,7 @@ std::shared_ptr<HTCoordinatedPresenting> HTLockScreenHintManager::sharedControll
 void HTLockScreenHintManager::addCoordinatedPresentingController(const std::shared_ptr<HTCoordinatedPresenting>& controller)
 {
     if (!controller || isRegistered(controller.get()) || !controller->supportsRegistration()) {
-        HTFLog("Failed to add coordinated presenting controller (%p)", static_cast<const void*>(controller.get()));
+        hintLog("Failed to add coordinated presenting controller (%p)", static_cast<const void*>(controller.get()));
         return;
     }
     std::erase_if(registrations_, [](const Registration& r) { return r.controller.expired(); });
@@ -344,7 +374,7 @@ void HTLockScreenHintManager::resetCoordinatedPresentingController(const std::sh
 std::shared_ptr<HTCoordinatedPresenting> HTLockScreenHintManager::controllerForIdentifier(long identifier) const
 {
     if (priorityIndex(identifier) < 0) {
-        HTFLog("Invalid coordinated presenting controller priority (%ld)", identifier);
+        hintLog("Invalid coordinated presenting controller priority (%ld)", identifier);
         return nullptr;
     }
     std::shared_ptr<HTCoordinatedPresenting> controller;
@@ -411,7 +441,7 @@ bool HTLockScreenHintManager::_canControllerWithIdentifierBecomeActiveWithTouchA
     case 6: {
         const FNRect zone = zoneForIdentifier(identifier);
         const bool inside = zone.containsPoint(location);
-        HTFLog("%s: Zone (%g, %g, %g, %g) %@ contain location (%g, %g) for controller with ID '%ld'", __func__, zone.origin.x,
+        hintLog("%s: Zone (%g, %g, %g, %g) %@ contain location (%g, %g) for controller with ID '%ld'", __func__, zone.origin.x,
                zone.origin.y, zone.size.width, zone.size.height, inside ? "does" : "doesn't", location.x, location.y,
                identifier);
         return inside;
@@ -424,7 +454,7 @@ bool HTLockScreenHintManager::_canControllerWithIdentifierBecomeActiveWithTouchA
         return lockScreenView_ && lockScreenView_->pointInsideWithEvent(location, nullptr) &&
                !lockScreenView_->_flickerGestureZone().containsPoint(location);
     default:
-        HTFLog("Invalid coordinated presenting controller identifier (%ld)", identifier);
+        hintLog("Invalid coordinated presenting controller identifier (%ld)", identifier);
         return false;
     }
 }
@@ -507,7 +537,7 @@ bool HTLockScreenHintManager::_hintGestureShouldBegin(const std::shared_ptr<PWGe
     if (allowed && candidate == controlCenter() && fingerOnPlinth_)
         allowed = false;
     if (!allowed) {
-        HTFLog("%s: Not allowing gesture (%@) to begin due to current gesture state (%@) or controller.", __func__,
+        hintLog("%s: Not allowing gesture (%@) to begin due to current gesture state (%@) or controller.", __func__,
                PWGestureRecognizer_ht_briefDescription(*gesture), nameForState(S));
         if (gesture == longPressGesture_)
             didEvaluatePressDelay_ = false;
@@ -521,7 +551,7 @@ bool HTLockScreenHintManager::_hintGestureShouldBegin(const std::shared_ptr<PWGe
         initialTouchTimeStamp_ = now();
         tapPeriodElapsed_ = false;
     }
-    HTFLog("%s: Allowing gesture (%@) to begin.", __func__, PWGestureRecognizer_ht_briefDescription(*gesture));
+    hintLog("%s: Allowing gesture (%@) to begin.", __func__, PWGestureRecognizer_ht_briefDescription(*gesture));
     return true;
 }
 
@@ -587,7 +617,7 @@ void HTLockScreenHintManager::cancelTapPeriod()
 
 void HTLockScreenHintManager::_resetGestureSequence()
 {
-    HTFLog("%s: Resetting gesture sequence", __func__);
+    hintLog("%s: Resetting gesture sequence", __func__);
     cancelTapPeriod();
     setState(HTLockScreenHintGestureStateNone);
     guestGestureActive_ = false;
@@ -640,7 +670,7 @@ void HTLockScreenHintManager::_handlePress()
     const auto S = gestureState_;
     switch (longPressGesture_->state()) {
     case PWGestureRecognizerState::Began:
-        HTFLog("%s: state=PWGestureRecognizerStateBegan", __func__);
+        hintLog("%s: state=PWGestureRecognizerStateBegan", __func__);
         if (_hasTapPeriodElapsed()) {
             setState(HTLockScreenHintGestureStatePressing);
             _cancelGuestGesturesExcludingController(activeController_.get());
@@ -665,7 +695,7 @@ void HTLockScreenHintManager::_handlePress()
         }
         break;
     case PWGestureRecognizerState::Ended:
-        HTFLog("%s: state=PWGestureRecognizerStateEnded", __func__);
+        hintLog("%s: state=PWGestureRecognizerStateEnded", __func__);
         if (S == HTLockScreenHintGestureStatePressing) {
             auto tap = _tapGestureForActiveController();
             const auto tapState = tap ? tap->state() : PWGestureRecognizerState::Failed;
@@ -800,7 +830,7 @@ void HTLockScreenHintManager::_updateControllerPresentationForTapOrPress(const s
     const FNPoint hinted = hintedPoint(location, edge, controller->hintDisplacement());
     if (controller->isPresentingControllerTransitioning()) {
         if (abort) {
-            HTFLog("%s: Aborting current animation for controller %p.", __func__, static_cast<const void*>(controller.get()));
+            hintLog("%s: Aborting current animation for controller %p.", __func__, static_cast<const void*>(controller.get()));
             controller->abortAnimatedTransition();
             animation(hinted);
         }

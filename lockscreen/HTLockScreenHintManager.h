@@ -193,4 +193,5 @@ private:
     bool observingControlCenter_ = false;
     std::shared_ptr<FNCancellable> tapPeriodCall_;
     std::shared_ptr<FNNotificationObservation> notificationCenterObservation_;
+    std::optional<int> prefsToken_;
 };

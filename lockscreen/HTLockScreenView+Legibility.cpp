@@ -4,6 +4,8 @@
 #include "foundation/FNCancellable.h"
 #include "foundation/FNQueue.h"
 #include "hearthfoundation/HTFLockScreenDateView.h"
+#include "hearthfoundation/HTFVibrantSettings.h"
+#include "hearthuiservices/HTUIVibrantButton.h"
 #include "lockscreen/HTLockScreenDeviceInformationTextView.h"
 #include "lockscreen/HTScreenFadeAnimationController.h"
 #include "lockscreen/HTLockScreenFakeStatusBarStateProvider.h"
@@ -21,6 +23,7 @@
 #include "toolkit/PWStatusBar.h"
 #include "toolkit/_PWLegibilitySettings.h"
 #include "wallpaper/HTWallpaperController.h"
+#include "wallpaper/HTWallpaperEffectView.h"
 
 namespace {
 
@@ -63,20 +66,40 @@ std::shared_ptr<HTFakeStatusBarView> makeFakeBar(const std::shared_ptr<PWColor>&
     return bar;
 }
 
-// The element takes the wallpaper's average colour under it as its background, so its vibrant
-// drawing lets that colour show through; settings without a content colour switch that off.
-void updateVibrantView(const std::shared_ptr<PWView>& view, const std::shared_ptr<_PWLegibilitySettings>& settings)
+// The wallpaper effect view of the style vibrant elements draw over ("SemiLightTintedBlur").
+constexpr int kVibrantBackgroundWallpaperStyle = 10;
+
+// One vibrant element: with a content colour its background is the wallpaper's average colour
+// under it and its effect view, and the same region's colour and contrast steer the vibrant
+// settings; without one it has neither, and the settings have no reference to follow.
+void updateVibrantView(_HTFVibrantView& vibrant, PWView& view, const std::shared_ptr<PWView>& backgroundView,
+                       const std::shared_ptr<_PWLegibilitySettings>& settings)
 {
-    if (!view)
-        return;
     auto wallpaper = HTWallpaperController::sharedInstanceIfExists();
-    if (!wallpaper || !settings || !settings->contentColor()) {
-        view->setBackgroundColor(nullptr);
-        return;
+    std::shared_ptr<PWColor> reference;
+    double contrast = 0;
+    if (wallpaper && settings && settings->contentColor()) {
+        auto superview = view.superview();
+        const FNRect inWindow = superview ? superview->convertRectToView(view.frame(), nullptr) : view.frame();
+        reference = wallpaper->averageColorInRectForVariant(inWindow, kLockScreenVariant);
+        contrast = wallpaper->contrastInRectForVariant(inWindow, kLockScreenVariant);
+        view.setBackgroundColor(reference);
+        vibrant.setBackgroundView(backgroundView);
+    } else {
+        view.setBackgroundColor(nullptr);
+        vibrant.setBackgroundView(nullptr);
     }
-    auto superview = view->superview();
-    const FNRect inWindow = superview ? superview->convertRectToView(view->frame(), nullptr) : view->frame();
-    view->setBackgroundColor(wallpaper->averageColorInRectForVariant(inWindow, kLockScreenVariant));
+    vibrant.setVibrantSettings(
+        HTFVibrantSettings::vibrantSettingsWithReferenceColorReferenceContrastLegibilitySettings(reference, contrast, settings));
+}
+
+std::shared_ptr<HTWallpaperEffectView>& vibrantBackground(std::shared_ptr<HTWallpaperEffectView>& slot)
+{
+    if (!slot) {
+        slot = HTWallpaperEffectView::withWallpaperVariant(kLockScreenVariant);
+        slot->setStyle(kVibrantBackgroundWallpaperStyle);
+    }
+    return slot;
 }
 
 } // namespace
@@ -146,13 +169,13 @@ void HTLockScreenView::_updateLegibility()
     }
     HTScreenFadeAnimationController::sharedInstance()->setLegibilitySettings(legibilitySettings_);
     _updateStatusBarLegibility();
-    for (const auto& grabber : {cameraGrabberView_, bottomLeftGrabberView_})
-        if (grabber)
-            grabber->setVibrancyAllowed(_shouldUseVibrancy());
+    _updateCornerGrabberLegibilityIfNecessary();
     _addOrRemoveFakeStatusBars();
     _updateSlideToUnlockBackground();
     _updateCornerGrabberBackground();
     _updateLogoutButtonBackground();
+    if (auto button = std::dynamic_pointer_cast<HTUIVibrantButton>(logoutButtonView_))
+        button->setVibrancyAllowed(_shouldUseVibrancy());
     _updateDeviceInformationTextLegibility();
 }
 
@@ -333,12 +356,17 @@ void HTLockScreenView::_updateCornerGrabberBackground()
 {
     if (!_shouldUseVibrancy())
         return;
-    updateVibrantView(cameraGrabberView_, legibilitySettings_);
-    updateVibrantView(bottomLeftGrabberView_, legibilitySettings_);
+    if (cameraGrabberView_)
+        updateVibrantView(*cameraGrabberView_, *cameraGrabberView_, vibrantBackground(cameraGrabberBackgroundView_),
+                          legibilitySettings_);
+    if (bottomLeftGrabberView_)
+        updateVibrantView(*bottomLeftGrabberView_, *bottomLeftGrabberView_,
+                          vibrantBackground(bottomLeftGrabberBackgroundView_), legibilitySettings_);
 }
 
 void HTLockScreenView::_updateLogoutButtonBackground()
 {
-    if (_shouldUseVibrancy())
-        updateVibrantView(logoutButtonView_, legibilitySettings_);
+    auto button = std::dynamic_pointer_cast<HTUIVibrantButton>(logoutButtonView_);
+    if (button && _shouldUseVibrancy())
+        updateVibrantView(*button, *button, vibrantBackground(logoutButtonBackgroundView_), legibilitySettings_);
 }

@@ -33,6 +33,7 @@ class HTLockScreenView;
 class HTLockScreenViewRequesterTracker;
 class HTSlideToUnlockFailureRecognizer;
 class HTSlideUpAppGrabberView;
+class HTWallpaperEffectView;
 class HTUIPasscodeLockView;
 class PWColor;
 class PWViewController;
@@ -514,6 +515,10 @@ private:
     std::shared_ptr<PWView> notificationView_;
     std::shared_ptr<PWView> emergencyCallView_;
     std::shared_ptr<PWView> logoutButtonView_;
+    // What the corner grabbers' and the log-out button's vibrancy draws over, made on first use.
+    std::shared_ptr<HTWallpaperEffectView> cameraGrabberBackgroundView_;
+    std::shared_ptr<HTWallpaperEffectView> bottomLeftGrabberBackgroundView_;
+    std::shared_ptr<HTWallpaperEffectView> logoutButtonBackgroundView_;
     std::shared_ptr<PWView> deviceInformationTextView_;
     std::shared_ptr<PWView> mediaControlsContainerView_;
     std::shared_ptr<PWView> mediaControlsView_;

@@ -16,6 +16,7 @@
 #include "hearthfoundation/HTFLockScreenDateView.h"
 #include "hearthui/HTAwayViewPluginController.h"
 #include "hearthuiservices/HTUIPasscodeLockViewFactory.h"
+#include "hearthuiservices/HTUIPasscodeLockViewWithKeyboard.h"
 #include "hearthuiservices/HTUIVibrantButton.h"
 #include "lockscreen-notifications/HTLockScreenNotificationListController.h"
 #include "lockscreen/HTDeviceLockController.h"
@@ -283,6 +284,9 @@ void HTLockScreenViewController::displayDidDisappear()
 void HTLockScreenViewController::prepareForExternalUIUnlock()
 {
     HTLockScreenViewControllerBase::prepareForExternalUIUnlock();
+    if (auto view = lockScreenView())
+        if (auto passcode = view->passcodeView())
+            HTUIPasscodeLockViewResignFirstResponder(passcode);
     _releaseLockScreenViewOnceOffScreen();
 }
 

@@ -64,6 +64,16 @@ void HTLockScreenViewController::_postPasscodeLockNotification(HTLockScreenPage 
         page == HTLockScreenPagePasscode ? HTLockScreenEnterPasscodeUINotification : HTLockScreenExitPasscodeUINotification);
 }
 
+// Whatever unlocks (a passcode, a finger, a cover, another party), the field gives the keyboard
+// up first, so no keyboard is left over the application or home screen the unlock shows.
+void HTLockScreenViewController::prepareForUIUnlock()
+{
+    if (auto view = lockScreenView())
+        if (auto passcode = view->passcodeView())
+            HTUIPasscodeLockViewResignFirstResponder(passcode);
+    HTLockScreenViewControllerBase::prepareForUIUnlock();
+}
+
 void HTLockScreenViewController::lockScreenViewWillScrollToPage(HTLockScreenView&, HTLockScreenPage page)
 {
     if (page == HTLockScreenPagePasscode && modalAlertController_->currentAlertItem())

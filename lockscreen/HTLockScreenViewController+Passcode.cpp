@@ -11,7 +11,6 @@
 #include "hearthfoundation/HTFLog.h"
 #include "hearthuiservices/HTUIBiometricEventMonitor.h"
 #include "hearthuiservices/HTUIPasscodeLockView.h"
-#include "hearthuiservices/HTUIPasscodeLockViewWithKeyboard.h"
 #include "lockscreen-notifications/HTLockScreenNotificationListController.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenView.h"
@@ -89,11 +88,8 @@ void HTLockScreenViewController::passcodeLockViewPasscodeEntered(const std::shar
                                     const bool unlocked = owner && passcode && owner->attemptUnlockWithPasscode(*passcode);
                                     if (!lockView)
                                         return;
-                                    if (unlocked) {
-                                        // The unlock takes the keyboard down with the field.
-                                        HTUIPasscodeLockViewResignFirstResponder(lockView);
+                                    if (unlocked)
                                         lockView->reset();
-                                    }
                                     else
                                         lockView->resetForFailedPasscode();
                                 });

@@ -161,6 +161,8 @@ public:
     // Whether the last finished unlock came from an automatic source (2, 3 or 15).
     bool wasAutoUnlocked() const { return wasAutoUnlocked_; }
     void finishUIUnlockFromSource(int source) override;
+    // The passcode field lets the keyboard go before the unlock transition starts.
+    void prepareForUIUnlock() override;
     bool hasAuthenticatedForNotificationAction() const { return hasAuthenticatedForNotificationAction_; }
     void setHasAuthenticatedForNotificationAction(bool flag) { hasAuthenticatedForNotificationAction_ = flag; }
     // A notification action over the lock screen runs behind the passcode, asked once per showing.

@@ -5,6 +5,7 @@
 #include "applications/HTApplication.h"
 #include "core/HTDeviceClass.h"
 #include "hearthfoundation/HTFLockScreenMetrics.h"
+#include "hearthuiservices/HTUILegibilityView.h"
 #include "homescreen/HTIconController.h"
 #include "homescreen/icons/HTSaturatedIconView.h"
 #include "iconmodel/HTApplicationIcon.h"
@@ -24,6 +25,20 @@ FNEdgeInsets grabberHitInsets(bool additionalTopPadding, bool invert)
     const double side = tablet ? -100 : -40;
     const double top = additionalTopPadding ? (tablet ? -80 : -40) : (tablet ? -50 : -20);
     return {top, invert ? -inset : side, -inset, invert ? side : -inset};
+}
+
+std::shared_ptr<PWColor> plateColor(const _HTFVibrantSettings& settings)
+{
+    const auto& tint = settings.tintColor();
+    double red = 0, green = 0, blue = 0, alpha = 0;
+    if (settings.style() != 2 || !tint)
+        return PWColor::colorWithWhiteAlpha(1, 0.1);
+    if (!tint->getRedGreenBlueAlpha(&red, &green, &blue, &alpha)) {
+        if (!tint->getWhiteAlpha(&red, &alpha))
+            return PWColor::colorWithWhiteAlpha(1, 0.1);
+        green = blue = red;
+    }
+    return PWColor::colorWithWhiteAlpha((red + green + blue) * 1.2 / 3, alpha);
 }
 
 } // namespace
@@ -91,13 +106,14 @@ void HTSlideUpAppGrabberView::setVibrancyAllowed(bool allowed)
     }
 }
 
-std::shared_ptr<_PWLegibilityView> HTSlideUpAppGrabberView::_lazyLegibilityView()
+std::shared_ptr<HTUILegibilityView> HTSlideUpAppGrabberView::_lazyLegibilityView()
 {
     if (_shouldUseVibrancy())
         return nullptr;
     if (!legibilityView_) {
-        legibilityView_ = std::make_shared<_PWLegibilityView>(_PWLegibilitySettings::sharedInstanceForStyle(1),
-                                                              _PWLegibilityStrengthMedium, grabberImage_);
+        legibilityView_ = std::make_shared<HTUILegibilityView>(_PWLegibilitySettings::sharedInstanceForStyle(1),
+                                                               _PWLegibilityStrengthMedium, grabberImage_,
+                                                               HTUILegibilityView::kTintPrimaryColor);
         legibilityView_->setFrame(bounds());
         addSubview(legibilityView_);
         if (saturatedIconView_)
@@ -190,9 +206,10 @@ void HTSlideUpAppGrabberView::setVibrantSettings(const std::shared_ptr<_HTFVibra
     if (tintView_)
         tintView_->removeFromSuperview();
     if (saturatedIconView_) {
-        // The icon view draws the image itself; under it a faint white plate.
+        // The icon view draws the image itself; under it a plate: faint white, or over a dark
+        // background (light content) a grey as bright as the tint and as opaque.
         tintView_ = std::make_shared<PWView>(bounds());
-        tintView_->setBackgroundColor(PWColor::colorWithWhiteAlpha(1, 0.1));
+        tintView_->setBackgroundColor(plateColor(*settings));
         addSubview(tintView_);
         bringSubviewToFront(saturatedIconView_);
         return;

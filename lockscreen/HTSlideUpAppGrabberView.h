@@ -1,6 +1,7 @@
 #pragma once
 
 #include "hearthfoundation/_HTFVibrantSettings.h"
+#include "hearthuiservices/HTUILegibilityView.h"
 #include "toolkit/PWView.h"
 
 #include <memory>
@@ -9,7 +10,6 @@ class HTApplication;
 class HTSaturatedIconView;
 class PWImage;
 class _PWLegibilitySettings;
-class _PWLegibilityView;
 
 // Told of the fingers a responder receives, before it handles them itself.
 class HTResponderTouchDelegate {
@@ -49,12 +49,12 @@ public:
     const std::shared_ptr<PWView>& tintView() const { return tintView_; }
     const std::shared_ptr<PWView>& backgroundView() const { return backgroundView_; }
     // Only while vibrancy is used: the view behind the tint, sent to the back.
-    void setBackgroundView(const std::shared_ptr<PWView>& view);
+    void setBackgroundView(const std::shared_ptr<PWView>& view) override;
 
     // Without vibrancy the glyph lies over a legibility shadow, made on first use (nothing while
     // vibrancy is used); the strength and settings reach it.
-    std::shared_ptr<_PWLegibilityView> _lazyLegibilityView();
-    const std::shared_ptr<_PWLegibilityView>& legibilityView() const { return legibilityView_; }
+    std::shared_ptr<HTUILegibilityView> _lazyLegibilityView();
+    const std::shared_ptr<HTUILegibilityView>& legibilityView() const { return legibilityView_; }
     void setStrength(double strength);
     void updateForChangedSettings(const std::shared_ptr<_PWLegibilitySettings>& settings);
 
@@ -83,7 +83,7 @@ private:
     std::shared_ptr<PWView> tintView_;
     std::shared_ptr<PWView> backgroundView_;
     std::shared_ptr<PWView> maskView_;
-    std::shared_ptr<_PWLegibilityView> legibilityView_;
+    std::shared_ptr<HTUILegibilityView> legibilityView_;
     std::shared_ptr<HTSaturatedIconView> saturatedIconView_;
     std::shared_ptr<PWImage> grabberImage_;
     std::shared_ptr<_HTFVibrantSettings> vibrantSettings_;

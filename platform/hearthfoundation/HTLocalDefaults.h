@@ -566,11 +566,16 @@ public:
     // Internal installs show a legal notice on the lock screen.
     bool showLegalText() const { return showLegalText_.boolValue(); }
     void setShowLegalText(bool flag) { showLegalText_.set(flag); }
+    // Whether the lock screen's hint manager writes each step it takes to the log.
+    bool isLockScreenHintLoggingEnabled() const { return lockScreenHintLoggingEnabled_.boolValue(); }
+    void setLockScreenHintLoggingEnabled(bool flag) { lockScreenHintLoggingEnabled_.set(flag); }
 
 private:
     GWDefaultProperty limitFeaturesForRemoteLock_{*this, "limitFeaturesForRemoteLock", "HTLimitFeaturesForRemoteLock",
                                                   false};
     GWDefaultProperty showLegalText_{*this, "showLegalText", "HTShowLegalText", false};
+    GWDefaultProperty lockScreenHintLoggingEnabled_{*this, "lockScreenHintLoggingEnabled", "HTLockScreenHintLoggingEnabled",
+                                                    false};
 };
 
 // System-gesture settings.

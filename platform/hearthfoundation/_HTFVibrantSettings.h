@@ -48,4 +48,6 @@ public:
     virtual ~_HTFVibrantView() = default;
     virtual std::shared_ptr<_HTFVibrantSettings> vibrantSettings() const = 0;
     virtual void setVibrantSettings(const std::shared_ptr<_HTFVibrantSettings>& settings) = 0;
+    // What the view's vibrancy draws over (a wallpaper effect view); none by default.
+    virtual void setBackgroundView(const std::shared_ptr<PWView>&) {}
 };

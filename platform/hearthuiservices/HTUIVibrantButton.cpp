@@ -20,8 +20,10 @@ constexpr double kHTUIVibrantButtonGap = 6;
 
 HTUIVibrantButton::HTUIVibrantButton(const FNRect& frame) : PWControl(frame)
 {
-    setBackgroundColor(PWColor::colorWithWhiteAlpha(1, 0.2));
     layer()->setCornerRadius(kHTUIVibrantButtonHeight / 2);
+    // The tint and the background view keep to the pill.
+    layer()->setMasksToBounds(true);
+    updateBacking();
 }
 
 std::shared_ptr<HTUIVibrantButton> HTUIVibrantButton::withFrame(const FNRect& frame)
@@ -56,7 +58,68 @@ void HTUIVibrantButton::setGlyph(std::shared_ptr<PWImage> glyph)
 void HTUIVibrantButton::setHighlighted(bool highlighted)
 {
     PWControl::setHighlighted(highlighted);
-    setBackgroundColor(PWColor::colorWithWhiteAlpha(1, highlighted ? 0.4 : 0.2));
+    updateBacking();
+}
+
+void HTUIVibrantButton::setVibrancyAllowed(bool allowed)
+{
+    if (allowed == vibrancyAllowed_)
+        return;
+    vibrancyAllowed_ = allowed;
+    updateBacking();
+}
+
+void HTUIVibrantButton::setVibrantSettings(const std::shared_ptr<_HTFVibrantSettings>& settings)
+{
+    if (settings == vibrantSettings_ || (settings && vibrantSettings_ && settings->isEqual(vibrantSettings_.get())))
+        return;
+    vibrantSettings_ = settings;
+    if (tintView_)
+        tintView_->removeFromSuperview();
+    tintView_ = nullptr;
+    updateBacking();
+}
+
+void HTUIVibrantButton::setBackgroundView(const std::shared_ptr<PWView>& view)
+{
+    if (view == backgroundView_)
+        return;
+    if (backgroundView_)
+        backgroundView_->removeFromSuperview();
+    backgroundView_ = view;
+    updateBacking();
+}
+
+// Plain: a translucent white. Vibrant: the background view at the back, the tint over it (held,
+// the tint shows stronger), the glyph and title on top.
+void HTUIVibrantButton::updateBacking()
+{
+    const bool vibrant = isVibrant();
+    setBackgroundColor(vibrant ? PWColor::clearColor() : PWColor::colorWithWhiteAlpha(1, isHighlighted() ? 0.4 : 0.2));
+    if (backgroundView_) {
+        backgroundView_->setHidden(!vibrant);
+        if (backgroundView_->superview().get() != this)
+            addSubview(backgroundView_);
+        sendSubviewToBack(backgroundView_);
+        backgroundView_->setFrame(bounds());
+    }
+    if (!vibrant) {
+        if (tintView_)
+            tintView_->setHidden(true);
+        return;
+    }
+    if (!tintView_) {
+        tintView_ = vibrantSettings_->tintViewWithFrame(bounds());
+        tintView_->setUserInteractionEnabled(false);
+    }
+    if (tintView_->superview().get() != this)
+        addSubview(tintView_);
+    tintView_->setHidden(false);
+    tintView_->setAlpha(isHighlighted() ? 1 : 0.6);
+    if (backgroundView_)
+        insertSubviewAboveSubview(tintView_, backgroundView_);
+    else
+        sendSubviewToBack(tintView_);
 }
 
 FNSize HTUIVibrantButton::sizeThatFits(FNSize) const
@@ -69,6 +132,9 @@ FNSize HTUIVibrantButton::sizeThatFits(FNSize) const
 void HTUIVibrantButton::layoutSubviews()
 {
     const FNRect bounds = this->bounds();
+    for (const auto& view : {tintView_, backgroundView_})
+        if (view)
+            view->setFrame(bounds);
     const FNSize text = titleLabel_->sizeThatFits(FNSize{bounds.size.width, bounds.size.height});
     const bool hasGlyph = glyphView_->image() != nullptr;
     const double content = (hasGlyph ? kHTUIVibrantButtonGlyphSize + kHTUIVibrantButtonGap : 0) + text.width;

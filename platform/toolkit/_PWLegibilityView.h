@@ -32,7 +32,7 @@ public:
     const std::shared_ptr<PWColor>& imageColor() const { return imageColor_; }
     void setImageColor(std::shared_ptr<PWColor> color);
     // New settings: a shadow made here is made again for them.
-    void updateForChangedSettings(std::shared_ptr<_PWLegibilitySettings> settings);
+    virtual void updateForChangedSettings(std::shared_ptr<_PWLegibilitySettings> settings);
 
     // PWView
     void layoutSubviews() override;

@@ -9,7 +9,12 @@
 #include "foundation/FNNotificationCenter.h"
 #include "hearthfoundation/HTFDeviceLockController.h"
 #include "hearthuiservices/HTUIPasscodeLockView.h"
+#include "hearthuiservices/HTUIPasscodeLockViewWithKeyboard.h"
 #include "hearthuiservices/HTUIPasscodeLockViewWithKeypad.h"
+#include "managedconfig/MNProfileConnection.h"
+#include "toolkit/PWKeyboard.h"
+#include "toolkit/PWKeyboardInjector.h"
+#include "toolkit/PWTextField.h"
 #include "hearthuiservices/HTUIBiometricEventMonitor.h"
 #include "hearthuiservices/HTUINotifications.h"
 #include "lockscreen/HTDeviceLockController.h"
@@ -181,6 +186,43 @@ TEST_F(HTLockScreenBiometricsTest, AFingersUnlockLeavesThePasscodePageStanding)
     // The next lock is the passcode's again.
     lockButton();
     EXPECT_FALSE(HTFDeviceLockController::isInBioUnlockState());
+}
+
+// A passcode of letters keeps the keyboard up on the passcode page; a finger's unlock takes it
+// down with the field, as a typed passcode's does, so none is left over the home screen.
+TEST_F(HTLockScreenBiometricsTest, AFingersUnlockTakesTheKeyboardDown)
+{
+    lockPhone(true);
+    FNError error;
+    ASSERT_TRUE(MNProfileConnection::sharedConnection()->changePasscodeFromToOutError("1234", "hearth7", &error))
+        << error.description;
+    lockButton();
+    view()->scrollToPageAnimated(HTLockScreenPagePasscode, false);
+    runUntilIdle();
+    auto field = std::dynamic_pointer_cast<HTUIPasscodeLockViewWithKeyboard>(view()->passcodeView());
+    ASSERT_TRUE(field);
+    ASSERT_TRUE(field->isFirstResponder());
+    ASSERT_TRUE(PWKeyboardIsOrderedIn());
+    // A finger opens the device only once the passcode has since the start.
+    PWKeyboardInjector keyboard;
+    for (char key : std::string("hearth7\r"))
+        EXPECT_TRUE(keyboard.typeKey(std::string(1, key))) << key;
+    advance(1);
+    runTransitions();
+    ASSERT_FALSE(manager()->isUILocked());
+    lockButton();
+    view()->scrollToPageAnimated(HTLockScreenPagePasscode, false);
+    runUntilIdle();
+    field = std::dynamic_pointer_cast<HTUIPasscodeLockViewWithKeyboard>(view()->passcodeView());
+    ASSERT_TRUE(field && field->isFirstResponder());
+    ASSERT_TRUE(PWKeyboardIsOrderedIn());
+
+    monitor()->injectMatchingFinger();
+    advance(1);
+    runTransitions();
+    EXPECT_FALSE(manager()->isUILocked());
+    EXPECT_FALSE(PWKeyboardIsOrderedIn());
+    EXPECT_FALSE(PWTextField::_editingTextField());
 }
 
 // In lost mode the lost-device plug-in is on the lock screen after every lock, also when it was

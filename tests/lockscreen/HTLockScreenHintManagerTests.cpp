@@ -1,6 +1,9 @@
 #include "support/HTShellTestCase.h"
 
+#include "core/HTDefaults.h"
+#include "foundation/FCNotifyCenter.h"
 #include "foundation/FNClock.h"
+#include "hearthfoundation/HTLocalDefaults.h"
 #include "foundation/FNNotificationCenter.h"
 #include "notificationcenter/HTNotificationCenterController.h"
 #include "hearthuiservices/HTUIBiometricEventMonitor.h"
@@ -306,3 +309,29 @@ TEST_F(HTLockScreenHintManagerTest, AConflictingScrollEndingMidSlideLeavesTheSli
     advance(1);
     runUntilIdle();
 }
+
+// The hint steps reach the log only while the lock-screen default asks for it, read again when
+// its change is announced: off, a tap logs nothing; on, it logs the state changes it makes.
+TEST_F(HTLockScreenHintManagerTest, HintLoggingFollowsTheLockScreenDefault)
+{
+    const double x = std::round(size_.width / 2);
+    const auto tapOnce = [&] {
+        touch({x, 10}, 0.05);
+        advance(1);
+        runUntilIdle();
+        FNNotificationCenter::defaultCenter()->postNotificationName(HTNotificationCenterControllerDidDismissNotification);
+        runUntilIdle();
+    };
+    for (const bool enabled : {false, true, false}) {
+        SCOPED_TRACE(enabled);
+        HTDefaults::localDefaults()->lockScreenDefaults()->setLockScreenHintLoggingEnabled(enabled);
+        FCNotifyCenter::sharedInstance()->post("com.varnel.hearth.lockScreenHintsPrefsChanged");
+        runUntilIdle();
+        log_.clear();
+        tapOnce();
+        EXPECT_EQ(log_.contains("Transitioning from 'HTLockScreenHintGestureStateNone' to 'HTLockScreenHintGestureStateTapped'"),
+                  enabled);
+        EXPECT_EQ(log_.contains("Resetting gesture sequence"), enabled);
+    }
+}
+

@@ -49,6 +49,9 @@
 #include "workspace/HTSceneManagerCoordinator.h"
 #include "workspace/HTWorkspaceAlerts.h"
 #include "workspace/HTWorkspaceTransitionRequest.h"
+#include "wallpaper/HTWallpaperController.h"
+#include "wallpaper/HTWallpaperEffectView.h"
+#include "toolkit/_PWLegibilitySettings.h"
 
 #include <gtest/gtest.h>
 
@@ -684,6 +687,22 @@ TEST_F(HTSlideUpToAppTest, TheSuggestedApplicationsGrabberShowsItsIcon)
     EXPECT_GT(camera->bounds().size.width, 0);
     EXPECT_FALSE(camera->saturatedIconView());
     EXPECT_TRUE(camera->isExclusiveTouch());
+    // At full graphics quality each grabber draws through vibrant settings taken from the
+    // wallpaper under it, over an effect view of its own.
+    auto wallpaper = HTWallpaperController::sharedInstance();
+    auto settings = view()->legibilitySettings();
+    if (camera->_shouldUseVibrancy() && settings && settings->contentColor()) {
+        for (const auto& corner : {camera, grabber}) {
+            ASSERT_TRUE(corner->vibrantSettings());
+            auto effect = std::dynamic_pointer_cast<HTWallpaperEffectView>(corner->backgroundView());
+            ASSERT_TRUE(effect);
+            EXPECT_EQ(effect->wallpaperStyle(), 10);
+            const FNRect inWindow = corner->superview()->convertRectToView(corner->frame(), nullptr);
+            EXPECT_TRUE(corner->vibrantSettings()->referenceColor()->isEqual(
+                wallpaper->averageColorInRectForVariant(inWindow, 0).get()));
+        }
+        EXPECT_NE(camera->backgroundView(), grabber->backgroundView());
+    }
     EXPECT_TRUE(HTRenderScreenToTestImage("lock-screen-corner-grabbers", 1));
 }
 

@@ -3,11 +3,13 @@
 #include "core/HTCommon.h"
 #include "hearthfoundation/HTFLockScreenMetrics.h"
 #include "foundation/FNClock.h"
+#include "hearthuiservices/HTUILegibilityView.h"
 #include "homescreen/icons/HTSaturatedIconView.h"
 #include "toolkit/PWColor.h"
 #include "toolkit/PWImage.h"
 #include "toolkit/PWTouchInjector.h"
 #include "toolkit/PWWindow.h"
+#include "toolkit/_PWLegibilitySettings.h"
 #include "toolkit/_PWLegibilityView.h"
 
 #include <gtest/gtest.h>
@@ -97,6 +99,36 @@ TEST(HTSlideUpAppGrabberViewTest, AppStyleImageLiesInAnIconView)
     EXPECT_TRUE(grabber->backgroundColor()->isEqual(red.get()));
 }
 
+// Under an icon view the plate follows the vibrant settings' style: faint white for dark content,
+// and for light content a grey as bright as the tint's mean (a fifth brighter) and as opaque.
+TEST(HTSlideUpAppGrabberViewTest, ThePlateUnderAnIconFollowsTheVibrantStyle)
+{
+    const struct {
+        const char* name;
+        long style;
+        double white;
+        double alpha;
+    } cases[] = {
+        {"dark content", 1, 1, 0.1},
+        {"light content", 2, (0.2 + 0.4 + 0.6) * 1.2 / 3, 0.7},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        auto grabber = std::make_shared<HTSlideUpAppGrabberView>(false, false);
+        if (!grabber->_shouldUseVibrancy())
+            GTEST_SKIP() << "vibrancy needs the full graphics quality";
+        grabber->setAppStyleGrabberImage(PWImage::imageWithSizeScale({29, 29}, 1));
+        grabber->setVibrantSettings(std::make_shared<_HTFVibrantSettings>(
+            test.style, PWColor::colorWithRedGreenBlueAlpha(0.2, 0.4, 0.6, 0.7), nullptr, 0));
+        ASSERT_TRUE(grabber->tintView());
+        double white = -1, alpha = -1;
+        ASSERT_TRUE(grabber->tintView()->backgroundColor()->getWhiteAlpha(&white, &alpha));
+        EXPECT_NEAR(white, test.white, 1e-6);
+        EXPECT_NEAR(alpha, test.alpha, 1e-6);
+        EXPECT_EQ(grabber->subviews().back(), grabber->saturatedIconView()) << "the icon lies over its plate";
+    }
+}
+
 // Without vibrancy the glyph lies over a legibility shadow made on first use, which takes the
 // strength and settings; once vibrancy is allowed again the shadow goes.
 TEST(HTSlideUpAppGrabberViewTest, WithoutVibrancyTheGlyphLiesOverALegibilityShadow)
@@ -111,6 +143,15 @@ TEST(HTSlideUpAppGrabberViewTest, WithoutVibrancyTheGlyphLiesOverALegibilityShad
     ASSERT_TRUE(legibility);
     EXPECT_EQ(legibility->image(), glyph);
     EXPECT_DOUBLE_EQ(legibility->strength(), 0.5);
+    // The glyph takes the content colour of the settings: dark over a light wallpaper, light
+    // over a dark one.
+    for (const long style : {2L, 1L}) {
+        SCOPED_TRACE(style);
+        auto settings = _PWLegibilitySettings::sharedInstanceForStyle(style);
+        grabber->updateForChangedSettings(settings);
+        ASSERT_TRUE(legibility->imageColor());
+        EXPECT_TRUE(legibility->imageColor()->isEqual(settings->primaryColor().get()));
+    }
 
     grabber->setVibrancyAllowed(true);
     EXPECT_FALSE(grabber->legibilityView());

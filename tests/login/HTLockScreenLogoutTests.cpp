@@ -1,3 +1,4 @@
+#include "core/HTCommon.h"
 #include "foundation/FNPropertyListSerialization.h"
 #include "hearthuiservices/HTUIVibrantButton.h"
 #include "keelson/KLSDisplayRenderOverlay.h"
@@ -14,6 +15,7 @@
 #include "support/HTTestImages.h"
 #include "contacts/CQMonogrammer.h"
 #include "support/HTTestLockScreen.h"
+#include "toolkit/PWColor.h"
 #include "toolkit/PWImage.h"
 #include "toolkit/PWLabel.h"
 #include "toolkit/_PWLegibilitySettings.h"
@@ -62,6 +64,12 @@ TEST_P(HTLockScreenLogoutTest, TheButtonLogsOut)
     EXPECT_EQ(button->title(), "Log Out");
     EXPECT_FALSE(button->isHidden());
     EXPECT_GT(button->frame().size.width, 0);
+    // At full graphics quality its backing is the vibrant tint of the wallpaper under it.
+    if (HTGraphicsQuality() == 100) {
+        ASSERT_TRUE(button->vibrantSettings());
+        EXPECT_TRUE(button->tintView() && !button->tintView()->isHidden());
+        EXPECT_TRUE(button->backgroundColor()->isEqual(PWColor::clearColor().get()));
+    }
     HTRenderScreenToTestImage("lock-screen-logout-button-tablet", 0.5);
 
     button->sendActionsForControlEvents(PWControlEventTouchUpInside);
