@@ -1,5 +1,6 @@
 #include "device/HTResetManager.h"
 
+#include "audio/AQSystemController.h"
 #include "core/HTDefaults.h"
 #include "core/HTExternalDefaults.h"
 #include "core/HTExternalGlobalDefaults.h"
@@ -17,6 +18,7 @@
 #include "softwareupdate/HTSoftwareUpdateController.h"
 #include "wifi/NRPreferences.h"
 #include "pairing/LDPairingConnection.h"
+#include "plinth/PLManager.h"
 #include "telephony/TYServerConnection.h"
 #include "wallpaper/PWColor+HTWallpaper.h"
 #include "wifi/TTHClient.h"
@@ -84,16 +86,27 @@ void resetSystemConfiguration(HTResetProgress& progress)
             return;
         }
     }
+    const auto selectedVPN = preferences->copySelectedVPNService();
     FNValue root = FNValue::dictionary();
     if (managed && !managed->empty()) {
+        const auto isManaged = [&managed](const std::string& serviceID) {
+            return std::find(managed->begin(), managed->end(), serviceID) != managed->end();
+        };
         // Only the services that profiles installed survive, and nothing beside them.
         const FNValue services = preferences->pathGetValue("/")[NRPreferences::kNetworkServicesKey];
         FNValue kept = FNValue::dictionary();
         if (const auto* entries = services.asDictionary())
             for (const auto& entry : *entries)
-                if (std::find(managed->begin(), managed->end(), entry.first) != managed->end())
+                if (isManaged(entry.first))
                     kept.mutableDictionary()[entry.first] = entry.second;
         root.mutableDictionary()[NRPreferences::kNetworkServicesKey] = kept;
+        // A VPN the user set up goes with its service: the set takes the first one a profile installed.
+        if (!selectedVPN || !isManaged(selectedVPN->serviceID()))
+            for (const auto& serviceID : *managed)
+                if (NRPreferences::serviceIsVPN(services[serviceID])) {
+                    preferences->setCurrentSetSelectedVPNService(serviceID);
+                    break;
+                }
     }
     (void)progress;
     if (!preferences->pathSetValue("/", root))
@@ -209,26 +222,19 @@ namespace {
 
 // What a settings reset keeps across its steps.
 struct HTResetRemembered {
+    FNValue headphoneVolumeLimit;
     bool hadSeenCaseLatchCover = false;
     std::string locale;
     FNValue languages;
     FNValue keyboards;
 };
 
-void removeShellDefaultsNamedIn(const std::vector<std::string>& entries)
+void removePersistentDomainsNamedIn(const std::vector<std::string>& entries)
 {
     auto standard = FNUserDefaults::standardUserDefaults();
-    for (const auto& name : entries) {
-        if (keptPreferences().contains(name) || !name.ends_with(".plist"))
-            continue;
-        if (name.substr(0, name.size() - 6) != standard->domain())
-            continue;
-        // The shell's own domain in memory would write its values back otherwise.
-        const FNValue values = standard->dictionaryRepresentation();
-        if (const auto* keys = values.asDictionary())
-            for (const auto& entry : *keys)
-                standard->removeObjectForKey(entry.first);
-    }
+    for (const auto& name : entries)
+        if (!keptPreferences().contains(name) && name.ends_with(".plist") && name.size() > 6)
+            standard->removePersistentDomainForName(name.substr(0, name.size() - 6));
 }
 
 void restoreGlobalPreferences(const HTResetRemembered& remembered)
@@ -263,6 +269,8 @@ void HTResetAllSettings(HTResetSteps& steps, HTResetProgress& progress)
 {
     auto remembered = std::make_shared<HTResetRemembered>();
     steps.add([remembered] {
+        remembered->headphoneVolumeLimit =
+            AQSystemController::sharedAQSystemController()->attributeForKey(AQSystemController_HeadphoneVolumeLimitAttribute);
         remembered->hadSeenCaseLatchCover = HTDefaults::localDefaults()->hardwareDefaults()->hasSeenACaseLatchCoverOnce();
     });
     steps.add([&progress] { HTResetProgressPush(progress, 0.15f); });
@@ -284,7 +292,7 @@ void HTResetAllSettings(HTResetSteps& steps, HTResetProgress& progress)
     step(steps, progress, 0.1f, [&progress] {
         const std::string preferences = FNDevice::preferencesDirectory();
         if (const auto entries = FNFileManager::defaultManager()->contentsOfDirectoryAtPath(preferences))
-            removeShellDefaultsNamedIn(*entries);
+            removePersistentDomainsNamedIn(*entries);
         HTResetClearDirectory(progress, preferences, keptPreferences());
     });
     steps.add([] {
@@ -309,9 +317,19 @@ void HTResetAllSettings(HTResetSteps& steps, HTResetProgress& progress)
         pairing->disconnect();
     });
     step(steps, progress, 0.15f, [remembered] { restoreGlobalPreferences(*remembered); });
-    // No fingerprint framework is installed on the simulated device, so no identity is removed.
-    step(steps, progress, 0.05f, [] {});
+    step(steps, progress, 0.05f, [] {
+        // Only a device with a fingerprint sensor carries its framework.
+        auto manager = PLManager::manager();
+        if (!manager)
+            return;
+        for (const auto& identity : manager->identities())
+            if (const int result = manager->removeIdentity(identity); result != 0)
+                FNLog("Error %d removing identity", result);
+    });
     steps.add([remembered] {
+        if (!remembered->headphoneVolumeLimit.isNull())
+            AQSystemController::sharedAQSystemController()->setAttributeForKey(remembered->headphoneVolumeLimit,
+                                                                               AQSystemController_HeadphoneVolumeLimitAttribute);
         if (remembered->hadSeenCaseLatchCover)
             HTDefaults::localDefaults()->hardwareDefaults()->setHasSeenACaseLatchCoverOnce(true);
     });

@@ -1,7 +1,9 @@
 #include "audio/AQSystemController.h"
 
+#include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNProcessState.h"
+#include "foundation/FNUserDefaults.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +17,20 @@ constexpr const char* kRingtone = "Ringtone";
 bool limitAppliesTo(const std::string& category)
 {
     return category != kRingtone && category != "RingtonePreview";
+}
+
+constexpr const char* kHeadphoneVolumeLimitKey = "HeadphoneVolumeLimit";
+
+std::shared_ptr<FNUserDefaults> audioPreferences()
+{
+    static FNProcessWide<FNUserDefaults> preferences(
+        [] { return FNUserDefaults::withDomain(kAQSystemControllerPreferencesDomain); });
+    return preferences.get();
+}
+
+bool isVolumeLevel(const FNValue& value)
+{
+    return (value.isInteger() || value.isReal()) && value.doubleValue() >= 0.0 && value.doubleValue() <= 1.0;
 }
 
 void post(const std::shared_ptr<AQSystemController>& controller, const char* name, FNValue userInfo = FNValue())
@@ -34,6 +50,11 @@ FNValue AQSystemController::attributeForKey(std::string_view key) const
 {
     if (key == AQController_PickableRoutesAttribute)
         return pickableRoutesForCategory("VoiceCommand_WithBluetooth");
+    if (key == AQSystemController_HeadphoneVolumeLimitAttribute) {
+        // What another writer left in the file is only a limit when it is one.
+        const FNValue limit = audioPreferences()->objectForKey(kHeadphoneVolumeLimitKey);
+        return isVolumeLevel(limit) ? FNValue(limit.doubleValue()) : FNValue();
+    }
     std::lock_guard lock(mutex_);
     auto found = attributes_.find(key);
     if (found == attributes_.end())
@@ -73,6 +94,17 @@ void AQSystemController::setWirelessRoutes(std::vector<FNValue> routes)
 
 void AQSystemController::setAttributeForKey(const FNValue& value, const std::string& key)
 {
+    if (key == AQSystemController_HeadphoneVolumeLimitAttribute) {
+        if (!value.isNull() && !isVolumeLevel(value)) {
+            FNLogError("Headphone volume limit %@ refused: not a level from 0 to 1", value.description());
+            return;
+        }
+        auto preferences = audioPreferences();
+        preferences->setObjectForKey(value.isNull() ? FNValue() : FNValue(value.doubleValue()), kHeadphoneVolumeLimitKey);
+        preferences->synchronize();
+        recorder_.record("setAttributeForKey", {value, key});
+        return;
+    }
     {
         std::lock_guard lock(mutex_);
         if (value.isNull())

@@ -24,6 +24,10 @@ inline constexpr const char* AQSystemController_SystemHasAudioInputDeviceAttribu
     "AQSystemController_SystemHasAudioInputDeviceAttribute"; // bool: a microphone; true while absent
 inline constexpr const char* AQSystemController_IsSomeoneRecordingAttribute =
     "AQSystemController_IsSomeoneRecordingAttribute"; // integer: the process id recording audio, 0 for none
+inline constexpr const char* AQSystemController_HeadphoneVolumeLimitAttribute =
+    "AQSystemController_HeadphoneVolumeLimitAttribute"; // real 0 to 1: the user's headphone limit, kept across restarts
+// The audio system's own defaults domain, where it keeps what outlives a restart.
+inline constexpr const char* kAQSystemControllerPreferencesDomain = "com.varnel.audio.system";
 inline constexpr const char* AQSystemController_FullMuteAttribute =
     "AQSystemController_FullMuteAttribute"; // bool: every sound of the device is muted
 inline constexpr const char* AQSystemController_EUVolumeLimitAttribute =

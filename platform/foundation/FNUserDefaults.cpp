@@ -47,6 +47,19 @@ std::vector<std::weak_ptr<FNUserDefaults>>& scheduledDomains()
     return domains;
 }
 
+// Every object made on a domain, so that removing the domain reaches each of them.
+std::mutex& liveMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::vector<std::weak_ptr<FNUserDefaults>>& liveDomains()
+{
+    static std::vector<std::weak_ptr<FNUserDefaults>> domains;
+    return domains;
+}
+
 } // namespace
 
 FNUserDefaults::FNUserDefaults(std::string domain) : domain_(std::move(domain)) {}
@@ -89,7 +102,39 @@ std::shared_ptr<FNUserDefaults> FNUserDefaults::globalDomain()
 
 std::shared_ptr<FNUserDefaults> FNUserDefaults::withDomain(const std::string& domain)
 {
-    return std::make_shared<FNUserDefaults>(domain);
+    auto made = std::make_shared<FNUserDefaults>(domain);
+    std::lock_guard lock(liveMutex());
+    std::erase_if(liveDomains(), [](const std::weak_ptr<FNUserDefaults>& weak) { return weak.expired(); });
+    liveDomains().push_back(made);
+    return made;
+}
+
+void FNUserDefaults::removePersistentDomainForName(const std::string& domain)
+{
+    std::vector<std::shared_ptr<FNUserDefaults>> objects;
+    {
+        std::lock_guard lock(liveMutex());
+        for (const auto& weak : liveDomains())
+            if (auto object = weak.lock(); object && object->domain() == domain)
+                objects.push_back(std::move(object));
+    }
+    if (domain == domain_ && std::ranges::find(objects, this, &std::shared_ptr<FNUserDefaults>::get) == objects.end())
+        objects.push_back(std::static_pointer_cast<FNUserDefaults>(shared_from_this()));
+    // With no object on it in this process, one is made to empty the file.
+    if (objects.empty())
+        objects.push_back(withDomain(domain));
+    for (const auto& object : objects) {
+        std::vector<std::string> keys;
+        {
+            std::lock_guard lock(object->mutex_);
+            object->loadIfNeeded();
+            for (const auto& entry : object->values_)
+                keys.push_back(entry.first);
+        }
+        for (const auto& key : keys)
+            object->removeObjectForKey(key);
+        object->synchronize();
+    }
 }
 
 std::string FNUserDefaults::filePath() const

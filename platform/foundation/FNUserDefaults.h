@@ -71,6 +71,10 @@ public:
     FNValue arrayForKey(std::string_view key) const;
     FNValue dictionaryForKey(std::string_view key) const;
 
+    // Removes every value of the named domain, in its file and in every object on it in this
+    // process, so that none of them writes the old values back.
+    void removePersistentDomainForName(const std::string& domain);
+
     // Adds to the registration domain: what a key reads as while the domain has no value for it.
     void registerDefaults(const FNValue& dictionary);
     // Every key with the value it reads as.

@@ -1,27 +1,27 @@
 #include "hearthservices/HTSNowRecording.h"
 
-#include "foundation/FNProcessState.h"
-
-#include <atomic>
+#include "foundation/FNUserDefaults.h"
+#include "hearthservices/HTSPreferences.h"
 
 namespace {
 
-std::atomic<std::int32_t>& nowRecordingPid()
-{
-    static std::atomic<std::int32_t> pid{0};
-    return pid;
-}
-
-const FNProcessStateReset kResetNowRecording([] { nowRecordingPid() = 0; });
+constexpr const char* kNowRecordingPidKey = "NowRecordingPid";
 
 } // namespace
 
 void HTSSetNowRecordingPid(std::int32_t pid)
 {
-    nowRecordingPid() = pid;
+    auto preferences = HTSPreferences();
+    // A process id is never negative; anything else reads as no recorder.
+    if (pid > 0)
+        preferences->setIntegerForKey(pid, kNowRecordingPidKey);
+    else
+        preferences->removeObjectForKey(kNowRecordingPidKey);
+    preferences->synchronize();
 }
 
 std::int32_t HTSGetNowRecordingPid()
 {
-    return nowRecordingPid();
+    const std::int64_t pid = HTSPreferences()->integerForKey(kNowRecordingPidKey);
+    return pid > 0 && pid <= INT32_MAX ? static_cast<std::int32_t>(pid) : 0;
 }

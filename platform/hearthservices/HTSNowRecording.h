@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
-// The process recording audio, as the shell publishes it for every process (0 for none).
+// The process recording audio, as the shell publishes it for every process and across its own
+// restarts (0 for none).
 void HTSSetNowRecordingPid(std::int32_t pid);
 std::int32_t HTSGetNowRecordingPid();

@@ -1,27 +1,22 @@
 #include "hearthservices/HTSSideSwitchPreference.h"
 
-#include "foundation/FNProcessState.h"
-
-#include <atomic>
+#include "foundation/FNUserDefaults.h"
+#include "hearthservices/HTSPreferences.h"
 
 namespace {
 
-std::atomic<bool>& sideSwitchLocksRotation()
-{
-    static std::atomic<bool> value{false};
-    return value;
-}
-
-const FNProcessStateReset kResetSideSwitch([] { sideSwitchLocksRotation() = false; });
+constexpr const char* kSideSwitchLocksRotationKey = "SideSwitchLocksRotation";
 
 } // namespace
 
 bool HTSGetSideSwitchPreference()
 {
-    return sideSwitchLocksRotation();
+    return HTSPreferences()->boolForKey(kSideSwitchLocksRotationKey);
 }
 
 void HTSSetSideSwitchPreference(bool locksRotation)
 {
-    sideSwitchLocksRotation() = locksRotation;
+    auto preferences = HTSPreferences();
+    preferences->setBoolForKey(locksRotation, kSideSwitchLocksRotationKey);
+    preferences->synchronize();
 }

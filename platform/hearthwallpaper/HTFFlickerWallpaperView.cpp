@@ -104,6 +104,8 @@ void HTFFlickerWallpaperView::_setInteracting(bool interacting)
     interacting_ = interacting;
     if (auto delegate = flickerDelegate())
         delegate->flickerWallpaperViewIsInteractingDidChange(*this);
+    if (!interacting && useRewindPlaybackStyle_ && playbackState_ == HTFFlickerPlaybackStatePlaying && videoView_)
+        _beginRewind();
 }
 
 void HTFFlickerWallpaperView::_setPlaybackState(int state)
@@ -193,8 +195,17 @@ void HTFFlickerWallpaperView::_showNextFrame()
             videoView_->setFrame(content->bounds());
         }
     }
-    videoView_->setImage(PWImage::imageWithBitmap(std::exchange(nextFrame_, nullptr)));
+    auto frame = std::exchange(nextFrame_, nullptr);
+    videoView_->setImage(PWImage::imageWithBitmap(frame));
     const double shownAt = nextFrameTime_;
+    if (useRewindPlaybackStyle_) {
+        _keepFrameForRewind(frame, shownAt);
+        // Lifted before the video began: it goes back at once.
+        if (!interacting_) {
+            _beginRewind();
+            return;
+        }
+    }
     std::string error;
     if (std::optional<MDVideoReader::Frame> next = reader_->nextFrame(&error)) {
         nextFrame_ = std::move(next->image);
@@ -204,19 +215,67 @@ void HTFFlickerWallpaperView::_showNextFrame()
     }
     if (!error.empty())
         FNLog("Live wallpaper video %@ ends early (%@)", videoURL_, error);
+    // The last frame stays under the finger; its lifting runs the video back.
+    if (useRewindPlaybackStyle_)
+        return;
     const double rest = videoDuration_ > shownAt ? videoDuration_ - shownAt : kHTFLastFrameFallbackDuration;
     _scheduleStep(rest, HTFFlickerPlaybackStateSettling);
 }
 
-void HTFFlickerWallpaperView::_scheduleFrame(double delay)
+void HTFFlickerWallpaperView::_keepFrameForRewind(const std::shared_ptr<GXImage>& frame, double time)
+{
+    if (!frame)
+        return;
+    const auto bytesOf = [](const GXImage& image) {
+        return static_cast<std::size_t>(image.pixelWidth()) * static_cast<std::size_t>(image.pixelHeight()) * 4;
+    };
+    rewindFrames_.push_back({frame, time});
+    rewindBytes_ += bytesOf(*frame);
+    std::size_t dropped = 0;
+    while (rewindBytes_ > kRewindFrameBytes && rewindFrames_.size() - dropped > 1)
+        rewindBytes_ -= bytesOf(*rewindFrames_[dropped++].image);
+    rewindFrames_.erase(rewindFrames_.begin(), rewindFrames_.begin() + static_cast<std::ptrdiff_t>(dropped));
+}
+
+void HTFFlickerWallpaperView::_beginRewind()
+{
+    if (rewinding_)
+        return;
+    rewinding_ = true;
+    if (auto step = std::exchange(pendingStep_, nullptr))
+        step->cancel();
+    // Nothing more is read: the run back shows only what was shown.
+    reader_ = nullptr;
+    nextFrame_ = nullptr;
+    _showPreviousFrame();
+}
+
+void HTFFlickerWallpaperView::_showPreviousFrame()
+{
+    const double shownAt = rewindFrames_.empty() ? 0 : rewindFrames_.back().time;
+    if (!rewindFrames_.empty())
+        rewindFrames_.pop_back();
+    if (rewindFrames_.empty() || !videoView_) {
+        _advancePlayback(HTFFlickerPlaybackStateSettling);
+        return;
+    }
+    const KeptFrame& previous = rewindFrames_.back();
+    videoView_->setImage(PWImage::imageWithBitmap(previous.image));
+    _scheduleFrame(std::max(0.0, shownAt - previous.time), true);
+}
+
+void HTFFlickerWallpaperView::_scheduleFrame(double delay, bool backwards)
 {
     if (pendingStep_)
         pendingStep_->cancel();
     std::weak_ptr<HTFFlickerWallpaperView> weak = std::static_pointer_cast<HTFFlickerWallpaperView>(shared_from_this());
-    pendingStep_ = FNQueue::main()->asyncAfter(delay, [weak] {
+    pendingStep_ = FNQueue::main()->asyncAfter(delay, [weak, backwards] {
         if (auto self = weak.lock()) {
             self->pendingStep_ = nullptr;
-            self->_showNextFrame();
+            if (backwards)
+                self->_showPreviousFrame();
+            else
+                self->_showNextFrame();
         }
     });
 }
@@ -228,6 +287,9 @@ void HTFFlickerWallpaperView::_closeVideo()
     reader_ = nullptr;
     nextFrame_ = nullptr;
     videoDuration_ = 0;
+    rewindFrames_.clear();
+    rewindBytes_ = 0;
+    rewinding_ = false;
 }
 
 std::shared_ptr<GXImage> HTFFlickerWallpaperView::displayedVideoFrame() const

@@ -2,8 +2,10 @@
 
 #include "hearthwallpaper/HTFWallpaperView.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 class FNCancellable;
 class GXImage;
@@ -39,8 +41,12 @@ enum HTFFlickerPlaybackState : int {
 // A live wallpaper: a still that plays its short video once when pressed on the lock screen.
 // A press held for a moment loads the video (a file URL inside the device), starts it and shows
 // its frames over the still, each at its time on the shell's clock, from the first to the last;
-// then it settles back to the still. A video that cannot be read plays nothing, with a log line.
-// Only the frame shown and the next are held. A press while it plays is told as interaction.
+// then it settles back to the still. In the rewind style the video plays only while the finger
+// stays (holding its last frame until the finger goes) and, once the finger is lifted, runs back
+// over the frames it showed, each for as long as it showed, before it settles. A video that
+// cannot be read plays nothing, with a log line. Only the frame shown and the next are held, and
+// in the rewind style the frames shown up to kRewindFrameBytes (past that the oldest go, and the
+// run back ends at the oldest left). A press while it plays is told as interaction.
 // Each arrival in the locked mode brings a fresh press recognizer, announced to the delegate.
 // Main thread.
 class HTFFlickerWallpaperView : public HTFWallpaperView {
@@ -50,6 +56,7 @@ public:
     static constexpr double kLoadDuration = 0.1;
     static constexpr double kStartDuration = 0.05;
     static constexpr double kSettleDuration = 0.25;
+    static constexpr std::size_t kRewindFrameBytes = 64u * 1024 * 1024;
 
     HTFFlickerWallpaperView(const FNRect& frame, const std::shared_ptr<HTFWallpaperConfiguration>& configuration,
                             std::string videoURL, double stillTimeInVideo, bool treatWallpaper, int variant,
@@ -64,6 +71,8 @@ public:
     void switchToFlickerMode(bool flag);
     int flickerPlaybackState() const { return playbackState_; }
     bool isFlickerInteracting() const { return interacting_; }
+    // Whether the video runs back over its frames now (rewind style).
+    bool isRewinding() const { return rewinding_; }
     // The length of the video loaded for the playback under way (0 when none is loaded).
     double videoDuration() const { return videoDuration_; }
     // The video's frame shown over the still while it plays; nullptr otherwise.
@@ -91,7 +100,13 @@ private:
     // Shows the frame read ahead and reads the one after it, then waits for that one's time; after
     // the last frame the video settles.
     void _showNextFrame();
-    void _scheduleFrame(double delay);
+    // The next frame (or, running back, the previous one) after the delay.
+    void _scheduleFrame(double delay, bool backwards = false);
+    // Rewind style: keeps the frame just shown for the run back.
+    void _keepFrameForRewind(const std::shared_ptr<GXImage>& frame, double time);
+    void _beginRewind();
+    // Shows the frame before the one shown, or settles when none is left.
+    void _showPreviousFrame();
     void _closeVideo();
 
     std::string videoURL_;
@@ -106,6 +121,13 @@ private:
     std::shared_ptr<GXImage> nextFrame_;
     double nextFrameTime_ = 0;
     double videoDuration_ = 0;
+    struct KeptFrame {
+        std::shared_ptr<GXImage> image;
+        double time = 0;
+    };
+    std::vector<KeptFrame> rewindFrames_;
+    std::size_t rewindBytes_ = 0;
+    bool rewinding_ = false;
     std::shared_ptr<PWImageView> videoView_;
     std::weak_ptr<HTFFlickerWallpaperViewDelegate> flickerDelegate_;
 };

@@ -4,6 +4,7 @@
 #include "foundation/FNQueue.h"
 
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -228,6 +229,22 @@ void NRPreferences::synchronize()
     recorder().record("synchronize");
     changed_ = false;
     pending_ = FNValue();
+    pendingSelectedVPN_.reset();
+    committedSelectedVPN_ = false;
+}
+
+void NRPreferences::setCurrentSetSelectedVPNService(const std::string& serviceID)
+{
+    pendingSelectedVPN_ = serviceID;
+    committedSelectedVPN_ = false;
+}
+
+bool NRPreferences::serviceIsVPN(const FNValue& service)
+{
+    const FNValue interface = service[kInterfaceKey];
+    const std::string type = interface[kInterfaceTypeKey].stringValue();
+    const std::string subType = interface[kInterfaceSubTypeKey].stringValue();
+    return type == "VPN" || type == "IPSec" || (type == "PPP" && (subType == "L2TP" || subType == "PPTP"));
 }
 
 FNValue NRPreferences::pathGetValue(const std::string& path) const
@@ -256,12 +273,19 @@ bool NRPreferences::commitChanges()
     if (changed_)
         setTreeForSimulation(prefsID_, pending_);
     changed_ = false;
+    committedSelectedVPN_ = pendingSelectedVPN_.has_value();
     return true;
 }
 
 bool NRPreferences::applyChanges()
 {
-    return proceed("applyChanges");
+    if (!proceed("applyChanges"))
+        return false;
+    // Only a committed selection takes effect; one never committed waits.
+    if (committedSelectedVPN_)
+        setSelectedVPNService(std::exchange(pendingSelectedVPN_, std::nullopt));
+    committedSelectedVPN_ = false;
+    return true;
 }
 
 void NRPreferences::setTreeForSimulation(const std::string& prefsID, const FNValue& tree)

@@ -53,6 +53,14 @@ public:
     void notify(std::uint32_t flags);
     // The services ever selected keep one object each, so an unchanged selection is the same object.
     std::shared_ptr<NRNetworkService> copySelectedVPNService() const;
+    // The current set's VPN service from the next applied change on.
+    void setCurrentSetSelectedVPNService(const std::string& serviceID);
+    // Whether a service's entry (under kNetworkServicesKey) has a VPN interface: its interface type
+    // is VPN or IPSec, or PPP over L2TP or PPTP.
+    static bool serviceIsVPN(const FNValue& service);
+    static constexpr const char* kInterfaceKey = "Interface";
+    static constexpr const char* kInterfaceTypeKey = "Type";
+    static constexpr const char* kInterfaceSubTypeKey = "SubType";
 
     bool lock(bool wait);
     bool unlock();
@@ -82,6 +90,8 @@ private:
     const std::string prefsID_;
     FNValue pending_;
     bool changed_ = false;
+    std::optional<std::string> pendingSelectedVPN_;
+    bool committedSelectedVPN_ = false;
 };
 
 // A VPN service's connection: its status, and a callback on its queue when the status changes.

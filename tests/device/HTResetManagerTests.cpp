@@ -1,5 +1,6 @@
 #include "workspace/HTUnlockedShellTestCase.h"
 
+#include "audio/AQSystemController.h"
 #include "device/HTBacklightController.h"
 #include "device/HTResetManager.h"
 #include "device/HTSyncController.h"
@@ -9,11 +10,14 @@
 #include "foundation/FNFileManager.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNQueue.h"
+#include "foundation/FNUserDefaults.h"
 #include "hearthfoundation/HTFObliterationController.h"
 #include "keychain/KCKeychain.h"
 #include "location/LQLocationManager.h"
+#include "managedconfig/MNProfileConnection.h"
 #include "wifi/NRPreferences.h"
 #include "pairing/LDPairingConnection.h"
+#include "plinth/PLManager.h"
 #include "payments/PYPassLibrary.h"
 #include "progressui/PRProgressWindow.h"
 #include "stagehand/SHSystemService.h"
@@ -43,6 +47,14 @@ protected:
             observations_.push_back(FNNotificationCenter::defaultCenter()->addObserverForName(
                 name, nullptr, nullptr, [this, name](const auto&) { posted_.emplace_back(name, now()); }));
     }
+public:
+    void resetAndWait(int mode)
+    {
+        reset(mode);
+        waitForTheEnd();
+    }
+
+protected:
     void reset(int mode)
     {
         auto manager = HTResetManager::sharedInstance();
@@ -243,4 +255,87 @@ TEST_F(HTResetTest, StepsLeaveTheMainQueueServedBetweenThem)
     EXPECT_LT(configuration, preferences);
     EXPECT_LT(preferences, wifi);
     EXPECT_LT(wifi, static_cast<std::ptrdiff_t>(lines.size()));
+}
+
+namespace {
+
+// A network reset with four services that profiles installed, one a VPN over L2TP and one over
+// IPSec, after the user chose the VPN given: the VPN chosen after it.
+std::string HTResetChosenVPNAfterANetworkReset(HTResetTest& test, const char* selectedBefore)
+{
+    const auto interface = [](const char* type, const char* subType = "") {
+        return FNValue::dictionary({{NRPreferences::kInterfaceKey,
+                                     FNValue::dictionary({{NRPreferences::kInterfaceTypeKey, type},
+                                                          {NRPreferences::kInterfaceSubTypeKey, subType}})}});
+    };
+    NRPreferences::setTreeForSimulation(
+        NRPreferences::kDefaultPreferences,
+        FNValue::dictionary({{NRPreferences::kNetworkServicesKey,
+                              FNValue::dictionary({{"home-vpn", interface("VPN")},
+                                                   {"office-wifi", interface("Ethernet")},
+                                                   {"office-pppoe", interface("PPP", "PPPoE")},
+                                                   {"office-l2tp", interface("PPP", "L2TP")},
+                                                   {"office-ipsec", interface("IPSec")}})},
+                             {"Sets", FNValue::dictionary()}}));
+    NRPreferences::setSelectedVPNService(selectedBefore);
+    MNProfileConnection::sharedConnection()->setEffectiveValueForSetting(
+        FNValue::array({"office-wifi", "office-pppoe", "office-l2tp", "office-ipsec"}),
+        MNSettingManagedSystemConfigurationServiceIDs);
+    test.resetAndWait(2);
+    const FNValue tree = NRPreferences::treeForSimulation(NRPreferences::kDefaultPreferences);
+    EXPECT_EQ(tree.count(), 1u) << "only the services are kept";
+    EXPECT_EQ(tree[NRPreferences::kNetworkServicesKey].count(), 4u);
+    EXPECT_TRUE(tree[NRPreferences::kNetworkServicesKey]["home-vpn"].isNull());
+    auto selected = NRPreferences::create("test", std::nullopt)->copySelectedVPNService();
+    return selected ? selected->serviceID() : "(none)";
+}
+
+} // namespace
+
+// With services that profiles installed, a network reset keeps only those; a VPN the user chose
+// goes with its service and the set takes the first installed service that is a VPN, in the
+// profiles' order.
+TEST_F(HTResetTest, ANetworkResetChoosesAManagedVPNAgain)
+{
+    EXPECT_EQ(HTResetChosenVPNAfterANetworkReset(*this, "home-vpn"), "office-l2tp");
+}
+
+// A VPN that a profile installed and the user chose stays chosen.
+TEST_F(HTResetTest, ANetworkResetKeepsAManagedVPNChosen)
+{
+    EXPECT_EQ(HTResetChosenVPNAfterANetworkReset(*this, "office-ipsec"), "office-ipsec");
+}
+
+// A reset of all settings removes every defaults domain of the preferences folder but the kept
+// ones, also from the objects that hold it in memory, and the enrolled fingers (a removal that
+// fails is logged), while the user's headphone volume limit outlives it.
+TEST_F(HTResetTest, AllSettingsGoButTheHeadphoneLimit)
+{
+    auto audio = AQSystemController::sharedAQSystemController();
+    audio->setAttributeForKey(0.6, AQSystemController_HeadphoneVolumeLimitAttribute);
+    auto other = FNUserDefaults::withDomain("com.example.reader");
+    other->setObjectForKey("large", "FontSize");
+    ASSERT_TRUE(other->synchronize());
+    auto kept = FNUserDefaults::withDomain("com.varnel.phone.speeddial");
+    kept->setObjectForKey(FNValue::array({"555-0100"}), "Numbers");
+    ASSERT_TRUE(kept->synchronize());
+
+    ASSERT_TRUE(FNFileManager::defaultManager()->createDirectoryAtPath(kPLFrameworkPath, true));
+    auto sensor = PLManager::manager();
+    ASSERT_TRUE(sensor);
+    sensor->enrollIdentityForSimulation("thumb");
+    sensor->enrollIdentityForSimulation("index");
+    sensor->failNextRemovalForSimulation("index", 5);
+
+    reset(1);
+    waitForTheEnd();
+    EXPECT_EQ(sensor->identities(), (std::vector<std::string>{"index"})) << "the enrolled fingers go";
+    EXPECT_TRUE(log_.contains("Error 5 removing identity"));
+    EXPECT_TRUE(other->objectForKey("FontSize").isNull()) << "the object in memory forgot it too";
+    EXPECT_TRUE(FNUserDefaults::withDomain("com.example.reader")->objectForKey("FontSize").isNull());
+    EXPECT_FALSE(FNUserDefaults::withDomain("com.varnel.phone.speeddial")->objectForKey("Numbers").isNull());
+    EXPECT_EQ(audio->attributeForKey(AQSystemController_HeadphoneVolumeLimitAttribute), FNValue(0.6));
+    EXPECT_EQ(FNUserDefaults::withDomain(kAQSystemControllerPreferencesDomain)->objectForKey("HeadphoneVolumeLimit"),
+              FNValue(0.6))
+        << "the restarted device reads it again";
 }

@@ -67,13 +67,14 @@ protected:
     }
     // Boots with a red lock and a blue home picture and vends a live lock wallpaper of the red one,
     // playing the video given (the demo video unless told otherwise).
-    std::shared_ptr<HTFFlickerWallpaperView> bootWithLiveWallpaper(std::optional<std::string> video = std::nullopt)
+    std::shared_ptr<HTFFlickerWallpaperView> bootWithLiveWallpaper(std::optional<std::string> video = std::nullopt,
+                                                                   bool supportsCropping = true)
     {
         device_.write("/live.mov", video.value_or(device_.read(kDemoLiveWallpaperVideoPath)));
         bootWith(wallpaperPicture({1, 0, 0, 1}), wallpaperPicture({0, 0, 1, 1}));
         auto still = controller_->wallpaperConfigurationManager()->wallpaperConfigurationForVariant(0);
         auto options = HTFWallpaperOptions::optionsWithNameParallaxFactorZoomScaleSupportsCroppingCropRectPortraitHasVideoStillTimeInVideo(
-            "", 0, 1, true, FNRect{}, true, true, 1.5);
+            "", 0, 1, supportsCropping, FNRect{}, true, true, 1.5);
         return std::dynamic_pointer_cast<HTFFlickerWallpaperView>(controller_->vendWallpaperViewForConfigurationForVariantShared(
             HTFWallpaperConfiguration::videoConfiguration(still->wallpaperImage(), "file:///live.mov", options), 0, false));
     }
@@ -291,6 +292,65 @@ TEST_F(HTWallpaperViewsTest, LiveWallpaperPlaysOnAPress)
     advance(HTFFlickerWallpaperView::kSettleDuration);
     EXPECT_EQ(events->states, (std::vector<int>{1, 2, 3, 4, 5, 0}));
     EXPECT_TRUE(view->wantsRasterization());
+}
+
+// A live wallpaper that cannot be cropped plays in the rewind style: only while the finger
+// stays, its last frame held under it; the finger lifted runs the frames shown back, each as long
+// as it showed, before the still comes back.
+TEST_F(HTWallpaperViewsTest, RewindStylePlaysWhileHeldAndRunsBack)
+{
+    auto view = bootWithLiveWallpaper(std::nullopt, false);
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(view->useRewindPlaybackStyle());
+    auto events = std::make_shared<FlickerEvents>();
+    view->setFlickerDelegate(events);
+    std::vector<std::uint64_t> forward;
+    {
+        HTTestHand finger(view->flickerGestureRecognizer(), {{100, 200}});
+        advance(HTFFlickerWallpaperView::kPressDuration + HTFFlickerWallpaperView::kLoadDuration +
+                HTFFlickerWallpaperView::kStartDuration + 0.02);
+        ASSERT_EQ(view->flickerPlaybackState(), HTFFlickerPlaybackStatePlaying);
+        for (int i = 0; i < 6; ++i) {
+            ASSERT_TRUE(view->displayedVideoFrame());
+            forward.push_back(view->displayedVideoFrame()->pixelDigest());
+            advance(1.0 / 12);
+        }
+        EXPECT_FALSE(view->isRewinding());
+        finger.liftAll();
+    }
+    EXPECT_TRUE(view->isRewinding());
+    EXPECT_EQ(view->flickerPlaybackState(), HTFFlickerPlaybackStatePlaying) << "running back is still playing";
+    std::vector<std::uint64_t> back;
+    back.push_back(view->displayedVideoFrame()->pixelDigest());
+    advance(1.0 / 24);
+    for (int i = 0; i < 5; ++i) {
+        advance(1.0 / 12);
+        ASSERT_TRUE(view->displayedVideoFrame());
+        back.push_back(view->displayedVideoFrame()->pixelDigest());
+    }
+    EXPECT_EQ(back, std::vector<std::uint64_t>(forward.rbegin(), forward.rend())) << "the frames shown, backwards";
+    advance(1.0 / 12);
+    EXPECT_EQ(events->states.back(), HTFFlickerPlaybackStateSettling);
+    EXPECT_FALSE(view->displayedVideoFrame());
+    advance(HTFFlickerWallpaperView::kSettleDuration);
+    EXPECT_EQ(events->states, (std::vector<int>{1, 2, 3, 4, 5, 0}));
+
+    // Held past the end, the last frame stays until the finger goes; then the whole video runs back.
+    {
+        HTTestHand finger(view->flickerGestureRecognizer(), {{100, 200}});
+        advance(HTFFlickerWallpaperView::kPressDuration + HTFFlickerWallpaperView::kLoadDuration +
+                HTFFlickerWallpaperView::kStartDuration + kDemoLiveWallpaperVideoDuration + 1.0);
+        EXPECT_EQ(view->flickerPlaybackState(), HTFFlickerPlaybackStatePlaying);
+        ASSERT_TRUE(view->displayedVideoFrame());
+        const std::uint64_t last = view->displayedVideoFrame()->pixelDigest();
+        advance(0.5);
+        EXPECT_EQ(view->displayedVideoFrame()->pixelDigest(), last);
+        finger.liftAll();
+    }
+    advance(kDemoLiveWallpaperVideoDuration - 0.2);
+    EXPECT_TRUE(view->isRewinding());
+    advance(0.3);
+    EXPECT_EQ(view->flickerPlaybackState(), HTFFlickerPlaybackStateSettling);
 }
 
 // A video that cannot be read plays nothing: the press goes back to the still with a log line.
