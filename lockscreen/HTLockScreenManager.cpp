@@ -41,7 +41,6 @@
 #include "lockscreen/HTDisableUnlockAssertion.h"
 #include "lockscreen/HTLockScreenDisableAssertion.h"
 #include "lockscreen/HTLockScreenViewController.h"
-#include "lockscreen/HTLockStateAggregator.h"
 #include "lockscreen/HTPasscodeLockDisableAssertion.h"
 #include "core/HTDefaults.h"
 #include "hearthfoundation/HTLocalDefaults.h"
@@ -473,10 +472,9 @@ void HTLockScreenManager::_lockUI()
 {
     if (uiLocked_ && uiEverLocked_)
         return;
-    // Floating video goes under the first lock and its playback hears of the interruption; a lock
-    // over a lock already held (the lock screen coming back as an alert) interrupts nothing more.
-    if (auto pip = HTPIPController::isPictureInPictureSupported() ? HTPIPController::sharedInstanceIfExists() : nullptr;
-        pip && !HTLockStateAggregator::sharedInstance()->hasAnyLockState()) {
+    // Floating video goes under every lock, even one that meets a passcode lock already held, so it
+    // never shows over a passcode; its playback hears of one interruption until the lock goes.
+    if (auto pip = HTPIPController::isPictureInPictureSupported() ? HTPIPController::sharedInstanceIfExists() : nullptr) {
         pip->setPictureInPictureWindowHiddenWithReason(true, HTLockScreenPictureInPictureHiddenReason);
         pip->pictureInPictureInterruptionBegan();
     }
