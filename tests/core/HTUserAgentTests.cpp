@@ -22,6 +22,7 @@
 #include "device/HTBacklightController.h"
 #include "hearthuiservices/HTUIUserAgent.h"
 #include "lockscreen/HTDeviceLockController.h"
+#include "lockscreen/HTLockScreenView.h"
 #include "lockscreen/HTLockScreenViewController.h"
 #include "support/HTHomeButtonPresses.h"
 #include "support/HTTestLockScreen.h"
@@ -324,7 +325,8 @@ TEST_F(HTUserAgentPasscodeTest, PluginURLsBypassThePasscodeWhenThePluginWants)
 }
 
 // A lock-screen plug-in reaches the lock screen through the user agent: enabling its bundle makes
-// it the active plug-in, its content region is the lock screen's, and disabling takes it away.
+// it the active plug-in, its content region is the lock screen's, it moves the notification list
+// down for its own content and back, and disabling takes it away.
 TEST_F(HTUserAgentPasscodeTest, LockScreenPluginsWorkThroughTheAgent)
 {
     HTTestPlugins plugins;
@@ -337,6 +339,15 @@ TEST_F(HTUserAgentPasscodeTest, LockScreenPluginsWorkThroughTheAgent)
     const FNRect region = agent()->defaultContentRegionForAwayViewPluginWithOrientation(plugin, 1);
     EXPECT_EQ(region, HTTestLockScreen(lock)->pluginController()->defaultContentRegionForPluginControllerWithOrientation(plugin, 1));
     EXPECT_GT(region.size.height, 0);
+    auto view = HTTestLockScreen(lock)->lockScreenView();
+    ASSERT_TRUE(view && view->notificationView());
+    const double resting = view->notificationView()->frame().origin.y;
+    agent()->adjustLockScreenContentByOffsetForAwayViewPluginWithAnimationDuration(50, plugin, 0);
+    runUntilIdle();
+    EXPECT_DOUBLE_EQ(view->notificationView()->frame().origin.y, resting + 50);
+    agent()->adjustLockScreenContentByOffsetForAwayViewPluginWithAnimationDuration(0, plugin, 0);
+    runUntilIdle();
+    EXPECT_DOUBLE_EQ(view->notificationView()->frame().origin.y, resting);
     agent()->disableLockScreenBundleNamedDeactivationContext("URLOpener", FNValue());
     runUntilIdle();
     EXPECT_FALSE(HTTestLockScreen(lock)->activeLockScreenPluginController());
