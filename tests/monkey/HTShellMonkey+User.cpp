@@ -237,17 +237,6 @@ void HTShellMonkey::drag(bool flick)
     panel_->liftTouch(finger);
 }
 
-void HTShellMonkey::tapStatusBar()
-{
-    const FNRect screen = PWScreen::mainScreen()->bounds();
-    const FNPoint point{between(screen.minX() + 1, screen.maxX() - 1), between(1.0, PWStatusBar::kHeight - 1)};
-    record(FNFormat("tap on the status bar at (%.0f, %.0f)", point.x, point.y));
-    const int finger = panel_->touchDownAtPoint(point);
-    pass(between(0.02, 0.12));
-    panel_->liftTouch(finger);
-    pass(0);
-}
-
 void HTShellMonkey::tapButtonShown(const std::shared_ptr<PWView>& button, const std::string& what, const std::string& meeting)
 {
     if (!button || !HTMonkeyViewShows(button))

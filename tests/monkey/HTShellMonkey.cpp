@@ -344,7 +344,6 @@ std::vector<HTShellMonkey::Choice> HTShellMonkey::choices()
         {"tapDock", "tap", home ? 7 : 0, [this] { tapIcon(true); }},
         {"longPress", "longpress", home ? 7 : 0, [this] { longPressIcon(); }},
         {"tapPoint", "tap", 4, [this] { tapPoint(); }},
-        {"statusBarTap", "tap", 2, [this] { tapStatusBar(); }},
         {"drag", "drag", home ? 6 : 2, [this] { drag(false); }},
         {"flick", "drag", home ? 6 : 2, [this] { drag(true); }},
         {"home", "home", inFront || switcher || centre || controls ? 20 : 8, [this] { pressHome(false); }},

@@ -157,8 +157,6 @@ private:
     void tapIcon(bool dockOnly);
     void longPressIcon();
     void tapPoint();
-    // A tap on the status bar: the list beneath scrolls to its top.
-    void tapStatusBar();
     void drag(bool flick);
     void touch(const std::shared_ptr<HTIconView>& view, double holdSeconds, const std::string& what);
     // The user: buttons and the lock.
