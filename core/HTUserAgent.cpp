@@ -25,6 +25,7 @@
 #include "car/HTAurigaScreenManager.h"
 #include "car/HTAurigaSessionConfiguration.h"
 #include "core/HTCommon.h"
+#include "device/HTWiFiManager.h"
 #include "homescreen/HTIconController.h"
 #include "hearthui/HTAlertItem.h"
 #include "hearthui/HTAwayViewPluginController.h"
@@ -510,6 +511,18 @@ void HTUserAgent::adjustLockScreenContentByOffsetForAwayViewPluginWithAnimationD
     assertMainThread();
     if (auto controller = lockScreenViewController())
         controller->adjustLockScreenContentByOffsetForPluginControllerWithAnimationDuration(offset, duration);
+}
+
+void HTUserAgent::updateLockScreenInterfaceIfNecessary()
+{
+    assertMainThread();
+    if (auto controller = lockScreenViewController())
+        controller->updateInterfaceIfNecessary();
+}
+
+std::shared_ptr<FNQueue> HTUserAgent::wifiRunLoopRef() const
+{
+    return HTWiFiManager::sharedInstance()->wifiCallbackQueue();
 }
 
 void HTUserAgent::updateCustomSubtitleTextForAwayViewPlugin(const std::shared_ptr<HTAwayViewPluginController>&)

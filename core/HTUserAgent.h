@@ -8,6 +8,7 @@
 #include <memory>
 
 class FNNotificationObservation;
+class FNQueue;
 class HTActivationSettings;
 class HTApplication;
 class HTAlertItem;
@@ -65,6 +66,10 @@ public:
                                                                               const std::shared_ptr<HTAwayViewPluginController>& plugin,
                                                                               double duration);
     void updateCustomSubtitleTextForAwayViewPlugin(const std::shared_ptr<HTAwayViewPluginController>& plugin);
+    void updateLockScreenInterfaceIfNecessary();
+    // Where plug-ins schedule their Wi-Fi work: the queue the Wi-Fi manager's callbacks arrive on.
+    // Any thread.
+    std::shared_ptr<FNQueue> wifiRunLoopRef() const;
     void enableLockScreenBundleNamedActivationContext(const std::string& name, const FNValue& context);
     void disableLockScreenBundleNamedDeactivationContext(const std::string& name, const FNValue& context);
 

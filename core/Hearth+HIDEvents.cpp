@@ -34,7 +34,6 @@
 #include "switcher/HTMainSwitcherViewController.h"
 #include "switcher/HTCommandTabController.h"
 #include "toolkit/PWKeyCommand.h"
-#include "toolkit/PWKeyboard.h"
 #include "workspace/HTMainDisplaySceneManager.h"
 #include "workspace/HTSceneManagerCoordinator.h"
 #include "workspace/HTWorkspaceAlerts.h"
@@ -356,13 +355,6 @@ void Hearth::_launchReceiveHIDEvents()
             if (auto self = weakSelf.lock())
                 self->_keyboardAvailabilityChanged();
         });
-    for (const auto& entry : {std::pair{PWKeyboardPrivateWillShowNotification, true},
-                              std::pair{PWKeyboardPrivateWillHideNotification, false}})
-        typingObservations_.push_back(FNNotificationCenter::defaultCenter()->addObserverForName(
-            entry.first, nullptr, nullptr, [weakSelf, typing = entry.second](const auto&) {
-                if (auto self = weakSelf.lock())
-                    self->typingActive_ = typing;
-            }));
 }
 
 void Hearth::_handleHIDEvent(const std::shared_ptr<HSEvent>& event)

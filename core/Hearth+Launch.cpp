@@ -115,6 +115,7 @@
 #include "workspace/HTWorkspaceActivation.h"
 #include "workspace/HTWorkspaceLifecycle.h"
 #include "wallpaper/HTWallpaperController.h"
+#include "wifi/SPDClient.h"
 
 #include <utility>
 
@@ -191,6 +192,7 @@ const std::vector<Hearth::LaunchStep>& Hearth::launchSteps()
         {"watch Bluetooth devices", &Hearth::_launchWatchBluetoothDevices},
         {"listen for thermal events", &Hearth::_launchListenForThermalEvents},
         {"record the boot time", &Hearth::_launchRecordBootTime},
+        {"open the traffic-daemon session", &Hearth::_launchOpenTrafficSession},
         {"set the initial backlight", &Hearth::_launchSetInitialBacklight},
         {"make the button receiver lists", &Hearth::_launchCreateButtonReceiverLists},
         {"apply the volume and power button precedence", &Hearth::_launchInitializeButtonPriorities},
@@ -635,6 +637,24 @@ void Hearth::_launchRecordBootTime()
     FNPropertyListSerialization::writePropertyListToFile(
         FNValue::dictionary({{"bootToNowTimeInSeconds", bootToNow}, {"timeWhenFinishedBooting", finished}}),
         "/tmp/bootToNowTime.plist", FNPropertyListFormat::XML);
+}
+
+void Hearth::_launchOpenTrafficSession()
+{
+    std::string error;
+    trafficSession_ = SPDClientSession::create(&error);
+    if (!trafficSession_) {
+        FNLog("Could not create spd client session: %s", error);
+        return;
+    }
+    trafficSession_->setCallbacks(
+        [](std::int32_t pid) {
+            if (auto application = HTApplicationController::sharedInstance()->applicationWithPid(pid))
+                application->spdResumeForTrafficRequested();
+            else
+                FNLog("spd wakeup for nonexistent app: %d", pid);
+        },
+        [](std::int32_t code) { FNLog("spd error: %d", code); }, FNQueue::main());
 }
 
 void Hearth::_launchSetInitialBacklight()

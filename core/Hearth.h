@@ -23,6 +23,7 @@ class HSEvent;
 class FNNumberFormatter;
 class FNQueue;
 class KNMemoryPressureSource;
+class SPDClientSession;
 class FNTimer;
 class PWKeyCommand;
 class PWKeyUIEvent;
@@ -598,6 +599,7 @@ private:
     void _launchApplyAutoLockSettings();
     void _launchScheduleCarrierDebuggingAlert();
     void _launchRecordBootTime();
+    void _launchOpenTrafficSession();
     void _launchSetInitialBacklight();
     void _launchCreateButtonReceiverLists();
     void _launchReceiveHIDEvents();
@@ -645,6 +647,8 @@ private:
     bool keybagRefetchTransactionIsActive_ = false;
     unsigned memoryPressureStatus_ = 1;
     std::shared_ptr<KNMemoryPressureSource> memoryPressureSource_;
+    // The traffic daemon's session: it asks for suspended applications to be woken for their traffic.
+    std::shared_ptr<SPDClientSession> trafficSession_;
     std::shared_ptr<HTUserSessionController> userSessionController_;
     std::shared_ptr<FNQueue> postwallQueue_;
     std::shared_ptr<PODataProviderConnection> postwallConnection_;
@@ -676,7 +680,6 @@ private:
     std::int32_t swallowPressCount_ = 0;
     bool swallowingEvents_ = false;
     std::shared_ptr<FNNotificationObservation> keyboardObservation_;
-    std::vector<std::shared_ptr<FNNotificationObservation>> typingObservations_;
     bool typingActive_ = false;
     std::shared_ptr<FNTimer> menuButtonTimer_;
     std::shared_ptr<FNTimer> lockButtonTimer_;

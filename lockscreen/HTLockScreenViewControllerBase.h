@@ -109,6 +109,9 @@ public:
     virtual void disableLockScreenBundleWithNameDeactivationContext(const std::string&, const FNValue&) {}
     virtual void noteResetRestoreStateUpdated() {}
     virtual void updateLegibility() {}
+    // A plug-in changed what the lock screen shows; the lock screen lays itself out anew on each
+    // change already, so there is nothing left to bring up to date.
+    virtual void updateInterfaceIfNecessary() {}
     // The completion runs at once.
     virtual void prepareForPlinthUnlockWithCompletion(const std::function<void()>& completion)
     {

@@ -50,6 +50,23 @@ void postKeyboardNotice(const char* name, double duration, bool in, const FNRect
     FNNotificationCenter::defaultCenter()->postNotificationName(name, nullptr, info);
 }
 
+// The private notices, for those who lay themselves out around the keyboard over the whole
+// screen: the frame the keyboard ends at, in the interface's space as the public notices give it.
+void postPrivateNotice(const char* name, double duration, const FNRect& end, bool fromRotation)
+{
+    FNNotificationCenter::defaultCenter()->postNotificationName(
+        name, nullptr,
+        FNValue::dictionary({{PWKeyboardFrameEndUserInfoKey, PWValueWithRect(end)},
+                             {PWKeyboardAnimationDurationUserInfoKey, FNValue(duration)},
+                             {PWKeyboardOriginatedFromRotationUserInfoKey, FNValue(fromRotation)}}));
+}
+
+// Where the keyboard ends an order: its frame when in, nothing of it at the foot when out.
+FNRect orderedFrame(const PWKeyboardState& state)
+{
+    return state.orderedIn ? state.frame : hiddenFrame(state.frame);
+}
+
 // The interface's orientation the keyboard comes up in: the application's.
 int interfaceOrientation()
 {
@@ -69,16 +86,22 @@ void order(bool in, bool animated)
     state.orderedIn = in;
     state.lastDuration = animated ? PWKeyboardOrderAnimationDuration : 0;
     if (changes) {
-        if (in)
-            state.frame = PWKeyboardDefaultFrameForInterfaceOrientation(interfaceOrientation());
+        if (in) {
+            state.orientation = interfaceOrientation();
+            state.frame = PWKeyboardDefaultFrameForInterfaceOrientation(state.orientation);
+        }
+        postPrivateNotice(in ? PWKeyboardPrivateWillShowNotification : PWKeyboardPrivateWillHideNotification,
+                          state.lastDuration, orderedFrame(state), false);
         postKeyboardNotice(in ? PWKeyboardWillShowNotification : PWKeyboardWillHideNotification, state.lastDuration, in, state.frame);
         state.pendingDidNotice = in ? PWKeyboardDidShowNotification : PWKeyboardDidHideNotification;
         // The keyboard is drawn in the toolkit's text-effects window.
         PWTextEffectsWindow::sharedTextEffectsWindow()->_orderKeyboard(in, state.lastDuration);
     }
     if (!animated) {
-        if (const char* notice = std::exchange(state.pendingDidNotice, nullptr))
+        if (const char* notice = std::exchange(state.pendingDidNotice, nullptr)) {
+            postPrivateNotice(PWKeyboardPrivateDidChangeFrameNotification, 0, orderedFrame(state), false);
             postKeyboardNotice(notice, 0, in, state.frame);
+        }
         return;
     }
     std::weak_ptr<PWKeyboardState> weak = keyboardState();
@@ -87,8 +110,11 @@ void order(bool in, bool animated)
         if (!ended)
             return;
         ended->slide = nullptr;
-        if (const char* notice = std::exchange(ended->pendingDidNotice, nullptr))
+        if (const char* notice = std::exchange(ended->pendingDidNotice, nullptr)) {
+            postPrivateNotice(PWKeyboardPrivateDidChangeFrameNotification, PWKeyboardOrderAnimationDuration,
+                              orderedFrame(*ended), false);
             postKeyboardNotice(notice, PWKeyboardOrderAnimationDuration, ended->orderedIn, ended->frame);
+        }
     });
 }
 
@@ -139,9 +165,16 @@ void PWKeyboardRotateToOrientation(int orientation, double duration)
         return;
     state.orientation = orientation;
     state.frame = PWKeyboardDefaultFrameForInterfaceOrientation(orientation);
+    postPrivateNotice(PWKeyboardPrivateWillChangeFrameNotification, duration, state.frame, true);
     PWTextEffectsWindow::sharedTextEffectsWindow()->_rotateKeyboardToInterfaceOrientation(orientation, duration);
 }
 
-void PWKeyboardFinishRotation() { keyboard().rotating = false; }
+void PWKeyboardFinishRotation()
+{
+    auto& state = keyboard();
+    const bool wasRotating = std::exchange(state.rotating, false);
+    if (wasRotating && state.orderedIn)
+        postPrivateNotice(PWKeyboardPrivateDidChangeFrameNotification, 0, state.frame, true);
+}
 bool PWKeyboardIsRotating() { return keyboard().rotating; }
 int PWKeyboardInterfaceOrientation() { return keyboard().orientation; }

@@ -235,8 +235,8 @@ TEST_F(HTControlCenterControllerTest, AvailabilityRefusalsAreLogged)
              runTransitions();
          },
          "Not allowing transition because the top alert suppresses CC."},
-        {"typing", [] { FNNotificationCenter::defaultCenter()->postNotificationName(PWKeyboardPrivateWillShowNotification); },
-         [] { FNNotificationCenter::defaultCenter()->postNotificationName(PWKeyboardPrivateWillHideNotification); },
+        // The keyboard service says so; a keyboard merely shown does not.
+        {"typing", [this] { hearth()->setTypingActive(true); }, [this] { hearth()->setTypingActive(false); },
          "Not allowing transition because kbd says typing is active."},
     };
     // An alert that lets the panel through refuses nothing.
@@ -257,6 +257,11 @@ TEST_F(HTControlCenterControllerTest, AvailabilityRefusalsAreLogged)
         c.undo();
         EXPECT_TRUE(controls()->allowShowTransition()) << c.name;
     }
+    // A keyboard up (a search field being edited) is no typing: the panel still opens over it.
+    PWKeyboardOrderInAutomaticSkippingAnimation();
+    runUntilIdle();
+    EXPECT_TRUE(controls()->allowShowTransition());
+    PWKeyboardOrderOutAutomaticSkippingAnimation();
 }
 
 // With no application in front the margin in force is the controller's own, clamped at 0.
@@ -437,9 +442,9 @@ TEST_F(HTControlCenterUnlockedTest, RefusalsComeInTheChecksOrder)
     MNProfileConnection::sharedConnection()->setEffectiveValueForSetting(FNValue(), MNFeatureControlCenterInAppsAllowed);
     runUntilIdle();
 
-    FNNotificationCenter::defaultCenter()->postNotificationName(PWKeyboardPrivateWillShowNotification);
+    hearth()->setTypingActive(true);
     EXPECT_EQ(refusalsOfOneCheck(false), Lines{"Not allowing transition because kbd says typing is active."});
-    FNNotificationCenter::defaultCenter()->postNotificationName(PWKeyboardPrivateWillHideNotification);
+    hearth()->setTypingActive(false);
     EXPECT_EQ(refusalsOfOneCheck(true), Lines{});
 }
 

@@ -20,6 +20,8 @@
 #include "workspace/HTWorkspaceRemoteAlerts.h"
 #include "core/HTUserAgent.h"
 #include "device/HTBacklightController.h"
+#include "device/HTWiFiManager.h"
+#include "foundation/FNQueue.h"
 #include "hearthuiservices/HTUIUserAgent.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenView.h"
@@ -30,6 +32,9 @@
 #include "support/HTTestPlugins.h"
 
 #include <gtest/gtest.h>
+
+#include <exception>
+#include <thread>
 
 namespace {
 
@@ -348,9 +353,36 @@ TEST_F(HTUserAgentPasscodeTest, LockScreenPluginsWorkThroughTheAgent)
     agent()->adjustLockScreenContentByOffsetForAwayViewPluginWithAnimationDuration(0, plugin, 0);
     runUntilIdle();
     EXPECT_DOUBLE_EQ(view->notificationView()->frame().origin.y, resting);
+    // Asked to bring the lock screen up to date, the agent leaves the plug-in where it is; only
+    // the main thread may ask.
+    agent()->updateLockScreenInterfaceIfNecessary();
+    EXPECT_EQ(HTTestLockScreen(lock)->activeLockScreenPluginController(), plugin);
+    bool refusedOffMain = false;
+    std::thread([&refusedOffMain, plugins = agent()] {
+        try {
+            plugins->updateLockScreenInterfaceIfNecessary();
+        } catch (const std::exception&) {
+            refusedOffMain = true;
+        }
+    }).join();
+    EXPECT_TRUE(refusedOffMain);
     agent()->disableLockScreenBundleNamedDeactivationContext("URLOpener", FNValue());
     runUntilIdle();
     EXPECT_FALSE(HTTestLockScreen(lock)->activeLockScreenPluginController());
+}
+
+// A plug-in's Wi-Fi work goes where the Wi-Fi manager's callbacks arrive, off the main thread, and
+// may ask for that place from any thread.
+TEST_F(HTUserAgentTest, PluginsGetTheWiFiCallbackQueue)
+{
+    auto plugins = agent();
+    std::shared_ptr<FNQueue> asked;
+    std::thread([&asked, plugins] { asked = plugins->wifiRunLoopRef(); }).join();
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(asked, HTWiFiManager::sharedInstance()->wifiCallbackQueue());
+    bool ranOffMain = false;
+    asked->sync([&ranOffMain] { ranOffMain = !FNQueue::main()->isCurrent(); });
+    EXPECT_TRUE(ranOffMain);
 }
 
 // Over the assistant on the passcode-locked phone a launch first asks the assistant's plug-in for

@@ -19,6 +19,7 @@
 #include "support/HTTestLockScreen.h"
 #include "toolkit/PWActivityIndicatorView.h"
 #include "toolkit/PWButton.h"
+#include "toolkit/PWFont.h"
 #include "toolkit/PWLabel.h"
 #include "toolkit/PWNavigationBar.h"
 #include "toolkit/PWNavigationController.h"

@@ -138,3 +138,62 @@ TEST(PWKeyboardFrameTest, NoticesCarryTheFramesTheKeyboardTakes)
     for (const auto& observation : observations)
         observation->invalidate();
 }
+
+namespace {
+
+// Writes down the keyboard's private notices: the end frame (in the interface's space),
+// the duration and whether a rotation made the change.
+class PWKeyboardPrivateNoticesTest : public PWKeyboardNoticeRecorder {
+protected:
+    void SetUp() override
+    {
+        record({PWKeyboardPrivateWillShowNotification, PWKeyboardPrivateWillChangeFrameNotification,
+                PWKeyboardPrivateDidChangeFrameNotification, PWKeyboardPrivateWillHideNotification},
+               [](const char* name, const FNValue& info) {
+                   const FNRect end = PWRectFromValue(info[PWKeyboardFrameEndUserInfoKey]);
+                   return FNFormat("%s %g,%g %gx%g %g%s", name, end.minX(), end.minY(), end.size.width, end.size.height,
+                                   info[PWKeyboardAnimationDurationUserInfoKey].doubleValue(),
+                                   info[PWKeyboardOriginatedFromRotationUserInfoKey].boolValue() ? " rotation" : "");
+               });
+    }
+};
+
+} // namespace
+
+// The keyboard tells the whole screen where it goes: will show and did change around its slide
+// in, will hide and did change around its slide out, and, turned with the interface, will and did
+// change from a rotation, each with the frame it ends at.
+TEST_F(PWKeyboardPrivateNoticesTest, OrdersAndTurnsAreAnnounced)
+{
+    const FNSize screen = PWScreen::mainScreen()->bounds().size;
+    const auto notice = [](const char* name, FNRect end, double duration, bool rotation = false) {
+        return FNFormat("%s %g,%g %gx%g %g%s", name, end.minX(), end.minY(), end.size.width, end.size.height, duration,
+                        rotation ? " rotation" : "");
+    };
+    const FNRect shown = FNRect::make(0, screen.height - 216, screen.width, 216);
+    PWKeyboardOrderInAutomatic();
+    FNRunLoopTesting::advanceTimeForTesting(0.3);
+    EXPECT_EQ(notices_, (std::vector<std::string>{notice(PWKeyboardPrivateWillShowNotification, shown, 0.25),
+                                                  notice(PWKeyboardPrivateDidChangeFrameNotification, shown, 0.25)}));
+
+    notices_.clear();
+    PWKeyboardPrepareForRotationToOrientation(3);
+    PWKeyboardRotateToOrientation(3, 0.4);
+    PWKeyboardFinishRotation();
+    ASSERT_EQ(notices_.size(), 2u);
+    // Landscape, the keyboard stands at the foot of the turned interface: 162 high, as wide as the
+    // screen is tall.
+    EXPECT_NE(notices_[0].find(FNFormat("PWKeyboardPrivateWillChangeFrameNotification")), std::string::npos);
+    EXPECT_NE(notices_[0].find(FNFormat("%gx162 0.4 rotation", screen.height)), std::string::npos) << notices_[0];
+    EXPECT_NE(notices_[1].find(FNFormat("PWKeyboardPrivateDidChangeFrameNotification")), std::string::npos);
+    EXPECT_NE(notices_[1].find(FNFormat("%gx162 0 rotation", screen.height)), std::string::npos) << notices_[1];
+
+    notices_.clear();
+    PWKeyboardRotateToOrientation(1, 0);
+    PWKeyboardFinishRotation();
+    notices_.clear();
+    PWKeyboardOrderOutAutomaticSkippingAnimation();
+    const FNRect gone = FNRect::make(0, screen.height, screen.width, 0);
+    EXPECT_EQ(notices_, (std::vector<std::string>{notice(PWKeyboardPrivateWillHideNotification, gone, 0),
+                                                  notice(PWKeyboardPrivateDidChangeFrameNotification, gone, 0)}));
+}
