@@ -322,16 +322,20 @@ void HTLockScreenView::resetContentOffsetToCurrentPage()
 
 void HTLockScreenView::scrollToPageAnimatedCompletion(HTLockScreenPage page, bool animated, Completion completion)
 {
-    if (page == currentPage_ || !_isValidPage(page)) {
+    const FNPoint offset{horizontalOffsetForLockScreenPage(page), scrollView_->bounds().origin.y};
+    // A slide still under way has not changed the current page yet; left to run, it would land
+    // where the finger sent it (a lock made meanwhile would be undone by the slide's unlock).
+    const bool settledThere = page == currentPage_ && !scrolling_ && scrollView_->contentOffset() == offset;
+    if (settledThere || !_isValidPage(page)) {
         if (completion)
             completion();
         return;
     }
-    if (auto delegate = delegate_.lock())
-        delegate->lockScreenViewWillScrollToPage(*this, page);
+    if (page != currentPage_)
+        if (auto delegate = delegate_.lock())
+            delegate->lockScreenViewWillScrollToPage(*this, page);
     if (completion)
         scrollCompletionBlocks_.push_back(std::move(completion));
-    const FNPoint offset{horizontalOffsetForLockScreenPage(page), scrollView_->bounds().origin.y};
     if (animated && scrollView_->window()) {
         _beginCrossfadingFakeStatusBars();
         scrollView_->setContentOffsetAnimated(offset, true);

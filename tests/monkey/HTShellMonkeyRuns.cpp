@@ -731,6 +731,13 @@ const HTMonkeyRegression kRegressions[] = {
      "home 9567698329648442301 0\ncover 12168502859719162125 0.085203677934170469\nflick 14379026120100387425 0\n"
      "settle 0 0\n",
      false, false, 6},
+    // Tablet seed 37, shrunk: the smart cover closed while a slide across the idle-locked screen was
+    // still running to the unlock page; the lock the cover made started on the page the slide had
+    // not left yet, so the slide ran on and its landing unlocked the covered tablet.
+    {"CoverClosedAsTheUnlockSlideRanOn", "demo-tablet", 37, 0, "", false, nullptr,
+     "idle 8295003629174822217 0.22265584557859278\nunlockSwipe 4286616523162746289 0\n"
+     "cover 4390453488352402016 0.10829860101332828\n",
+     false, false, 6},
 };
 
 class HTShellMonkeyRegressionTest : public HTShellMonkeyTestBase, public testing::WithParamInterface<HTMonkeyRegression> {
