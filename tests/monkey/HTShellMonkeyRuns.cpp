@@ -303,6 +303,9 @@ struct HTMonkeyRegression {
 // A regression case this long (a minute and more of one core) plays only when asked for
 // (HEARTH_MONKEY_LONG=1), so CI's run stays within its time bound.
 constexpr int kMonkeyLongRegressionEvents = 5000;
+// Under the address sanitizer a case of thousands of events takes most of the test's time bound
+// on a loaded machine; the plain build plays it whole, and the sanitized one the shorter cases.
+constexpr int kMonkeySanitizedRegressionEvents = 4000;
 
 void PrintTo(const HTMonkeyRegression& regression, std::ostream* out)
 {
@@ -752,6 +755,8 @@ TEST_P(HTShellMonkeyRegressionTest, PlaysTheSeedThatFoundIt)
         GTEST_SKIP() << "waits for " << GetParam().waitsFor;
     if (GetParam().events > kMonkeyLongRegressionEvents && environment("HEARTH_MONKEY_LONG").empty())
         GTEST_SKIP() << GetParam().events << " events: a long run, played with HEARTH_MONKEY_LONG=1";
+    if (kTSAddressSanitizer && GetParam().events > kMonkeySanitizedRegressionEvents)
+        GTEST_SKIP() << GetParam().events << " events: played by the unsanitized build";
     leaveOut(GetParam().without);
     playMonkey(GetParam().seed, GetParam().events, GetParam().passcode,
                GetParam().list ? HTShellMonkey::decode(GetParam().list) : std::vector<HTShellMonkey::Event>{}, GetParam().lockedSIM,
