@@ -3,10 +3,8 @@
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
 #include "foundation/FNDevice.h"
-#include "foundation/FNProcessState.h"
 #include "foundation/FNPropertyListSerialization.h"
 #include "stagehand/SHApplicationInfoCache.h"
-#include "toolkit/PWApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -26,17 +24,6 @@ constexpr const char* kNotesInfo = "/Applications/Notes.app/Info.plist";
 // restarting the phone; the information the boots read from the bundles is checked each time.
 class HTApplicationInfoCacheShellTest : public HTShellTestCase {
 protected:
-    void reboot()
-    {
-        runTransitions();
-        PWApplication::setSharedApplication(nullptr);
-        FNProcessState::resetForTesting();
-        FNProcessState::releaseRetired();
-        FNDevice::setRootPath(device_.root());
-        log_.clear();
-        boot();
-    }
-
     static std::shared_ptr<HTApplication> app(const std::string& identifier)
     {
         return HTApplicationController::sharedInstance()->applicationWithBundleIdentifier(identifier);

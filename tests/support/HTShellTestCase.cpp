@@ -89,6 +89,18 @@ void HTShellTestCase::boot()
     waitFor([] { return !shellTestAlertsHeldAfterBoot(); });
 }
 
+void HTShellTestCase::reboot()
+{
+    runTransitions();
+    PWApplication::setSharedApplication(nullptr);
+    hearth_.reset();
+    FNProcessState::resetForTesting();
+    FNProcessState::releaseRetired();
+    FNDevice::setRootPath(device_.root());
+    log_.clear();
+    boot();
+}
+
 void HTShellTestCase::waitFor(const std::function<bool()>& condition)
 {
     // Sixteenths of a second add up exactly, so the clock stays on times a test can count from.

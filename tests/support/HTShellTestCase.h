@@ -31,6 +31,9 @@ protected:
     // Boots and stops while the first transition still runs.
     void bootIntoFirstTransition();
 
+    // Restarts the device on the same directory: the shell and every process-wide object of the
+    // simulation end, the captured log is cleared, and the shell boots again (as boot()).
+    void reboot();
     // Boots and locks the interface as the lock button does, with the transitions run.
     void bootLocked();
     void runUntilIdle() { FNRunLoopTesting::runUntilIdleForTesting(); }
