@@ -54,7 +54,124 @@ static std::string proceduralFileNameForVariant(int variant)
     return variant == HTFWallpaperVariantLockScreen ? "LockBackgroundProcedural.plist" : "HomeBackgroundProcedural.plist";
 }
 
+// How a variant's picture or video is shown (its name, parallax, crop, still time), beside it.
+static std::string optionsFileNameForVariant(int variant)
+{
+    return variant == HTFWallpaperVariantLockScreen ? "LockBackgroundOptions.plist" : "HomeBackgroundOptions.plist";
+}
+
 static constexpr std::size_t kMaximumProceduralIdentifierBytes = 256;
+static constexpr std::size_t kMaximumWallpaperNameBytes = 256;
+
+static FNValue propertyListForOptions(const HTFWallpaperOptions& options)
+{
+    const FNRect crop = options.cropRect();
+    return FNValue::dictionary({{"name", options.name()},
+                                {"parallaxFactor", options.parallaxFactor()},
+                                {"zoomScale", options.zoomScale()},
+                                {"supportsCropping", options.supportsCropping()},
+                                {"cropRect", FNValue::array({crop.origin.x, crop.origin.y, crop.size.width, crop.size.height})},
+                                {"portrait", options.isPortrait()},
+                                {"hasVideo", options.hasVideo()},
+                                {"stillTimeInVideo", options.stillTimeInVideo()}});
+}
+
+// A crop relative to the picture: every edge within it, not empty.
+static bool isRelativeCropRect(const FNRect& crop)
+{
+    const auto within = [](double value) { return std::isfinite(value) && value >= 0 && value <= 1; };
+    return within(crop.origin.x) && within(crop.origin.y) && within(crop.size.width) && within(crop.size.height) &&
+           crop.size.width > 0 && crop.size.height > 0 && crop.origin.x + crop.size.width <= 1 &&
+           crop.origin.y + crop.size.height <= 1;
+}
+
+// Options read back from their file; nothing, with the reason, for anything the shell would not
+// have written (a missing or mistyped key, a value out of range).
+static std::shared_ptr<HTFWallpaperOptions> optionsFromPropertyList(const FNValue& stored, std::string* error)
+{
+    const auto fail = [error](const char* reason) {
+        *error = reason;
+        return std::shared_ptr<HTFWallpaperOptions>();
+    };
+    if (!stored.isDictionary())
+        return fail("not a dictionary");
+    const auto name = stored["name"].asString();
+    const auto parallax = stored["parallaxFactor"].asReal();
+    const auto zoom = stored["zoomScale"].asReal();
+    const auto crops = stored["supportsCropping"].asBoolean();
+    const auto portrait = stored["portrait"].asBoolean();
+    const auto video = stored["hasVideo"].asBoolean();
+    const auto still = stored["stillTimeInVideo"].asReal();
+    const FNValue& rect = stored["cropRect"];
+    if (!name || !parallax || !zoom || !crops || !portrait || !video || !still || !rect.isArray() || rect.count() != 4)
+        return fail("a key is missing or of another type");
+    if (name->size() > kMaximumWallpaperNameBytes)
+        return fail("name too long");
+    if (!std::isfinite(*parallax) || std::fabs(*parallax) > 10 || !std::isfinite(*zoom) || *zoom <= 0 || *zoom > 10 ||
+        !std::isfinite(*still) || *still < 0)
+        return fail("a number out of range");
+    std::array<double, 4> edges{};
+    for (std::size_t index = 0; index < edges.size(); ++index) {
+        const auto edge = rect[index].asReal();
+        if (!edge)
+            return fail("crop rectangle not four numbers");
+        edges[index] = *edge;
+    }
+    const FNRect crop = FNRect::make(edges[0], edges[1], edges[2], edges[3]);
+    if (*crops && !isRelativeCropRect(crop))
+        return fail("crop outside the picture");
+    return HTFWallpaperOptions::optionsWithNameParallaxFactorZoomScaleSupportsCroppingCropRectPortraitHasVideoStillTimeInVideo(
+        std::string(*name), *parallax, *zoom, *crops, *crops ? crop : FNRect{}, *portrait, *video, *still);
+}
+
+std::optional<std::shared_ptr<HTFWallpaperOptions>> HTFWallpaperConfigurationManager::readOptions(int variant) const
+{
+    auto files = FNFileManager::defaultManager();
+    const std::string path = directory_ + "/" + optionsFileNameForVariant(variant);
+    if (!files->fileExistsAtPath(path))
+        return std::nullopt;
+    std::string error;
+    const auto stored = FNPropertyListSerialization::propertyListWithContentsOfFile(path, nullptr, &error);
+    if (stored)
+        if (auto options = optionsFromPropertyList(*stored, &error))
+            return options;
+    const std::optional<std::string> aside = files->moveItemAsideAtPath(path, ".unreadable");
+    FNLog("Wallpaper options file %@ cannot be used (%@); set aside as %@", path, error, aside.value_or("(not moved)"));
+    return std::nullopt;
+}
+
+std::optional<FNData> HTFWallpaperConfigurationManager::storedOptionsData(int variant) const
+{
+    const std::string path = directory_ + "/" + optionsFileNameForVariant(variant);
+    return FNFileManager::defaultManager()->fileExistsAtPath(path) ? FNDataWithContentsOfFile(path) : std::nullopt;
+}
+
+bool HTFWallpaperConfigurationManager::storeOptions(int variant, const std::shared_ptr<HTFWallpaperOptions>& options)
+{
+    auto files = FNFileManager::defaultManager();
+    const std::string path = directory_ + "/" + optionsFileNameForVariant(variant);
+    std::string error;
+    if (!options) {
+        if (files->fileExistsAtPath(path) && !files->removeItemAtPath(path)) {
+            FNLog("Cannot remove the %@ wallpaper options at %@", HTFStringForWallpaperVariant(variant), path);
+            return false;
+        }
+        return true;
+    }
+    if (!FNPropertyListSerialization::writePropertyListToFile(propertyListForOptions(*options), path,
+                                                              FNPropertyListFormat::Binary, &error)) {
+        FNLog("Cannot store the %@ wallpaper options at %@: %@", HTFStringForWallpaperVariant(variant), path, error);
+        return false;
+    }
+    return true;
+}
+
+void HTFWallpaperConfigurationManager::restoreOptionsData(int variant, const std::optional<FNData>& data)
+{
+    const std::string path = directory_ + "/" + optionsFileNameForVariant(variant);
+    if (data ? !FNDataWriteToFile(*data, path) : !FNFileManager::defaultManager()->removeItemAtPath(path))
+        FNLog("Cannot put back the %@ wallpaper options at %@", HTFStringForWallpaperVariant(variant), path);
+}
 
 std::array<std::string, 2> HTFWallpaperConfigurationManager::fileNamesForVariant(int variant)
 {
@@ -108,14 +225,17 @@ std::shared_ptr<HTFWallpaperConfiguration> HTFWallpaperConfigurationManager::rea
                 image = configurations_[0]->wallpaperImage();
             if (variant == HTFWallpaperVariantLockScreen)
                 lockBytes_ = std::move(data);
-            // A video beside the picture makes it a live wallpaper, the picture its still.
+            const auto options = readOptions(variant);
+            // A video beside the picture makes it a live wallpaper, the picture its still. One
+            // stored without its options crops, as a video without a crop choice does.
             const std::string video = directory_ + "/" + videoFileNameForVariant(variant);
             if (files->fileExistsAtPath(video))
                 return HTFWallpaperConfiguration::videoConfiguration(
                     image, "file://" + video,
-                    HTFWallpaperOptions::optionsWithNameParallaxFactorZoomScaleSupportsCroppingCropRectPortraitHasVideoStillTimeInVideo(
-                        "", 1, 1, true, FNRect{}, true, true, 0));
-            return std::make_shared<HTFWallpaperConfiguration>(HTFWallpaperTypeStill, image, nullptr);
+                    options ? *options
+                            : HTFWallpaperOptions::optionsWithNameParallaxFactorZoomScaleSupportsCroppingCropRectPortraitHasVideoStillTimeInVideo(
+                                  "", 1, 1, true, FNRect{}, true, true, 0));
+            return std::make_shared<HTFWallpaperConfiguration>(HTFWallpaperTypeStill, image, options.value_or(nullptr));
         }
         // Keep the last good wallpaper; the bad file is kept for inspection, never overwritten.
         const std::optional<std::string> aside = files->moveItemAsideAtPath(path, ".unreadable");
@@ -137,6 +257,7 @@ int HTFWallpaperConfigurationManager::load()
         const bool same = old && (old->isEqual(configuration.get()) ||
                                   (old->wallpaperImage() && configuration->wallpaperImage() &&
                                    old->wallpaperType() == configuration->wallpaperType() &&
+                                   old->wallpaperOptions()->isEqual(configuration->wallpaperOptions().get()) &&
                                    old->wallpaperImage()->pngData() == configuration->wallpaperImage()->pngData()));
         if (!same) {
             changed |= HTFWallpaperLocationForVariant(variant);
@@ -186,9 +307,15 @@ bool HTFWallpaperConfigurationManager::setWallpaperImageWallpaperOptionsForVaria
     bool failed = false;
     HTFWallpaperEnumerateVariantsForLocations(locations, [&](int variant) {
         const std::string path = directory_ + "/" + fileNamesForVariant(variant)[0];
+        const std::optional<FNData> previousOptions = storedOptionsData(variant);
+        if (!storeOptions(variant, options)) {
+            failed = true;
+            return;
+        }
         std::string error;
         if (!FNDataWriteToFile(png, path, &error)) {
             FNLog("Cannot store the %@ wallpaper at %@: %@", HTFStringForWallpaperVariant(variant), path, error);
+            restoreOptionsData(variant, previousOptions);
             failed = true;
             return;
         }
@@ -213,6 +340,7 @@ void HTFWallpaperConfigurationManager::restoreDefaultWallpaperForAllVariantsAndN
             files->removeItemAtPath(directory_ + "/" + name);
         files->removeItemAtPath(directory_ + "/" + videoFileNameForVariant(variant));
         files->removeItemAtPath(directory_ + "/" + proceduralFileNameForVariant(variant));
+        files->removeItemAtPath(directory_ + "/" + optionsFileNameForVariant(variant));
     }
     configurations_ = {defaultConfiguration(), defaultConfiguration()};
     loaded_ = true;
@@ -278,10 +406,7 @@ bool HTFWallpaperConfigurationManager::setVideoURLForVariantShoudCropRelativeCro
         return false;
     }
     const FNRect& crop = relativeCropRect;
-    const auto within = [](double value) { return std::isfinite(value) && value >= 0 && value <= 1; };
-    if (shouldCrop && !(within(crop.origin.x) && within(crop.origin.y) && within(crop.size.width) &&
-                        within(crop.size.height) && crop.size.width > 0 && crop.size.height > 0 &&
-                        crop.origin.x + crop.size.width <= 1 && crop.origin.y + crop.size.height <= 1)) {
+    if (shouldCrop && !isRelativeCropRect(crop)) {
         FNLog("Refusing a wallpaper video crop outside its picture: %@", FNFormat("%g %g %g %g", crop.origin.x, crop.origin.y, crop.size.width, crop.size.height));
         return false;
     }
@@ -304,15 +429,19 @@ bool HTFWallpaperConfigurationManager::setVideoURLForVariantShoudCropRelativeCro
         FNLog("Cannot store the still of the %@ wallpaper video: %@", HTFStringForWallpaperVariant(variant), error);
         return false;
     }
+    // The crop choice is stored with the video: it decides how the video plays after a restart.
+    const auto options = HTFWallpaperOptions::optionsWithNameParallaxFactorZoomScaleSupportsCroppingCropRectPortraitHasVideoStillTimeInVideo(
+        "", 1, 1, shouldCrop, shouldCrop ? crop : FNRect{}, true, true, 0);
+    const std::optional<FNData> previousOptions = storedOptionsData(variant);
+    if (!storeOptions(variant, options))
+        return false;
     const std::string moviePath = directory_ + "/" + videoFileNameForVariant(variant);
     if (!FNDataWriteToFile(*video, moviePath, &error)) {
         FNLog("Cannot store the %@ wallpaper video at %@: %@", HTFStringForWallpaperVariant(variant), moviePath, error);
+        restoreOptionsData(variant, previousOptions);
         return false;
     }
-    configurations_[variant] = HTFWallpaperConfiguration::videoConfiguration(
-        still, "file://" + moviePath,
-        HTFWallpaperOptions::optionsWithNameParallaxFactorZoomScaleSupportsCroppingCropRectPortraitHasVideoStillTimeInVideo(
-            "", 1, 1, shouldCrop, shouldCrop ? crop : FNRect{}, true, true, 0));
+    configurations_[variant] = HTFWallpaperConfiguration::videoConfiguration(still, "file://" + moviePath, options);
     notify(HTFWallpaperLocationForVariant(variant));
     return true;
 }
@@ -330,6 +459,8 @@ void HTFWallpaperConfigurationManager::removeVideoForVariants(int locations)
         }
         const auto& current = configurations_[variant];
         if (current && current->wallpaperType() == HTFWallpaperTypeVideo) {
+            // The video's options go with it; the still shows as a picture without any.
+            storeOptions(variant, nullptr);
             configurations_[variant] = std::make_shared<HTFWallpaperConfiguration>(HTFWallpaperTypeStill, current->wallpaperImage(), nullptr);
             changed |= HTFWallpaperLocationForVariant(variant);
         }

@@ -23,7 +23,8 @@ public:
 };
 
 // Keeps each variant's wallpaper configuration: the user's pictures in the shell's library
-// directory ("LockBackground" and "HomeBackground", PNG or JPEG), else the system's default
+// directory ("LockBackground" and "HomeBackground", PNG or JPEG, with their options in
+// "LockBackgroundOptions.plist" and "HomeBackgroundOptions.plist"), else the system's default
 // picture, else a procedural gradient. A picture that cannot be read or decoded is set aside with a
 // log line and the variant keeps the last good wallpaper it had (the default when there was none
 // yet); nothing on disk is replaced because of it. Main thread only.
@@ -82,6 +83,13 @@ private:
     int load();
     std::shared_ptr<HTFWallpaperConfiguration> defaultConfiguration();
     std::shared_ptr<HTFWallpaperConfiguration> readVariant(int variant);
+    // A variant's stored options: nothing when there are none or the file is bad (set aside).
+    std::optional<std::shared_ptr<HTFWallpaperOptions>> readOptions(int variant) const;
+    // Writes the options beside the variant's picture, or removes them for none; false (logged)
+    // when that failed. The stored bytes are kept first, to be put back when what follows fails.
+    bool storeOptions(int variant, const std::shared_ptr<HTFWallpaperOptions>& options);
+    std::optional<FNData> storedOptionsData(int variant) const;
+    void restoreOptionsData(int variant, const std::optional<FNData>& data);
     void notify(int locations);
 
     std::string directory_;

@@ -8,6 +8,7 @@
 #include "foundation/FNFileManager.h"
 #include "foundation/FNLog.h"
 #include "hearthwallpaper/HTFWallpaperConfiguration.h"
+#include "hearthwallpaper/HTFFlickerWallpaperView.h"
 #include "hearthwallpaper/HTFWallpaperConfigurationManager.h"
 #include "hearthwallpaper/HTFWallpaperOptions.h"
 #include "hearthwallpaper/HTFWallpaperView.h"
@@ -17,12 +18,14 @@
 #include "homescreen/icons/HTIconLabelView.h"
 #include "iconmodel/HTIconModel.h"
 #include "iconmodel/HTLeafIcon.h"
+#include "lockscreen/HTLockScreenManager.h"
 #include "ports/MPPort.h"
 #include "services/HTMachServices.h"
 #include "support/HTTestImages.h"
 #include "surfaces/SFSurface.h"
 #include "toolkit/_PWLegibilitySettings.h"
 #include "wallpaper/HTWallpaperController.h"
+#include "wallpaper/HTWallpaperTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -381,6 +384,33 @@ TEST_F(HTMachLiveWallpaperRequestsTest, WallpaperVideoSetAndRemoved)
     EXPECT_NE(configuration(0)->wallpaperType(), HTFWallpaperTypeVideo);
     EXPECT_TRUE(configuration(0)->wallpaperImage());
     EXPECT_FALSE(files->fileExistsAtPath("/home/Library/Hearth/LockBackground.mov"));
+}
+
+// A live wallpaper set through the wallpaper service keeps its crop choice across a restart of
+// the device: one set without cropping plays in the rewind style on the lock screen of the booted
+// shell, one that crops plays through, and each keeps its crop rectangle.
+TEST_F(HTMachLiveWallpaperRequestsTest, TheCropChoiceOutlivesARestart)
+{
+    const struct {
+        const char* name;
+        bool crop;
+        FNRect rect;
+    } cases[] = {{"without cropping", false, FNRect{}}, {"cropped", true, FNRect::make(0, 0.25, 1, 0.5)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(setVideo(kDemoLiveWallpaperVideoPath, c.crop, c.rect), (std::pair{0, true}));
+        reboot();
+        HTLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(
+            1, FNValue::dictionary({{HTUILockOptionsUseScreenOffModeKey, false}}));
+        runTransitions();
+        auto live = std::dynamic_pointer_cast<HTFFlickerWallpaperView>(HTWallpaperController::sharedInstance()->flickerWallpaperView());
+        ASSERT_TRUE(live);
+        EXPECT_EQ(live->useRewindPlaybackStyle(), !c.crop);
+        ASSERT_TRUE(configuration(0)->wallpaperOptions());
+        EXPECT_EQ(configuration(0)->wallpaperOptions()->cropRect(), c.rect);
+        HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(0, FNValue());
+        runTransitions();
+    }
 }
 
 } // namespace
