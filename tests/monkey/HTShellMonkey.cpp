@@ -429,8 +429,8 @@ std::vector<HTShellMonkey::Choice> HTShellMonkey::choices()
         {"pipGesture", "pipgesture", floating ? 8 : 0, [this] { touchFloatingVideo(); }, 6},
         {"receivers", "castshare", 1, [this] { changeReceivers(); }, 6},
         {"castshare", "castshare", controls ? 6 : 0, [this] { touchCastshare(); }, 6},
-        {"todayEdit", "todayedit", centre && !todayEditing ? 30 : 0, [this] { openTodayEditScreen(); }, kNextDice},
-        {"todayEditScreen", "todayedit", todayEditing ? 40 : 0, [this] { touchTodayEditScreen(); }, kNextDice},
+        {"todayEdit", "todayedit", centre && !todayEditing ? 30 : 0, [this] { openTodayEditScreen(); }, 7},
+        {"todayEditScreen", "todayedit", todayEditing ? 40 : 0, [this] { touchTodayEditScreen(); }, 7},
         {"wait", "wait", 4, [this] { waitAWhile(); }},
     };
 }

@@ -53,10 +53,7 @@ public:
 
     // The dice of the kinds of event: each kind counts in the rolls from the dice it came with on,
     // so a seed found with older dice keeps playing the events it found its fault with.
-    static constexpr int kLatestDice = 6;
-    // The next dice, adding the Today edit screen: played when asked (HEARTH_MONKEY_DICE=7) until
-    // the CI set's seeds, rolled anew by it, play clean.
-    static constexpr int kNextDice = 7;
+    static constexpr int kLatestDice = 7;
 
     struct Options {
         std::string device;

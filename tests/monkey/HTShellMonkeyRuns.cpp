@@ -221,7 +221,7 @@ protected:
 // seed whose run finds a fault that waits for its mend stays out of the set (it waits among the
 // regressions below) and the next seed stands in.
 const std::uint64_t kPhoneSeeds[] = {2, 4, 6, 8, 10, 12, 14, 15, 16, 18, 19, 20, 21, 22, 25, 31, 33, 34, 35, 36, 37, 38};
-const std::uint64_t kTabletSeeds[] = {3, 6, 7, 8, 9, 11, 12, 13, 16, 19, 21, 22, 23, 24, 25, 27, 29, 30, 31, 33, 34, 35, 36, 37};
+const std::uint64_t kTabletSeeds[] = {3, 6, 7, 8, 9, 11, 12, 13, 16, 19, 21, 23, 24, 25, 27, 29, 30, 31, 33, 34, 35, 36, 37, 38};
 // A few seeds more on each, played with a passcode, so every lock asks for it again.
 const std::uint64_t kPhonePasscodeSeeds[] = {11, 13};
 const std::uint64_t kTabletPasscodeSeeds[] = {5, 7, 9};
@@ -709,14 +709,22 @@ const HTMonkeyRegression kRegressions[] = {
     // A 10,000-event run of the tablet on these dice (seed 44, event 973): after the keyboard's
     // switcher, a telephone prompt cancelled and the switcher again with Command let go, Settings
     // stood upright in front of the tablet turned to orientation 4 with nothing holding it.
-    // The next dice (the Today edit screen) re-roll the CI set; two of its seeds then meet faults
-    // that wait before those dice can be the CI's: the phone's seed 35, after a call, left the call
-    // screen in front with no call; the tablet's seed 22 left com.example.newsreader, opened from
-    // another application, upright in the tablet turned to orientation 3.
-    {"NextDicePhoneLeftTheCallScreenWithNoCall", "demo-phone", 35, 160, "", false,
-     "its mend: the call screen goes once no call is left", nullptr, false, false, HTShellMonkey::kNextDice},
-    {"NextDiceTabletLeftAnOpenedApplicationUpright", "demo-tablet", 22, 100, "", false,
-     "its mend: an application opened by another turns with the tablet", nullptr, false, false, HTShellMonkey::kNextDice},
+    // The seventh dice (the Today edit screen) re-rolled the CI set; two of its seeds then met
+    // faults. The phone's seed 35 left the call screen in front with no call; it plays clean since
+    // the lock screen's and the alerts' changes merged after it was found, and is kept as it is.
+    // The tablet's seed 22 (shrunk to these) left an application opened by another upright in the
+    // tablet turned to orientation 3: Music, in front, opens Puzzler (portrait only) and at once
+    // Pacewell. The swap from Puzzler names no orientation, so Pacewell comes in as the layout
+    // before it stood (1), while the shell's interface orientation stayed 3 through Puzzler; the
+    // swap's orientation lock is taken and let go at 3, the device's own, so no turn is heard
+    // after it and Pacewell stays upright.
+    {"NextDicePhoneLeftTheCallScreenWithNoCall", "demo-phone", 35, 160, "", false, nullptr, nullptr, false, false, 7},
+    {"NextDiceTabletLeftAnOpenedApplicationUpright", "demo-tablet", 22, 0, "", false,
+     "its mend: an application swapped in after one that stands otherwise turns with the tablet",
+     "openURL 16366903726254965908 1.2854769440621279\ninstall 9477282863103331294 0.34334036947219443\n"
+     "rotate 11408151305842510118 0\ntapDock 3996077043663152960 0.36296469317144442\n"
+     "open 16695204038681933827 0.10571665653688367\nopen 7492320626211743699 0.71301069133512196\n",
+     false, false, 7},
     {"LongTabletRunLeftSettingsUprightInTheTurnedTablet", "demo-tablet", 44, 980, "", false,
      "its mend: the application in front after the keyboard's switcher turns with the tablet", nullptr, false, false, 6},
     // Tablet seed 3 of the CI set (shrunk to these): over a call and the cover's locks, the floating
