@@ -3,6 +3,7 @@
 #include "applications/HTDisplayItem.h"
 #include "compositing/LYFilter.h"
 #include "compositing/LYLayer.h"
+#include "compositing/LYTransaction.h"
 #include "core/HTDeviceClass.h"
 #include "core/HTPlatformController.h"
 #include "foundation/FNAssert.h"
@@ -479,6 +480,7 @@ void HTDeckSwitcherItemContainer::scrollViewDidScroll(const std::shared_ptr<PWSc
         killRequested_ = true;
         delegate->killDisplayItemOfContainerWithVelocity(*this, killVelocity_);
     }
+    LYTransaction::setLowLatency(false);
 }
 
 double HTDeckSwitcherItemContainer::killGestureHysteresis()

@@ -2,6 +2,7 @@
 // a card, and completions wait for the content to stop.
 #include "switcher/HTDeckSwitcherViewController.h"
 
+#include "compositing/LYTransaction.h"
 #include "foundation/FNAssert.h"
 #include "switcher/HTAppSwitcherScrollView.h"
 #include "toolkit/PWView.h"
@@ -76,6 +77,8 @@ void HTDeckSwitcherViewController::scrollViewDidScroll(const std::shared_ptr<PWS
     const FNPoint offset = scrollView()->contentOffset();
     scrollViewLastScrolledForward_ = scrollViewLastContentOffset_.x > offset.x;
     scrollViewLastContentOffset_ = offset;
+    // The cards follow the finger in step with the display, so that what moves stays together.
+    LYTransaction::setLowLatency(false);
     _requestLayout();
 }
 

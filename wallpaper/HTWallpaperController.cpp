@@ -633,7 +633,8 @@ void HTWallpaperController::wallpaperViewDidInvalidateBlurs(const std::shared_pt
     for (int variant : {0, 1})
         if (viewServesVariant(view.get(), variant))
             _updateBlurImagesForVariant(variant);
-    LYTransaction::activate();
+    // New blurs are shown with the rest of the frame, never ahead of it.
+    LYTransaction::setLowLatency(false);
 }
 
 void HTWallpaperController::wallpaperViewDidInvalidateGeometry(const std::shared_ptr<HTFWallpaperView>& view)

@@ -17,6 +17,8 @@ struct LYTransactionState {
     int explicitDepth = 0;
     std::uint64_t commits = 0;
     std::uint64_t generation = 0;
+    bool lowLatency = false;
+    bool lastCommitLowLatency = false;
     std::vector<std::function<void()>> completions;
 };
 
@@ -32,6 +34,7 @@ void commitNow()
     s.implicitOpen = false;
     ++s.generation;
     ++s.commits;
+    s.lastCommitLowLatency = std::exchange(s.lowLatency, false);
     auto completions = std::exchange(s.completions, {});
     for (const auto& block : completions)
         block();
@@ -105,6 +108,23 @@ void LYTransaction::setCompletionBlock(std::function<void()> block)
 bool LYTransaction::isImplicitTransactionOpen()
 {
     return state().implicitOpen;
+}
+
+void LYTransaction::setLowLatency(bool lowLatency)
+{
+    activate();
+    state().lowLatency = lowLatency;
+}
+
+bool LYTransaction::lowLatency()
+{
+    const auto& s = state();
+    return (s.implicitOpen || s.explicitDepth > 0) && s.lowLatency;
+}
+
+bool LYTransaction::lastCommitWasLowLatency()
+{
+    return state().lastCommitLowLatency;
 }
 
 std::uint64_t LYTransaction::commitCountForTesting()

@@ -20,6 +20,14 @@ public:
     static void setCompletionBlock(std::function<void()> block);
 
     static bool isImplicitTransactionOpen();
+
+    // Whether the transaction now open asks the compositor to show its frames as soon as they are
+    // drawn rather than in step with the display. Setting it opens the implicit transaction when
+    // none is open; every transaction starts at normal latency. Answers no when none is open.
+    static void setLowLatency(bool lowLatency);
+    static bool lowLatency();
+    // The latency the last committed transaction reached the compositor with.
+    static bool lastCommitWasLowLatency();
     // How many transactions reached the compositor.
     static std::uint64_t commitCountForTesting();
 };

@@ -5,6 +5,7 @@
 
 #include "applications/HTDisplayItem.h"
 #include "compositing/GXImage.h"
+#include "compositing/LYTransaction.h"
 #include "foundation/FNHoldRegistry.h"
 #include "stagehand/SHProcessManager.h"
 #include "switcher/HTAppSwitcherModel.h"
@@ -25,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -111,6 +113,55 @@ TEST_F(HTDeckSwitcherShellTest, DoublePressShowsTheDeckTapSwitchesSwipeQuits)
 
     doublePressHome();
     EXPECT_FALSE(switcher()->isVisible());
+}
+
+// Every step of a finger on the deck, up a card or across the deck, leaves the frame it draws at normal
+// latency, whatever asked for low latency earlier in the turn.
+TEST_F(HTDeckSwitcherShellTest, FingerOnTheDeckDrawsAtNormalLatency)
+{
+    launch(kDeckShellNotes);
+    launch(kDeckShellMaps);
+    doublePressHome();
+    ASSERT_TRUE(deck());
+    auto notesCard = deck()->itemContainerForDisplayItem(deckShellApp(kDeckShellNotes));
+    ASSERT_TRUE(notesCard && notesCard->window());
+    const FNRect screen = PWScreen::mainScreen()->bounds();
+    const struct {
+        const char* name;
+        std::function<FNPoint()> start;
+        FNPoint step;
+        std::function<double()> position;
+    } drags[] = {
+        {"up a card", [&] { return screenPointOf(notesCard, 0.25, 0.6); }, {0, -screen.height() * 0.02},
+         [&] { return double(notesCard->killingProgress()); }},
+        {"across the deck", [&] { return FNPoint{screen.width() * 0.2, screen.height() * 0.5}; }, {screen.width() * 0.03, 0},
+         [&] { return deck()->scrollView()->contentOffset().x; }},
+    };
+    for (const auto& drag : drags) {
+        SCOPED_TRACE(drag.name);
+        PWTouchInjector fingers;
+        const FNPoint start = drag.start();
+        const int finger = fingers.touchDownAtPoint(start);
+        runUntilIdle();
+        int moved = 0;
+        for (int step = 1; step <= 6; ++step) {
+            advance(0.016);
+            LYTransaction::setLowLatency(true);
+            const double before = drag.position();
+            fingers.moveTouchToPoint(finger, {start.x + drag.step.x * step, start.y + drag.step.y * step});
+            if (drag.position() != before) {
+                ++moved;
+                EXPECT_FALSE(LYTransaction::lowLatency()) << "step " << step;
+            }
+            runUntilIdle();
+        }
+        EXPECT_GT(moved, 0) << "the finger moves the deck";
+        fingers.liftTouch(finger);
+        runUntilIdle();
+        advance(1);
+        runTransitions();
+        ASSERT_TRUE(switcher()->isVisible());
+    }
 }
 
 // Opened just as the home button is pressed twice, ended while the deck is up, brought back by the

@@ -301,6 +301,35 @@ TEST_F(LYLayerTimingTest, ImplicitTransactionCommitsOnce)
     EXPECT_EQ(LYTransaction::commitCountForTesting(), before + 2);
 }
 
+// The latency mode belongs to one transaction: the last word before its commit counts, and the
+// next transaction starts at normal latency again.
+TEST_F(LYLayerTimingTest, LowLatencyLastsOneTransaction)
+{
+    FNRunLoopTesting::runUntilIdleForTesting();
+    EXPECT_FALSE(LYTransaction::lowLatency());
+    const auto before = LYTransaction::commitCountForTesting();
+    LYTransaction::setLowLatency(true);
+    EXPECT_TRUE(LYTransaction::isImplicitTransactionOpen());
+    EXPECT_TRUE(LYTransaction::lowLatency());
+    FNRunLoopTesting::runUntilIdleForTesting();
+    EXPECT_EQ(LYTransaction::commitCountForTesting(), before + 1);
+    EXPECT_TRUE(LYTransaction::lastCommitWasLowLatency());
+    EXPECT_FALSE(LYTransaction::lowLatency());
+
+    LYTransaction::begin();
+    LYTransaction::setLowLatency(true);
+    LYTransaction::setLowLatency(false);
+    LYTransaction::commit();
+    EXPECT_FALSE(LYTransaction::lastCommitWasLowLatency());
+
+    LYTransaction::setLowLatency(true);
+    LYTransaction::flush();
+    LYTransaction::activate();
+    EXPECT_FALSE(LYTransaction::lowLatency());
+    LYTransaction::flush();
+    EXPECT_FALSE(LYTransaction::lastCommitWasLowLatency());
+}
+
 // A layer taking an animation opens the implicit transaction, so whoever presents the tree hears
 // of it; the clock says the animation runs until it ends, and one that repeats runs for good.
 TEST_F(LYLayerTimingTest, NewAnimationCommitsAndRunsUntilItEnds)
