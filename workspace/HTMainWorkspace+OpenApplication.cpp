@@ -212,8 +212,9 @@ std::shared_ptr<HTApplication> HTMainWorkspace::_validateRequestToOpenApplicatio
     const bool debug = boolOption(debugging, KLSDebugOptionKeyDebugOnNextLaunch);
     const bool cancelDebug = boolOption(debugging, KLSDebugOptionKeyCancelDebugOnNextLaunch);
 
-    // What a process is started with is a debugger's to say.
-    if (debugging.count() > 0 && !(origin && origin->hasEntitlement(kHTDebugApplicationsEntitlement))) {
+    // What a process is started with is a debugger's to say, or the shell's own (its test recipes).
+    if (debugging.count() > 0 &&
+        !(origin && (origin->isSystemApplication() || origin->hasEntitlement(kHTDebugApplicationsEntitlement)))) {
         FNLog("Entitlement %@ required to pass debugging options.", kHTDebugApplicationsEntitlement);
         code = HTActivationResultSecurity;
         return nullptr;
