@@ -765,6 +765,10 @@ const HTMonkeyRegression kRegressions[] = {
      "its mend: the home screen gives back an application's home-screen style", nullptr, false, false, HTShellMonkey::kNextDice},
     {"NextDiceSharedTabletLeftMusicUpright", "demo-tablet", 2, 50, "", false,
      "its mend: the application in front turns with the tablet", nullptr, false, true, HTShellMonkey::kNextDice},
+    // A 10,000-event run of the tablet on the seventh dice (seed 10, event 47; not yet shrunk): a
+    // hold of the fake restore ("Restore", fingerprint matching disabled) outlived its surface.
+    {"TabletRunKeptFingerprintMatchingOffAfterTheRestore", "demo-tablet", 10, 60, "", false,
+     "its mend: the fake restore gives fingerprint matching back when its surface goes", nullptr, false, false, 7},
     // Tablet seed 37, shrunk: the smart cover closed while a slide across the idle-locked screen was
     // still running to the unlock page; the lock the cover made started on the page the slide had
     // not left yet, so the slide ran on and its landing unlocked the covered tablet.
