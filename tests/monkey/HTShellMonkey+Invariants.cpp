@@ -800,6 +800,11 @@ void HTShellMonkey::checkKeyboard()
     if (field && (!field->window() || field->window()->isHidden()))
         return fail("keyboard", "settled, a " + field->className() + " still edits " +
                                     (field->window() ? "in a hidden " + field->window()->className() : std::string("in no window")));
+    // Locked with a passcode, what was typed into the home screen (its search field) stays behind
+    // the lock: no field of the home screen's window edits.
+    if (field && hasPasscode() && isLocked() && field->window() == HTUIController::sharedInstance()->window())
+        return fail("keyboard", "settled, the interface is locked with a passcode, yet a " + field->className() +
+                                    " of the home screen still edits");
     if (auto display = HTMonkeyUSSDDisplayShown(); display && display->replyView() && display->replyView()->superview() &&
                                                    HTMonkeyViewShows(display->replyView()) && field != display->responseField())
         return fail("keyboard", "settled, the network's reply page shows, yet its field does not edit");

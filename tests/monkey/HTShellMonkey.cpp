@@ -431,6 +431,7 @@ std::vector<HTShellMonkey::Choice> HTShellMonkey::choices()
         {"castshare", "castshare", controls ? 6 : 0, [this] { touchCastshare(); }, 6},
         {"todayEdit", "todayedit", centre && !todayEditing ? 30 : 0, [this] { openTodayEditScreen(); }, 7},
         {"todayEditScreen", "todayedit", todayEditing ? 40 : 0, [this] { touchTodayEditScreen(); }, 7},
+        {"textField", "typing", PWTextField::_editingTextField() ? 16 : 4, [this] { touchTextField(); }, kNextDice},
         {"wait", "wait", 4, [this] { waitAWhile(); }},
     };
 }

@@ -742,6 +742,33 @@ const HTMonkeyRegression kRegressions[] = {
      "home 9567698329648442301 0\ncover 12168502859719162125 0.085203677934170469\nflick 14379026120100387425 0\n"
      "settle 0 0\n",
      false, false, 6},
+    // The next dice (typing into text fields) on the tablet's CI seed 16 and shared seed 3,
+    // shrunk: a field of a peer's alert typed into kept editing, and its keyboard stayed up, once
+    // the alert went by its button, or while a low-battery alert hid it.
+    {"AlertGoneByItsButtonLeftTheKeyboardUp", "demo-tablet", 16, 0, "", false, nullptr,
+     "peerAlert 12294867530979420855 0.13271408794134826\nflick 10669236641976048850 0\n"
+     "textField 12247269587246994505 0.13658141412369271\nalertButton 12472967532060379601 0.18080414105416387\n",
+     false, false, HTShellMonkey::kNextDice},
+    {"AlertHiddenByTheBatteryKeptItsFieldEditing", "demo-tablet", 3, 0, "", false, nullptr,
+     "peerAlert 5488416874322987435 0\nbattery 5899240382610044364 0.21802995081158116\n"
+     "textField 14762415764806255887 0\nbattery 11012656065871483027 0\n",
+     false, true, HTShellMonkey::kNextDice},
+    // The next dice re-roll the CI set, and five of its seeds then meet faults that wait before
+    // those dice can be the CI's (each as its run printed it; not yet shrunk).
+    {"NextDicePhoneLeftTheCallScreenWithNoCallAgain", "demo-phone", 31, 280, "", false,
+     "its mend: the call screen goes once no call is left", nullptr, false, false, HTShellMonkey::kNextDice},
+    {"NextDiceTabletLeftAFloatingVideoOffTheScreen", "demo-tablet", 12, 270, "", false,
+     "its mend: a floating video at rest keeps a part of it on the screen", nullptr, false, false, HTShellMonkey::kNextDice},
+    {"NextDicePhoneLeftCalendarInFrontInTheBackground", "demo-phone", 11, 175, "", true,
+     "its mend: the application in front has its scene in the foreground", nullptr, false, false, HTShellMonkey::kNextDice},
+    {"NextDiceTabletKeptAnApplicationsHomeScreenStyle", "demo-tablet", 7, 90, "", true,
+     "its mend: the home screen gives back an application's home-screen style", nullptr, false, false, HTShellMonkey::kNextDice},
+    {"NextDiceSharedTabletLeftMusicUpright", "demo-tablet", 2, 50, "", false,
+     "its mend: the application in front turns with the tablet", nullptr, false, true, HTShellMonkey::kNextDice},
+    // A 10,000-event run of the tablet on the seventh dice (seed 10, event 47; not yet shrunk): a
+    // hold of the fake restore ("Restore", fingerprint matching disabled) outlived its surface.
+    {"TabletRunKeptFingerprintMatchingOffAfterTheRestore", "demo-tablet", 10, 60, "", false,
+     "its mend: the fake restore gives fingerprint matching back when its surface goes", nullptr, false, false, 7},
     // Tablet seed 37, shrunk: the smart cover closed while a slide across the idle-locked screen was
     // still running to the unlock page; the lock the cover made started on the page the slide had
     // not left yet, so the slide ran on and its landing unlocked the covered tablet.
