@@ -24,12 +24,15 @@
 #include "foundation/FNLog.h"
 #include "foundation/FNProcessState.h"
 #include "foundation/FNString.h"
+#include "hearthservices/HTSLocalNotificationArchiving.h"
+#include "localnotifications/UESNotificationScheduler.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "stagehand/SHApplicationInfo.h"
 #include "stagehand/SHProcessManager.h"
 #include "stagehand/SHWorkspaceEvent.h"
 #include "stagehand/SHWorkspaceEventQueue.h"
+#include "usernotifications/UEUserNotificationServer.h"
 #include "workspace/HTMainWorkspace.h"
 #include "workspace/HTMainWorkspaceTransitionRequest.h"
 #include "workspace/HTWorkspaceAlerts.h"
@@ -156,6 +159,17 @@ bool HTWorkspaceActivateApplicationWithActions(const std::shared_ptr<HTApplicati
     auto request = workspace->createRequestForApplicationActivationOptions(entity, 0);
     request->applicationContext()->setResultBlock(std::move(result));
     return workspace->executeTransitionRequest(request);
+}
+
+std::shared_ptr<UESLocalNotification> HTWorkspaceLocalNotificationToDeliver(const FNValue& archived,
+                                                                             const std::string& bundleIdentifier)
+{
+    const FNData* data = archived.asData();
+    auto notification = data ? HTSLocalNotificationWhitelistedUnarchiveFromData(*data) : nullptr;
+    // A region's notification needs the user's leave to watch regions.
+    if (notification && notification->isTriggeredByRegion() && !UEIsAuthorizedForRegionMonitoring(bundleIdentifier))
+        return nullptr;
+    return notification;
 }
 
 bool HTWorkspaceIsBundleIdentifierRestricted(const std::string& bundleIdentifier)
