@@ -24,6 +24,7 @@
 #include "foundation/FNLog.h"
 #include "foundation/FNProcessState.h"
 #include "foundation/FNString.h"
+#include "foundation/FNURLScheme.h"
 #include "hearthservices/HTSLocalNotificationArchiving.h"
 #include "localnotifications/UESNotificationScheduler.h"
 #include "lockscreen/HTDeviceLockController.h"
@@ -70,14 +71,6 @@ bool refuse(int* code, int value)
     return false;
 }
 
-std::string lowercasedScheme(const std::string& url)
-{
-    auto colon = url.find(':');
-    if (colon == std::string::npos || colon == 0)
-        return {};
-    return FNLowercasedASCIIString(url.substr(0, colon));
-}
-
 std::string telephoneNumber(const std::string& url)
 {
     auto colon = url.find(':');
@@ -97,33 +90,33 @@ bool transactionRunning()
 
 bool HTIsTelephonyURL(const std::string& url)
 {
-    const auto scheme = lowercasedScheme(url);
+    const auto scheme = FNLowercasedURLScheme(url);
     return scheme == "tel" || scheme == "telprompt";
 }
 
 bool HTIsTelephonyPromptURL(const std::string& url)
 {
-    return lowercasedScheme(url) == "telprompt";
+    return FNLowercasedURLScheme(url) == "telprompt";
 }
 
 bool HTIsVistelURL(const std::string& url)
 {
-    return lowercasedScheme(url) == "vistel";
+    return FNLowercasedURLScheme(url) == "vistel";
 }
 
 bool HTIsVistelAudioURL(const std::string& url)
 {
-    return lowercasedScheme(url) == "vistel-audio";
+    return FNLowercasedURLScheme(url) == "vistel-audio";
 }
 
 bool HTIsVistelPromptURL(const std::string& url)
 {
-    return lowercasedScheme(url) == "vistelprompt";
+    return FNLowercasedURLScheme(url) == "vistelprompt";
 }
 
 bool HTIsVistelAudioPromptURL(const std::string& url)
 {
-    return lowercasedScheme(url) == "vistel-audioprompt";
+    return FNLowercasedURLScheme(url) == "vistel-audioprompt";
 }
 
 bool HTIsEmergencyCallURL(const std::string& url)
@@ -297,7 +290,7 @@ std::shared_ptr<HTApplication> HTWorkspaceApplicationForURL(const std::string& u
     int result = 0;
     std::string resolved;
     std::string bundleIdentifier;
-    const std::string scheme = lowercasedScheme(url);
+    const std::string scheme = FNLowercasedURLScheme(url);
     if (scheme.empty()) {
         if (code)
             *code = -2;
@@ -321,7 +314,7 @@ std::shared_ptr<HTApplication> HTWorkspaceApplicationForURL(const std::string& u
     if (bundleIdentifier.empty()) {
         auto registry = ARApplicationWorkspace::defaultWorkspace();
         resolved = registry->URLOverrideForURL(url);
-        auto handlers = registry->applicationsAvailableForHandlingURLScheme(lowercasedScheme(resolved));
+        auto handlers = registry->applicationsAvailableForHandlingURLScheme(FNLowercasedURLScheme(resolved));
         if (handlers.empty()) {
             if (code)
                 *code = -3;
@@ -369,11 +362,6 @@ std::optional<std::string> HTWorkspaceDisplayIdentifierForURLScheme(const std::s
     if (!application || application->hasTag("hidden"))
         return std::nullopt;
     return application->bundleIdentifier();
-}
-
-std::string HTLowercasedURLScheme(const std::string& url)
-{
-    return lowercasedScheme(url);
 }
 
 bool HTWorkspaceHasRunningTransaction()

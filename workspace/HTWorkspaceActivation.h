@@ -82,9 +82,6 @@ bool HTWorkspaceLaunchDemoApp();
 unsigned HTWorkspaceStatusBarStyleOverridesToCancel();
 unsigned HTWorkspaceStatusBarStyleOverridesToCancelWithoutAlerts();
 
-// The URL's scheme in lower case; empty for none.
-std::string HTLowercasedURLScheme(const std::string& url);
-
 // What the telephony library says of a URL.
 bool HTIsTelephonyURL(const std::string& url);
 bool HTIsTelephonyPromptURL(const std::string& url);
