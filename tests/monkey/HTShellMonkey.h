@@ -384,4 +384,6 @@ private:
     double startUptime_ = 0;
     // How many log lines the trace has written.
     std::size_t tracedLines_ = 0;
+    // The log lines the SIM's invariant has read.
+    std::size_t simCheckedLines_ = 0;
 };
