@@ -207,7 +207,8 @@ void HTLockScreenViewController::_fadeViewsForFlickerPlaying(bool playing)
 void HTLockScreenViewController::_incrementFlickerPlayCount()
 {
     auto local = HTDefaults::localDefaults();
-    HTWallpaperDefaults defaults(local ? local->store() : nullptr);
+    auto areaDefaults = local ? local->wallpaperDefaults() : std::make_shared<HTWallpaperDefaults>();
+    HTWallpaperDefaults& defaults = *areaDefaults;
     const FNDate now = FNDate::now();
     const auto last = defaults.dateFlickerWallpaperLastPlayed();
     const bool today = last && GWDateFormatterCache::startOfDayForDate(*last).timeIntervalSinceReferenceDate ==

@@ -3,6 +3,7 @@
 #include "foundation/FNLog.h"
 #include "foundation/FNProcessState.h"
 #include "foundation/FNUserDefaults.h"
+#include "hearthfoundation/HTWallpaperDefaults.h"
 
 namespace {
 
@@ -210,6 +211,11 @@ std::shared_ptr<HTVoiceControlDefaults> HTLocalDefaults::voiceControlDefaults()
 std::shared_ptr<HTMultiUserDefaults> HTLocalDefaults::multiUserDefaults()
 {
     return domain(multiUserDefaults_, store_);
+}
+
+std::shared_ptr<HTWallpaperDefaults> HTLocalDefaults::wallpaperDefaults()
+{
+    return domain(wallpaperDefaults_, store_);
 }
 
 std::shared_ptr<HTApplicationDefaults> HTLocalDefaults::applicationDefaults()

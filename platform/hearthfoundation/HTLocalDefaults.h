@@ -807,6 +807,8 @@ private:
                                                             "HTDisablesInternalDebugBlockingTasksUI", false};
 };
 
+class HTWallpaperDefaults;
+
 // The shell's local defaults, one object per area, each made on first use; all areas share one
 // store of the shell's domain, so a change in one is saved by synchronizing any.
 class HTLocalDefaults : public HTAbstractDefaults {
@@ -841,6 +843,7 @@ public:
     std::shared_ptr<HTAutocastDefaults> autocastDefaults();
     std::shared_ptr<HTVoiceControlDefaults> voiceControlDefaults();
     std::shared_ptr<HTMultiUserDefaults> multiUserDefaults();
+    std::shared_ptr<HTWallpaperDefaults> wallpaperDefaults();
 
     // Drops keys that earlier versions of the shell wrote and no area reads any more.
     void migrateAndRemoveOldDefaults();
@@ -878,5 +881,6 @@ private:
     std::shared_ptr<HTSoftwareUpdateDefaults> softwareUpdateDefaults_;
     std::shared_ptr<HTAutocastDefaults> autocastDefaults_;
     std::shared_ptr<HTVoiceControlDefaults> voiceControlDefaults_;
+    std::shared_ptr<HTWallpaperDefaults> wallpaperDefaults_;
     std::shared_ptr<HTMultiUserDefaults> multiUserDefaults_;
 };
