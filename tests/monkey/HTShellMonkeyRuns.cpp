@@ -530,6 +530,16 @@ const HTMonkeyRegression kRegressions[] = {
      "slideUpCorner 18191796755304417635 0\npasscodeRight 9730906021693424002 0.20248973645352314\n"
      "slideUpCorner 6960091233779048272 0\n",
      true, false, 2},
+    // The same run once the unlock left the home content to its transaction: the items the lock
+    // screen handed back waited out the unlock's animation where no one could reach them, so the
+    // battery coming back above the low level missed the low-battery alert, which then came
+    // back for a level that had passed.
+    {"BatteryBackUpWhileTheUnlockRanKeptItsAlert", "demo-phone", 45, 0, "", true, nullptr,
+     "idle 15912605838861198020 0.37007714691213006\nbattery 8131197845734244272 0.11756225994337477\n"
+     "settle 0 0\nunlockSwipe 7259004845351987785 0.39619218520391253\n"
+     "passcodeRight 10173612657896752368 0.33125086977713414\nbattery 7414545390646268393 0\n"
+     "carTap 9030662105790468502 0.19366944343280035\n",
+     true, false, 2},
     // With the hand-overs (and on the car run the calls) left out: a scene hosting the switcher
     // asked for stayed held on the home screen (phone, event 9462), and a home-screen style an
     // application asked for stayed held (car and SIM, event 1182). Neither has come about again
