@@ -673,9 +673,9 @@ TEST(PWStatusBarWindowTest, ATapOnTheBarScrollsTheListBeneathADragStillReachesIt
     auto systemPan = std::make_shared<PWPanGestureRecognizer>();
     auto windowPan = std::make_shared<PWPanGestureRecognizer>();
     for (auto [pan, heard] : {std::pair{systemPan, &system}, std::pair{windowPan, &window}})
-        pan->addTargetAction(under, [heard](const std::shared_ptr<PWGestureRecognizer>& r) {
-            heard->began += r->state() == PWGestureRecognizerState::Began;
-            heard->ended += r->state() == PWGestureRecognizerState::Ended;
+        pan->addTargetAction(under, [counts = heard](const std::shared_ptr<PWGestureRecognizer>& r) {
+            counts->began += r->state() == PWGestureRecognizerState::Began;
+            counts->ended += r->state() == PWGestureRecognizerState::Ended;
         });
     PWScreen::_setSystemGestureRecognizersForIntegerDisplayID(PWScreen::kMainScreenIntegerDisplayID, {systemPan});
     back.list->setContentOffset({0, 900});
