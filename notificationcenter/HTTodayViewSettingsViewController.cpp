@@ -72,9 +72,9 @@ private:
 };
 
 HTTodayViewSettingsViewController::HTTodayViewSettingsViewController(std::shared_ptr<HTTodayViewSettingsViewControllerDelegate> delegate)
-    : delegate_(std::move(delegate))
+    : delegate_(delegate)
 {
-    if (auto groups = delegate_->groupsForTodayViewSettingsViewController(*this))
+    if (auto groups = delegate->groupsForTodayViewSettingsViewController(*this))
         groupIDs_ = std::move(*groups);
     else
         groupIDs_ = {kTodayGroup};
@@ -138,7 +138,11 @@ void HTTodayViewSettingsViewController::_buildNavigation()
                                                               });
 }
 
-int HTTodayViewSettingsViewController::_layoutMode() const { return delegate_->layoutModeForTodayViewSettingsViewController(*this); }
+int HTTodayViewSettingsViewController::_layoutMode() const
+{
+    const auto delegate = delegate_.lock();
+    return delegate ? delegate->layoutModeForTodayViewSettingsViewController(*this) : 0;
+}
 
 void HTTodayViewSettingsViewController::viewDidLoad()
 {
@@ -194,7 +198,11 @@ std::shared_ptr<PWLabel> HTTodayViewSettingsViewController::titleLabel() const
     return bar ? bar->titleLabel() : nullptr;
 }
 
-void HTTodayViewSettingsViewController::viewWillAppear(bool) { delegate_->todayViewSettingsViewControllerWillPresent(*this); }
+void HTTodayViewSettingsViewController::viewWillAppear(bool)
+{
+    if (const auto delegate = delegate_.lock())
+        delegate->todayViewSettingsViewControllerWillPresent(*this);
+}
 
 void HTTodayViewSettingsViewController::viewWillLayoutSubviews()
 {
@@ -233,10 +241,13 @@ void HTTodayViewSettingsViewController::_loadInterfaceItems()
     enabledWidgetItems_.clear();
     disabledItems_.clear();
     todayItem_ = tomorrowItem_ = waymarkItem_ = nullptr;
+    const auto delegate = delegate_.lock();
+    if (!delegate)
+        return;
     std::vector<std::pair<std::string, Items>> keyed;
     for (const auto& group : groupIDs_)
-        keyed.emplace_back(group, delegate_->todayViewSettingsViewControllerInterfaceItemsForGroup(*this, group).value_or(Items{}));
-    keyed.emplace_back(kDisabledKey, delegate_->disabledInterfaceItemsForTodayViewSettingsViewController(*this));
+        keyed.emplace_back(group, delegate->todayViewSettingsViewControllerInterfaceItemsForGroup(*this, group).value_or(Items{}));
+    keyed.emplace_back(kDisabledKey, delegate->disabledInterfaceItemsForTodayViewSettingsViewController(*this));
     const bool showInternal = HTDefaults::localDefaults()->notificationCenterDefaults()->showInternalWidgets();
     for (const auto& entry : keyed) {
         const std::string& key = entry.first;
@@ -252,7 +263,7 @@ void HTTodayViewSettingsViewController::_loadInterfaceItems()
                 todayItem_ = item;
             else if (identifier == HTSNotificationCenterTomorrowSectionIdentifier)
                 tomorrowItem_ = item;
-            if (!delegate_->todayViewSettingsViewControllerIsInterfaceItemWithIdentifierEnabled(*this, identifier)) {
+            if (!delegate->todayViewSettingsViewControllerIsInterfaceItemWithIdentifierEnabled(*this, identifier)) {
                 disabledItems_.push_back(item);
                 continue;
             }
@@ -297,7 +308,8 @@ HTTodayViewSettingsViewController::Items* HTTodayViewSettingsViewController::_en
 
 bool HTTodayViewSettingsViewController::_isNewInterfaceItem(const HTInterfaceItemInfo& item) const
 {
-    return delegate_->todayViewSettingsViewControllerIsInterfaceItemWithIdentifierNew(*this, item.identifier());
+    const auto delegate = delegate_.lock();
+    return delegate && delegate->todayViewSettingsViewControllerIsInterfaceItemWithIdentifierNew(*this, item.identifier());
 }
 
 int HTTodayViewSettingsViewController::_compareInterfaceItemConsideringIsNew(const HTInterfaceItemInfo& first,
@@ -492,7 +504,9 @@ void HTTodayViewSettingsViewController::_enableItemAtIndexPath(const FNIndexPath
     if (_isFixedSnippetsItem(item)) {
         index = _indexForInsertingItem(item, enabledTodayItems_);
     } else {
-        section = _sectionIndexForGroupKey(delegate_->todayViewSettingsViewControllerDefaultGroupForInterfaceItem(*this, *item));
+        const auto delegate = delegate_.lock();
+        section = delegate ? _sectionIndexForGroupKey(delegate->todayViewSettingsViewControllerDefaultGroupForInterfaceItem(*this, *item))
+                           : static_cast<std::size_t>(-1);
         if (section == static_cast<std::size_t>(-1))
             section = groupIDs_.size() >= 2 ? 1 : 0;
         index = static_cast<std::size_t>(std::max(0L, _indexOfLastEnabledWidgetInSection(section) + 1));
@@ -513,7 +527,8 @@ bool HTTodayViewSettingsViewController::tableViewCanMoveRowAtIndexPath(PWTableVi
     if (indexPath.indexAtPosition(0) == _disabledSection())
         return false;
     const auto item = _interfaceItemForIndexPath(indexPath);
-    return item && delegate_->todayViewSettingsViewControllerCanReorderInterfaceItem(*this, *item);
+    const auto delegate = delegate_.lock();
+    return item && delegate && delegate->todayViewSettingsViewControllerCanReorderInterfaceItem(*this, *item);
 }
 
 std::shared_ptr<FNIndexPath> HTTodayViewSettingsViewController::tableViewTargetIndexPathForMoveFromRowAtIndexPathToProposedIndexPath(
@@ -563,7 +578,8 @@ void HTTodayViewSettingsViewController::_cancelWidgetsSettings()
 {
     if (dismissing_)
         return;
-    delegate_->todayViewSettingsViewControllerWillDismiss(*this);
+    if (const auto delegate = delegate_.lock())
+        delegate->todayViewSettingsViewControllerWillDismiss(*this);
     _acknowledgeInterfaceItemsAndResetNewWidgetsCount();
     _dismiss();
 }
@@ -572,7 +588,8 @@ void HTTodayViewSettingsViewController::_dismissWidgetsSettings()
 {
     if (dismissing_)
         return;
-    delegate_->todayViewSettingsViewControllerWillDismiss(*this);
+    if (const auto delegate = delegate_.lock())
+        delegate->todayViewSettingsViewControllerWillDismiss(*this);
     _saveInterfaceItemsState();
     _saveInterfaceItemsArrangement();
     _dismiss();
@@ -582,16 +599,21 @@ void HTTodayViewSettingsViewController::_saveInterfaceItemsState()
 {
     Items enabled = enabledTodayItems_;
     enabled.insert(enabled.end(), enabledWidgetItems_.begin(), enabledWidgetItems_.end());
-    delegate_->todayViewSettingsViewControllerSetEnabledForInterfaceItems(*this, true, enabled);
-    delegate_->todayViewSettingsViewControllerSetEnabledForInterfaceItems(*this, false, disabledItems_);
+    if (const auto delegate = delegate_.lock()) {
+        delegate->todayViewSettingsViewControllerSetEnabledForInterfaceItems(*this, true, enabled);
+        delegate->todayViewSettingsViewControllerSetEnabledForInterfaceItems(*this, false, disabledItems_);
+    }
     _acknowledgeInterfaceItemsAndResetNewWidgetsCount();
 }
 
 void HTTodayViewSettingsViewController::_saveInterfaceItemsArrangement()
 {
+    const auto delegate = delegate_.lock();
+    if (!delegate)
+        return;
     for (const auto& group : groupIDs_)
         if (const Items* items = _enabledItemsForGroupID(group))
-            delegate_->todayViewSettingsViewControllerDidReorderInterfaceItemsInGroup(*this, *items, group);
+            delegate->todayViewSettingsViewControllerDidReorderInterfaceItemsInGroup(*this, *items, group);
 }
 
 void HTTodayViewSettingsViewController::_acknowledgeInterfaceItemsAndResetNewWidgetsCount()
@@ -601,7 +623,8 @@ void HTTodayViewSettingsViewController::_acknowledgeInterfaceItemsAndResetNewWid
         for (const auto& item : *list)
             if (!_isFixedSnippetsItem(item))
                 seen.push_back(item);
-    delegate_->todayViewSettingsViewControllerAcknowledgeInterfaceItems(*this, seen);
+    if (const auto delegate = delegate_.lock())
+        delegate->todayViewSettingsViewControllerAcknowledgeInterfaceItems(*this, seen);
     FNNotificationCenter::defaultCenter()->postNotificationName(
         HTNotificationCenterAvailableWidgetsUpdatedNotification, shared_from_this(),
         FNValue::dictionary({{HTNotificationCenterNewWidgetsCountKey, FNValue(static_cast<std::int64_t>(0))}}));

@@ -92,7 +92,7 @@ public:
         std::function<void(const std::shared_ptr<HTTodayViewSettingsViewController>&)> completion);
     ~HTTodayViewSettingsViewController() override;
 
-    const std::shared_ptr<HTTodayViewSettingsViewControllerDelegate>& settingsViewControllerDelegate() const { return delegate_; }
+    std::shared_ptr<HTTodayViewSettingsViewControllerDelegate> settingsViewControllerDelegate() const { return delegate_.lock(); }
     const std::vector<std::string>& groupIDs() const { return groupIDs_; }
     const Items& enabledTodayItems() const { return enabledTodayItems_; }
     const Items& enabledWidgetItems() const { return enabledWidgetItems_; }
@@ -163,7 +163,8 @@ private:
     void _acknowledgeInterfaceItemsAndResetNewWidgetsCount();
     void _dismiss();
 
-    const std::shared_ptr<HTTodayViewSettingsViewControllerDelegate> delegate_;
+    // Weak: the delegate presents the screen and so outlives it; a strong one would keep both alive.
+    const std::weak_ptr<HTTodayViewSettingsViewControllerDelegate> delegate_;
     std::vector<std::string> groupIDs_;
     Items enabledTodayItems_, enabledWidgetItems_, disabledItems_;
     std::shared_ptr<HTInterfaceItemInfo> todayItem_, tomorrowItem_, waymarkItem_;

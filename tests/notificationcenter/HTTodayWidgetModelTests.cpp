@@ -433,6 +433,18 @@ TEST_F(HTTodayWidgetModelTest, EditScreenEnablingOptsTheExtensionIn)
         << "a withdrawn widget leaves the edit screen";
 }
 
+// The edit screen is presented over the centre it edits and refers back to it only weakly: an
+// edit screen left up (as at a restart) must not keep the whole centre alive in a cycle.
+TEST_F(HTTodayWidgetModelTest, AnEditScreenDoesNotOwnTheCentreItEdits)
+{
+    auto model = presentAndDismiss();
+    const long owners = model.use_count();
+    auto screen = editScreen(model);
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(model.use_count(), owners);
+    EXPECT_EQ(screen->settingsViewControllerDelegate(), model);
+}
+
 // A widget withdrawn while the centre's dismissal has its disconnection pending is let go at
 // once, its extension's connection ended with it: what the widget waits with refers back to it
 // only weakly, so nothing keeps it (nor its remote view and snapshots) alive.
