@@ -282,6 +282,18 @@ void FNQueue::Engine::installMainSource(const std::shared_ptr<Engine>& engine)
 
 void FNQueue::Engine::runBackgroundQueue(const std::string& label)
 {
+    // A thread let go of counts as background work until its thread-locals are gone too (a
+    // writer's kept scratch among them), or the process could end while it still frees them.
+    // Made first on the thread, this one is destroyed last.
+    struct EndsWorkAtThreadExit {
+        bool armed = false;
+        ~EndsWorkAtThreadExit()
+        {
+            if (armed)
+                FNBackgroundWork::end();
+        }
+    };
+    thread_local EndsWorkAtThreadExit endsWork;
     if (const int nice = niceness(priority); nice != 0 && setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), nice) != 0)
         FNLogError("FNQueue %s: cannot lower the thread's priority", label);
     RunningEngineScope running(this, priority);
@@ -292,10 +304,8 @@ void FNQueue::Engine::runBackgroundQueue(const std::string& label)
             condition.wait(lock, [this] { return closing || (!blocks.empty() && !holds()); });
             if (blocks.empty()) {
                 // Closing, and nothing left. A thread let go of finishes here.
-                if (detached) {
-                    lock.unlock();
-                    FNBackgroundWork::end();
-                }
+                if (detached)
+                    endsWork.armed = true;
                 return;
             }
             block = std::move(blocks.front());

@@ -390,3 +390,42 @@ TEST_F(FNQueueTest, ExitDrainRunsSuspendedAndTargetedWorkWithinItsBound)
     EXPECT_TRUE(FNQueue::drainForExit(std::chrono::seconds(30)));
     EXPECT_EQ(record.entries().back(), "after");
 }
+
+// A queue whose last owner is one of its own blocks lets its thread finish on its own. That thread
+// counts as background work until its thread-locals are destroyed as well (a writer keeps its
+// scratch there), so waiting for the work to drain never lets the process end under them.
+TEST_F(FNQueueTest, AThreadLetGoOfCountsUntilItsThreadLocalsAreGone)
+{
+    struct Marker {
+        std::atomic<bool>* sawWorkCounted = nullptr;
+        ~Marker()
+        {
+            if (sawWorkCounted)
+                sawWorkCounted->store(!FNBackgroundWork::isIdle());
+        }
+    };
+    static std::atomic<bool> sawWorkCounted{false};
+    static std::atomic<bool> markerMade{false};
+    std::mutex gateMutex;
+    std::condition_variable gateCondition;
+    bool mainLetGo = false;
+    auto queue = FNQueue::serial("com.example.letgo");
+    queue->async([queue, &gateMutex, &gateCondition, &mainLetGo]() mutable {
+        thread_local Marker marker;
+        marker.sawWorkCounted = &sawWorkCounted;
+        markerMade = true;
+        std::unique_lock lock(gateMutex);
+        gateCondition.wait(lock, [&] { return mainLetGo; });
+        lock.unlock();
+        queue.reset(); // the last owner
+    });
+    queue.reset();
+    {
+        std::lock_guard lock(gateMutex);
+        mainLetGo = true;
+    }
+    gateCondition.notify_all();
+    ASSERT_TRUE(FNBackgroundWork::waitUntilIdle(std::chrono::seconds(30)));
+    EXPECT_TRUE(markerMade);
+    EXPECT_TRUE(sawWorkCounted) << "the thread's end was counted before its thread-locals went";
+}
