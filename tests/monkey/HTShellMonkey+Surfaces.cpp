@@ -176,7 +176,9 @@ void HTShellMonkey::touchFloatingVideo()
         // Dragged to another place, or thrown towards a side, past which it is pushed off.
         const FNPoint offset{between(-0.9, 0.9) * screen.width(), between(-0.9, 0.9) * screen.height()};
         record(FNFormat("a finger drags the floating video from (%.0f, %.0f) by (%.0f, %.0f)", centre.x, centre.y, offset.x, offset.y));
-        stroke(centre, offset, 2 + below(14), chance(0.3) ? between(0.05, 0.4) : 0);
+        const double hold = chance(0.3) ? between(0.05, 0.4) : 0;
+        const int steps = 2 + below(14);
+        stroke(centre, offset, steps, hold);
         break;
     }
     case 1:
@@ -307,7 +309,8 @@ void HTShellMonkey::openTodayEditScreen()
         // The Today page lies left of the notifications: a finger swipes across to it.
         const FNPoint start{screen.minX() + 0.2 * screen.width(), screen.minY() + 0.5 * screen.height()};
         record(FNFormat("a finger swipes the notification centre across to Today from (%.0f, %.0f)", start.x, start.y));
-        stroke(start, {between(0.4, 0.7) * screen.width(), between(-10, 10)}, 6 + below(6));
+        const int steps = 6 + below(6);
+        stroke(start, {between(0.4, 0.7) * screen.width(), between(-10, 10)}, steps);
         return;
     }
     if (button && HTMonkeyViewShows(button) && screen.containsPoint(HTMonkeyScreenCenterOf(button))) {
@@ -317,7 +320,8 @@ void HTShellMonkey::openTodayEditScreen()
     // The footer is under the widgets: a flick up the Today page brings it in.
     const FNPoint start{screen.midX(), screen.minY() + 0.8 * screen.height()};
     record(FNFormat("a finger flicks the Today page up from (%.0f, %.0f)", start.x, start.y));
-    stroke(start, {0, -between(0.3, 0.7) * screen.height()}, 3 + below(3));
+    const int steps = 3 + below(3);
+    stroke(start, {0, -between(0.3, 0.7) * screen.height()}, steps);
 }
 
 void HTShellMonkey::touchTodayEditScreen()
@@ -356,11 +360,13 @@ void HTShellMonkey::touchTodayEditScreen()
             return;
         auto grip = pick(grips);
         const FNPoint start = HTMonkeyScreenCenterOf(grip);
-        const double rowsMoved = (chance(0.5) ? -1 : 1) * between(0.6, 3.5);
+        const double rowsMoved = -signedBetween(0.6, 3.5);
         const double by = rowsMoved * HTMonkeyScreenFrameOf(grip).height();
         record(FNFormat("a finger drags a Today widget's grip at (%.0f, %.0f) by %.0f", start.x, start.y, by));
         met("a Today widget moved");
-        stroke(start, {between(-6, 6), by}, 6 + below(12), chance(0.3) ? between(0.1, 0.5) : 0);
+        const double hold = chance(0.3) ? between(0.1, 0.5) : 0;
+        const int steps = 6 + below(12);
+        stroke(start, {between(-6, 6), by}, steps, hold);
         return;
     }
     case 5:

@@ -156,7 +156,8 @@ void HTShellMonkey::tapIcon(bool dockOnly)
     auto views = iconViewsOnScreen(dockOnly);
     if (views.empty())
         return tapPoint();
-    touch(pick(views), between(0.02, 0.2), dockOnly ? "tap dock icon" : "tap icon");
+    const double hold = between(0.02, 0.2);
+    touch(pick(views), hold, dockOnly ? "tap dock icon" : "tap icon");
 }
 
 void HTShellMonkey::longPressIcon()
@@ -164,7 +165,8 @@ void HTShellMonkey::longPressIcon()
     auto views = iconViewsOnScreen(false);
     if (views.empty())
         return tapPoint();
-    touch(pick(views), between(0.7, 1.8), "long press");
+    const double hold = between(0.7, 1.8);
+    touch(pick(views), hold, "long press");
 }
 
 void HTShellMonkey::touch(const std::shared_ptr<HTIconView>& view, double holdSeconds, const std::string& what)
@@ -221,7 +223,7 @@ void HTShellMonkey::drag(bool flick)
     const FNRect screen = PWScreen::mainScreen()->bounds();
     const FNPoint start{between(0.15, 0.85) * screen.width(), between(0.2, 0.75) * screen.height()};
     const bool across = chance(0.85);
-    const double distance = (chance(0.5) ? 1 : -1) * between(0.2, 0.9) * (across ? screen.width() : screen.height());
+    const double distance = signedBetween(0.2, 0.9) * (across ? screen.width() : screen.height());
     const int moves = flick ? 3 + below(3) : 8 + below(8);
     const double duration = flick ? between(0.04, 0.12) : between(0.3, 1.5);
     const double holdAtEnd = !flick && chance(0.3) ? between(0.1, 1.0) : 0;
@@ -278,7 +280,8 @@ void HTShellMonkey::pressHomeMidLaunch()
     auto views = iconViewsOnScreen(false);
     if (views.empty())
         return tapPoint();
-    touch(pick(views), between(0.02, 0.12), "tap icon");
+    const double hold = between(0.02, 0.12);
+    touch(pick(views), hold, "tap icon");
     const double after = between(0, 0.9);
     const double down = between(0.04, 0.12);
     record(FNFormat("home pressed %.2f s later, %.2f s down", after, down));
@@ -377,7 +380,9 @@ void HTShellMonkey::swipeToUnlock()
     const double distance = between(0.45, 0.8) * screen.width();
     const FNPoint start{between(0.05, 0.2) * screen.width(), between(0.35, 0.8) * screen.height()};
     record(FNFormat("a finger slides the lock screen across from (%.0f, %.0f) by %.0f", start.x, start.y, distance));
-    stroke(start, {distance, 0}, 12 + below(12), chance(0.5) ? 0.2 : 0);
+    const double hold = chance(0.5) ? 0.2 : 0;
+    const int steps = 12 + below(12);
+    stroke(start, {distance, 0}, steps, hold);
 }
 
 void HTShellMonkey::typePasscode(bool right)
@@ -443,14 +448,18 @@ void HTShellMonkey::touchSwitcherCard()
     const FNPoint point{std::clamp(frame.minX() + between(0.15, 0.85) * frame.width(), 4.0, screen.width() - 4),
                         std::clamp(frame.minY() + between(0.3, 0.8) * frame.height(), 4.0, screen.height() - 4)};
     switch (below(3)) {
-    case 0:
+    case 0: {
         record(FNFormat("a finger swipes the card of %s up from (%.0f, %.0f)", name.c_str(), point.x, point.y));
-        stroke(point, {0, -between(0.3, 0.7) * screen.height()}, 3 + below(4));
+        const int steps = 3 + below(4);
+        stroke(point, {0, -between(0.3, 0.7) * screen.height()}, steps);
         break;
-    case 1:
+    }
+    case 1: {
         record(FNFormat("a finger throws the switcher's cards across from (%.0f, %.0f)", point.x, point.y));
-        stroke(point, {(chance(0.5) ? 1 : -1) * between(0.2, 0.8) * screen.width(), 0}, 3 + below(6));
+        const int steps = 3 + below(6);
+        stroke(point, {signedBetween(0.2, 0.8) * screen.width(), 0}, steps);
         break;
+    }
     default:
         record(FNFormat("a finger taps the card of %s at (%.0f, %.0f)", name.c_str(), point.x, point.y));
         stroke(point, {0, 0}, 1);
@@ -505,7 +514,8 @@ void HTShellMonkey::tapNotificationRow()
     const FNPoint point{frame.minX() + between(0.2, 0.8) * frame.width(), frame.midY()};
     if (chance(0.4)) {
         record(FNFormat("a finger swipes a notification row open at (%.0f, %.0f)", point.x, point.y));
-        stroke(point, {-between(0.3, 0.7) * frame.width(), 0}, 6 + below(10));
+        const int steps = 6 + below(10);
+        stroke(point, {-between(0.3, 0.7) * frame.width(), 0}, steps);
         return;
     }
     record(FNFormat("a finger taps a notification row at (%.0f, %.0f)", point.x, point.y));
@@ -526,14 +536,19 @@ void HTShellMonkey::touchBanner()
         record(FNFormat("a finger taps the banner at (%.0f, %.0f)", point.x, point.y));
         stroke(point, {0, 0}, 1);
         break;
-    case 1:
+    case 1: {
         record(FNFormat("a finger swipes the banner up from (%.0f, %.0f)", point.x, point.y));
-        stroke(point, {0, -between(40, 160)}, 3 + below(5));
+        const int steps = 3 + below(5);
+        stroke(point, {0, -between(40, 160)}, steps);
         break;
-    default:
+    }
+    default: {
         record(FNFormat("a finger pulls the banner down from (%.0f, %.0f)", point.x, point.y));
-        stroke(point, {0, between(60, 400)}, 6 + below(12), chance(0.5) ? between(0.1, 0.5) : 0);
+        const double hold = chance(0.5) ? between(0.1, 0.5) : 0;
+        const int steps = 6 + below(12);
+        stroke(point, {0, between(60, 400)}, steps, hold);
         break;
+    }
     }
 }
 
@@ -803,7 +818,8 @@ void HTShellMonkey::tapSideSwitcherPage()
     const FNPoint point = HTMonkeyScreenCenterOf(page);
     if (chance(0.3)) {
         record(FNFormat("a finger scrolls the side switcher from %s at (%.0f, %.0f)", name.c_str(), point.x, point.y));
-        stroke(point, {0, (chance(0.5) ? 1 : -1) * between(80, 500)}, 4 + below(8));
+        const int steps = 4 + below(8);
+        stroke(point, {0, signedBetween(80, 500)}, steps);
         return;
     }
     record(FNFormat("a finger taps the side switcher's page of %s at (%.0f, %.0f)", name.c_str(), point.x, point.y));
@@ -822,7 +838,7 @@ void HTShellMonkey::dragDivider()
     const FNRect screen = PWScreen::mainScreen()->bounds();
     const double divider = screen.width() * gestures->locationOfDividerForSceneResizeGestureRecognizer(gestures->resizeGestureRecognizer());
     const FNPoint start{divider + between(-8, 8), between(0.2, 0.8) * screen.height()};
-    const double by = (chance(0.5) ? 1 : -1) * between(20, 0.6 * screen.width());
+    const double by = signedBetween(20, 0.6 * screen.width());
     const int steps = 4 + below(16);
     // Now and then the side application's process ends while the finger is on the divider.
     const int crashAt = chance(0.25) ? 1 + below(steps) : -1;
@@ -1004,8 +1020,9 @@ void HTShellMonkey::touchMediaControls()
     if (auto slider = std::dynamic_pointer_cast<PWSlider>(control)) {
         const double from = between(0.05, 0.95), to = between(0.0, 1.0);
         record(FNFormat("a finger slides the media controls' %s from %.0f%% to %.0f%%", control->className().c_str(), from * 100, to * 100));
-        stroke({frame.minX() + frame.width() * from, frame.midY()}, {frame.width() * (to - from), 0}, 4 + below(8),
-               chance(0.3) ? between(0.1, 0.5) : 0);
+        const double hold = chance(0.3) ? between(0.1, 0.5) : 0;
+        const int steps = 4 + below(8);
+        stroke({frame.minX() + frame.width() * from, frame.midY()}, {frame.width() * (to - from), 0}, steps, hold);
         return;
     }
     record(FNFormat("a finger taps a media button at (%.0f, %.0f)", frame.midX(), frame.midY()));

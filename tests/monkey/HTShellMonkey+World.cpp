@@ -261,7 +261,7 @@ void HTShellMonkey::rotate()
 
 void HTShellMonkey::changeClock()
 {
-    const double offset = (chance(0.5) ? 1 : -1) * between(60, 3 * 86400);
+    const double offset = signedBetween(60, 3 * 86400);
     record(FNFormat("the clock is set by %.0f s", offset));
     clock_.setNow(FNDate{FNClock::current().now().timeIntervalSinceReferenceDate + offset});
     hearth_->significantTimeChange();
@@ -297,8 +297,8 @@ void HTShellMonkey::postBulletin()
     bulletin->setBulletinID(identifier);
     bulletin->setSectionID(section);
     bulletin->setTitle(pick(std::vector<std::string>{"Ada", "Grace Hopper", "Lin", ""}));
-    bulletin->setMessage(FNFormat("Message %d: %s", below(1000),
-                                  pick(std::vector<std::string>{"Are we still on?", "The figures are in: see the sheet.", ""}).c_str()));
+    const std::string message = pick(std::vector<std::string>{"Are we still on?", "The figures are in: see the sheet.", ""});
+    bulletin->setMessage(FNFormat("Message %d: %s", below(1000), message.c_str()));
     bulletin->setDate(FNClock::current().now().timeIntervalSinceReferenceDate);
     const std::string bundleIdentifier = section;
     bulletin->setDefaultAction(POAction::actionWithLaunchBundleIDCallblock(bundleIdentifier, [](const auto&) { return true; }));
@@ -717,7 +717,8 @@ void HTShellMonkey::videoCall()
     if (chats.empty() || chance(0.2)) {
         const bool answered = chance(0.7);
         record(answered ? "a video call comes in and is answered on another device" : "a video call comes in");
-        auto chat = IQCallChat::receiveInvitation(FNFormat("friend%d@example.com", below(10)), chance(0.8));
+        const bool video = chance(0.8);
+        auto chat = IQCallChat::receiveInvitation(FNFormat("friend%d@example.com", below(10)), video);
         if (answered)
             chat->setState(3);
         return;

@@ -127,11 +127,19 @@ private:
         int since = 1;
     };
 
-    // Randomness of our own over the standard engine, so a seed plays alike on every library.
+    // Randomness of our own over the standard engine, so a seed plays alike on every library. The
+    // order in which a call's arguments are evaluated differs between compilers, so draws meant for
+    // one call are each named before it, in the order the seeds were found with (the last first).
     std::uint64_t next() { return engine_(); }
     int below(int count) { return count <= 0 ? 0 : int(next() % std::uint64_t(count)); }
     double between(double low, double high) { return low + (high - low) * double(next() >> 11) * 0x1.0p-53; }
     bool chance(double probability) { return between(0, 1) < probability; }
+    // Either way, the way drawn before the distance.
+    double signedBetween(double low, double high)
+    {
+        const double sign = chance(0.5) ? 1 : -1;
+        return sign * between(low, high);
+    }
     template <typename T> const T& pick(const std::vector<T>& items) { return items[std::size_t(below(int(items.size())))]; }
 
     void record(const std::string& event);

@@ -22,7 +22,6 @@
 #include <ostream>
 #include <set>
 #include <sstream>
-#include <string_view>
 #include <string>
 #include <sys/wait.h>
 #include <tuple>
@@ -306,10 +305,7 @@ struct HTMonkeyRegression {
 constexpr int kMonkeyLongRegressionEvents = 5000;
 // Under the address sanitizer a case of thousands of events takes most of the test's time bound
 // on a loaded machine; the plain build plays it whole, and the sanitized one the shorter cases.
-constexpr int kMonkeySanitizedRegressionEvents = 4000;
-// Under the address sanitizer these runs go another way than in the plain build and do not end
-// within the test's time bound; the plain build plays them whole. Why they part is yet to be found.
-const std::set<std::string_view> kMonkeySanitizedBuildWaits = {"CornerSlideAsAnAlertCameLeftTheLockScreenUp"};
+constexpr int kMonkeySanitizedRegressionEvents = 4500;
 
 void PrintTo(const HTMonkeyRegression& regression, std::ostream* out)
 {
@@ -806,8 +802,6 @@ TEST_P(HTShellMonkeyRegressionTest, PlaysTheSeedThatFoundIt)
         GTEST_SKIP() << GetParam().events << " events: a long run, played with HEARTH_MONKEY_LONG=1";
     if (kTSAddressSanitizer && GetParam().events > kMonkeySanitizedRegressionEvents)
         GTEST_SKIP() << GetParam().events << " events: played by the unsanitized build";
-    if (kTSAddressSanitizer && kMonkeySanitizedBuildWaits.contains(GetParam().name))
-        GTEST_SKIP() << "under the sanitizer this run does not end in time: played by the unsanitized build";
     leaveOut(GetParam().without);
     playMonkey(GetParam().seed, GetParam().events, GetParam().passcode,
                GetParam().list ? HTShellMonkey::decode(GetParam().list) : std::vector<HTShellMonkey::Event>{}, GetParam().lockedSIM,
