@@ -13,6 +13,7 @@
 class SHApplicationProcess;
 class SHSceneContextHostManager;
 class SHSceneLayerManager;
+class SHSimulatedClientStatusBar;
 class SHSceneSnapshot;
 class SHSceneSnapshotContext;
 class SHWindowContextManager;
@@ -99,6 +100,9 @@ private:
     std::uint32_t clientContentContextID_ = 0;
     // The interface orientation the client's picture was last drawn for.
     int clientContentOrientation_ = 0;
+    // An application's client draws its own status bar in a window of its own.
+    std::uint32_t clientStatusBarContextID_ = 0;
+    std::shared_ptr<SHSimulatedClientStatusBar> clientStatusBar_;
     bool valid_ = true;
     // The last picture drawn, while someone still holds it.
     struct SnapshotMemo;

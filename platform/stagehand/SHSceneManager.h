@@ -173,6 +173,8 @@ private:
     void updateVisibilityOfClient(const std::shared_ptr<SHApplicationProcess>& process);
     void orderInFirstContextIfNeeded(SHScene& scene, bool committed);
     void drawClientContentIfNeeded(SHScene& scene);
+    void drawClientStatusBarIfNeeded(const std::shared_ptr<SHScene>& scene);
+    void drawClientStatusBar(SHScene& scene);
     void clientDidExit(const std::shared_ptr<SHApplicationProcess>& process);
     void notifyObservers(const std::function<void(SHSceneManagerObserver&)>& body);
 

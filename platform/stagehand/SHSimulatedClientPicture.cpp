@@ -3,11 +3,14 @@
 #include "compositing/GXContext.h"
 #include "compositing/GXImage.h"
 #include "compositing/GXTextLayout.h"
+#include "compositing/LYLayer.h"
 #include "foundation/FNDevice.h"
 #include "foundation/FNProcessState.h"
 #include "stagehand/SHApplicationInfo.h"
 #include "stagehand/SHApplicationLibrary.h"
 #include "tessera/TZBitmap.h"
+#include "toolkit/PWColor.h"
+#include "toolkit/PWScreen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -136,3 +139,65 @@ std::shared_ptr<TZBitmap> drawPicture(const std::string& name, const GXColor& fi
 }
 
 } // namespace
+
+std::shared_ptr<SHSimulatedClientStatusBar> SHSimulatedClientStatusBar::create(std::function<void()> didPost)
+{
+    auto bar = std::make_shared<SHSimulatedClientStatusBar>(std::move(didPost));
+    PWStatusBarServer::addStatusBar(bar);
+    return bar;
+}
+
+SHSimulatedClientStatusBar::SHSimulatedClientStatusBar(std::function<void()> didPost) : didPost_(std::move(didPost)) {}
+
+void SHSimulatedClientStatusBar::statusBarServerDidPostDataWithActions(const PWStatusBarData& data, std::uint32_t actions)
+{
+    PWStatusBar::statusBarServerDidPostDataWithActions(data, actions);
+    if (didPost_)
+        didPost_();
+}
+
+namespace {
+
+// The style shown for the client's: a call or another activity brings its double-height one.
+std::int64_t shownStyle(int style)
+{
+    return PWStatusBar::defaultStyleForRequestedStyleStyleOverrides(style, PWStatusBarServer::getStyleOverrides());
+}
+
+} // namespace
+
+double SHSimulatedClientStatusBar::heightForClient(int orientation, int style) const
+{
+    return heightForStyleOrientation(shownStyle(style), orientation);
+}
+
+std::shared_ptr<TZBitmap> SHSimulatedClientStatusBar::pictureForClient(FNSize size, int orientation, int style, bool hidden,
+                                                                       bool wholeWindow)
+{
+    if (hidden || !(size.width >= 1 && size.height >= 1))
+        return nullptr;
+    const std::int64_t shown = shownStyle(style);
+    const double height = std::min(size.height, heightForClient(orientation, style));
+    setOrientation(orientation);
+    // The default style is the dark bar; the others are light.
+    if (currentStyle() != shown || !styleRequest())
+        setStyleRequest(std::make_shared<PWStatusBarStyleRequest>(
+            shown, false, 0, PWColor::colorWithWhiteAlpha(style == 0 ? 0 : 1, 1)));
+    setFrame(FNRect::make(0, 0, size.width, height));
+    // A whole window is drawn at the client picture's scale, a band at the screen's.
+    const auto screen = PWScreen::mainScreen();
+    const auto& items = layer()->contents();
+    const auto& time = timeView();
+    const auto& digits = time->layer()->contents();
+    const Drawn wanted{size, orientation, wholeWindow, time->frame(), items.get(), digits.get()};
+    if (picture_ && wanted == drawn_)
+        return picture_;
+    GXContext context(wholeWindow ? size : FNSize{size.width, height}, wholeWindow || !screen ? 1.0 : screen->scale());
+    if (items)
+        context.drawImage(*items, FNRect::make(0, 0, size.width, height));
+    if (digits)
+        context.drawImage(*digits, time->frame());
+    drawn_ = wanted;
+    picture_ = TZBitmap::createWithImage(*context.image());
+    return picture_;
+}
