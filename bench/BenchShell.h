@@ -43,6 +43,20 @@ inline std::size_t BenchResidentBytes()
     return resident * std::size_t(sysconf(_SC_PAGESIZE));
 }
 
+// The user at the screen touches it about once a second of virtual time: no idle timer runs out,
+// and a transition's frames are not timed with a reset of it before each one.
+inline void BenchKeepUserAtScreen()
+{
+    static double lastTouch = 0;
+    const double now = FNClock::current().uptime();
+    // A new virtual clock starts over.
+    if (now >= lastTouch && now - lastTouch < 1)
+        return;
+    lastTouch = now;
+    if (auto backlight = HTBacklightController::sharedInstanceIfExists())
+        backlight->resetIdleTimerAndUndim(false);
+}
+
 // Runs the main queue, and the clock on while a transition still animates (zooms run over virtual
 // time), until the workspace has no transaction left (at most 30 s). The user is at the screen:
 // the time spent never dims or locks it.
@@ -50,8 +64,7 @@ inline void BenchSettleTransitions()
 {
     FNRunLoopTesting::runUntilIdleForTesting();
     for (int step = 0; step < 120 && HTMainWorkspace::sharedInstance()->currentTransaction(); ++step) {
-        if (auto backlight = HTBacklightController::sharedInstanceIfExists())
-            backlight->resetIdleTimerAndUndim(false);
+        BenchKeepUserAtScreen();
         FNRunLoopTesting::advanceTimeForTesting(0.25);
         FNRunLoopTesting::runUntilIdleForTesting();
     }

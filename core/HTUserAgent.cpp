@@ -11,7 +11,6 @@
 #include "bulletins/HTBulletinWindowController.h"
 #include "core/HTUIController.h"
 #include "foundation/FNNotificationCenter.h"
-#include "hearthservices/HTSLocalNotificationArchiving.h"
 #include "hearthui/HTUIFullscreenAlertController.h"
 #include "homescreen/root/HTSearchBackdropView.h"
 #include "homescreen/root/HTSearchBlurEffectView.h"
@@ -587,16 +586,14 @@ bool HTUserAgent::launchFromPushOrLocalBulletinActionIdentifierUserResponseOrigi
     const FNValue& context = bulletin->context();
     const FNValue& launchImage = context[kPOBulletinContextLaunchImageKey];
     const FNValue& remote = context[kPOBulletinContextRemoteNotificationKey];
-    std::shared_ptr<UESLocalNotification> local;
-    if (const FNData* archived = context[kPOBulletinContextLocalNotificationKey].asData())
-        local = HTSLocalNotificationWhitelistedUnarchiveFromData(*archived);
+    const auto local = HTWorkspaceLocalNotificationToDeliver(context[kPOBulletinContextLocalNotificationKey], bundleIdentifier);
     std::vector<std::shared_ptr<PWAction>> actions;
     if (remote.isDictionary()) {
         if (actionIdentifier)
             actions.push_back(std::make_shared<PWHandleRemoteNotificationAction>(remote, *actionIdentifier, userResponse, nullptr));
         else
             actions.push_back(std::make_shared<PWHandleRemoteNotificationAction>(remote, nullptr));
-    } else if (local && (!local->isTriggeredByRegion() || UEIsAuthorizedForRegionMonitoring(bundleIdentifier))) {
+    } else if (local) {
         const bool region = local->isTriggeredByRegion();
         auto handler = [bundleIdentifier, region](const std::shared_ptr<FNObject>&) {
             if (region)

@@ -4,6 +4,18 @@
 #include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTPasscodeLockDisableAssertion.h"
 
+namespace {
+
+// The class registers itself, so the framework's assertions are made by this one.
+const bool kHTLockScreenDisableAssertionRegistered = [] {
+    HTUILockScreenDisableAssertion::setLockScreenDisableAssertionClass([](const std::string& identifier) {
+        return std::static_pointer_cast<HTUILockScreenDisableAssertion>(std::make_shared<HTLockScreenDisableAssertion>(identifier));
+    });
+    return true;
+}();
+
+} // namespace
+
 HTLockScreenDisableAssertion::HTLockScreenDisableAssertion(std::string identifier)
     : identifier_(std::move(identifier)),
       disableLockAssertion_(std::make_shared<HTPasscodeLockDisableAssertion>(identifier_, 0))

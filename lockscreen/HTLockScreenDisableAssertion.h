@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/FNObject.h"
+#include "hearthui/HTUILockScreenDisableAssertion.h"
 
 #include <memory>
 #include <string>
@@ -9,13 +9,16 @@ class HTPasscodeLockDisableAssertion;
 
 // Lets the lock screen give way while it lives: with one held, any unlock source unlocks a device
 // that is not passcode-locked, and the passcode lock stays off. Ends at invalidate or when it dies.
-class HTLockScreenDisableAssertion : public FNObject {
+// The interface framework's assertions are of this class.
+class HTLockScreenDisableAssertion : public HTUILockScreenDisableAssertion {
 public:
     explicit HTLockScreenDisableAssertion(std::string identifier);
     ~HTLockScreenDisableAssertion() override;
 
     const std::string& identifier() const { return identifier_; }
-    void invalidate();
+
+    // HTUILockScreenDisableAssertion
+    void invalidate() override;
 
     // FNObject
     std::string description() const override;

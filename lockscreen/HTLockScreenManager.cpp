@@ -642,11 +642,6 @@ void HTLockScreenManager::finishUIUnlockFromSourceWithOptions(int source, const 
         // What waited for the unlock (an application a request asked for) goes ahead now.
         lockScreen->_didUnlockUI();
     }
-    // The lock hid the home screen's content, and an application that ended under the lock screen
-    // went home there: with nothing else in front, unlocking shows the home screen's icons again.
-    auto ui = HTUIController::sharedInstanceIfExists();
-    if (ui && !HTWorkspaceTopApplication() && !HTDeviceLockController::sharedController()->isPasscodeLocked())
-        ui->restoreContentAndUnscatterIconsAnimated(false);
 }
 
 void HTLockScreenManager::handleExternalUIUnlock()

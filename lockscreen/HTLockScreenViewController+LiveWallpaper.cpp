@@ -206,8 +206,7 @@ void HTLockScreenViewController::_fadeViewsForFlickerPlaying(bool playing)
 
 void HTLockScreenViewController::_incrementFlickerPlayCount()
 {
-    auto local = HTDefaults::localDefaults();
-    HTWallpaperDefaults defaults(local ? local->store() : nullptr);
+    HTWallpaperDefaults& defaults = *HTDefaults::localDefaults()->wallpaperDefaults();
     const FNDate now = FNDate::now();
     const auto last = defaults.dateFlickerWallpaperLastPlayed();
     const bool today = last && GWDateFormatterCache::startOfDayForDate(*last).timeIntervalSinceReferenceDate ==

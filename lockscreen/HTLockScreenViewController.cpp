@@ -12,6 +12,7 @@
 #include "device/VolumeControl.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
+#include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
 #include "hearthui/HTAlertItem.h"
 #include "hearthui/HTAwayViewPluginController.h"
@@ -41,10 +42,39 @@ constexpr double kAlertItemUnlockIdleInterval = 15;
 } // namespace
 
 // Lets the items the lock screen held come back once no alert is left to cover them (or the
-// interface locks again), at most once.
+// interface locks again), at most once. Until then the items still count as the shell's: a
+// deactivation meanwhile (a battery back above the low level) takes its item out, or it would
+// come back for a state that has passed.
 class HTPendedAlertsReactivation : public FNObject {
 public:
+    // Made when the lock screen hands its items back; it waits among the others from then on.
+    static std::shared_ptr<HTPendedAlertsReactivation> withItems(std::vector<std::shared_ptr<HTAlertItem>> items)
+    {
+        auto reactivation = std::make_shared<HTPendedAlertsReactivation>(std::move(items));
+        waiting().push_back(reactivation);
+        return reactivation;
+    }
     explicit HTPendedAlertsReactivation(std::vector<std::shared_ptr<HTAlertItem>> items) : items_(std::move(items)) {}
+
+    static std::vector<std::shared_ptr<HTAlertItem>> itemsWaiting()
+    {
+        std::vector<std::shared_ptr<HTAlertItem>> items;
+        for (const auto& reactivation : waiting())
+            items.insert(items.end(), reactivation->items_.begin(), reactivation->items_.end());
+        return items;
+    }
+    static bool isWaiting(const std::shared_ptr<HTAlertItem>& item)
+    {
+        return std::any_of(waiting().begin(), waiting().end(), [&](const auto& reactivation) {
+            return std::find(reactivation->items_.begin(), reactivation->items_.end(), item) != reactivation->items_.end();
+        });
+    }
+    static void forget(const std::shared_ptr<HTAlertItem>& item)
+    {
+        for (const auto& reactivation : waiting())
+            std::erase(reactivation->items_, item);
+    }
+    static void forgetAll() { waiting().clear(); }
 
     void reactivate()
     {
@@ -61,14 +91,11 @@ public:
             queue->activateAlertItem(item);
         queue->activatePendedAlertsIfNecessary();
     }
-    // Observes until a change leaves no alert or the interface locked; kept among the waiting
-    // ones meanwhile.
+    // Observes until a change leaves no alert or the interface locked.
     void waitForNoAlertOrLock()
     {
-        auto self = std::static_pointer_cast<HTPendedAlertsReactivation>(shared_from_this());
-        waiting().push_back(self);
         auto center = FNNotificationCenter::defaultCenter();
-        std::weak_ptr<HTPendedAlertsReactivation> weakSelf = self;
+        std::weak_ptr<HTPendedAlertsReactivation> weakSelf = std::static_pointer_cast<HTPendedAlertsReactivation>(shared_from_this());
         for (const char* name : {HTHomescreenIconsDidAppearNotification, HTDeviceLockStateChangedNotification,
                                  HTFrontmostDisplayChangedNotification})
             center->addObserverForName(weakSelf, name, nullptr, FNQueue::main(), [weakSelf](const auto&) {
@@ -90,6 +117,9 @@ private:
     bool done_ = false;
 };
 
+namespace {
+const FNProcessStateReset kResetPendedAlertsReactivations([] { HTPendedAlertsReactivation::forgetAll(); });
+} // namespace
 
 bool HTLockScreenViewController::wantsToHandleAlert(const std::shared_ptr<HTAlertItem>& item) const
 {
@@ -151,12 +181,14 @@ void HTLockScreenViewController::deactivateAlertItemAnimated(const std::shared_p
         notificationListController_->deactivateAlertItemAnimated(item, animated);
     if (item == wasCurrent && modalAlertController_->presentedAlertItems().empty())
         _removeModalAlertView();
+    HTPendedAlertsReactivation::forget(item);
 }
 
 bool HTLockScreenViewController::hasAlertItem(const std::shared_ptr<HTAlertItem>& item) const
 {
     return modalAlertController_->hasAlertItem(item) ||
-           (notificationListController_ && notificationListController_->hasAlertItem(item));
+           (notificationListController_ && notificationListController_->hasAlertItem(item)) ||
+           HTPendedAlertsReactivation::isWaiting(item);
 }
 
 std::shared_ptr<HTAlertItem> HTLockScreenViewController::currentAlertItem() const
@@ -166,7 +198,10 @@ std::shared_ptr<HTAlertItem> HTLockScreenViewController::currentAlertItem() cons
 
 std::vector<std::shared_ptr<HTAlertItem>> HTLockScreenViewController::allPendingAlertItems() const
 {
-    return modalAlertController_->allPendingAlertItems();
+    auto pending = modalAlertController_->allPendingAlertItems();
+    for (auto& item : HTPendedAlertsReactivation::itemsWaiting())
+        pending.push_back(std::move(item));
+    return pending;
 }
 
 bool HTLockScreenViewController::hasSuperModalAlertItems() const { return modalAlertController_->hasSuperModalAlertItems(); }
@@ -232,10 +267,10 @@ void HTLockScreenViewController::cleanupAlertItemsForDeactivation()
             pended.push_back(item);
     for (auto& item : std::exchange(listAlertItemsToHandBack_, {}))
         pended.push_back(std::move(item));
+    auto reactivation = HTPendedAlertsReactivation::withItems(std::move(pended));
     SHWorkspaceEventQueue::sharedInstance()->executeOrAppendEvent(
-        SHWorkspaceEvent::eventWithNameHandler(kReactivateEventName, [pended] {
+        SHWorkspaceEvent::eventWithNameHandler(kReactivateEventName, [reactivation] {
             auto hold = SHWorkspaceEventQueueLock::initWithReason(kReactivateEventName);
-            auto reactivation = std::make_shared<HTPendedAlertsReactivation>(pended);
             if (HTWorkspaceAlertCount() == 0)
                 reactivation->reactivate();
             else

@@ -40,6 +40,13 @@ bool htTodayHeaderIsLargePad()
     return htTodayHeaderIsPadIdiom() && PWScreen::mainScreen()->_referenceBounds().size.height > 1024;
 }
 
+// Both lines start at the interface's leading edge, a lunar date in a script of the other
+// direction too.
+PWLabel::Alignment naturalAlignment()
+{
+    return PWApplication::userInterfaceLayoutDirectionIsRightToLeft() ? PWLabel::Alignment::Right : PWLabel::Alignment::Left;
+}
+
 bool htTodayHeaderIsPadMode(int mode) { return mode == HTModalLayoutModePadTall || mode == HTModalLayoutModePadWide; }
 
 } // namespace
@@ -197,6 +204,7 @@ FNRect HTTodayTableHeaderView::dateLabelFrameForBounds(const FNRect& bounds, boo
         isContentValid_ = true;
         return calculatedDateLabelFrame_;
     }
+    dateLabel_->setTextAlignment(naturalAlignment());
     dateLabel_->setFont(defaultDateFontForMode(layoutMode_));
     const bool singleLine = layoutMode_ == HTModalLayoutModePhoneWide;
     achievedPreferredDateLabelLayout_ = true;
@@ -268,6 +276,7 @@ void HTTodayTableHeaderView::_layoutLunarDateLabel()
         lunarDateLabel_->setHidden(true);
         return;
     }
+    lunarDateLabel_->setTextAlignment(naturalAlignment());
     lunarDateLabel_->setFont(defaultLunarDateFont());
     lunarDateLabel_->setText(lunarDateHeaderString());
     lunarDateLabel_->setFrame(_lunarDateLabelFrameForBounds(bounds()));

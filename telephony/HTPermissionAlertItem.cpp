@@ -5,11 +5,11 @@
 #include "foundation/FNHexDigit.h"
 #include "foundation/FNString.h"
 #include "toolkit/PWPhoneNumberFormatting.h"
+#include "workspace/HTWorkspaceActivation.h"
 
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
-#include <cctype>
 #include <string_view>
 
 namespace {
@@ -71,17 +71,6 @@ std::string permissionDialledNumber(const std::string& text)
     return number;
 }
 
-bool permissionCallsANumber(const std::string& url)
-{
-    const std::size_t colon = url.find(':');
-    if (colon == std::string::npos)
-        return false;
-    std::string scheme = url.substr(0, colon);
-    for (char& c : scheme)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return scheme == "tel" || scheme == "telprompt";
-}
-
 // Cut at a whole UTF-8 character.
 std::string permissionBoundedDestination(std::string text)
 {
@@ -108,7 +97,7 @@ std::string HTPermissionAlertItem::destinationForURL(const std::string& url)
     const std::string visible = permissionVisibleText(permissionPercentDecoded(destination));
     // A number is written for reading; an address is left as it is.
     return permissionBoundedDestination(
-        PWFormattedPhoneNumberFromString(permissionCallsANumber(url) ? permissionDialledNumber(visible) : visible));
+        PWFormattedPhoneNumberFromString(HTIsTelephonyURL(url) ? permissionDialledNumber(visible) : visible));
 }
 
 void HTPermissionAlertItem::configureRequirePasscodeForActions(bool, bool)

@@ -18,7 +18,6 @@
 #include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNQueue.h"
-#include "hearthservices/HTSLocalNotificationArchiving.h"
 #include "hearthservices/HTSOpenApplicationOptions.h"
 #include "hearthuiservices/HTUICommon.h"
 #include "homescreen/HTIconController.h"
@@ -212,8 +211,9 @@ std::shared_ptr<HTApplication> HTMainWorkspace::_validateRequestToOpenApplicatio
     const bool debug = boolOption(debugging, KLSDebugOptionKeyDebugOnNextLaunch);
     const bool cancelDebug = boolOption(debugging, KLSDebugOptionKeyCancelDebugOnNextLaunch);
 
-    // What a process is started with is a debugger's to say.
-    if (debugging.count() > 0 && !(origin && origin->hasEntitlement(kHTDebugApplicationsEntitlement))) {
+    // What a process is started with is a debugger's to say, or the shell's own (its test recipes).
+    if (debugging.count() > 0 &&
+        !(origin && (origin->isSystemApplication() || origin->hasEntitlement(kHTDebugApplicationsEntitlement)))) {
         FNLog("Entitlement %@ required to pass debugging options.", kHTDebugApplicationsEntitlement);
         code = HTActivationResultSecurity;
         return nullptr;
@@ -471,13 +471,9 @@ void HTMainWorkspace::_handleOpenApplicationRequestOptionsOriginWithResult(const
         actions.push_back(std::make_shared<PWHandleBackgroundURLSessionAction>(*urlSession));
     const auto notificationAction = stringOption(working, SHSOpenApplicationOptionKeyNotificationAction);
     const FNValue remoteNotification = dictionaryOption(working, SHSOpenApplicationOptionKeyRemoteNotification);
-    std::shared_ptr<UESLocalNotification> localNotification;
-    if (const FNData* archived = working[SHSOpenApplicationOptionKeyLocalNotification].asData())
-        localNotification = HTSLocalNotificationWhitelistedUnarchiveFromData(*archived);
     const std::string finished = bundleIdentifier.value_or("");
-    // A region's notification needs the user's leave to watch regions.
+    const auto localNotification = HTWorkspaceLocalNotificationToDeliver(working[SHSOpenApplicationOptionKeyLocalNotification], finished);
     const bool regionTriggered = localNotification && localNotification->isTriggeredByRegion();
-    const bool deliverLocal = localNotification && (!regionTriggered || UEIsAuthorizedForRegionMonitoring(finished));
     const FNValue userResponse = payloadOptions[SHSOpenApplicationOptionKeyNotificationActionResponse];
     if (notificationAction) {
         // The application says when it has handled the action the user chose.
@@ -485,7 +481,7 @@ void HTMainWorkspace::_handleOpenApplicationRequestOptionsOriginWithResult(const
             actions.push_back(std::make_shared<PWHandleRemoteNotificationAction>(
                 remoteNotification, *notificationAction, userResponse,
                 [finished](const std::shared_ptr<FNObject>&) { postFinishedBackgroundNotificationAction(finished); }));
-        if (deliverLocal)
+        if (localNotification)
             actions.push_back(std::make_shared<PWHandleLocalNotificationAction>(
                 localNotification, *notificationAction, userResponse, [finished, regionTriggered](const std::shared_ptr<FNObject>&) {
                     if (regionTriggered)
@@ -494,7 +490,7 @@ void HTMainWorkspace::_handleOpenApplicationRequestOptionsOriginWithResult(const
                 }));
     } else if (remoteNotification.count() > 0) {
         actions.push_back(std::make_shared<PWHandleRemoteNotificationAction>(remoteNotification, nullptr));
-    } else if (deliverLocal) {
+    } else if (localNotification) {
         actions.push_back(std::make_shared<PWHandleLocalNotificationAction>(localNotification, nullptr));
     }
     if (payloadURL)

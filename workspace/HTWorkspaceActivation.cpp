@@ -24,12 +24,16 @@
 #include "foundation/FNLog.h"
 #include "foundation/FNProcessState.h"
 #include "foundation/FNString.h"
+#include "foundation/FNURLScheme.h"
+#include "hearthservices/HTSLocalNotificationArchiving.h"
+#include "localnotifications/UESNotificationScheduler.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "stagehand/SHApplicationInfo.h"
 #include "stagehand/SHProcessManager.h"
 #include "stagehand/SHWorkspaceEvent.h"
 #include "stagehand/SHWorkspaceEventQueue.h"
+#include "usernotifications/UEUserNotificationServer.h"
 #include "workspace/HTMainWorkspace.h"
 #include "workspace/HTMainWorkspaceTransitionRequest.h"
 #include "workspace/HTWorkspaceAlerts.h"
@@ -67,14 +71,6 @@ bool refuse(int* code, int value)
     return false;
 }
 
-std::string lowercasedScheme(const std::string& url)
-{
-    auto colon = url.find(':');
-    if (colon == std::string::npos || colon == 0)
-        return {};
-    return FNLowercasedASCIIString(url.substr(0, colon));
-}
-
 std::string telephoneNumber(const std::string& url)
 {
     auto colon = url.find(':');
@@ -94,33 +90,33 @@ bool transactionRunning()
 
 bool HTIsTelephonyURL(const std::string& url)
 {
-    const auto scheme = lowercasedScheme(url);
+    const auto scheme = FNLowercasedURLScheme(url);
     return scheme == "tel" || scheme == "telprompt";
 }
 
 bool HTIsTelephonyPromptURL(const std::string& url)
 {
-    return lowercasedScheme(url) == "telprompt";
+    return FNLowercasedURLScheme(url) == "telprompt";
 }
 
 bool HTIsVistelURL(const std::string& url)
 {
-    return lowercasedScheme(url) == "vistel";
+    return FNLowercasedURLScheme(url) == "vistel";
 }
 
 bool HTIsVistelAudioURL(const std::string& url)
 {
-    return lowercasedScheme(url) == "vistel-audio";
+    return FNLowercasedURLScheme(url) == "vistel-audio";
 }
 
 bool HTIsVistelPromptURL(const std::string& url)
 {
-    return lowercasedScheme(url) == "vistelprompt";
+    return FNLowercasedURLScheme(url) == "vistelprompt";
 }
 
 bool HTIsVistelAudioPromptURL(const std::string& url)
 {
-    return lowercasedScheme(url) == "vistel-audioprompt";
+    return FNLowercasedURLScheme(url) == "vistel-audioprompt";
 }
 
 bool HTIsEmergencyCallURL(const std::string& url)
@@ -156,6 +152,17 @@ bool HTWorkspaceActivateApplicationWithActions(const std::shared_ptr<HTApplicati
     auto request = workspace->createRequestForApplicationActivationOptions(entity, 0);
     request->applicationContext()->setResultBlock(std::move(result));
     return workspace->executeTransitionRequest(request);
+}
+
+std::shared_ptr<UESLocalNotification> HTWorkspaceLocalNotificationToDeliver(const FNValue& archived,
+                                                                             const std::string& bundleIdentifier)
+{
+    const FNData* data = archived.asData();
+    auto notification = data ? HTSLocalNotificationWhitelistedUnarchiveFromData(*data) : nullptr;
+    // A region's notification needs the user's leave to watch regions.
+    if (notification && notification->isTriggeredByRegion() && !UEIsAuthorizedForRegionMonitoring(bundleIdentifier))
+        return nullptr;
+    return notification;
 }
 
 bool HTWorkspaceIsBundleIdentifierRestricted(const std::string& bundleIdentifier)
@@ -283,7 +290,7 @@ std::shared_ptr<HTApplication> HTWorkspaceApplicationForURL(const std::string& u
     int result = 0;
     std::string resolved;
     std::string bundleIdentifier;
-    const std::string scheme = lowercasedScheme(url);
+    const std::string scheme = FNLowercasedURLScheme(url);
     if (scheme.empty()) {
         if (code)
             *code = -2;
@@ -307,7 +314,7 @@ std::shared_ptr<HTApplication> HTWorkspaceApplicationForURL(const std::string& u
     if (bundleIdentifier.empty()) {
         auto registry = ARApplicationWorkspace::defaultWorkspace();
         resolved = registry->URLOverrideForURL(url);
-        auto handlers = registry->applicationsAvailableForHandlingURLScheme(lowercasedScheme(resolved));
+        auto handlers = registry->applicationsAvailableForHandlingURLScheme(FNLowercasedURLScheme(resolved));
         if (handlers.empty()) {
             if (code)
                 *code = -3;
@@ -355,11 +362,6 @@ std::optional<std::string> HTWorkspaceDisplayIdentifierForURLScheme(const std::s
     if (!application || application->hasTag("hidden"))
         return std::nullopt;
     return application->bundleIdentifier();
-}
-
-std::string HTLowercasedURLScheme(const std::string& url)
-{
-    return lowercasedScheme(url);
 }
 
 bool HTWorkspaceHasRunningTransaction()

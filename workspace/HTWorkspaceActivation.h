@@ -11,9 +11,11 @@
 #include <vector>
 
 class FNObject;
+class FNValue;
 class HTApplication;
 class HTExtensionPointHandler;
 class PWAction;
+class UESLocalNotification;
 
 // The workspace's functions on the road of every launch: activating an application, whether it may
 // be launched now, and whether the workspace is busy. Main thread only.
@@ -38,6 +40,11 @@ void HTWorkspaceLaunchApplicationSuspendedIfNotRunning(const std::shared_ptr<HTA
 bool HTWorkspaceActivateApplicationWithActions(const std::shared_ptr<HTApplication>& application,
                                                const std::vector<std::shared_ptr<PWAction>>& actions,
                                                std::function<void(int)> result);
+// The local notification archived in a launch request or a bulletin's context (data of another
+// process), when it may reach the application: one a region triggers only while the application
+// may watch regions. Nothing for anything else.
+std::shared_ptr<UESLocalNotification> HTWorkspaceLocalNotificationToDeliver(const FNValue& archived,
+                                                                             const std::string& bundleIdentifier);
 // Whether the application may be activated now; otherwise the code says why.
 bool HTWorkspaceCanLaunchApplication(const std::shared_ptr<HTApplication>& application, bool background,
                                      const std::optional<std::string>& url, int* code);
@@ -74,9 +81,6 @@ bool HTWorkspaceLaunchDemoApp();
 // The status-bar style overrides hidden now (0 before the main workspace exists).
 unsigned HTWorkspaceStatusBarStyleOverridesToCancel();
 unsigned HTWorkspaceStatusBarStyleOverridesToCancelWithoutAlerts();
-
-// The URL's scheme in lower case; empty for none.
-std::string HTLowercasedURLScheme(const std::string& url);
 
 // What the telephony library says of a URL.
 bool HTIsTelephonyURL(const std::string& url);

@@ -294,7 +294,7 @@ FNValue HTWorkspaceApplicationTransitionContext::executionContextForApplication(
     // Put in key order, each entry is appended to the dictionary: made for every launch, it need
     // not be sorted (any order would still do, at the cost of a search for each).
     FNValue::Dictionary context;
-    context.reserve(9);
+    context.reserve(10);
     auto put = [&context](const char* key, FNValue value) { context.try_emplace(context.cend(), key, std::move(value)); };
     put("arguments", std::move(arguments));
     put("checkForLeaks", checkForLeaks);
@@ -306,6 +306,8 @@ FNValue HTWorkspaceApplicationTransitionContext::executionContextForApplication(
         if (FNValue path = object(key); path.isString())
             put(name, std::move(path));
     put("waitForDebugger", application.boolForProcessSetting(HTProcessSettingWaitForDebugger));
+    // The scene server lengthens its launch watchdog by what the application asks.
+    put("watchdogExtension", app ? app->watchdogExtension() : 0.0);
     put("watchdogScaleFactor", _watchdogScaleFactorForApplication(application));
     return FNValue(std::move(context));
 }

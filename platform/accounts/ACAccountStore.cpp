@@ -1,7 +1,7 @@
 #include "accounts/ACAccountStore.h"
 
 #include "foundation/FNProcessState.h"
-#include "foundation/FNString.h"
+#include "foundation/FNURLScheme.h"
 
 namespace {
 
@@ -11,7 +11,7 @@ const FNProcessStateReset kResetRecord([] { ACAccountStore::recorder().clear(); 
 
 bool ACIsAccountURL(const std::string& url)
 {
-    return FNLowercasedASCIIString(url).starts_with("accounts:");
+    return FNLowercasedURLScheme(url) == "accounts";
 }
 
 void ACAccountStore::handleURL(const std::string& url)

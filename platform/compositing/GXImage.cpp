@@ -764,23 +764,36 @@ std::uint64_t GXImage::pixelDigest() const
     cairo_surface_flush(surface);
     const int bytesPerPixel = isAlphaOnly() ? 1 : 4;
     const std::size_t rowBytes = static_cast<std::size_t>(width_) * bytesPerPixel;
-    // FNV-1a over the size, then each row's bytes taken eight at a time.
-    std::uint64_t digest = 0xcbf29ce484222325ull;
-    const auto mix = [&digest](std::uint64_t word) { digest = (digest ^ word) * 0x100000001b3ull; };
-    mix((static_cast<std::uint64_t>(width_) << 32) | static_cast<std::uint32_t>(height_));
-    mix(static_cast<std::uint64_t>(bytesPerPixel));
+    // FNV-1a over the size, then each row's bytes eight at a time in four interleaved lanes folded
+    // together at the end: a full-screen picture is digested on the way to a frame, and one chain
+    // of multiplies would wait on each before the next.
+    constexpr std::uint64_t kPrime = 0x100000001b3ull;
+    std::uint64_t lanes[4] = {0xcbf29ce484222325ull, 0x84222325cbf29ce4ull, 0x9ce484222325cbf2ull,
+                              0x2325cbf29ce48422ull};
+    const auto mix = [](std::uint64_t& lane, std::uint64_t word) { lane = (lane ^ word) * kPrime; };
+    mix(lanes[0], (static_cast<std::uint64_t>(width_) << 32) | static_cast<std::uint32_t>(height_));
+    mix(lanes[0], static_cast<std::uint64_t>(bytesPerPixel));
     for (int y = 0; y < height_; ++y) {
         const std::uint8_t* row = rowOf(surface, y);
         std::size_t at = 0;
+        for (; at + 32 <= rowBytes; at += 32) {
+            std::uint64_t words[4];
+            std::memcpy(words, row + at, 32);
+            for (int lane = 0; lane < 4; ++lane)
+                mix(lanes[lane], words[lane]);
+        }
         for (; at + 8 <= rowBytes; at += 8) {
             std::uint64_t word;
             std::memcpy(&word, row + at, 8);
-            mix(word);
+            mix(lanes[0], word);
         }
         std::uint64_t tail = 0;
         std::memcpy(&tail, row + at, rowBytes - at);
-        mix(tail);
+        mix(lanes[0], tail);
     }
+    std::uint64_t digest = lanes[0];
+    for (int lane = 1; lane < 4; ++lane)
+        mix(digest, lanes[lane]);
     return digest;
 }
 

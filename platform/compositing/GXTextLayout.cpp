@@ -20,6 +20,19 @@ struct GXTextLayout::Layout {
 
 namespace {
 
+PangoAlignment pangoAlignment(GXTextAlignment alignment, bool fromTheRight)
+{
+    switch (alignment) {
+    case GXTextAlignment::Center:
+        return PANGO_ALIGN_CENTER;
+    case GXTextAlignment::Right:
+        return fromTheRight ? PANGO_ALIGN_LEFT : PANGO_ALIGN_RIGHT;
+    case GXTextAlignment::Left:
+        break;
+    }
+    return fromTheRight ? PANGO_ALIGN_RIGHT : PANGO_ALIGN_LEFT;
+}
+
 int pangoUnits(double points)
 {
     return static_cast<int>(std::lround(points * PANGO_SCALE));
@@ -215,16 +228,7 @@ GXTextLayout::GXTextLayout(const std::string& text, const GXTextAttributes& attr
     addLineHeights(layout, list, text_, attributes);
     pango_layout_set_attributes(layout, list);
     pango_attr_list_unref(list);
-    switch (attributes.alignment) {
-    case GXTextAlignment::Left:
-        break;
-    case GXTextAlignment::Center:
-        pango_layout_set_alignment(layout, PANGO_ALIGN_CENTER);
-        break;
-    case GXTextAlignment::Right:
-        pango_layout_set_alignment(layout, PANGO_ALIGN_RIGHT);
-        break;
-    }
+    pango_layout_set_alignment(layout, pangoAlignment(attributes.alignment, false));
     switch (attributes.lineBreak) {
     case GXLineBreak::Clip:
         pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_NONE);
@@ -248,13 +252,21 @@ void GXTextLayout::prepareForWidth(double width) const
         // A clipping line never wraps: it keeps its width and is cut when drawn.
         const bool bounded = width > 0 && attributes_.lineBreak != GXLineBreak::Clip;
         pango_layout_set_width(layout, bounded ? pangoUnits(width) : -1);
-        return;
+    } else {
+        pango_layout_set_width(layout, width > 0 ? pangoUnits(width) : -1);
+        pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+        // A negative height limits the lines, the last one ellipsized.
+        pango_layout_set_height(layout, lines > 1 ? -lines : -1);
+        pango_layout_set_ellipsize(layout, lines > 1 ? PANGO_ELLIPSIZE_END : PANGO_ELLIPSIZE_NONE);
     }
-    pango_layout_set_width(layout, width > 0 ? pangoUnits(width) : -1);
-    pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
-    // A negative height limits the lines, the last one ellipsized.
-    pango_layout_set_height(layout, lines > 1 ? -lines : -1);
-    pango_layout_set_ellipsize(layout, lines > 1 ? PANGO_ELLIPSIZE_END : PANGO_ELLIPSIZE_NONE);
+    // Pango sets a paragraph that starts with a right-to-left letter from the right and reads left
+    // and right from that start edge; the alignment here names the edge as drawn, so such text is
+    // given the other one (a Hebrew line asked to sit left stays left). The direction does not
+    // hang on the alignment, so this settles at once.
+    if (attributes_.alignment == GXTextAlignment::Center || text_.empty())
+        return;
+    const PangoLayoutLine* first = pango_layout_get_line_readonly(layout, 0);
+    pango_layout_set_alignment(layout, pangoAlignment(attributes_.alignment, first && first->resolved_dir == PANGO_DIRECTION_RTL));
 }
 
 int GXTextLayout::lineCountForWidth(double width) const

@@ -1,7 +1,7 @@
 #include "dataaccess/DADConnection.h"
 
 #include "foundation/FNProcessState.h"
-#include "foundation/FNString.h"
+#include "foundation/FNURLScheme.h"
 
 namespace {
 
@@ -11,8 +11,8 @@ const FNProcessStateReset kResetRecord([] { DADConnection::recorder().clear(); }
 
 bool DADIsWebCalendarURL(const std::string& url)
 {
-    const std::string lowered = FNLowercasedASCIIString(url);
-    return lowered.starts_with("webcalendar:") || lowered.starts_with("webcalendars:");
+    const std::string scheme = FNLowercasedURLScheme(url);
+    return scheme == "webcalendar" || scheme == "webcalendars";
 }
 
 std::shared_ptr<DADConnection> DADConnection::sharedConnection()

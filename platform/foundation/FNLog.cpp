@@ -1,4 +1,5 @@
 #include "foundation/FNLog.h"
+#include "foundation/FNLogCaptureLines.h"
 
 #include "foundation/FNString.h"
 
@@ -239,6 +240,22 @@ std::vector<std::string> FNLogCapture::lines() const
     LogState& log = state();
     std::lock_guard lock(log.mutex);
     return log.captured;
+}
+
+std::size_t FNLogCaptureLineCount(const FNLogCapture&)
+{
+    LogState& log = state();
+    std::lock_guard lock(log.mutex);
+    return log.captured.size();
+}
+
+std::vector<std::string> FNLogCaptureLinesFrom(const FNLogCapture&, std::size_t first)
+{
+    LogState& log = state();
+    std::lock_guard lock(log.mutex);
+    if (first >= log.captured.size())
+        return {};
+    return std::vector<std::string>(log.captured.begin() + std::ptrdiff_t(first), log.captured.end());
 }
 
 bool FNLogCapture::contains(std::string_view text) const

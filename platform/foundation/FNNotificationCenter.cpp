@@ -25,8 +25,7 @@ struct FNNotificationCenter::Registration {
     FNNotificationBlock block;
     bool hasOwner = false;
     std::weak_ptr<FNObject> owner;
-    // The owner's address, compared before its reference is taken: removing an owner walks every
-    // list, and most of what it meets is someone else's.
+    // The owner's address, its key in the owner index.
     const FNObject* ownerAddress = nullptr;
     std::atomic<bool> valid{true};
 
@@ -99,7 +98,12 @@ FNNotificationCenter::addRegistration(std::initializer_list<std::string_view> na
     registration->order = nextOrder_++;
     for (std::string_view name : names)
         listRegistration(name, registration);
+    if (registration->hasOwner) {
+        byOwner_[registration->ownerAddress].push_back(registration);
+        ++ownerIndexCount_;
+    }
     sweepDeadOwnersIfGrown();
+    pruneOwnerIndexIfGrown();
     return registration;
 }
 
@@ -170,15 +174,41 @@ void FNNotificationCenter::addObserverForName(std::weak_ptr<FNObject> owner, con
 void FNNotificationCenter::removeObserver(const FNObject* owner)
 {
     std::lock_guard lock(mutex_);
-    for (auto entry = byName_.begin(); entry != byName_.end();) {
-        registrationCount_ -= std::erase_if(entry->second, [owner](const std::shared_ptr<Registration>& registration) {
-            if (!registration->hasOwner || registration->ownerAddress != owner ||
-                registration->owner.lock().get() != owner)
-                return false;
-            registration->valid.store(false);
-            return true;
+    auto indexed = byOwner_.find(owner);
+    if (indexed == byOwner_.end())
+        return;
+    // Observers of an earlier owner at the same address are dead ones: they go from the index too.
+    const std::vector<std::weak_ptr<Registration>> owned = std::move(indexed->second);
+    byOwner_.erase(indexed);
+    ownerIndexCount_ -= owned.size();
+    for (const std::weak_ptr<Registration>& each : owned) {
+        std::shared_ptr<Registration> registration = each.lock();
+        // Valid with its owner alive, an owned observer is still in its list: only its owner's
+        // removal or death takes it out.
+        if (!registration || !registration->valid.load() || registration->owner.lock().get() != owner)
+            continue;
+        registration->valid.store(false);
+        auto entry = byName_.find(*registration->name);
+        if (entry == byName_.end())
+            continue;
+        registrationCount_ -= std::erase(entry->second, registration);
+        if (entry->second.empty())
+            eraseName(entry);
+    }
+}
+
+void FNNotificationCenter::pruneOwnerIndexIfGrown()
+{
+    if (ownerIndexCount_ < std::max(minimumSweepCount, 2 * registrationCount_))
+        return;
+    ownerIndexCount_ = 0;
+    for (auto entry = byOwner_.begin(); entry != byOwner_.end();) {
+        std::erase_if(entry->second, [](const std::weak_ptr<Registration>& each) {
+            std::shared_ptr<Registration> registration = each.lock();
+            return !registration || !registration->valid.load() || registration->ownerDied();
         });
-        entry = entry->second.empty() ? eraseName(entry) : std::next(entry);
+        ownerIndexCount_ += entry->second.size();
+        entry = entry->second.empty() ? byOwner_.erase(entry) : std::next(entry);
     }
 }
 

@@ -81,6 +81,9 @@ private:
     // Drops the owned observers whose owner died from every list, once the lists have doubled since
     // the last sweep, so owners of names nobody posts do not pile up.
     void sweepDeadOwnersIfGrown();
+    // Drops the owner index's entries of observers no longer listed, once they outnumber the
+    // listed observers twice over.
+    void pruneOwnerIndexIfGrown();
     static void deliver(const Registration& registration, const std::shared_ptr<FNNotification>& notification);
 
     using Registrations = std::vector<std::shared_ptr<Registration>>;
@@ -102,6 +105,10 @@ private:
     // and need not look it up to know.
     Registrations* everyName_ = nullptr;
     ByName::iterator eraseName(ByName::iterator entry);
+    // Owned observers by their owner's address, so that removing an owner visits its own lists and
+    // not every one. Held weakly: an entry goes stale when its observer leaves its list another way.
+    std::unordered_map<const FNObject*, std::vector<std::weak_ptr<Registration>>> byOwner_;
+    size_t ownerIndexCount_ = 0;
     uint64_t nextOrder_ = 0;
     size_t registrationCount_ = 0;
     size_t countAfterSweep_ = 0;

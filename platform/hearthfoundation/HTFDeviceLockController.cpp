@@ -42,6 +42,21 @@ int deviceLockStyleOfPasscode(const std::string& passcode)
     return passcode.size() == 4 ? 0 : passcode.size() == 6 ? 1 : 2;
 }
 
+// Characters, not bytes: a passcode of letters may hold any script.
+int passcodeCharacterCount(const std::string& passcode)
+{
+    return static_cast<int>(std::count_if(passcode.begin(), passcode.end(),
+                                          [](char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }));
+}
+
+bool passcodeHasLetter(const std::string& passcode)
+{
+    return std::any_of(passcode.begin(), passcode.end(), [](char byte) {
+        const auto value = static_cast<unsigned char>(byte);
+        return value >= 0x80 || (value >= 'a' && value <= 'z') || (value >= 'A' && value <= 'Z');
+    });
+}
+
 // A lock state is a dictionary whose flags, when present, are booleans (or numbers).
 std::string lockStateFailure(const FNValue& state)
 {
@@ -152,6 +167,8 @@ void HTFDeviceLockController::loadLockState()
     unlockedOnce_ = !passcodeSet_;
     if (state["PasscodeStyle"].isInteger())
         passcodeStyle_ = static_cast<int>(state["PasscodeStyle"].integerValue());
+    // What a policy asks of the passcode: a value of the wrong kind only leaves it unknown.
+    loadPasscodeTraits(state);
     // A count beyond the last step blocks no longer than the last step does.
     failedAttempts_ = static_cast<int>(std::min<std::int64_t>(state["FailedAttempts"].integerValue(), 1000));
     const bool blockBounded = loadBlock(state);
@@ -198,7 +215,41 @@ FNValue HTFDeviceLockController::lockStateForPasscode(const std::string& passcod
                                 {"PasscodeDigest", FNPBKDF2SHA256(passcode, salt, kPasscodeRounds, sizeof(FNSHA256Digest))},
                                 {"PasscodeSalt", salt},
                                 {"PasscodeRounds", static_cast<std::int64_t>(kPasscodeRounds)},
-                                {"PasscodeStyle", deviceLockStyleOfPasscode(passcode)}});
+                                {"PasscodeStyle", deviceLockStyleOfPasscode(passcode)},
+                                {"PasscodeLength", static_cast<std::int64_t>(passcodeCharacterCount(passcode))},
+                                {"PasscodeHasLetter", passcodeHasLetter(passcode)},
+                                {"PasscodeSetDate", FNDate::now()}});
+}
+
+void HTFDeviceLockController::loadPasscodeTraits(const FNValue& state)
+{
+    const FNValue& length = state["PasscodeLength"];
+    passcodeLength_ = length.isInteger() && length.integerValue() > 0 && length.integerValue() < 1024
+                          ? std::optional<int>(static_cast<int>(length.integerValue()))
+                          : std::nullopt;
+    passcodeHasLetter_ = state["PasscodeHasLetter"].isBoolean() ? std::optional<bool>(state["PasscodeHasLetter"].boolValue()) : std::nullopt;
+    passcodeSetDate_ = state["PasscodeSetDate"].asDate();
+}
+
+std::optional<int> HTFDeviceLockController::passcodeKeeperPasscodeLength() const
+{
+    if (!passcodeSet_)
+        return std::nullopt;
+    if (passcodeLength_)
+        return passcodeLength_;
+    // A passcode set before its length was kept: the simple styles tell it.
+    const int style = currentPasscodeStyle();
+    return style == 0 ? std::optional<int>(4) : style == 1 ? std::optional<int>(6) : std::nullopt;
+}
+
+std::optional<bool> HTFDeviceLockController::passcodeKeeperPasscodeHasLetter() const
+{
+    if (!passcodeSet_)
+        return std::nullopt;
+    if (passcodeHasLetter_)
+        return passcodeHasLetter_;
+    // Only a style of letters and digits may hold one.
+    return currentPasscodeStyle() == 3 ? std::nullopt : std::optional<bool>(false);
 }
 
 int HTFDeviceLockController::currentPasscodeStyle() const
@@ -387,6 +438,7 @@ bool HTFDeviceLockController::passcodeKeeperSetPasscode(const std::string& passc
         passcodeSalt_ = *entries["PasscodeSalt"].asData();
         passcodeRounds_ = static_cast<std::uint32_t>(entries["PasscodeRounds"].integerValue());
         passcodeStyle_ = static_cast<int>(entries["PasscodeStyle"].integerValue());
+        loadPasscodeTraits(entries);
         passcodeLocked_ = false;
         failedAttempts_ = 0;
         bioUnlocked_ = false;

@@ -29,8 +29,8 @@ inline constexpr const char* HTFDevicePasscodeLockStateWasPasscodeLockedKey = "H
 // whether failed attempts or the device's heat blocked it. The device keeps its passcode state in
 // "/home/Library/Security/DeviceLock.plist" ({"PasscodeSet": bool, "PasscodeDigest": data,
 // "PasscodeSalt": data, "PasscodeRounds": int, "Blocked": bool, "FingerprintUnlock": bool,
-// "EraseAfterFailures": bool, "PasscodeStyle": int, "FailedAttempts": int, "BlockedUntil": seconds
-// since the reference date}). Wrong passcodes past the fifth block the device for a while, longer
+// "EraseAfterFailures": bool, "PasscodeStyle": int, "PasscodeLength": int, "PasscodeHasLetter": bool,
+// "PasscodeSetDate": date, "FailedAttempts": int, "BlockedUntil": seconds since the reference date}). Wrong passcodes past the fifth block the device for a while, longer
 // with each; both survive a restart, and a saved block ends no later than the longest step from
 // the start (one with an end that is no date, or none, lasts that long). The passcode itself is
 // never kept, only its salted, stretched digest, and a file holding a passcode in the clear counts
@@ -125,6 +125,9 @@ public:
     // The new passcode's digest replaces the old one in the saved state; the device, in use while
     // it changes, stays unlocked.
     bool passcodeKeeperSetPasscode(const std::string& passcode) override;
+    std::optional<int> passcodeKeeperPasscodeLength() const override;
+    std::optional<bool> passcodeKeeperPasscodeHasLetter() const override;
+    std::optional<FNDate> passcodeKeeperPasscodeSetDate() const override { return passcodeSetDate_; }
 
     // The assertions take themselves off before they die; the last one to go lets the passcode
     // lock engage at once.
@@ -133,6 +136,7 @@ public:
 
 protected:
     virtual void _lockStateChangedFromTo(int, int) {}
+    void loadPasscodeTraits(const FNValue& state);
     // Asked before every passcode lock; YES keeps the device as it is.
     virtual bool _shouldVetoPasscodeLock() const { return false; }
     // The device must be erased.
@@ -165,6 +169,9 @@ private:
     std::vector<std::uint8_t> passcodeSalt_;
     std::uint32_t passcodeRounds_ = 0;
     std::optional<int> passcodeStyle_;
+    std::optional<int> passcodeLength_;
+    std::optional<bool> passcodeHasLetter_;
+    std::optional<FNDate> passcodeSetDate_;
     bool blocked_ = false;
     bool blockedForThermalCondition_ = false;
     bool eraseAfterFailures_ = false;

@@ -1,4 +1,5 @@
 #include "hearthfoundation/HTLocalDefaults.h"
+#include "hearthfoundation/HTWallpaperDefaults.h"
 
 #include "foundation/FNLog.h"
 #include "foundation/FNProcessState.h"
@@ -210,6 +211,11 @@ std::shared_ptr<HTVoiceControlDefaults> HTLocalDefaults::voiceControlDefaults()
 std::shared_ptr<HTMultiUserDefaults> HTLocalDefaults::multiUserDefaults()
 {
     return domain(multiUserDefaults_, store_);
+}
+
+std::shared_ptr<HTWallpaperDefaults> HTLocalDefaults::wallpaperDefaults()
+{
+    return domain(wallpaperDefaults_, store_);
 }
 
 std::shared_ptr<HTApplicationDefaults> HTLocalDefaults::applicationDefaults()

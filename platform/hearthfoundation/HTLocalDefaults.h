@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+class HTWallpaperDefaults;
+
 // The shell's own settings, in the shell's defaults domain.
 inline constexpr const char* kHTLocalDefaultsDomain = "com.varnel.hearth";
 // The longest interval a stored time setting may hold (a day, in seconds): beyond it a stored
@@ -841,6 +843,7 @@ public:
     std::shared_ptr<HTAutocastDefaults> autocastDefaults();
     std::shared_ptr<HTVoiceControlDefaults> voiceControlDefaults();
     std::shared_ptr<HTMultiUserDefaults> multiUserDefaults();
+    std::shared_ptr<HTWallpaperDefaults> wallpaperDefaults();
 
     // Drops keys that earlier versions of the shell wrote and no area reads any more.
     void migrateAndRemoveOldDefaults();
@@ -879,4 +882,5 @@ private:
     std::shared_ptr<HTAutocastDefaults> autocastDefaults_;
     std::shared_ptr<HTVoiceControlDefaults> voiceControlDefaults_;
     std::shared_ptr<HTMultiUserDefaults> multiUserDefaults_;
+    std::shared_ptr<HTWallpaperDefaults> wallpaperDefaults_;
 };

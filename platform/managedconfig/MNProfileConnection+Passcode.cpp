@@ -5,10 +5,32 @@
 #include "managedconfig/MNPasscodeKeeper.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
 constexpr std::int64_t kMNPasscodeLongestSimpleLength = 6;
+constexpr double kMNSecondsPerDay = 24 * 60 * 60;
+// How long before a passcode reaches its maximum age the user is reminded to change it.
+constexpr double kMNPasscodeReminderDays = 7;
+
+// A number of days a profile gives; none for anything but a positive number.
+std::optional<double> mnDays(const FNValue& value)
+{
+    if (!value.isNumber() || !std::isfinite(value.doubleValue()) || value.doubleValue() <= 0)
+        return std::nullopt;
+    return value.doubleValue();
+}
+
+int mnWholeDaysLeft(double seconds)
+{
+    return std::max(1, static_cast<int>(std::ceil(seconds / kMNSecondsPerDay)));
+}
+
+std::string mnDaysText(int days)
+{
+    return days == 1 ? std::string("1 day") : FNFormat("%d days", days);
+}
 
 // Characters, not bytes: a passcode of letters may hold any script.
 std::size_t mnPasscodeCharacterCount(const std::string& passcode)
@@ -84,6 +106,7 @@ bool MNProfileConnection::changePasscodeFromToOutError(const std::string& oldPas
     if (!passcodeKeeper_->passcodeKeeperSetPasscode(newPasscode))
         return FNSetError(error, {MNPasscodeErrorDomain, 4, "The passcode could not be saved."});
     // The passcode now meets the policy: what was pending about the old one is moot.
+    _noteSettingQuietly(FNValue(), MNSettingPasscodeNoncompliantSince);
     setEffectiveValueForSetting(FNValue(), MNSettingPasscodeComplianceWarning);
     return true;
 }
@@ -113,27 +136,90 @@ int MNProfileConnection::unlockScreenTypeWithOutSimplePasscodeType(int* simpleTy
     return style;
 }
 
+void MNProfileConnection::_noteSettingQuietly(const FNValue& value, const std::string& setting) const
+{
+    if (effectiveValueForSetting(setting) != value)
+        _writeSetting(value, setting);
+}
+
+std::tuple<int, std::string, std::string> MNProfileConnection::_workedOutComplianceWarning() const
+{
+    if (!passcodeKeeper_ || !passcodeKeeper_->passcodeKeeperHasPasscode())
+        return {0, {}, {}};
+    const FNDate now = FNDate::now();
+    // Out of the policy: too short, or without the letter the policy asks for (what is not known
+    // of the passcode is not held against it).
+    const std::int64_t shortest = std::max<std::int64_t>(effectiveValueForSetting(MNSettingPasscodeMinimumLength).integerValue(), 4);
+    const auto length = passcodeKeeper_->passcodeKeeperPasscodeLength();
+    const auto letter = passcodeKeeper_->passcodeKeeperPasscodeHasLetter();
+    const bool tooShort = length && *length < shortest;
+    const bool lacksLetter = effectiveValueForSetting(MNSettingPasscodeRequiresLetter).boolValue() && letter && !*letter;
+    if (tooShort || lacksLetter) {
+        const auto noted = effectiveValueForSetting(MNSettingPasscodeNoncompliantSince).asDate();
+        const FNDate since = noted && noted->timeIntervalSinceDate(now) <= 0 ? *noted : now;
+        if (!noted || since.timeIntervalSinceDate(*noted) != 0)
+            _noteSettingQuietly(since, MNSettingPasscodeNoncompliantSince);
+        const std::string title = "Passcode Requirement";
+        if (const auto grace = mnDays(effectiveValueForSetting(MNSettingPasscodeChangeGracePeriod))) {
+            const double left = *grace * kMNSecondsPerDay - now.timeIntervalSinceDate(since);
+            if (left > 0)
+                return {2, title,
+                        FNFormat("Your passcode no longer meets the requirements of this device's profile. Change it within %@.",
+                                 mnDaysText(mnWholeDaysLeft(left)))};
+        }
+        return {1, title, "Your passcode no longer meets the requirements of this device's profile. Change it now."};
+    }
+    _noteSettingQuietly(FNValue(), MNSettingPasscodeNoncompliantSince);
+    // Old enough: a reminder as the maximum age nears, a change once it is reached.
+    const auto maximumAge = mnDays(effectiveValueForSetting(MNSettingPasscodeMaximumAge));
+    const auto setDate = passcodeKeeper_->passcodeKeeperPasscodeSetDate();
+    if (!maximumAge || !setDate)
+        return {0, {}, {}};
+    const double left = *maximumAge * kMNSecondsPerDay - now.timeIntervalSinceDate(*setDate);
+    if (left <= 0)
+        return {1, "Passcode Expired", "Your passcode has expired. Change it now."};
+    if (left <= kMNPasscodeReminderDays * kMNSecondsPerDay)
+        return {3, "Passcode Reminder", FNFormat("Your passcode expires in %@. Change it now?", mnDaysText(mnWholeDaysLeft(left)))};
+    return {0, {}, {}};
+}
+
+int MNProfileConnection::_complianceWarningKind() const
+{
+    const FNValue warning = effectiveValueForSetting(MNSettingPasscodeComplianceWarning);
+    if (warning.isDictionary())
+        return warning["Kind"].isInteger() ? static_cast<int>(warning["Kind"].integerValue()) : 0;
+    return std::get<0>(_workedOutComplianceWarning());
+}
+
 void MNProfileConnection::getPasscodeComplianceWarningLastLockDateCompletionBlock(std::optional<FNDate> lastLockDate,
                                                                                   ComplianceWarningCompletion completion) const
 {
+    // A warning a profile states wins over what the policy works out.
     const FNValue warning = effectiveValueForSetting(MNSettingPasscodeComplianceWarning);
-    // A warning the profile wrote badly is no warning.
-    int kind = warning["Kind"].isInteger() ? static_cast<int>(warning["Kind"].integerValue()) : 0;
+    int kind = 0;
+    std::string title;
+    std::string message;
+    if (warning.isDictionary()) {
+        // A warning the profile wrote badly is no warning.
+        kind = warning["Kind"].isInteger() ? static_cast<int>(warning["Kind"].integerValue()) : 0;
+        title = warning["Title"].isString() ? warning["Title"].stringValue() : std::string();
+        message = warning["Message"].isString() ? warning["Message"].stringValue() : std::string();
+    } else {
+        std::tie(kind, title, message) = _workedOutComplianceWarning();
+    }
     {
         // A reminder is given once between two locks.
         std::lock_guard lock(mutex_);
         if (kind == 3 && complianceMessageSeen_ && complianceMessageSeenLockDate_ == lastLockDate)
             kind = 0;
     }
-    const std::string title = warning["Title"].isString() ? warning["Title"].stringValue() : std::string();
-    const std::string message = warning["Message"].isString() ? warning["Message"].stringValue() : std::string();
     FNQueue::main()->async([completion = std::move(completion), kind, title, message] { completion(kind, title, message); });
 }
 
 void MNProfileConnection::notifyUserHasSeenComplianceMessageWithLastLockDate(std::optional<FNDate> lastLockDate)
 {
     // Only a reminder waits for the next lock; a passcode out of compliance is told every time.
-    const bool reminder = effectiveValueForSetting(MNSettingPasscodeComplianceWarning)["Kind"].integerValue() == 3;
+    const bool reminder = _complianceWarningKind() == 3;
     std::lock_guard lock(mutex_);
     complianceMessageSeen_ = reminder;
     complianceMessageSeenLockDate_ = lastLockDate;

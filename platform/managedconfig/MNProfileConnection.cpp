@@ -31,19 +31,22 @@ bool MNProfileConnection::hasInstalledProfiles() const
     return settingsLocked().isDictionary() && settingsLocked().count() > 0;
 }
 
+void MNProfileConnection::_writeSetting(const FNValue& value, const std::string& setting) const
+{
+    std::lock_guard lock(mutex_);
+    FNValue settings = settingsLocked();
+    if (value.isNull())
+        settings.remove(setting);
+    else
+        settings.set(setting, value);
+    // A failed write is logged by the file; the settings hold for this run either way.
+    file_.write(settings, FNPropertyListFormat::Binary);
+    settings_ = std::move(settings);
+}
+
 void MNProfileConnection::setEffectiveValueForSetting(const FNValue& value, const std::string& setting)
 {
-    {
-        std::lock_guard lock(mutex_);
-        FNValue settings = settingsLocked();
-        if (value.isNull())
-            settings.remove(setting);
-        else
-            settings.set(setting, value);
-        // A failed write is logged by the file; the settings hold for this run either way.
-        file_.write(settings, FNPropertyListFormat::Binary);
-        settings_ = std::move(settings);
-    }
+    _writeSetting(value, setting);
     FNNotificationCenter::defaultCenter()->postNotificationName(MNEffectiveSettingsChangedNotification);
     FNNotificationCenter::defaultCenter()->postNotificationName(MNProfileListChangedNotification);
 }

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 // The auto-lock interval a profile imposes, in seconds.
@@ -47,6 +48,12 @@ inline const std::string MNFeaturePasscodeModificationAllowed = "allowPasscodeMo
 inline const std::string MNSettingPasscodeMinimumLength = "minLength";
 inline const std::string MNSettingPasscodeRequiresLetter = "requireAlphanumeric";
 inline const std::string MNSettingPasscodeComplianceWarning = "passcodeComplianceWarning";
+// How long (days) a passcode out of the policy may stay before it must change (none: at once), and
+// the longest a passcode may be kept (days; none: for ever). The service notes itself when it
+// first found the passcode set out of the policy, so a restart lengthens no grace period.
+inline const std::string MNSettingPasscodeChangeGracePeriod = "passcodeChangeGracePeriod";
+inline const std::string MNSettingPasscodeMaximumAge = "passcodeMaximumAge";
+inline const std::string MNSettingPasscodeNoncompliantSince = "passcodeNoncompliantSince";
 inline constexpr const char* MNPasscodeErrorDomain = "MNPasscodeErrorDomain";
 inline const std::string MNEffectiveSettingsChangedNotification = "MNEffectiveSettingsChangedNotification";
 // Posted in-process when a profile is installed or removed, and when the device's enrolment
@@ -165,6 +172,12 @@ public:
 
 private:
     const FNValue& settingsLocked() const;
+    void _writeSetting(const FNValue& value, const std::string& setting) const;
+    // The service's own note in the settings file: no profile changed, so nobody is told.
+    void _noteSettingQuietly(const FNValue& value, const std::string& setting) const;
+    // What the policy itself says of the passcode set: {kind, title, message}.
+    std::tuple<int, std::string, std::string> _workedOutComplianceWarning() const;
+    int _complianceWarningKind() const;
 
     mutable std::mutex mutex_;
     mutable std::optional<FNValue> settings_;

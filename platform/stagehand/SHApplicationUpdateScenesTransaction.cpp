@@ -98,11 +98,14 @@ void SHApplicationUpdateScenesTransaction::_begin()
         FNValue environment = environment_;
         std::vector<std::string> arguments;
         double watchdogScaleFactor = 1;
+        double watchdogExtension = 0;
         if (executionContextProvider_) {
             const FNValue context = executionContextProvider_();
             environment = context["environment"];
             if (const FNValue scale = context["watchdogScaleFactor"]; scale.isNumber())
                 watchdogScaleFactor = scale.doubleValue();
+            if (const FNValue extension = context["watchdogExtension"]; extension.isNumber())
+                watchdogExtension = extension.doubleValue();
             // Only strings make an argument list; anything else in it is no argument.
             if (const auto* list = context["arguments"].asArray())
                 for (const auto& argument : *list)
@@ -110,7 +113,8 @@ void SHApplicationUpdateScenesTransaction::_begin()
                         arguments.push_back(argument.stringValue());
         }
         process_ = manager->launchApplicationProcessForBundleIdentifier(bundleIdentifier_, std::move(environment),
-                                                                        std::move(arguments), {}, watchdogScaleFactor);
+                                                                        std::move(arguments), {}, watchdogScaleFactor,
+                                                                        watchdogExtension);
         if (!process_) {
             failWithReason(FNFormat("Failed to launch %@", bundleIdentifier_));
             return;

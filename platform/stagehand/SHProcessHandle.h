@@ -16,11 +16,17 @@ class SHProcessHandle : public FNObject {
 public:
     explicit SHProcessHandle(std::shared_ptr<GWAuditToken> token);
     static std::shared_ptr<SHProcessHandle> processHandleForAuditToken(std::shared_ptr<GWAuditToken> token);
+    // The system application's own handle, on what it sends to the scene server's services itself:
+    // its token is in a session of its own that neither a simulated process nor a peer of the
+    // socket transport is ever given.
+    static std::shared_ptr<SHProcessHandle> systemApplicationHandle();
 
     std::int32_t pid() const;
     const std::shared_ptr<GWAuditToken>& realToken() const { return token_; }
     // A boolean entitlement held as true.
     bool hasEntitlement(std::string_view entitlement) const;
+    // Whether the sender is the system application itself.
+    bool isSystemApplication() const;
     // The bundle identifier of the running process with the pid; empty for none.
     std::string bundleIdentifier() const;
 

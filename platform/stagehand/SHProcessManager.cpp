@@ -97,7 +97,7 @@ SHProcessManager::launchApplicationProcessForBundleIdentifier(const std::string&
 std::shared_ptr<SHApplicationProcess>
 SHProcessManager::launchApplicationProcessForBundleIdentifier(const std::string& bundleIdentifier, FNValue environment,
                                                              std::vector<std::string> arguments, LaunchCompletion completion,
-                                                             double watchdogScaleFactor)
+                                                             double watchdogScaleFactor, double watchdogExtension)
 {
     if (!SHIsValidBundleIdentifier(bundleIdentifier)) {
         FNLogError("Refusing to launch a process without a bundle identifier it can use: '%@'",
@@ -117,8 +117,10 @@ SHProcessManager::launchApplicationProcessForBundleIdentifier(const std::string&
     reclaimMemory();
 
     std::weak_ptr<SHProcessManager> weakSelf = sharedManager();
+    const double extension = std::isfinite(watchdogExtension) && watchdogExtension > 0 ? watchdogExtension : 0;
     const double timeout =
-        kLaunchWatchdogTimeout * (std::isfinite(watchdogScaleFactor) && watchdogScaleFactor > 0 ? watchdogScaleFactor : 1);
+        kLaunchWatchdogTimeout * (std::isfinite(watchdogScaleFactor) && watchdogScaleFactor > 0 ? watchdogScaleFactor : 1) +
+        extension;
     std::weak_ptr<SHApplicationProcess> weakProcess = process;
     launchWatchdogs_[process->pid()] = FNQueue::main()->asyncAfter(timeout, [weakSelf, weakProcess, timeout] {
         auto self = weakSelf.lock();

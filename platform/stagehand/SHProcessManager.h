@@ -74,14 +74,16 @@ public:
     std::shared_ptr<SHApplicationProcess> launchApplicationProcessForBundleIdentifier(const std::string& bundleIdentifier,
                                                                                       FNValue environment,
                                                                                       LaunchCompletion completion);
-    // The same, with the arguments the process is started with and the launch's watchdog scale
-    // factor (the watchdog's time-out is kLaunchWatchdogTimeout times it; 1 when not positive).
+    // The same, with the arguments the process is started with, the launch's watchdog scale
+    // factor (the watchdog's time-out is kLaunchWatchdogTimeout times it; 1 when not positive)
+    // and the seconds the application adds to it (none when not positive).
     std::shared_ptr<SHApplicationProcess> launchApplicationProcessForBundleIdentifier(const std::string& bundleIdentifier,
                                                                                       FNValue environment,
                                                                                       std::vector<std::string> arguments,
                                                                                       LaunchCompletion completion,
-                                                                                      double watchdogScaleFactor = 1);
-    // The launch watchdog: a launch not finished this many seconds (times its scale factor) after
+                                                                                      double watchdogScaleFactor = 1,
+                                                                                      double watchdogExtension = 0);
+    // The launch watchdog: a launch not finished this many seconds (times its scale factor, plus its extension) after
     // it began is ended with kExitReasonLaunchTimedOut, so whatever waits for it hears the launch
     // failed; a process being debugged is left to launch.
     static constexpr double kLaunchWatchdogTimeout = 20;

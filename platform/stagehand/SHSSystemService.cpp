@@ -2,6 +2,11 @@
 
 #include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
+#include "stagehand/SHApplicationUpdateScenesTransaction.h"
+#include "stagehand/SHProcessHandle.h"
+#include "stagehand/SHSystemApp.h"
+#include "stagehand/SHSystemService.h"
+#include "stagehand/SHSystemServiceDelegate.h"
 
 #include <mutex>
 
@@ -27,8 +32,27 @@ void SHSSystemService::openApplicationOptionsWithResult(const std::string& bundl
         std::lock_guard lock(shsSystemServiceMutex);
         shsSystemServiceRequests().push_back({bundleIdentifier, options});
     }
-    if (result)
-        FNQueue::main()->async([result] { result(std::nullopt); });
+    auto answer = [result = std::move(result)](int code) {
+        if (!result)
+            return;
+        std::optional<FNError> error;
+        if (code != 0)
+            error = FNError{kSHSOpenRequestErrorDomain, code, SHSOpenApplicationErrorCodeToString(code)};
+        FNQueue::main()->async([result, error] { result(error); });
+    };
+    FNQueue::main()->async([bundleIdentifier, options, answer] {
+        auto service = SHSystemService::sharedInstance();
+        auto delegate = service->delegate();
+        if (!delegate) {
+            answer(1);
+            return;
+        }
+        std::optional<std::string> target;
+        if (bundleIdentifier != kSHSystemApplicationBundleIdentifier)
+            target = bundleIdentifier;
+        delegate->systemServiceHandleOpenApplicationRequestOptionsOriginWithResult(
+            service, target, options, SHProcessHandle::systemApplicationHandle(), answer);
+    });
 }
 
 std::vector<SHSSystemService::OpenRequest> SHSSystemService::recordedOpenRequests()

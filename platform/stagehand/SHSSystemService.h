@@ -10,9 +10,15 @@
 #include <string>
 #include <vector>
 
+// An open request the system application's delegate refused: the code is its activation result.
+inline constexpr const char* kSHSOpenRequestErrorDomain = "SHSOpenRequestErrorDomain";
+
 // A client of the system service: asks the system to open an application with options. The
-// simulated service records every request, in order, for the tests that play the system, and
-// answers it (no error) on the main queue. Safe from any thread.
+// simulated scene server records every request, in order, and hands it to the system service's
+// delegate (the shell's workspace) as a message of the system application itself on a later
+// main-queue turn; a request naming the system application reaches it as one for no application.
+// The answer comes on the main queue: no error for 0, else an error of kSHSOpenRequestErrorDomain
+// with the code (not supported when there is no delegate). Safe from any thread.
 class SHSSystemService : public FNObject {
 public:
     struct OpenRequest {

@@ -1,7 +1,7 @@
 #include "storeservices/SJURLConnectionRequest.h"
 
 #include "foundation/FNProcessState.h"
-#include "foundation/FNString.h"
+#include "foundation/FNURLScheme.h"
 
 namespace {
 
@@ -11,8 +11,8 @@ const FNProcessStateReset kResetRecord([] { SJURLConnectionRequest::recorder().c
 
 bool SJIsStoreServicesURL(const std::string& url)
 {
-    const std::string lowered = FNLowercasedASCIIString(url);
-    return lowered.starts_with("store:") || lowered.starts_with("stores:");
+    const std::string scheme = FNLowercasedURLScheme(url);
+    return scheme == "store" || scheme == "stores";
 }
 
 void SJURLConnectionRequest::start()

@@ -6,7 +6,7 @@
 #include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNQueue.h"
-#include "foundation/FNString.h"
+#include "foundation/FNURLScheme.h"
 #include "toolkit/PWDevice.h"
 
 #include <optional>
@@ -22,14 +22,14 @@ bool PWApplication::runTest(const std::string& name, const FNValue& options)
 
 namespace {
 
-constexpr std::string_view kTestURLScheme = "pwtest:";
+constexpr std::string_view kTestURLScheme = "pwtest";
 
 // The test's name and its options, or nothing for a URL that is no test URL.
 std::optional<std::pair<std::string, FNValue>> parseTestURL(const std::string& url)
 {
-    if (url.size() < kTestURLScheme.size() || FNLowercasedASCIIString(url.substr(0, kTestURLScheme.size())) != kTestURLScheme)
+    if (FNLowercasedURLScheme(url) != kTestURLScheme)
         return std::nullopt;
-    std::string rest = url.substr(kTestURLScheme.size());
+    std::string rest = url.substr(kTestURLScheme.size() + 1);
     if (rest.starts_with("//"))
         rest.erase(0, 2);
     const auto query = rest.find('?');

@@ -37,6 +37,9 @@ PWImage::_imageForLegibilitySettingsStrength(const std::shared_ptr<_PWLegibility
         return nullptr;
     auto paint = PWColorToGXColor(settings->shadowColor()).value_or(GXColor{0, 0, 0, 0.25});
     paint.alpha = std::clamp(paint.alpha * strength * 4, 0.0, 1.0);
+    // A shadow that cannot be seen (no strength, a clear colour) is none: nothing to blur.
+    if (paint.alpha <= 0)
+        return nullptr;
     return imageWithBitmap(bitmap_->flatImageWithColor(paint)->blurredImage(kLegibilityShadowRadius));
 }
 

@@ -3,6 +3,7 @@
 #include "compositing/GXContext.h"
 #include "compositing/GXTextLayout.h"
 #include "compositing/LYLayer.h"
+#include "toolkit/PWApplication.h"
 #include "toolkit/PWColor.h"
 #include "toolkit/PWFont.h"
 #include "toolkit/PWScreen.h"
@@ -78,8 +79,11 @@ struct PWLabelBlock {
     PWLabel::Alignment alignment;
 };
 
+// Natural text starts at the interface's leading edge, whatever the text's own direction.
 PWLabel::Alignment alignmentFor(PWTextAlignment alignment)
 {
+    if (alignment == PWTextAlignmentNatural)
+        return PWApplication::userInterfaceLayoutDirectionIsRightToLeft() ? PWLabel::Alignment::Right : PWLabel::Alignment::Left;
     return alignment == PWTextAlignmentCenter ? PWLabel::Alignment::Center
            : alignment == PWTextAlignmentRight ? PWLabel::Alignment::Right
                                                 : PWLabel::Alignment::Left;

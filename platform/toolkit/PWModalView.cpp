@@ -5,13 +5,27 @@
 #include "foundation/FNProcessState.h"
 #include "toolkit/PWApplication.h"
 #include "toolkit/PWColor.h"
+#include "toolkit/PWKeyboard.h"
 #include "toolkit/PWScreen.h"
+#include "toolkit/PWTextField.h"
 #include "toolkit/PWWindow.h"
 
 #include <algorithm>
 #include <utility>
 
 namespace {
+
+// A field of a view that stops showing (dismissed, or hidden under another) stops editing, and
+// the keyboard it brought goes with it: nothing types into a view that is not shown.
+void endEditingWithin(const PWView& view)
+{
+    auto field = PWTextField::_editingTextField();
+    if (!field || !field->isDescendantOfView(&view))
+        return;
+    field->endEditingForced(true);
+    if (PWKeyboardIsAutomaticAppearanceEnabled() && PWKeyboardIsOrderedIn())
+        PWKeyboardOrderOutAutomatic();
+}
 
 std::vector<std::shared_ptr<PWModalView>>& stack()
 {
@@ -107,6 +121,7 @@ bool PWModalView::isShownInContainer() const
 void PWModalView::dismissAnimated(bool)
 {
     if (isShownInContainer()) {
+        endEditingWithin(*this);
         removeFromSuperview();
         container_.reset();
         visible_ = false;
@@ -187,6 +202,7 @@ void PWModalView::_layOutPoppedUpViewsForInterfaceOrientation()
 void PWModalView::hide()
 {
     // A pop-up hidden while it animates still finishes its animation.
+    endEditingWithin(*this);
     visible_ = false;
     if (window_)
         window_->setHidden(true);

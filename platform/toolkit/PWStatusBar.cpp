@@ -581,8 +581,9 @@ void PWStatusBar::setBounds(const FNRect& bounds)
 namespace {
 
 // Every bar's own tap: a double-height band of the application's bar takes the person to what it
-// stands for; a bar drawn inside a surface scrolls that surface's list to its top. (The
-// application's bar takes no other touches: the top of the screen belongs to what lies beneath.)
+// stands for; any other tap scrolls the content under the bar to its top. The application's
+// single-height bar lets its touches through to what lies beneath (the pulls from the top start
+// there) and hears them beside it, taking only a finger that lifts where it went down.
 class PWStatusBarTapGestureRecognizer : public PWTapGestureRecognizer {};
 
 void statusBarTapped(PWStatusBar& bar)
@@ -592,13 +593,25 @@ void statusBarTapped(PWStatusBar& bar)
     if (PWStatusBar::isCarStyle(style) || !window)
         return;
     auto statusBarWindow = std::dynamic_pointer_cast<PWStatusBarWindow>(window);
-    if (statusBarWindow && statusBarWindow->statusBar().get() == &bar) {
-        auto application = PWApplication::sharedApplication();
-        if (application && PWStatusBar::isDoubleHeightStyle(style))
+    if (!statusBarWindow || statusBarWindow->statusBar().get() != &bar) {
+        // A bar drawn inside a surface serves that surface's window.
+        PWScrollView::_scrollToTopFromStatusBarTapInView(window);
+        return;
+    }
+    if (PWStatusBar::isDoubleHeightStyle(style)) {
+        if (auto application = PWApplication::sharedApplication())
             application->handleDoubleHeightStatusBarTap(static_cast<int>(style));
         return;
     }
-    PWScrollView::_scrollToTopFromStatusBarTapInView(window);
+    // The application's bar serves the windows beneath it on its screen: the frontmost that has
+    // a list to move.
+    const auto windows = PWWindow::allWindowsIncludingInternalWindowsOnlyVisibleWindows(false, true);
+    for (auto under = windows.rbegin(); under != windows.rend(); ++under) {
+        if ((*under)->windowLevel() >= PWWindowLevelStatusBar || (*under)->screen() != window->screen())
+            continue;
+        if (PWScrollView::_scrollToTopFromStatusBarTapInView(*under))
+            return;
+    }
 }
 
 } // namespace
@@ -615,8 +628,9 @@ void PWStatusBar::didMoveToWindow()
     if (std::none_of(recognizers.begin(), recognizers.end(),
                      [](const auto& recognizer) { return dynamic_cast<PWStatusBarTapGestureRecognizer*>(recognizer.get()); })) {
         auto tap = std::make_shared<PWStatusBarTapGestureRecognizer>();
-        // The car strip's buttons under the bar still hear their own touches.
-        tap->setCancelsTouchesInView(false);
+        // The car strip's buttons under the bar still hear their own touches; a tap the
+        // application's bar takes is not also one on what lies beneath.
+        tap->setCancelsTouchesInView(static_cast<bool>(std::dynamic_pointer_cast<PWStatusBarWindow>(window())));
         std::weak_ptr<PWStatusBar> weakBar = std::static_pointer_cast<PWStatusBar>(shared_from_this());
         tap->addTargetAction(shared_from_this(), [weakBar](const std::shared_ptr<PWGestureRecognizer>& recognizer) {
             auto bar = weakBar.lock();

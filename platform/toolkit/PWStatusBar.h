@@ -193,9 +193,9 @@ public:
     void forceUpdateStyleOverrides(bool animated);
     // The server's word that the text of a double-height style changed.
     void doubleHeightStatusStringDidChangeForStyle(std::int64_t style);
-    // Forgets which side items were on, so the next layout places them afresh.
-    void forgetEitherSideHistory() { ++forgottenSideHistories_; }
-    unsigned forgottenSideHistoryCount() const { return forgottenSideHistories_; }
+    // Forgets which side items were on, so the next layout places them afresh. The bar keeps no
+    // such memory: every draw places the items from the record alone.
+    void forgetEitherSideHistory() {}
     // The car strip's button of the type while the bar shows it (a car style standing on its side,
     // with its foreground), else none. Its presses go to the style delegate.
     std::shared_ptr<PWButton> buttonOfType(PWStatusBarButtonType type) const;
@@ -224,7 +224,6 @@ private:
     std::shared_ptr<PWView> timeView_;
     int orientation_ = 1;
     std::weak_ptr<PWStatusBarStyleDelegate> styleDelegate_;
-    unsigned forgottenSideHistories_ = 0;
     bool showsTime_ = true;
     bool showsOnlyCenterItems_ = false;
     bool showsForegroundView_ = true;

@@ -3,6 +3,8 @@
 #include "toolkit/PWApplication.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWStatusBar.h"
+#include "toolkit/PWTapGestureRecognizer.h"
+#include "toolkit/PWTouch.h"
 #include "toolkit/PWViewController.h"
 
 #include "foundation/FNNotificationCenter.h"
@@ -35,6 +37,27 @@ const std::shared_ptr<PWStatusBar>& PWStatusBarWindow::statusBar()
     if (!statusBar_->superview())
         addSubview(statusBar_);
     return statusBar_;
+}
+
+std::shared_ptr<PWGestureRecognizer> PWStatusBarWindow::_tapGestureRecognizerForTouchInBand(const PWTouch& touch)
+{
+    auto window = sharedWindow();
+    auto under = touch.window();
+    // A double-height band takes its touches itself; a window at or over the bar's level holds
+    // its own top (a sheet with a bar of its own, an alert).
+    if (!window || !under || under == window || window->isHidden() || window->alpha() <= 0 ||
+        window->isUserInteractionEnabled() || under->windowLevel() >= window->windowLevel() ||
+        under->screen() != window->screen())
+        return nullptr;
+    const auto& bar = window->statusBar_;
+    if (!bar->superview() || bar->isHidden() || bar->alpha() <= 0 || PWStatusBar::isCarStyle(bar->currentStyle()))
+        return nullptr;
+    if (!bar->bounds().containsPoint(touch.locationInView(bar.get())))
+        return nullptr;
+    for (const auto& recognizer : bar->gestureRecognizers())
+        if (std::dynamic_pointer_cast<PWTapGestureRecognizer>(recognizer))
+            return recognizer;
+    return nullptr;
 }
 
 void PWStatusBarWindow::setOrientation(int orientation)

@@ -5,6 +5,9 @@
 
 #include <memory>
 
+class PWGestureRecognizer;
+class PWTouch;
+
 // The window of the application's own status bar: a strip along the top edge of the interface at
 // the status-bar level, holding the bar, whose alpha and touch flag say how it is shown. The
 // application's status bar is this bar, so whoever hides or fades the one hides or fades what is drawn.
@@ -36,6 +39,12 @@ public:
 
     // Put into the window on first use (a view cannot join a window that is still being made).
     const std::shared_ptr<PWStatusBar>& statusBar();
+
+    // The bar's tap for a finger going down in its band on a window beneath it, which the
+    // single-height bar lets the touch reach (the pulls from the top start there): the tap hears
+    // the finger beside that window's own recognizers and takes it only if it lifts where it
+    // went down. nullptr when the bar does not show there or takes its own touches.
+    static std::shared_ptr<PWGestureRecognizer> _tapGestureRecognizerForTouchInBand(const PWTouch& touch);
 
     // Asks the front window's controllers whether they want the bar hidden (the front window: the
     // frontmost visible one below the status-bar level on the main screen that has a root

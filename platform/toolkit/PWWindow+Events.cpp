@@ -8,6 +8,7 @@
 #include "toolkit/PWGestureRecognizer.h"
 #include "toolkit/PWGestureRecognizerDeliveryScope.h"
 #include "toolkit/PWScreen.h"
+#include "toolkit/PWStatusBarWindow.h"
 #include "toolkit/PWViewController.h"
 
 #include <algorithm>
@@ -31,7 +32,8 @@ bool receivesTouch(const std::shared_ptr<PWGestureRecognizer>& recognizer, const
 }
 
 // The recognizers a finger going down on the view reaches: the display's system gestures first,
-// then the view's, then its superviews'.
+// then the status bar's tap when the finger is in its band over the window, then the view's,
+// then its superviews'.
 std::vector<std::shared_ptr<PWGestureRecognizer>> recognizersForTouch(const std::shared_ptr<PWTouch>& touch)
 {
     std::vector<std::shared_ptr<PWGestureRecognizer>> found;
@@ -40,6 +42,8 @@ std::vector<std::shared_ptr<PWGestureRecognizer>> recognizersForTouch(const std:
         for (const auto& recognizer : screen->_systemGestureRecognizers())
             if (receivesTouch(recognizer, touch))
                 found.push_back(recognizer);
+    if (auto tap = PWStatusBarWindow::_tapGestureRecognizerForTouchInBand(*touch); tap && receivesTouch(tap, touch))
+        found.push_back(tap);
     for (auto view = touch->view(); view; view = view->superview())
         for (const auto& recognizer : view->gestureRecognizers())
             if (receivesTouch(recognizer, touch))

@@ -33,6 +33,7 @@ void _PWLegibilityView::setImageShadowImage(std::shared_ptr<PWImage> image, std:
     image_ = std::move(image);
     shadowImage_ = std::move(shadowImage);
     shadowGiven_ = shadowImage_ != nullptr;
+    shadowMade_.reset();
     update();
 }
 
@@ -71,8 +72,13 @@ std::shared_ptr<PWImage> _PWLegibilityView::_imageToShow() const
 
 void _PWLegibilityView::update()
 {
-    if (!shadowGiven_)
+    // A shadow made here is made again only when what it is made from changed, not for a colour or
+    // for hiding the image: blurring is the dear part of a label.
+    if (!shadowGiven_ && (!shadowMade_ || shadowMade_->image != image_ || shadowMade_->settings != settings_ ||
+                          shadowMade_->strength != strength_)) {
         shadowImage_ = image_ ? image_->_imageForLegibilitySettingsStrength(settings_, strength_) : nullptr;
+        shadowMade_ = MadeShadow{image_, settings_, strength_};
+    }
     shadowView_->setImage(shadowImage_);
     imageView_->setImage(_imageToShow());
     imageView_->setHidden(hidesImage_);

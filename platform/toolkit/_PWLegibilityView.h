@@ -3,6 +3,7 @@
 #include "toolkit/PWView.h"
 
 #include <memory>
+#include <optional>
 
 class PWColor;
 class PWImage;
@@ -47,6 +48,13 @@ private:
     std::shared_ptr<PWImage> image_;
     std::shared_ptr<PWImage> shadowImage_;
     bool shadowGiven_ = false;
+    // What the shadow made here was made from.
+    struct MadeShadow {
+        std::shared_ptr<PWImage> image;
+        std::shared_ptr<_PWLegibilitySettings> settings;
+        double strength = 0;
+    };
+    std::optional<MadeShadow> shadowMade_;
     bool hidesImage_ = false;
     std::shared_ptr<PWColor> imageColor_;
     std::shared_ptr<PWImageView> shadowView_;

@@ -1,5 +1,6 @@
 #include "homescreen/HTHomeScreenAtRestTestCase.h"
 
+#include "support/HTRequestingProcess.h"
 #include "support/HTTestImages.h"
 
 #include "alerts/HTAlert.h"
@@ -18,6 +19,7 @@
 #include "managedconfig/MNProfileConnection.h"
 #include "stagehand/SHAppLibraryLogger.h"
 #include "stagehand/SHApplicationLibrary.h"
+#include "stagehand/SHProcessManager.h"
 #include "syncservice/SYSyncService.h"
 #include "toolkit/PWTouchInjector.h"
 #include "toolkit/PWWindow.h"
@@ -225,6 +227,31 @@ TEST_F(HTDownloadShellTest, WatchdogExtensionForSetupAndWhileDownloading)
     ASSERT_TRUE(HTApplicationPlaceholderController::sharedInstance()->placeholderForDisplayID("com.example.fetched"));
     EXPECT_DOUBLE_EQ(setup->watchdogExtension(), 30);
     EXPECT_DOUBLE_EQ(puzzler->watchdogExtension(), 10);
+}
+
+// The scene server's launch watchdog waits those seconds more: while a download runs, a launch
+// that hangs is still launching past the plain 20 s and is ended by 30 s.
+TEST_F(HTDownloadShellTest, TheLaunchWatchdogWaitsTheExtensionMore)
+{
+    auto processes = SHProcessManager::sharedInstance();
+    processes->setLaunchBehaviorForBundleIdentifier("com.example.puzzler", SHSimulatedLaunchBehavior::Hang);
+    download("com.example.fetched", "Fetched", SHApplicationPlaceholderInstallTypeStoreNew, 100);
+    runUntilIdle();
+    auto puzzler = HTApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.example.puzzler");
+    ASSERT_NE(puzzler, nullptr);
+    ASSERT_DOUBLE_EQ(puzzler->watchdogExtension(), 10);
+    auto opened = HTRequestingProcess::daemon("com.example.opener").openApplication("com.example.puzzler");
+    runUntilIdle();
+    ASSERT_FALSE(processes->applicationProcessesForBundleIdentifier("com.example.puzzler").empty());
+    advance(SHProcessManager::kLaunchWatchdogTimeout + 5);
+    runUntilIdle();
+    EXPECT_FALSE(processes->applicationProcessesForBundleIdentifier("com.example.puzzler").empty())
+        << "the watchdog waits the extension too";
+    advance(6);
+    runTransitions();
+    EXPECT_TRUE(processes->applicationProcessesForBundleIdentifier("com.example.puzzler").empty());
+    EXPECT_FALSE(puzzler->isRunning());
+    EXPECT_EQ(*opened, std::optional<int>(1));
 }
 
 // Preparing for the uninstall marks the application, stops its wake timer and tells its icons

@@ -20,6 +20,7 @@
 #include "iconmodel/HTIconModel.h"
 #include "iconmodel/HTLeafIcon.h"
 #include "lockscreen/HTLockScreenManager.h"
+#include "searchui/LMUISearchHeader.h"
 #include "searchui/LMUISearchViewController.h"
 #include "statusbar/HTFakeStatusBarView.h"
 #include "stagehand/SHDisplayLayoutElement.h"
@@ -154,15 +155,15 @@ TEST_F(HTSearchHostTest, AnApplicationOpenedWhileSearchShowsIsMarkedAsFromSearch
     tapView(search->resultRowViews().front());
     const auto request = SHSSystemService::recordedOpenRequests().back();
     ASSERT_EQ(request.bundleIdentifier, "com.varnel.Maps");
-    ASSERT_TRUE(HTSearchViewController::isVisible());
 
-    // The system, standing in for the search process, asks the shell to open it.
-    auto result = HTRequestingProcess::daemon("com.example.search").openApplication(request.bundleIdentifier);
-    runUntilIdle();
-    auto transaction = workspace->currentTransaction();
+    // The system hands the search's request to the shell, which opens the application.
+    std::shared_ptr<HTWorkspaceTransaction> transaction;
+    for (int turn = 0; turn < 10 && !transaction; ++turn) {
+        runUntilIdle();
+        transaction = workspace->currentTransaction();
+    }
     ASSERT_TRUE(transaction);
     runTransitions();
-    EXPECT_EQ(*result, std::optional<int>(0));
     EXPECT_EQ(HTWorkspaceFrontmostApplication(), app("com.varnel.Maps"));
     const auto& history = transaction->auditHistory();
     EXPECT_TRUE(std::ranges::any_of(history, [](const std::string& line) {
@@ -198,9 +199,15 @@ TEST_F(HTSearchHostTest, ReachabilityShiftsSearchWithResultsOnly)
     EXPECT_EQ(AGClientValueForScalarKey("com.varnel.hearth.reachability.activated.sb.HTSearchViewController"), 1);
     HTRenderScreenToTestImage("search-host-reachability", PWScreen::mainScreen()->scale());
 
-    // A tap on the shifted content is the content's; one above it ends reachability.
+    // A tap on the shifted content (its search field) is the content's; one above it ends
+    // reachability.
     const FNRect shifted = content->convertRectToView(content->bounds(), nullptr);
-    fingers_.tapAtPoint({shifted.midX(), shifted.minY() + 200});
+    auto header = LMUISearchViewController::sharedInstance()->searchHeader();
+    ASSERT_TRUE(header);
+    const FNRect headerFrame = header->convertRectToView(header->bounds(), nullptr);
+    const FNPoint onTheField{headerFrame.minX() + 40, headerFrame.midY()};
+    ASSERT_TRUE(shifted.containsPoint(onTheField));
+    fingers_.tapAtPoint(onTheField);
     settle();
     EXPECT_TRUE(HTReachabilityManager::sharedInstance()->reachabilityModeActive());
     fingers_.tapAtPoint({shifted.midX(), shifted.minY() / 2});

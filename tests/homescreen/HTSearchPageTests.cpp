@@ -3,6 +3,8 @@
 #include "applications/HTActivationSettings.h"
 
 #include "compositing/GXImage.h"
+#include "foundation/FNFormat.h"
+#include "foundation/FNPropertyListSerialization.h"
 #include "wallpaper/HTWallpaperEffectView.h"
 #include "homescreen/HTDockIconListView.h"
 #include "homescreen/HTRootFolderView.h"
@@ -14,6 +16,7 @@
 #include "homescreen/root/HTSearchGesture.h"
 #include "homescreen/root/HTSearchViewController.h"
 #include "homescreen/root/HTSearchViewPresentationManager.h"
+#include "searchui/LMUISearchHeader.h"
 #include "searchui/LMUISearchViewController.h"
 #include "testsupport/TSDirectories.h"
 #include "toolkit/PWScreen.h"
@@ -22,6 +25,8 @@
 #include "workspace/HTMainWorkspaceTransitionSource.h"
 #include "workspace/HTWorkspaceHome.h"
 #include "toolkit/PWScrollView.h"
+#include "toolkit/PWTableView.h"
+#include "toolkit/PWTextField.h"
 #include "toolkit/PWTouchInjector.h"
 #include "toolkit/PWViewRendering.h"
 
@@ -263,3 +268,68 @@ TEST_F(HTSearchPageTest, TheWayBackToSearchPullsItDownAgain)
 }
 
 } // namespace
+
+namespace {
+
+// The demo phone with a dozen more applications whose names hold an "a": enough to fill the
+// search page's results beyond its height.
+class HTSearchPageManyResultsTest : public HTSearchPageTest {
+protected:
+    void SetUp() override
+    {
+        auto info = FNPropertyListSerialization::propertyListWithContentsOfFile("/Applications/Trails.app/Info.plist");
+        ASSERT_TRUE(info && info->isDictionary());
+        for (int i = 1; i <= 12; ++i) {
+            const std::string name = FNFormat("Atlas %d", i);
+            info->set("FCBundleDisplayName", name);
+            info->set("FCBundleName", name);
+            info->set("FCBundleExecutable", FNFormat("Atlas%d", i));
+            info->set("FCBundleIdentifier", FNFormat("com.example.atlas%d", i));
+            writePlist(FNFormat("/Applications/Atlas%d.app/Info.plist", i), *info);
+        }
+        HTSearchPageTest::SetUp();
+    }
+};
+
+} // namespace
+
+// A tap on the status bar over the search page brings its results back to the top: the
+// application's bar serves the frontmost list beneath it.
+TEST_F(HTSearchPageManyResultsTest, AStatusBarTapBringsTheResultsToTheirTop)
+{
+    auto root = rootView();
+    lift(dragRight(root->scrollView()->frame().size.width * 0.8));
+    ASSERT_EQ(root->currentPageIndex(), -1);
+    auto search = LMUISearchViewController::sharedInstance();
+    // The finger taps the field and the keyboard types.
+    const auto& field = search->searchHeader()->searchField();
+    const FNRect fieldOnScreen = field->convertRectToView(field->bounds(), nullptr);
+    panel_.tapAtPoint({fieldOnScreen.midX(), fieldOnScreen.midY()});
+    settle();
+    ASSERT_TRUE(field->isEditing());
+    field->insertText("a");
+    field->insertText("\n");
+    settle();
+    ASSERT_FALSE(search->resultIdentifiers().empty());
+    const auto& list = search->searchTableView();
+    const double top = -list->contentInset().top;
+    ASSERT_GT(list->contentSize().height + list->contentInset().bottom, list->bounds().size.height - top)
+        << "enough results to scroll";
+    const FNRect onScreen = list->convertRectToView(list->bounds(), nullptr);
+    const double x = onScreen.midX();
+    // Clear of the bottom edge, whose pull is the control centre's.
+    const double from = onScreen.midY() + 100;
+    const int up = panel_.touchDownAtPoint({x, from});
+    for (int step = 1; step <= 8; ++step) {
+        advance(0.02);
+        runUntilIdle();
+        panel_.moveTouchToPoint(up, {x, from - 200 * step / 8.0});
+    }
+    lift(up);
+    const double scrolled = list->contentOffset().y;
+    ASSERT_GT(scrolled, top);
+
+    panel_.tapAtPoint({x, 8});
+    settle();
+    EXPECT_EQ(list->contentOffset().y, top);
+}

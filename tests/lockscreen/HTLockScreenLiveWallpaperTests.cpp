@@ -182,7 +182,7 @@ TEST_F(HTLockScreenLiveWallpaperTest, TheTunablesChooseWhatGivesWay)
 // the tenth 10; a play on a later day starts again at 1.
 TEST_F(HTLockScreenLiveWallpaperTest, PlaysAreCountedPerDay)
 {
-    HTWallpaperDefaults defaults(HTDefaults::localDefaults()->store());
+    HTWallpaperDefaults& defaults = *HTDefaults::localDefaults()->wallpaperDefaults();
     lift(pressUntilPlaying());
     EXPECT_EQ(defaults.flickerWallpaperPlayCount(), 1);
     EXPECT_EQ(AGClientValueForScalarKey(kPlayCountKey), 1);

@@ -36,10 +36,11 @@ constexpr const char* kLockFile = "/home/Library/Security/DeviceLock.plist";
 // or none; the device-management policy is given per test.
 class HTPasscodeControllerTest : public HTShellTestCase {
 protected:
-    void bootWithPasscode(const std::string& passcode, bool cellular = false)
+    void bootWithPasscode(const std::string& passcode, bool cellular = false, double passcodeAgeDays = 0)
     {
         if (!passcode.empty())
-            writePlist(kLockFile, HTLockStateWithPasscode(passcode));
+            writePlist(kLockFile, HTLockStateWithPasscode(passcode, {{"PasscodeSetDate", FNDate::now().dateByAddingTimeInterval(
+                                                                                             -passcodeAgeDays * 24 * 60 * 60)}}));
         DQSetAnswerForTesting("CellularTelephonyCapability", cellular);
         boot();
         if (!passcode.empty()) {
@@ -226,6 +227,104 @@ TEST_F(HTPasscodeControllerTest, WithoutPasscodeTheChangeStartsAtTheNewOne)
     EXPECT_TRUE(lock()->hasPasscodeSet());
     EXPECT_EQ(lock()->currentPasscodeStyle(), 3);
     EXPECT_FALSE(lock()->isPasscodeLocked());
+}
+
+// What the policy works out when no profile states a warning: the passcode set ("1234", set the
+// given days ago) against the profile's settings.
+struct HTPolicyWarningCase {
+    const char* name;
+    std::vector<std::pair<std::string, FNValue>> settings;
+    double passcodeAgeDays;
+    std::string title;
+    std::string message;
+    Strings buttons;
+};
+
+class HTPolicyComplianceWarningTest : public HTPasscodeControllerTest,
+                                      public testing::WithParamInterface<HTPolicyWarningCase> {};
+
+// Out of the policy the passcode must change now, or within the grace period a profile gives; near
+// its maximum age the user is reminded, past it the passcode must change.
+TEST_P(HTPolicyComplianceWarningTest, ThePolicyWorksTheWarningOut)
+{
+    const auto& c = GetParam();
+    bootWithPasscode("1234", false, c.passcodeAgeDays);
+    for (const auto& [setting, value] : c.settings)
+        policy()->setEffectiveValueForSetting(value, setting);
+    runTransitions();
+    auto sheet = shownSheet();
+    if (c.title.empty()) {
+        EXPECT_FALSE(sheet);
+        return;
+    }
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->title(), c.title);
+    EXPECT_EQ(sheet->message(), c.message);
+    EXPECT_EQ(buttons(sheet), c.buttons);
+}
+
+const std::string kOutOfPolicyNow = "Your passcode no longer meets the requirements of this device's profile. Change it now.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Policies, HTPolicyComplianceWarningTest,
+    testing::Values(
+        HTPolicyWarningCase{"MeetsThePolicy", {{MNSettingPasscodeMinimumLength, FNValue(4)}}, 0, "", "", {}},
+        HTPolicyWarningCase{"TooShort", {{MNSettingPasscodeMinimumLength, FNValue(6)}}, 0, "Passcode Requirement", kOutOfPolicyNow, {"Continue"}},
+        HTPolicyWarningCase{"WithoutALetter", {{MNSettingPasscodeRequiresLetter, FNValue(true)}}, 0, "Passcode Requirement", kOutOfPolicyNow, {"Continue"}},
+        HTPolicyWarningCase{"WithinTheGracePeriod",
+                            {{MNSettingPasscodeChangeGracePeriod, FNValue(3)}, {MNSettingPasscodeMinimumLength, FNValue(6)}},
+                            0,
+                            "Passcode Requirement",
+                            "Your passcode no longer meets the requirements of this device's profile. Change it within 3 days.",
+                            {"Later", "Continue"}},
+        HTPolicyWarningCase{"YoungerThanTheReminder", {{MNSettingPasscodeMaximumAge, FNValue(30)}}, 20, "", "", {}},
+        HTPolicyWarningCase{"NearItsMaximumAge", {{MNSettingPasscodeMaximumAge, FNValue(30)}}, 25.5, "Passcode Reminder",
+                            "Your passcode expires in 5 days. Change it now?", {"Not Now", "Change Now"}},
+        HTPolicyWarningCase{"PastItsMaximumAge", {{MNSettingPasscodeMaximumAge, FNValue(30)}}, 31, "Passcode Expired",
+                            "Your passcode has expired. Change it now.", {"Continue"}},
+        // A profile's own warning wins over what the policy works out.
+        HTPolicyWarningCase{"TheProfilesOwnWarningWins",
+                            {{MNSettingPasscodeMinimumLength, FNValue(6)},
+                             {MNSettingPasscodeComplianceWarning,
+                              FNValue::dictionary({{"Kind", 3}, {"Title", "Heads Up"}, {"Message", "From the profile."}})}},
+                            0, "Heads Up", "From the profile.", {"Not Now", "Change Now"}}),
+    [](const testing::TestParamInfo<HTPolicyWarningCase>& info) { return std::string(info.param.name); });
+
+// The grace period runs from when the service first found the passcode out of the policy, across
+// a restart of the shell's check: once over, the change may no longer wait. A new passcode that
+// meets the policy, made through the change flow, ends the warning.
+TEST_F(HTPasscodeControllerTest, GracePeriodRunsOutAndAChangeEndsIt)
+{
+    bootWithPasscode("1234");
+    policy()->setEffectiveValueForSetting(2, MNSettingPasscodeChangeGracePeriod);
+    policy()->setEffectiveValueForSetting(6, MNSettingPasscodeMinimumLength);
+    runTransitions();
+    ASSERT_TRUE(shownSheet());
+    EXPECT_EQ(buttons(shownSheet()), (Strings{"Later", "Continue"}));
+    tap(0);
+    EXPECT_FALSE(shownSheet());
+    // Two days and a bit later, the device unlocked again, the shell checks once more.
+    advance(2.1 * 24 * 60 * 60);
+    runTransitions();
+    if (lock()->isPasscodeLocked()) {
+        ASSERT_TRUE(lock()->attemptDeviceUnlockWithPasswordAppRequested(std::string("1234"), false));
+    }
+    HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(0, FNValue());
+    runTransitions();
+    controller()->checkPasscodeCompliance();
+    runTransitions();
+    ASSERT_TRUE(shownSheet());
+    EXPECT_EQ(shownSheet()->message(), kOutOfPolicyNow);
+    EXPECT_EQ(buttons(shownSheet()), Strings{"Continue"});
+    tap(0);
+    enter("1234", 0);
+    enter("123456", 0);
+    enter("123456", 0);
+    EXPECT_FALSE(shownSheet());
+    EXPECT_TRUE(policy()->effectiveValueForSetting(MNSettingPasscodeNoncompliantSince).isNull());
+    controller()->checkPasscodeCompliance();
+    runTransitions();
+    EXPECT_FALSE(shownSheet());
 }
 
 class HTPasscodeLengthTest : public HTPasscodeControllerTest, public testing::WithParamInterface<const char*> {};

@@ -187,19 +187,24 @@ TEST_F(HTUILockStateMachineTest, UnlockDismissalFollowsTheSource)
     }
 }
 
-// A lock-screen disable assertion lets any source with "turn on first" unlock a device that is
-// not passcode-locked; without it only the automatic sources do.
+// A lock-screen disable assertion, the shell's own or one the interface framework makes for it,
+// lets any source with "turn on first" unlock a device that is not passcode-locked; without it
+// only the automatic sources do.
 TEST_F(HTUILockStateMachineTest, LockScreenDisableAssertionAutoUnlocksEverySource)
 {
     const FNValue turnOnFirst = FNValue::dictionary({{HTUIUnlockOptionsTurnOnScreenFirstKey, true}});
-    for (const int source : {0, 5, 8, 16}) {
-        SCOPED_TRACE(source);
+    for (const auto& [source, throughTheFramework] :
+         std::vector<std::pair<int, bool>>{{0, false}, {5, false}, {8, false}, {16, false}, {0, true}, {16, true}}) {
+        SCOPED_TRACE(testing::Message() << "source " << source << (throughTheFramework ? ", through the framework" : ""));
         lock(1);
         manager()->unlockUIFromSourceWithOptions(source, turnOnFirst);
         runTransitions();
         EXPECT_TRUE(manager()->isUILocked());
         {
-            auto assertion = std::make_shared<HTLockScreenDisableAssertion>("test");
+            std::shared_ptr<HTUILockScreenDisableAssertion> assertion =
+                throughTheFramework ? HTUILockScreenDisableAssertion::lockScreenDisableAssertionWithIdentifier("test")
+                                    : std::make_shared<HTLockScreenDisableAssertion>("test");
+            ASSERT_TRUE(std::dynamic_pointer_cast<HTLockScreenDisableAssertion>(assertion));
             EXPECT_TRUE(manager()->isLockScreenDisabledForAssertion());
             manager()->unlockUIFromSourceWithOptions(source, turnOnFirst);
             runTransitions();

@@ -26,6 +26,7 @@
 #include "core/HTWindow.h"
 #include "core/Hearth.h"
 #include "foundation/FNHoldRegistry.h"
+#include "foundation/FNLogCaptureLines.h"
 #include "device/HTBacklightController.h"
 #include "device/HTOrientationLockManager.h"
 #include "device/HTSyncController.h"
@@ -233,12 +234,12 @@ void HTShellMonkey::judgeTaps()
     const PendingTap& tap = taps_.back();
     if (tap.cameInFront)
         return;
-    const auto lines = log_.lines();
-    for (std::size_t index = tap.logLine; index < lines.size(); ++index)
-        if (lines[index].find(tap.bundleIdentifier) != std::string::npos)
+    const auto lines = FNLogCaptureLinesFrom(log_, tap.logLine);
+    for (const auto& line : lines)
+        if (line.find(tap.bundleIdentifier) != std::string::npos)
             return;
     std::string logged;
-    for (std::size_t index = tap.logLine; index < lines.size() && index < tap.logLine + 12; ++index)
+    for (std::size_t index = 0; index < lines.size() && index < 12; ++index)
         logged += "\n    log: " + lines[index];
     fail("tap", FNFormat("the tap on %s (event %zu) neither brought it in front nor logged why not", tap.bundleIdentifier.c_str(),
                   tap.event) +
@@ -640,10 +641,14 @@ void HTShellMonkey::checkAccessories()
         }
         return false;
     };
-    if (options_.sim)
-        for (const auto& line : log_.lines())
+    // Each settling reads what was logged since the last one.
+    if (options_.sim) {
+        const auto lines = FNLogCaptureLinesFrom(log_, simCheckedLines_);
+        simCheckedLines_ += lines.size();
+        for (const auto& line : lines)
             if (holdsCode(line, kHTMonkeySIMPIN) || holdsCode(line, kHTMonkeySIMPUK))
                 return fail("SIM", "a SIM code was logged: " + line);
+    }
 }
 
 void HTShellMonkey::checkIdleText()
@@ -800,6 +805,11 @@ void HTShellMonkey::checkKeyboard()
     if (field && (!field->window() || field->window()->isHidden()))
         return fail("keyboard", "settled, a " + field->className() + " still edits " +
                                     (field->window() ? "in a hidden " + field->window()->className() : std::string("in no window")));
+    // Locked with a passcode, what was typed into the home screen (its search field) stays behind
+    // the lock: no field of the home screen's window edits.
+    if (field && hasPasscode() && isLocked() && field->window() == HTUIController::sharedInstance()->window())
+        return fail("keyboard", "settled, the interface is locked with a passcode, yet a " + field->className() +
+                                    " of the home screen still edits");
     if (auto display = HTMonkeyUSSDDisplayShown(); display && display->replyView() && display->replyView()->superview() &&
                                                    HTMonkeyViewShows(display->replyView()) && field != display->responseField())
         return fail("keyboard", "settled, the network's reply page shows, yet its field does not edit");

@@ -36,7 +36,9 @@
 #include "toolkit/PWStatusBar.h"
 #include "toolkit/PWNavigationBar.h"
 #include "toolkit/PWTableView.h"
+#include "toolkit/PWKeyboardInjector.h"
 #include "toolkit/PWTableViewCell.h"
+#include "toolkit/PWTextField.h"
 #include "toolkit/PWTouchInjector.h"
 #include "workspace/HTWorkspaceAlerts.h"
 
@@ -367,5 +369,53 @@ void HTShellMonkey::touchTodayEditScreen()
         return tapButtonShown(bar ? bar->rightButton() : nullptr, "the Today edit screen's \"Done\"", "the Today edit screen done");
     default:
         return tapButtonShown(bar ? bar->leftButton() : nullptr, "the Today edit screen's \"Cancel\"", "the Today edit screen cancelled");
+    }
+}
+
+// Text fields: the search field, a passcode field, an alert's fields, a reply page's
+
+void HTShellMonkey::touchTextField()
+{
+    auto editing = PWTextField::_editingTextField();
+    const bool reachable = editing && HTMonkeyViewShows(editing) && editing->window()->screen() == PWScreen::mainScreen();
+    if (!reachable || chance(0.15)) {
+        // A finger on a field the frontmost window with any shows: it begins editing there.
+        std::vector<std::shared_ptr<PWTextField>> fields;
+        for (const auto& field : HTMonkeyViewsShown<PWTextField>()) {
+            if (!field->isEnabled() || !field->window() || field->window()->screen() != PWScreen::mainScreen())
+                continue;
+            if (!fields.empty() && fields.front()->window() != field->window())
+                break;
+            if (PWScreen::mainScreen()->bounds().containsPoint(HTMonkeyScreenCenterOf(field)))
+                fields.push_back(field);
+        }
+        if (fields.empty())
+            return;
+        auto field = pick(fields);
+        tapButtonShown(field, "a " + field->className() + (field->isSecureTextEntry() ? " (secure)" : ""),
+                       "a finger on a " + field->className());
+        return;
+    }
+    // The keyboard types into the field that edits: letters, digits and spaces, now and then one
+    // taken back, now and then Return.
+    static const char kKeys[] = "abcdefghijklmnopqrstuvwxyz0123456789 ";
+    const int count = 1 + below(6);
+    std::string typed;
+    for (int index = 0; index < count; ++index)
+        typed += kKeys[below(int(sizeof kKeys) - 1)];
+    const bool deletes = chance(0.2);
+    const bool returns = chance(0.25);
+    record(FNFormat("the keyboard types \"%s\"%s%s into a %s%s", typed.c_str(), deletes ? ", deletes one" : "",
+                    returns ? " and Return" : "", editing->className().c_str(), editing->isSecureTextEntry() ? " (secure)" : ""));
+    met("typing into a " + editing->className());
+    for (char key : typed) {
+        keys_->typeKey(std::string(1, key));
+        pass(between(0.04, 0.2));
+    }
+    if (deletes)
+        keys_->typeKey("\b");
+    if (returns) {
+        pass(between(0.05, 0.3));
+        keys_->typeKey("\r");
     }
 }

@@ -17,6 +17,7 @@
 #include "foundation/FNClock.h"
 #include "foundation/FNFormat.h"
 #include "foundation/FNLog.h"
+#include "foundation/FNLogCaptureLines.h"
 #include "hearthuiservices/HTUIPasscodeLockNumberPad.h"
 #include "hearthuiservices/HTUIPasscodeLockViewWithKeypad.h"
 #include "homescreen/HTFolderController.h"
@@ -86,6 +87,7 @@
 #include "workspace/HTSceneManagerCoordinator.h"
 #include "workspace/HTWorkspaceHome.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -170,7 +172,7 @@ void HTShellMonkey::touch(const std::shared_ptr<HTIconView>& view, double holdSe
     const FNPoint point = HTMonkeyScreenPointOf(view, view->iconImageCenter());
     const std::string name = HTMonkeyNameOf(view->icon());
     record(FNFormat("%s %s at (%.0f, %.0f), held %.2f s", what.c_str(), name.c_str(), point.x, point.y, holdSeconds));
-    const std::size_t logStart = log_.lines().size();
+    const std::size_t logStart = FNLogCaptureLineCount(log_);
     // Launches an earlier tap queued may still wait their turn.
     const std::size_t launchesBefore = HTMonkeyQueuedLaunches();
     // While the icons are edited a finger picks an icon up; nobody expects it to launch.
@@ -188,11 +190,10 @@ void HTShellMonkey::touch(const std::shared_ptr<HTIconView>& view, double holdSe
     const std::string bundleIdentifier = icon->application()->bundleIdentifier();
     if (holdSeconds >= kHTMonkeyLongPressSeconds) {
         // A launch an earlier tap queued may come due under the finger; only one begun by it counts.
-        const auto lines = launchesBefore == 0 ? log_.lines() : std::vector<std::string>();
-        for (std::size_t index = logStart; index < lines.size(); ++index)
-            if (lines[index].starts_with(kLaunchFromIconLine) && lines[index].find("from its home-screen icon") != std::string::npos &&
-                lines[index].find(bundleIdentifier) != std::string::npos)
-                return fail("long press", "a long press launched " + bundleIdentifier + ": " + lines[index]);
+        for (const auto& line : launchesBefore == 0 ? FNLogCaptureLinesFrom(log_, logStart) : std::vector<std::string>())
+            if (line.starts_with(kLaunchFromIconLine) && line.find("from its home-screen icon") != std::string::npos &&
+                line.find(bundleIdentifier) != std::string::npos)
+                return fail("long press", "a long press launched " + bundleIdentifier + ": " + line);
         if (HTMonkeyQueuedLaunches() > launchesBefore)
             fail("long press", "a long press on " + bundleIdentifier + " queued a launch");
         return;
@@ -301,8 +302,12 @@ void HTShellMonkey::pressHomeMidLaunch()
     const bool cuts = application && (!zoom || std::dynamic_pointer_cast<HTUIAnimationZoomUpApp>(zoom)) && pressReachesTheWorkspace() &&
                       (homeReleasedAt_ < 0 || now - homeReleasedAt_ > 0.5);
     constexpr const char* kHomeBegins = "Executing workspace event ActivateHearth";
-    const std::size_t homesBefore = log_.countContaining(kHomeBegins);
-    const auto began = [&] { return log_.countContaining(kHomeBegins) > homesBefore; };
+    // Only what the log says from the press on is read: the whole of a long run's log is large.
+    const std::size_t logAtPress = FNLogCaptureLineCount(log_);
+    const auto began = [&] {
+        const auto lines = FNLogCaptureLinesFrom(log_, logAtPress);
+        return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) { return line.find(kHomeBegins) != std::string::npos; });
+    };
     auto& input = *KLSServerSimulation::sharedInstance()->input();
     input.injectButtonDown(kMonkeyConsumerPage, kMonkeyHomeButton, "main");
     step(0);

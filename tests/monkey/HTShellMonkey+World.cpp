@@ -366,9 +366,23 @@ void HTShellMonkey::alertFromPeer()
             break;
         }
     }
-    record(FNFormat("another process asks for an alert with %d buttons%s", buttons + 1, content));
+    // From the next dice on, now and then with fields to type into: a name, or a name and a
+    // secure password.
+    std::uint32_t flags = 0;
+    const char* fields = "";
+    if (options_.dice >= kNextDice && chance(0.35)) {
+        if (chance(0.5)) {
+            request.set(kFCUserNotificationTextFieldTitlesKey, "Name");
+            fields = ", a text field";
+        } else {
+            request.set(kFCUserNotificationTextFieldTitlesKey, FNValue::array({"Name", "Password"}));
+            flags |= FCUserNotificationSecureTextField(1);
+            fields = ", a text field and a secure one";
+        }
+    }
+    record(FNFormat("another process asks for an alert with %d buttons%s%s", buttons + 1, content, fields));
     MPClient(process->auditToken()).send(kFCUserNotificationPortName,
-                                         MPMessage{HTUserNotificationRequestBytes(0, request), {}, {}, nullptr, nullptr});
+                                         MPMessage{HTUserNotificationRequestBytes(flags, request), {}, {}, nullptr, nullptr});
 }
 
 void HTShellMonkey::changeBattery()

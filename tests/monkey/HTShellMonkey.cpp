@@ -9,6 +9,7 @@
 #include "foundation/FNClock.h"
 #include "foundation/FNFormat.h"
 #include "foundation/FNLog.h"
+#include "foundation/FNLogCaptureLines.h"
 #include "foundation/FNRunLoopTesting.h"
 #include "incallservice/TWInCallService.h"
 #include "car/HTAurigaScreenController.h"
@@ -173,9 +174,10 @@ void HTShellMonkey::step(double seconds)
         lockedSinceCode_ = true;
     wasLocked_ = locked;
     if (options_.trace) {
-        const auto lines = log_.lines();
-        for (; tracedLines_ < lines.size(); ++tracedLines_)
-            std::fprintf(stderr, "  log: %s\n", lines[tracedLines_].c_str());
+        const auto lines = FNLogCaptureLinesFrom(log_, tracedLines_);
+        tracedLines_ += lines.size();
+        for (const auto& line : lines)
+            std::fprintf(stderr, "  log: %s\n", line.c_str());
     }
 }
 
@@ -431,6 +433,7 @@ std::vector<HTShellMonkey::Choice> HTShellMonkey::choices()
         {"castshare", "castshare", controls ? 6 : 0, [this] { touchCastshare(); }, 6},
         {"todayEdit", "todayedit", centre && !todayEditing ? 30 : 0, [this] { openTodayEditScreen(); }, 7},
         {"todayEditScreen", "todayedit", todayEditing ? 40 : 0, [this] { touchTodayEditScreen(); }, 7},
+        {"textField", "typing", PWTextField::_editingTextField() ? 16 : 4, [this] { touchTextField(); }, kNextDice},
         {"wait", "wait", 4, [this] { waitAWhile(); }},
     };
 }

@@ -54,6 +54,9 @@ public:
     // The dice of the kinds of event: each kind counts in the rolls from the dice it came with on,
     // so a seed found with older dice keeps playing the events it found its fault with.
     static constexpr int kLatestDice = 7;
+    // The next dice, adding typing into text fields: played when asked (HEARTH_MONKEY_DICE=8)
+    // until the CI set's seeds, rolled anew by it, play clean.
+    static constexpr int kNextDice = 8;
 
     struct Options {
         std::string device;
@@ -74,7 +77,7 @@ public:
         // "settings", "split", "pip", "hostile", "restore", "keyboard", "idletext", "policy", "thermal",
         // "url", "session", "wait", "handoff", "location", "switcherstyle", "switcherservice",
         // "blocking", "bounce", "media", "edgepress", "cover", "keywake", "raise", "lockrow", "callscreen",
-        // "pipgesture", "castshare"), to look past a fault already known.
+        // "pipgesture", "castshare", "todayedit", "typing"), to look past a fault already known.
         std::set<std::string> without;
         // The device has a SIM with a PIN (the monkey's), locked at boot when lockedSIM is set.
         bool sim = false;
@@ -284,6 +287,10 @@ private:
     void touchCastshare();
     void openTodayEditScreen();
     void touchTodayEditScreen();
+    // A finger on a text field shown (the search field, a passcode field, an alert's fields), or,
+    // with one editing, the keyboard typing into it: a few characters, now and then one taken
+    // back, now and then Return.
+    void touchTextField();
 
     std::vector<std::shared_ptr<HTIconView>> iconViewsOnScreen(bool dockOnly) const;
     std::vector<std::string> runningBundleIdentifiers() const;
@@ -377,4 +384,6 @@ private:
     double startUptime_ = 0;
     // How many log lines the trace has written.
     std::size_t tracedLines_ = 0;
+    // The log lines the SIM's invariant has read.
+    std::size_t simCheckedLines_ = 0;
 };

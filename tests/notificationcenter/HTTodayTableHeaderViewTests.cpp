@@ -14,14 +14,33 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
 // Midday of Monday 15 June 2015 (UTC), the same day in every zone the device may be set to.
 constexpr double kHTTodayHeaderViewMonday = 1434369600.0;
+
+// Where a label's ink runs across it, in points from its left: its first and last painted
+// columns, drawn alone at twice the scale (and left in the test images).
+std::pair<double, double> inkColumns(const std::shared_ptr<PWLabel>& label, const std::string& name)
+{
+    auto image = HTRenderViewToTestImage(label, name, 2);
+    if (!image)
+        return {-1, -1};
+    int first = image->pixelWidth(), last = -1;
+    for (int y = 0; y < image->pixelHeight(); ++y)
+        for (int x = 0; x < image->pixelWidth(); ++x)
+            if (image->pixelAt(x, y).alpha > 0.5) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+    return {first / 2.0, (last + 1) / 2.0};
+}
 
 // A booted device on Monday 15 June 2015, and the Today header as the column makes it.
 class HTTodayTableHeaderViewTest : public HTShellTestCase {
@@ -57,6 +76,18 @@ protected:
         const auto& label = header_->dateLabel();
         return std::round(label->frame().maxY() + std::ceil(label->font()->gxFont().descender())) + lunar + k -
                HTSnippetRowInfo::topBaselineToCellTopInLayoutMode(header_->layoutMode());
+    }
+    // With the Hebrew overlay calendar, the room the lunar line's ink leaves on its left and on
+    // its right.
+    std::pair<double, double> hebrewLunarLineMargins(const std::string& name)
+    {
+        CalendarPrefsStore::sharedPreferences()->setOverlayCalendarID("hebrew");
+        place(HTModalLayoutModePhoneTall, 320);
+        const auto& lunar = header_->lunarDateLabel();
+        EXPECT_FALSE(lunar->isHidden());
+        const auto [first, last] = inkColumns(lunar, name);
+        EXPECT_GE(first, 0) << "ink";
+        return {first, lunar->bounds().size.width - last};
     }
     std::shared_ptr<HTTodayTableHeaderView> header_;
 };
@@ -166,6 +197,23 @@ TEST_F(HTTodayTableHeaderViewTest, OverlayCalendarAddsTheLunarLine)
     header_->invalidateContent();
     EXPECT_DOUBLE_EQ(place(HTModalLayoutModePhoneTall, 320).height, expectedHeight(49));
     EXPECT_TRUE(lunar->isHidden());
+}
+
+// A lunar date in a script written right to left (Hebrew) starts at the interface's leading
+// edge like the date above it: left in a left-to-right interface, right in a right-to-left one.
+TEST_F(HTTodayTableHeaderViewTest, AHebrewLunarLineStartsAtTheLeftOfALeftToRightInterface)
+{
+    const auto [left, right] = hebrewLunarLineMargins("today-header-hebrew-lunar-ltr");
+    EXPECT_LT(left, 3) << "the line starts at the label's left";
+    EXPECT_GT(right, 60) << "and leaves the room on its right";
+}
+
+TEST_F(HTTodayTableHeaderViewRightToLeftTest, AHebrewLunarLineStartsAtTheRightOfARightToLeftInterface)
+{
+    bootRightToLeft(false);
+    const auto [left, right] = hebrewLunarLineMargins("today-header-hebrew-lunar-rtl");
+    EXPECT_LT(right, 3) << "the line starts at the label's right";
+    EXPECT_GT(left, 60);
 }
 
 // Right to left the date stands against the trailing inset, as wide as its text; under the

@@ -11,6 +11,7 @@
 #include "car/HTAurigaScreenController.h"
 #include "car/HTAurigaScreenManager.h"
 #include "foundation/FNDistributedNotificationCenter.h"
+#include "foundation/FNFileManager.h"
 #include "foundation/FNUserDefaults.h"
 #include "hearthui/HTUIBannerContext.h"
 #include "notificationcenter/HTNCTableViewController.h"
@@ -140,10 +141,30 @@ TEST_F(HTBulletinRecipesTest, BadgeWithoutTheApplication)
     EXPECT_EQ(HTApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.varnel.Test"), nullptr);
 }
 
-// Volume up asks the system to open the shell with the today widget's extension keys.
-TEST_F(HTBulletinRecipesTest, WidgetDebuggingOpensTheShellWithBothKeys)
+// The demo news application also carries the widget the debugging recipe asks for.
+class HTWidgetDebuggingRecipeTest : public HTBulletinRecipesTest {
+protected:
+    void prepareDevice() override
+    {
+        const std::string widget = "/Applications/Headlines.app/PlugIns/TodayView.appex";
+        writePlist(widget + "/Info.plist",
+                   FNValue::dictionary({{"FCBundleIdentifier", "com.varnel.TodayViewWidget"},
+                                        {"FCBundleDisplayName", "Today View"},
+                                        {"FCExtension", FNValue::dictionary({{"FCExtensionPointIdentifier", "com.varnel.widget-extension"}})},
+                                        {"SHSimulatedWidget", FNValue::dictionary({{"SHLayerArchive", "Widget.lyarchive"},
+                                                                                  {"SHPreferredHeight", 88}})}}));
+        FNFileManager::defaultManager()->copyItemAtPath("/Applications/Headlines.app/PlugIns/TopStories.appex/Widget.lyarchive",
+                                                        widget + "/Widget.lyarchive");
+    }
+};
+
+// Volume up asks the system to open the shell with the today widget's extension keys; the shell
+// takes its own request and brings the notification centre down with that widget enabled.
+TEST_F(HTWidgetDebuggingRecipeTest, WidgetDebuggingOpensTheCentreWithTheWidget)
 {
     choose("HTWidgetDebuggingTestRecipe");
+    auto centre = HTNotificationCenterController::sharedInstance();
+    ASSERT_FALSE(centre->isVisible());
     volumeUp();
     const auto requests = SHSSystemService::recordedOpenRequests();
     ASSERT_EQ(requests.size(), 1u);
@@ -151,7 +172,18 @@ TEST_F(HTBulletinRecipesTest, WidgetDebuggingOpensTheShellWithBothKeys)
     const FNValue& debugging = requests[0].options[SHSOpenApplicationOptionKeyDebuggingOptions];
     EXPECT_EQ(debugging[SHSDebugOptionKeyExtensionBundleID].stringValue(), "com.varnel.TodayViewWidget");
     EXPECT_EQ(debugging[SHSDebugOptionKeyExtensionPointID].stringValue(), "com.varnel.widget-extension");
+    for (int step = 0; step < 60 && centre->presentedState() != HTNotificationCenterController::Presented; ++step) {
+        advance(0.1);
+        runUntilIdle();
+    }
     EXPECT_TRUE(log_.contains("Succeeded in launching Notification Center for testing"));
+    EXPECT_EQ(centre->presentedState(), HTNotificationCenterController::Presented);
+    auto column = centre->viewController()->widgetHandlingViewControllerForWidgetWithIdentifier("com.varnel.TodayViewWidget");
+    ASSERT_TRUE(column);
+    EXPECT_TRUE(column->widgetWithIdentifier("com.varnel.TodayViewWidget"));
+    advance(1.0);
+    runUntilIdle();
+    HTRenderViewToTestImage(centre->viewController()->view(), "widget-debugging-recipe", 1);
 }
 
 namespace {

@@ -16,6 +16,7 @@
 #include <jpeglib.h>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <cmath>
@@ -237,6 +238,29 @@ TEST(GXImage, CropAndFlatColour)
 
     auto flat = halves()->flatImageWithColor({0, 1, 0, 1});
     expectNear(flat->pixelAt(1, 1), {0, 1, 0, 1});
+}
+
+// The digest tells pictures apart by any one pixel (in every lane of a row's words and in its
+// tail), by their size, and keeps the same for the same pixels.
+TEST(GXImage, DigestTellsEveryPixelApart)
+{
+    auto picture = [](int width, int height, std::optional<std::pair<int, int>> changed) {
+        GXContext context({double(width), double(height)}, 1);
+        context.fillRect(FNRect::make(0, 0, width, height), {0.2, 0.4, 0.6, 1});
+        if (changed)
+            context.fillRect(FNRect::make(changed->first, changed->second, 1, 1), {0.2, 0.4, 0.61, 1});
+        return context.image();
+    };
+    // 13 pixels: a row of one 32-byte block, two words and a tail of four bytes.
+    const std::uint64_t plain = picture(13, 3, std::nullopt)->pixelDigest();
+    EXPECT_EQ(picture(13, 3, std::nullopt)->pixelDigest(), plain);
+    std::vector<std::uint64_t> seen{plain};
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 13; ++x)
+            seen.push_back(picture(13, 3, std::pair{x, y})->pixelDigest());
+    seen.push_back(picture(3, 13, std::nullopt)->pixelDigest());
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(std::adjacent_find(seen.begin(), seen.end()), seen.end());
 }
 
 // The renderer draws backgrounds, contents and children in place, with opacity and clipping.

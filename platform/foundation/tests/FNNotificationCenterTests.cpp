@@ -160,6 +160,8 @@ TEST_F(FNNotificationCenterTest, RemovingAnOwnerEndsItsObservationsOnly)
         center->addObserverForName(removed, name, nullptr, nullptr, recorder("removed"));
         center->addObserverForName(staying, name, nullptr, nullptr, recorder("staying"));
     }
+    // Twice in one list.
+    center->addObserverForName(removed, "A", nullptr, nullptr, recorder("removed"));
     for (int i = 0; i < 200; ++i) {
         auto passing = std::make_shared<Sender>();
         center->addObserverForName(passing, "A", nullptr, nullptr, recorder("passing"));

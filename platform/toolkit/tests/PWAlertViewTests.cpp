@@ -4,6 +4,7 @@
 #include "foundation/FNClock.h"
 #include "foundation/FNRunLoopTesting.h"
 #include "testsupport/TSDirectories.h"
+#include "toolkit/PWKeyboard.h"
 #include "toolkit/PWTextField.h"
 #include "toolkit/PWViewRendering.h"
 
@@ -66,6 +67,50 @@ TEST(PWAlertView, ButtonsFieldsAndClicks)
     EXPECT_EQ(recorder->clicked, std::vector<long>{1});
     EXPECT_EQ(recorder->dismissed, std::vector<long>{1});
     EXPECT_FALSE(view->isPoppedUp());
+}
+
+// A field being typed into stops editing, and its keyboard goes, when its view stops showing:
+// dismissed by a button, hidden under another pop-up, or taken out of the container it stood in.
+TEST(PWAlertView, AFieldStopsEditingWhenItsViewStopsShowing)
+{
+    FNVirtualClockScope clock;
+    enum class Way { Clicked, Covered, OutOfItsContainer };
+    const struct {
+        const char* name;
+        Way way;
+    } cases[] = {{"dismissed by a button", Way::Clicked}, {"hidden under another", Way::Covered}, {"out of its container", Way::OutOfItsContainer}};
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        auto view = std::make_shared<PWAlertView>();
+        view->addButtonWithTitle("OK");
+        view->addTextFieldWithValueLabel("", "Name");
+        auto container = std::make_shared<PWView>(FNRect::make(0, 0, 320, 480));
+        if (test.way == Way::OutOfItsContainer)
+            view->showInContainerView(container);
+        else
+            view->popupAlertAnimated(false);
+        auto field = view->textFieldAtIndex(0);
+        ASSERT_TRUE(field->becomeFirstResponder());
+        ASSERT_TRUE(PWKeyboardIsOrderedIn());
+        auto other = std::make_shared<PWAlertView>();
+        switch (test.way) {
+        case Way::Clicked:
+            view->dismissWithClickedButtonIndexAnimated(0, false);
+            break;
+        case Way::Covered:
+            other->popupAlertAnimated(false);
+            break;
+        case Way::OutOfItsContainer:
+            view->dismissAnimated(false);
+            break;
+        }
+        FNRunLoopTesting::advanceTimeForTesting(1);
+        EXPECT_FALSE(field->isEditing());
+        EXPECT_EQ(PWTextField::_editingTextField(), nullptr);
+        EXPECT_FALSE(PWKeyboardIsOrderedIn());
+        other->dismissAnimated(false);
+        view->dismissAnimated(false);
+    }
 }
 
 // A message limited to some lines takes no more, and the panel is no taller for the rest of it.

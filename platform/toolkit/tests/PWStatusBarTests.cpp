@@ -3,6 +3,9 @@
 #include "toolkit/PWButton.h"
 #include "toolkit/PWImage.h"
 #include "toolkit/PWScrollView.h"
+#include "toolkit/PWGestureRecognizer.h"
+#include "toolkit/PWScreen.h"
+#include "toolkit/PWPanGestureRecognizer.h"
 #include "toolkit/PWTouchInjector.h"
 #include "toolkit/PWStatusBarStateProvider.h"
 #include "toolkit/PWStatusBarWindow.h"
@@ -25,6 +28,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -604,11 +608,100 @@ struct ListWindow {
     std::shared_ptr<PWScrollView> list = std::make_shared<PWScrollView>(FNRect::make(0, 0, 320, 480));
 };
 
+// A view that counts the fingers that lifted on it and those taken from it.
+class CountingView : public PWView {
+public:
+    using PWView::PWView;
+    void touchesEnded(const PWTouchSet& touches, const std::shared_ptr<PWEvent>& event) override
+    {
+        ++ended;
+        PWView::touchesEnded(touches, event);
+    }
+    void touchesCancelled(const PWTouchSet& touches, const std::shared_ptr<PWEvent>& event) override
+    {
+        ++cancelled;
+        PWView::touchesCancelled(touches, event);
+    }
+    int ended = 0;
+    int cancelled = 0;
+};
+
 } // namespace
 
+// A finger's tap on the application's bar brings the frontmost list beneath it to its top (a
+// window in front with nothing to scroll lets it through), and the view under the finger does
+// not take the tap as its own. A drag that starts on the bar still reaches what lies beneath:
+// the window's own recognizers and the screen's pulls from the top.
+TEST(PWStatusBarWindowTest, ATapOnTheBarScrollsTheListBeneathADragStillReachesIt)
+{
+    FNVirtualClockScope clock;
+    struct Reset {
+        ~Reset()
+        {
+            PWScreen::_setSystemGestureRecognizersForIntegerDisplayID(PWScreen::kMainScreenIntegerDisplayID, {});
+            FNProcessState::resetForTesting();
+        }
+    } reset;
+    auto barWindow = PWStatusBarWindow::sharedStatusBarWindow();
+    barWindow->setHidden(false);
+    barWindow->statusBar();
+    ListWindow back(PWWindowLevelNormal);
+    ListWindow front(PWWindowLevelNormal + 1);
+    front.list->setScrollsToTop(false);
+    auto under = std::make_shared<CountingView>(FNRect::make(0, 0, 320, 40));
+    front.window->addSubview(under);
+    PWTouchInjector finger;
+
+    finger.tapAtPoint({160, 10});
+    FNRunLoopTesting::advanceTimeForTesting(1);
+    EXPECT_EQ(back.list->contentOffset().y, 0) << "the first list that takes the tap, behind one that does not";
+    EXPECT_EQ(front.list->contentOffset().y, 900);
+    EXPECT_EQ(under->ended, 0) << "the bar's tap is not also the view's";
+    EXPECT_EQ(under->cancelled, 1);
+
+    front.list->setScrollsToTop(true);
+    finger.tapAtPoint({160, 10});
+    FNRunLoopTesting::advanceTimeForTesting(1);
+    EXPECT_EQ(front.list->contentOffset().y, 0);
+
+    // A pull from the top: the screen's pan and the window's own pan both hear it, the list
+    // beneath keeps its place and the view under the finger sees the lift.
+    struct Heard {
+        int began = 0;
+        int ended = 0;
+    } system, window;
+    auto systemPan = std::make_shared<PWPanGestureRecognizer>();
+    auto windowPan = std::make_shared<PWPanGestureRecognizer>();
+    for (auto [pan, heard] : {std::pair{systemPan, &system}, std::pair{windowPan, &window}})
+        pan->addTargetAction(under, [counts = heard](const std::shared_ptr<PWGestureRecognizer>& r) {
+            counts->began += r->state() == PWGestureRecognizerState::Began;
+            counts->ended += r->state() == PWGestureRecognizerState::Ended;
+        });
+    PWScreen::_setSystemGestureRecognizersForIntegerDisplayID(PWScreen::kMainScreenIntegerDisplayID, {systemPan});
+    back.list->setContentOffset({0, 900});
+    const auto pullDownFromTheBar = [&finger] {
+        const int pull = finger.touchDownAtPoint({160, 5});
+        FNRunLoopTesting::advanceTimeForTesting(0.05);
+        finger.moveTouchToPoint(pull, {160, 120});
+        FNRunLoopTesting::advanceTimeForTesting(0.05);
+        finger.liftTouch(pull);
+        FNRunLoopTesting::advanceTimeForTesting(1);
+    };
+    pullDownFromTheBar();
+    EXPECT_EQ(system.began, 1);
+    EXPECT_EQ(system.ended, 1);
+    EXPECT_EQ(back.list->contentOffset().y, 900) << "a drag is no tap";
+
+    PWScreen::_setSystemGestureRecognizersForIntegerDisplayID(PWScreen::kMainScreenIntegerDisplayID, {});
+    front.window->addGestureRecognizer(windowPan);
+    pullDownFromTheBar();
+    EXPECT_EQ(window.began, 1);
+    EXPECT_EQ(window.ended, 1);
+    EXPECT_EQ(back.list->contentOffset().y, 900);
+}
+
 // A finger's tap on a bar drawn inside a surface's window brings that window's topmost list to
-// its top and leaves the windows beneath alone; the application's single-height bar lets touches
-// through to what lies beneath.
+// its top and leaves the windows beneath alone.
 TEST(PWStatusBarWindowTest, ATapOnASurfacesBarScrollsItsListToTheTop)
 {
     FNVirtualClockScope clock;
@@ -620,9 +713,6 @@ TEST(PWStatusBarWindowTest, ATapOnASurfacesBarScrollsItsListToTheTop)
     barWindow->statusBar();
     ListWindow back(PWWindowLevelNormal);
     PWTouchInjector finger;
-    finger.tapAtPoint({160, 10});
-    FNRunLoopTesting::advanceTimeForTesting(1);
-    EXPECT_EQ(back.list->contentOffset().y, 900) << "the application's bar took no touch";
 
     ListWindow sheet(PWWindowLevelStatusBar + 1);
     auto sheetBar = std::make_shared<PWStatusBar>(FNRect::make(0, 0, 320, PWStatusBar::kHeight));

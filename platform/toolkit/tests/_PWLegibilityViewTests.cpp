@@ -69,3 +69,23 @@ TEST(_PWLegibilityViewTest, ShadowFollowsImageAndSettings)
     EXPECT_FALSE(view->subviews()[0]->isHidden());
     EXPECT_TRUE(view->subviews()[1]->isHidden());
 }
+
+// A shadow made here is kept while what it is made from stays (a colour or hiding the image does
+// not blur it again) and is made again when its strength changes; no strength makes none.
+TEST(_PWLegibilityViewTest, ShadowIsMadeAgainOnlyForWhatItIsMadeFrom)
+{
+    auto dark = std::make_shared<_PWLegibilitySettings>(2, PWColor::colorWithWhiteAlpha(0, 1));
+    auto view = std::make_shared<_PWLegibilityView>(dark, 0.25, squareImage());
+    const auto made = view->shadowImage();
+    ASSERT_TRUE(made);
+    view->setImageColor(PWColor::colorWithWhiteAlpha(1, 1));
+    view->setHidesImage(true);
+    view->updateForChangedSettings(dark);
+    EXPECT_EQ(view->shadowImage(), made);
+
+    view->setStrength(0);
+    EXPECT_EQ(view->shadowImage(), nullptr);
+    view->setStrength(0.1);
+    ASSERT_TRUE(view->shadowImage());
+    EXPECT_LT(view->shadowImage()->bitmap()->pixelAt(10, 10).alpha, made->bitmap()->pixelAt(10, 10).alpha);
+}
