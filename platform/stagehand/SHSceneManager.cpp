@@ -21,6 +21,7 @@
 #include "stagehand/SHWorkspace.h"
 #include "toolkit/PWApplicationSceneTransitionContext.h"
 #include "toolkit/PWScreen.h"
+#include "toolkit/PWStatusBarTapAction.h"
 
 #include <algorithm>
 
@@ -503,12 +504,19 @@ void SHSceneManager::drawClientStatusBarIfNeeded(const std::shared_ptr<SHScene>&
         scene->clientStatusBarContextID_ = lastContextID_;
         std::weak_ptr<SHScene> weakScene = scene;
         std::weak_ptr<SHSceneManager> weakSelf = sharedManager();
-        scene->clientStatusBar_ = SHSimulatedClientStatusBar::create([weakScene, weakSelf] {
-            auto self = weakSelf.lock();
-            auto scene = weakScene.lock();
-            if (self && scene && self->sceneWithIdentifier(scene->identifier()) == scene)
-                self->drawClientStatusBar(*scene);
-        });
+        scene->clientStatusBar_ = SHSimulatedClientStatusBar::create(
+            [weakScene, weakSelf] {
+                auto self = weakSelf.lock();
+                auto scene = weakScene.lock();
+                if (self && scene && self->sceneWithIdentifier(scene->identifier()) == scene)
+                    self->drawClientStatusBar(*scene);
+            },
+            [weakScene, weakSelf](std::int64_t style) {
+                auto self = weakSelf.lock();
+                auto scene = weakScene.lock();
+                if (self && scene && self->sceneWithIdentifier(scene->identifier()) == scene)
+                    self->clientStatusBarTapped(scene, style);
+            });
         drawClientStatusBar(*scene);
         auto settings = scene->clientSettings() ? scene->clientSettings()->copy() : std::make_shared<SHSceneClientSettings>();
         settings->setStatusBarContextIdentifier(scene->clientStatusBarContextID_);
@@ -516,6 +524,17 @@ void SHSceneManager::drawClientStatusBarIfNeeded(const std::shared_ptr<SHScene>&
         return;
     }
     drawClientStatusBar(*scene);
+}
+
+void SHSceneManager::clientStatusBarTapped(const std::shared_ptr<SHScene>& scene, std::int64_t style)
+{
+    // The toolkit of an application asks the system to act on a tapped double-height band; any
+    // other tap on its bar brings its own content to the top.
+    if (PWStatusBar::isDoubleHeightStyle(style)) {
+        simulateClientActionsForScene(scene, {std::make_shared<PWStatusBarTapAction>(style)});
+        return;
+    }
+    ++scene->clientScrollsToTop_;
 }
 
 void SHSceneManager::drawClientStatusBar(SHScene& scene)

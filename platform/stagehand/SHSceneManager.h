@@ -175,6 +175,7 @@ private:
     void drawClientContentIfNeeded(SHScene& scene);
     void drawClientStatusBarIfNeeded(const std::shared_ptr<SHScene>& scene);
     void drawClientStatusBar(SHScene& scene);
+    void clientStatusBarTapped(const std::shared_ptr<SHScene>& scene, std::int64_t style);
     void clientDidExit(const std::shared_ptr<SHApplicationProcess>& process);
     void notifyObservers(const std::function<void(SHSceneManagerObserver&)>& body);
 

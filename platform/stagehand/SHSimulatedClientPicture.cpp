@@ -11,6 +11,7 @@
 #include "tessera/TZBitmap.h"
 #include "toolkit/PWColor.h"
 #include "toolkit/PWScreen.h"
+#include "toolkit/PWTapGestureRecognizer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -140,14 +141,47 @@ std::shared_ptr<TZBitmap> drawPicture(const std::string& name, const GXColor& fi
 
 } // namespace
 
-std::shared_ptr<SHSimulatedClientStatusBar> SHSimulatedClientStatusBar::create(std::function<void()> didPost)
+std::shared_ptr<SHSimulatedClientStatusBar> SHSimulatedClientStatusBar::create(std::function<void()> didPost, TapHandler didTap)
 {
-    auto bar = std::make_shared<SHSimulatedClientStatusBar>(std::move(didPost));
+    auto bar = std::make_shared<SHSimulatedClientStatusBar>(std::move(didPost), std::move(didTap));
     PWStatusBarServer::addStatusBar(bar);
     return bar;
 }
 
-SHSimulatedClientStatusBar::SHSimulatedClientStatusBar(std::function<void()> didPost) : didPost_(std::move(didPost)) {}
+SHSimulatedClientStatusBar::SHSimulatedClientStatusBar(std::function<void()> didPost, TapHandler didTap)
+    : didPost_(std::move(didPost)), didTap_(std::move(didTap))
+{
+}
+
+void SHSimulatedClientStatusBar::fingerForClient(FingerPhase phase, const void* finger, FNPoint point)
+{
+    const bool onBar = shown_ && frame().containsPoint(point);
+    switch (phase) {
+    case FingerPhase::Began:
+        // A second finger makes it no tap.
+        finger_ = !finger_ && onBar ? finger : nullptr;
+        fingerDown_ = point;
+        return;
+    case FingerPhase::Moved:
+        if (finger == finger_ &&
+            std::hypot(point.x - fingerDown_.x, point.y - fingerDown_.y) > PWTapGestureRecognizer::kAllowableMovement)
+            finger_ = nullptr;
+        return;
+    case FingerPhase::Ended:
+        if (finger != finger_)
+            return;
+        finger_ = nullptr;
+        if (onBar && didTap_) {
+            auto tapped = didTap_;
+            tapped(currentStyle());
+        }
+        return;
+    case FingerPhase::Cancelled:
+        if (finger == finger_)
+            finger_ = nullptr;
+        return;
+    }
+}
 
 void SHSimulatedClientStatusBar::statusBarServerDidPostDataWithActions(const PWStatusBarData& data, std::uint32_t actions)
 {
@@ -174,7 +208,8 @@ double SHSimulatedClientStatusBar::heightForClient(int orientation, int style) c
 std::shared_ptr<TZBitmap> SHSimulatedClientStatusBar::pictureForClient(FNSize size, int orientation, int style, bool hidden,
                                                                        bool wholeWindow)
 {
-    if (hidden || !(size.width >= 1 && size.height >= 1))
+    shown_ = !hidden && size.width >= 1 && size.height >= 1;
+    if (!shown_)
         return nullptr;
     const std::int64_t shown = shownStyle(style);
     const double height = std::min(size.height, heightForClient(orientation, style));

@@ -21,11 +21,13 @@ std::shared_ptr<TZBitmap> SHSimulatedClientPictureForApplication(const std::stri
 
 // The status bar a simulated application draws in a status-bar window of its own: the toolkit's
 // bar, fed by the bar server like every bar of a process, in the style the client asks for. Each
-// post draws it again and tells its owner. Main thread only.
+// post draws it again and tells its owner. A finger that goes down on the bar as last drawn and
+// lifts there without straying is a tap, told to its owner with the style tapped. Main thread only.
 class SHSimulatedClientStatusBar : public PWStatusBar {
 public:
-    static std::shared_ptr<SHSimulatedClientStatusBar> create(std::function<void()> didPost);
-    explicit SHSimulatedClientStatusBar(std::function<void()> didPost);
+    using TapHandler = std::function<void(std::int64_t style)>;
+    static std::shared_ptr<SHSimulatedClientStatusBar> create(std::function<void()> didPost, TapHandler didTap);
+    SHSimulatedClientStatusBar(std::function<void()> didPost, TapHandler didTap);
 
     // The bar over clear pixels for a client of the size (turned the way its interface is): the
     // whole window's size, or only the bar's band when wholeWindow is false. Nothing while the
@@ -36,8 +38,17 @@ public:
 
     void statusBarServerDidPostDataWithActions(const PWStatusBarData& data, std::uint32_t actions) override;
 
+    // A finger of the client's window, at a point of its interface's space.
+    enum class FingerPhase { Began, Moved, Ended, Cancelled };
+    void fingerForClient(FingerPhase phase, const void* finger, FNPoint point);
+
 private:
     std::function<void()> didPost_;
+    TapHandler didTap_;
+    // Whether the bar was last drawn shown, and the finger on it with where it went down.
+    bool shown_ = false;
+    const void* finger_ = nullptr;
+    FNPoint fingerDown_;
     // The last picture and what it was drawn from: the same again is the same picture.
     struct Drawn {
         FNSize size;

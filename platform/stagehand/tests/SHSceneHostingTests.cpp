@@ -51,6 +51,17 @@ protected:
         runUntilIdle();
         return scene;
     }
+    // The client hides its bar; the host's next update has it drawn so.
+    bool hideClientsBar(const std::shared_ptr<SHScene>& scene)
+    {
+        auto hidden = scene->clientSettings()->copy();
+        hidden->setStatusBarHidden(true);
+        if (!scenes_->simulateClientSettingsUpdateForSceneTransitionContext(scene, hidden, nullptr))
+            return false;
+        scenes_->updateSceneWithSettingsTransitionContextCompletion(scene, settings_->copy(), nullptr);
+        runUntilIdle();
+        return true;
+    }
     std::shared_ptr<SHSceneSettings> settings_;
 };
 
@@ -117,7 +128,6 @@ TEST_F(SHSceneHostingTest, LandscapeClientsDrawTurned)
 TEST_F(SHSceneHostingTest, ApplicationsDrawTheirOwnStatusBar)
 {
     auto scene = notesSceneAt(FNRect::make(0, 0, 320, 480), 1);
-    const auto& settings = settings_;
     ASSERT_TRUE(scene->clientSettings());
     const std::uint32_t barContext = scene->clientSettings()->statusBarContextIdentifier();
     ASSERT_NE(barContext, 0u);
@@ -150,11 +160,7 @@ TEST_F(SHSceneHostingTest, ApplicationsDrawTheirOwnStatusBar)
     EXPECT_NE(bar->contents(), morning);
 
     // Hiding its bar leaves the window empty; a commit alone draws nothing new.
-    auto hidden = scene->clientSettings()->copy();
-    hidden->setStatusBarHidden(true);
-    ASSERT_TRUE(scenes_->simulateClientSettingsUpdateForSceneTransitionContext(scene, hidden, nullptr));
-    scenes_->updateSceneWithSettingsTransitionContextCompletion(scene, settings->copy(), nullptr);
-    runUntilIdle();
+    ASSERT_TRUE(hideClientsBar(scene));
     EXPECT_FALSE(bar->contents());
     EXPECT_EQ(scene->clientSettings()->statusBarContextIdentifier(), barContext);
 
@@ -162,6 +168,57 @@ TEST_F(SHSceneHostingTest, ApplicationsDrawTheirOwnStatusBar)
     auto shell = scenes_->createSceneWithIdentifier("shell", nullptr);
     runUntilIdle();
     EXPECT_FALSE(shell->clientSettings() && shell->clientSettings()->statusBarContextIdentifier());
+}
+
+// A finger over the scene reaches its client's bar where the bar stands in the client's turned
+// interface: a tap on it brings the content to the top; a finger elsewhere, one that strays, a
+// second finger, or a bar the client hides takes none.
+TEST_F(SHSceneHostingTest, TheClientsBarTakesTapsWhereItsInterfaceStands)
+{
+    using Phase = SHScene::TouchPhase;
+    const FNSize size{320, 480};
+    struct Case {
+        int orientation;
+        FNPoint inInterface;
+        bool tap;
+    };
+    const Case cases[] = {{1, {100, 10}, true}, {1, {100, 60}, false}, {3, {240, 10}, true},
+                          {3, {10, 160}, false}, {4, {240, 10}, true},  {2, {160, 10}, true}};
+    auto scene = notesSceneAt(FNRect::make(0, 0, size.width, size.height), 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.orientation << " " << c.inInterface.x << "," << c.inInterface.y);
+        auto turned = settings_->copy();
+        turned->setInterfaceOrientation(c.orientation);
+        scenes_->updateSceneWithSettingsTransitionContextCompletion(scene, turned, nullptr);
+        runUntilIdle();
+        const std::size_t before = scene->clientScrollsToTop();
+        const FNPoint at = PWWindowConvertPointFromOrientationToOrientation(c.inInterface, c.orientation, 1, size);
+        int finger = 0;
+        scene->sendTouchToClient(Phase::Began, &finger, at);
+        scene->sendTouchToClient(Phase::Ended, &finger, at);
+        EXPECT_EQ(scene->clientScrollsToTop() - before, c.tap ? 1u : 0u);
+    }
+    scenes_->updateSceneWithSettingsTransitionContextCompletion(scene, settings_->copy(), nullptr);
+    runUntilIdle();
+
+    const std::size_t taps = scene->clientScrollsToTop();
+    int first = 0, second = 0;
+    scene->sendTouchToClient(Phase::Began, &first, {100, 10});
+    scene->sendTouchToClient(Phase::Moved, &first, {130, 10});
+    scene->sendTouchToClient(Phase::Ended, &first, {130, 10});
+    scene->sendTouchToClient(Phase::Began, &first, {100, 10});
+    scene->sendTouchToClient(Phase::Began, &second, {200, 10});
+    scene->sendTouchToClient(Phase::Ended, &first, {100, 10});
+    scene->sendTouchToClient(Phase::Ended, &second, {200, 10});
+    scene->sendTouchToClient(Phase::Began, &first, {100, 10});
+    scene->sendTouchToClient(Phase::Cancelled, &first, {100, 10});
+    scene->sendTouchToClient(Phase::Ended, &first, {100, 10});
+    EXPECT_EQ(scene->clientScrollsToTop(), taps);
+
+    ASSERT_TRUE(hideClientsBar(scene));
+    scene->sendTouchToClient(Phase::Began, &first, {100, 10});
+    scene->sendTouchToClient(Phase::Ended, &first, {100, 10});
+    EXPECT_EQ(scene->clientScrollsToTop(), taps);
 }
 
 // A simulated client keeps the picture it drew while nothing it is drawn from changed, and draws a
