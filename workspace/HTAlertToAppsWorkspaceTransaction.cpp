@@ -1,5 +1,7 @@
 #include "workspace/HTAlertToAppsWorkspaceTransaction.h"
 
+#include "statusbar/HTAppStatusBarManager.h"
+
 #include "alerts/HTMainAlertManager.h"
 #include "alerts/HTRemoteAlertAdapter.h"
 #include "animations/HTUIAnimationController.h"
@@ -629,6 +631,9 @@ void HTAlertToAppsWorkspaceTransaction::_didComplete()
         settings->removeIgnoreOcclusionReason(ignoreOcclusionsReasonForActivatingApps_);
         SHSceneManager::sharedInstance()->updateSceneWithSettingsTransitionContextCompletion(scene, settings, nullptr);
     });
+    // The alert showed the shell's bar; the application in front now draws its own.
+    if (auto shown = _alert(); shown && shown->showsHearthStatusBar() && !goingToHearth_)
+        HTAppStatusBarManager::sharedInstance()->didTransitionFromHearth();
     HTToAppsWorkspaceTransaction::_didComplete();
 }
 

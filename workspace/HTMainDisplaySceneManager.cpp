@@ -20,6 +20,7 @@
 #include "toolkit/PWGeometryValue.h"
 #include "toolkit/PWKeyboard.h"
 #include "toolkit/PWScreen.h"
+#include "toolkit/PWStatusBarTapAction.h"
 #include "toolkit/PWViewControllerTransitionContext.h"
 #include "layout/HTSideAppState.h"
 #include "stagehand/SHApplicationProcess.h"
@@ -32,6 +33,7 @@
 #include "stagehand/SHUIApplicationSceneClientSettings.h"
 #include "workspace/HTSceneManagerCoordinator.h"
 #include "workspace/HTWorkspaceApplication.h"
+#include "workspace/HTWorkspaceRequests.h"
 
 #include <algorithm>
 #include <cmath>
@@ -236,6 +238,19 @@ void HTMainDisplaySceneManager::_appKilledInAppSwitcher(const FNValue& userInfo)
 int HTMainDisplaySceneManager::_hostingPolicyForScene(const std::shared_ptr<SHScene>& scene)
 {
     return isOtherApplicationScene(scene) ? 1 : HTSceneManager::_hostingPolicyForScene(scene);
+}
+
+bool HTMainDisplaySceneManager::_handleActionForScene(const std::shared_ptr<PWAction>& action, const std::shared_ptr<SHScene>& scene)
+{
+    auto tap = std::dynamic_pointer_cast<PWStatusBarTapAction>(action);
+    if (!tap)
+        return HTSceneManager::_handleActionForScene(action, scene);
+    if (externalForegroundApplicationScenes().contains(scene) && scene->clientProcess()) {
+        auto registry = HTApplicationController::sharedInstanceIfExists();
+        if (auto application = registry ? registry->applicationWithBundleIdentifier(scene->clientProcess()->bundleIdentifier()) : nullptr)
+            HTWorkspaceHandleDoubleHeightStatusBarTap(application, static_cast<int>(tap->statusBarStyle()));
+    }
+    return true;
 }
 
 void HTMainDisplaySceneManager::_sceneDidUpdateClientSettingsWithDiffOldClientSettingsTransitionContext(

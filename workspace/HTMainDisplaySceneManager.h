@@ -63,6 +63,8 @@ public:
 
     // HTSceneManager
     int _hostingPolicyForScene(const std::shared_ptr<SHScene>& scene) override;
+    // A tap on a foreground application's double-height bar returns to what owns that bar.
+    bool _handleActionForScene(const std::shared_ptr<PWAction>& action, const std::shared_ptr<SHScene>& scene) override;
     void _sceneDidUpdateClientSettingsWithDiffOldClientSettingsTransitionContext(
         const std::shared_ptr<SHScene>& scene, const std::vector<std::string>& diff,
         const std::shared_ptr<SHSceneClientSettings>& oldClientSettings,

@@ -647,10 +647,12 @@ void HTToAppsWorkspaceTransaction::_didComplete()
         FNNotificationCenter::defaultCenter()->postNotificationName(HTHomescreenIconsDidAppearNotification, self());
         process_hibernate(-1);
     }
-    // Our applications draw no bar of their own: the shell's, faded for the launch, comes back
-    // over them.
-    if (!isGoingToLauncher())
+    // The application in front draws its own bar: the shell's steps aside, at full alpha for
+    // when it comes back.
+    if (!isGoingToLauncher()) {
         HTAppStatusBarManager::sharedInstance()->setStatusBarAlpha(1);
+        HTAppStatusBarManager::sharedInstance()->didTransitionFromHearth();
+    }
     auto setup = HTSetupManager::sharedInstance();
     auto mainWorkspace = HTMainWorkspace::_instanceIfExists();
     if (setup->isInSetupMode() && setup->updateInSetupMode() && noActiveAlert &&

@@ -12,8 +12,10 @@
 #include "stagehand/SHSceneSnapshot.h"
 #include "stagehand/SHSceneSnapshotContext.h"
 #include "stagehand/SHSceneSettings.h"
+#include "stagehand/SHSimulatedClientPicture.h"
 #include "stagehand/SHWindowContextManager.h"
 #include "tessera/TZBitmap.h"
+#include "toolkit/PWWindow.h"
 
 #include <algorithm>
 #include <cmath>
@@ -146,6 +148,21 @@ std::string SHScene::description() const
         builder->appendInt(clientProcess_->pid(), "client");
     builder->appendBoolIfYes(!valid_, "invalid");
     return builder->build();
+}
+
+void SHScene::sendTouchToClient(TouchPhase phase, const void* finger, FNPoint point)
+{
+    if (!valid_ || !clientStatusBar_)
+        return;
+    // The frame is in the display's fixed space; the client sees the point in its interface's.
+    const FNSize size = settings_->frame().size;
+    const int orientation = settings_->interfaceOrientation();
+    const FNPoint inInterface =
+        orientation >= 1 && orientation <= 4 ? PWWindowConvertPointFromOrientationToOrientation(point, 1, orientation, size) : point;
+    using Phase = SHSimulatedClientStatusBar::FingerPhase;
+    static constexpr Phase kPhases[] = {Phase::Began, Phase::Moved, Phase::Ended, Phase::Cancelled};
+    auto bar = clientStatusBar_;
+    bar->fingerForClient(kPhases[static_cast<int>(phase)], finger, inInterface);
 }
 
 void SHScene::sendActions(const std::vector<std::shared_ptr<PWAction>>& actions)

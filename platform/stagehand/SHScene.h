@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/FNGeometry.h"
 #include "foundation/FNObject.h"
 
 #include <cstddef>
@@ -13,6 +14,7 @@
 class SHApplicationProcess;
 class SHSceneContextHostManager;
 class SHSceneLayerManager;
+class SHSimulatedClientStatusBar;
 class SHSceneSnapshot;
 class SHSceneSnapshotContext;
 class SHWindowContextManager;
@@ -73,6 +75,14 @@ public:
     void setClientActionHandler(ActionHandler handler) { clientActionHandler_ = std::move(handler); }
     std::vector<std::shared_ptr<PWAction>> receivedActions() const { return receivedActions_; }
 
+    // A finger over the scene where it is shown live, in its frame's space, goes to its client,
+    // as the event router sends it to the process that drew there. The simulated application
+    // takes a tap on its own status bar; the rest of its window ignores fingers.
+    enum class TouchPhase { Began, Moved, Ended, Cancelled };
+    void sendTouchToClient(TouchPhase phase, const void* finger, FNPoint point);
+    // How often the simulated application brought its content to its top for a tap on its bar.
+    std::size_t clientScrollsToTop() const { return clientScrollsToTop_; }
+
     std::string description() const override;
 
 private:
@@ -99,6 +109,10 @@ private:
     std::uint32_t clientContentContextID_ = 0;
     // The interface orientation the client's picture was last drawn for.
     int clientContentOrientation_ = 0;
+    // An application's client draws its own status bar in a window of its own.
+    std::uint32_t clientStatusBarContextID_ = 0;
+    std::shared_ptr<SHSimulatedClientStatusBar> clientStatusBar_;
+    std::size_t clientScrollsToTop_ = 0;
     bool valid_ = true;
     // The last picture drawn, while someone still holds it.
     struct SnapshotMemo;

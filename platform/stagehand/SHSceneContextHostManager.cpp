@@ -11,6 +11,7 @@
 #include "stagehand/SHSceneSnapshotView.h"
 #include "toolkit/PWDrawTimeContentView.h"
 #include "toolkit/PWScreen.h"
+#include "toolkit/PWTouch.h"
 #include "toolkit/PWView.h"
 #include "toolkit/PWWindow.h"
 #include "tessera/TZBitmap.h"
@@ -23,13 +24,35 @@
 // again at which requester's view is on screen.
 class SHSceneContextHostManager::HostView : public PWDrawTimeContentView {
 public:
-    HostView(const FNRect& frame, SHSceneContextHostManager& manager)
-        : PWDrawTimeContentView(frame), manager_(&manager), lifetime_(manager.lifetime_)
+    HostView(const FNRect& frame, SHSceneContextHostManager& manager, std::string requester)
+        : PWDrawTimeContentView(frame), manager_(&manager), requester_(std::move(requester)), lifetime_(manager.lifetime_)
     {
     }
 
     void willBeDrawn() override { refresh(); }
     void didMoveToWindow() override { refresh(); }
+
+    // Fingers on the scene's live layers are its client's; a view that shows nothing passes them on.
+    void touchesBegan(const Touches& touches, const std::shared_ptr<PWEvent>& event) override
+    {
+        if (!sendToClient(SHScene::TouchPhase::Began, touches))
+            PWDrawTimeContentView::touchesBegan(touches, event);
+    }
+    void touchesMoved(const Touches& touches, const std::shared_ptr<PWEvent>& event) override
+    {
+        if (!sendToClient(SHScene::TouchPhase::Moved, touches))
+            PWDrawTimeContentView::touchesMoved(touches, event);
+    }
+    void touchesEnded(const Touches& touches, const std::shared_ptr<PWEvent>& event) override
+    {
+        if (!sendToClient(SHScene::TouchPhase::Ended, touches))
+            PWDrawTimeContentView::touchesEnded(touches, event);
+    }
+    void touchesCancelled(const Touches& touches, const std::shared_ptr<PWEvent>& event) override
+    {
+        if (!sendToClient(SHScene::TouchPhase::Cancelled, touches))
+            PWDrawTimeContentView::touchesCancelled(touches, event);
+    }
 
 private:
     void refresh() const
@@ -38,7 +61,27 @@ private:
             manager_->refreshHost();
     }
 
+    bool sendToClient(SHScene::TouchPhase phase, const Touches& touches) const
+    {
+        if (lifetime_.expired() || manager_->shownHost_ != requester_)
+            return false;
+        auto scene = manager_->scene_.lock();
+        if (!scene || !scene->isValid())
+            return false;
+        // The view may be laid out at another size than the scene's frame: its bounds stand for the frame.
+        const FNSize frame = scene->settings()->frame().size;
+        const FNRect shown = bounds();
+        const double sx = shown.size.width > 0 ? frame.width / shown.size.width : 1;
+        const double sy = shown.size.height > 0 ? frame.height / shown.size.height : 1;
+        for (const auto& touch : touches) {
+            const FNPoint at = touch->locationInView(this);
+            scene->sendTouchToClient(phase, touch.get(), {(at.x - shown.origin.x) * sx, (at.y - shown.origin.y) * sy});
+        }
+        return true;
+    }
+
     SHSceneContextHostManager* manager_;
+    const std::string requester_;
     std::weak_ptr<int> lifetime_;
 };
 
@@ -87,7 +130,7 @@ std::shared_ptr<PWView> SHSceneContextHostManager::hostViewForRequester(const st
     if (!view) {
         // A host view takes the size of the scene it shows, as its hosted layers are laid out.
         auto scene = scene_.lock();
-        view = std::make_shared<HostView>(scene ? FNRect{{0, 0}, scene->settings()->frame().size} : FNRect{}, *this);
+        view = std::make_shared<HostView>(scene ? FNRect{{0, 0}, scene->settings()->frame().size} : FNRect{}, *this, requester);
         updateHostView(requester, view);
     }
     return view;

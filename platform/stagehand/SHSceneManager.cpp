@@ -21,6 +21,7 @@
 #include "stagehand/SHWorkspace.h"
 #include "toolkit/PWApplicationSceneTransitionContext.h"
 #include "toolkit/PWScreen.h"
+#include "toolkit/PWStatusBarTapAction.h"
 
 #include <algorithm>
 
@@ -413,6 +414,7 @@ void SHSceneManager::commitReadyUpdates()
         orderInFirstContextIfNeeded(*commit.scene, success);
         if (success) {
             drawClientContentIfNeeded(*commit.scene);
+            drawClientStatusBarIfNeeded(commit.scene);
             answerSnapshotActionsIfNeeded(commit.scene, commit.transitionContext);
         }
     }
@@ -488,6 +490,74 @@ void SHSceneManager::drawClientContentIfNeeded(SHScene& scene)
     scene.layerManager()->simulateContentsForContextID(
         scene.clientContentContextID_, frame,
         SHSimulatedClientPictureForApplication(scene.clientProcess()->bundleIdentifier(), drawn, 1.0));
+}
+
+void SHSceneManager::drawClientStatusBarIfNeeded(const std::shared_ptr<SHScene>& scene)
+{
+    // An application's client draws its own status bar in a window of its own, ordered in with
+    // its first picture and told in its client settings; the shell hides it where it shows its own.
+    if (!scene->clientContentContextID_ || !scene->isValid() || !scene->clientProcess() ||
+        !scene->clientProcess()->isApplicationProcess())
+        return;
+    if (!scene->clientStatusBarContextID_) {
+        scene->contextManager()->orderInContext(++lastContextID_);
+        scene->clientStatusBarContextID_ = lastContextID_;
+        std::weak_ptr<SHScene> weakScene = scene;
+        std::weak_ptr<SHSceneManager> weakSelf = sharedManager();
+        scene->clientStatusBar_ = SHSimulatedClientStatusBar::create(
+            [weakScene, weakSelf] {
+                auto self = weakSelf.lock();
+                auto scene = weakScene.lock();
+                if (self && scene && self->sceneWithIdentifier(scene->identifier()) == scene)
+                    self->drawClientStatusBar(*scene);
+            },
+            [weakScene, weakSelf](std::int64_t style) {
+                auto self = weakSelf.lock();
+                auto scene = weakScene.lock();
+                if (self && scene && self->sceneWithIdentifier(scene->identifier()) == scene)
+                    self->clientStatusBarTapped(scene, style);
+            });
+        drawClientStatusBar(*scene);
+        auto settings = scene->clientSettings() ? scene->clientSettings()->copy() : std::make_shared<SHSceneClientSettings>();
+        settings->setStatusBarContextIdentifier(scene->clientStatusBarContextID_);
+        simulateClientSettingsUpdateForSceneTransitionContext(scene, settings, nullptr);
+        return;
+    }
+    drawClientStatusBar(*scene);
+}
+
+void SHSceneManager::clientStatusBarTapped(const std::shared_ptr<SHScene>& scene, std::int64_t style)
+{
+    // The toolkit of an application asks the system to act on a tapped double-height band; any
+    // other tap on its bar brings its own content to the top.
+    if (PWStatusBar::isDoubleHeightStyle(style)) {
+        simulateClientActionsForScene(scene, {std::make_shared<PWStatusBarTapAction>(style)});
+        return;
+    }
+    ++scene->clientScrollsToTop_;
+}
+
+void SHSceneManager::drawClientStatusBar(SHScene& scene)
+{
+    if (!scene.clientStatusBar_ || !scene.isValid())
+        return;
+    const FNRect frame = scene.settings()->frame();
+    const int orientation = scene.settings()->interfaceOrientation();
+    const auto& client = scene.clientSettings();
+    const int style = client ? client->statusBarStyle() : 0;
+    const bool hidden = client && client->statusBarHidden();
+    // Upright, the bar is a band along the top of the frame; turned, the client draws its whole
+    // window the way its interface is turned, as it does its picture, and the host turns it back.
+    const bool upright = orientation <= 1;
+    const bool landscape = orientation == 3 || orientation == 4;
+    const FNSize drawn = landscape ? FNSize{frame.size.height, frame.size.width} : frame.size;
+    const double height = std::min(frame.size.height, scene.clientStatusBar_->heightForClient(orientation, style));
+    const FNRect at = upright ? FNRect::make(frame.origin.x, frame.origin.y, frame.size.width, height) : frame;
+    auto picture = scene.clientStatusBar_->pictureForClient(drawn, orientation, style, hidden, !upright);
+    if (auto layer = scene.layerManager()->layerWithContextID(scene.clientStatusBarContextID_);
+        layer && layer->frame() == at && layer->contents() == picture)
+        return;
+    scene.layerManager()->simulateContentsForContextID(scene.clientStatusBarContextID_, at, std::move(picture));
 }
 
 bool SHSceneManager::simulateClientSettingsUpdateForSceneTransitionContext(

@@ -173,6 +173,9 @@ private:
     void updateVisibilityOfClient(const std::shared_ptr<SHApplicationProcess>& process);
     void orderInFirstContextIfNeeded(SHScene& scene, bool committed);
     void drawClientContentIfNeeded(SHScene& scene);
+    void drawClientStatusBarIfNeeded(const std::shared_ptr<SHScene>& scene);
+    void drawClientStatusBar(SHScene& scene);
+    void clientStatusBarTapped(const std::shared_ptr<SHScene>& scene, std::int64_t style);
     void clientDidExit(const std::shared_ptr<SHApplicationProcess>& process);
     void notifyObservers(const std::function<void(SHSceneManagerObserver&)>& body);
 

@@ -3,11 +3,15 @@
 #include "compositing/GXContext.h"
 #include "compositing/GXImage.h"
 #include "compositing/GXTextLayout.h"
+#include "compositing/LYLayer.h"
 #include "foundation/FNDevice.h"
 #include "foundation/FNProcessState.h"
 #include "stagehand/SHApplicationInfo.h"
 #include "stagehand/SHApplicationLibrary.h"
 #include "tessera/TZBitmap.h"
+#include "toolkit/PWColor.h"
+#include "toolkit/PWScreen.h"
+#include "toolkit/PWTapGestureRecognizer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -136,3 +140,99 @@ std::shared_ptr<TZBitmap> drawPicture(const std::string& name, const GXColor& fi
 }
 
 } // namespace
+
+std::shared_ptr<SHSimulatedClientStatusBar> SHSimulatedClientStatusBar::create(std::function<void()> didPost, TapHandler didTap)
+{
+    auto bar = std::make_shared<SHSimulatedClientStatusBar>(std::move(didPost), std::move(didTap));
+    PWStatusBarServer::addStatusBar(bar);
+    return bar;
+}
+
+SHSimulatedClientStatusBar::SHSimulatedClientStatusBar(std::function<void()> didPost, TapHandler didTap)
+    : didPost_(std::move(didPost)), didTap_(std::move(didTap))
+{
+}
+
+void SHSimulatedClientStatusBar::fingerForClient(FingerPhase phase, const void* finger, FNPoint point)
+{
+    const bool onBar = shown_ && frame().containsPoint(point);
+    switch (phase) {
+    case FingerPhase::Began:
+        // A second finger makes it no tap.
+        finger_ = !finger_ && onBar ? finger : nullptr;
+        fingerDown_ = point;
+        return;
+    case FingerPhase::Moved:
+        if (finger == finger_ &&
+            std::hypot(point.x - fingerDown_.x, point.y - fingerDown_.y) > PWTapGestureRecognizer::kAllowableMovement)
+            finger_ = nullptr;
+        return;
+    case FingerPhase::Ended:
+        if (finger != finger_)
+            return;
+        finger_ = nullptr;
+        if (onBar && didTap_) {
+            auto tapped = didTap_;
+            tapped(currentStyle());
+        }
+        return;
+    case FingerPhase::Cancelled:
+        if (finger == finger_)
+            finger_ = nullptr;
+        return;
+    }
+}
+
+void SHSimulatedClientStatusBar::statusBarServerDidPostDataWithActions(const PWStatusBarData& data, std::uint32_t actions)
+{
+    PWStatusBar::statusBarServerDidPostDataWithActions(data, actions);
+    if (didPost_)
+        didPost_();
+}
+
+namespace {
+
+// The style shown for the client's: a call or another activity brings its double-height one.
+std::int64_t shownStyle(int style)
+{
+    return PWStatusBar::defaultStyleForRequestedStyleStyleOverrides(style, PWStatusBarServer::getStyleOverrides());
+}
+
+} // namespace
+
+double SHSimulatedClientStatusBar::heightForClient(int orientation, int style) const
+{
+    return heightForStyleOrientation(shownStyle(style), orientation);
+}
+
+std::shared_ptr<TZBitmap> SHSimulatedClientStatusBar::pictureForClient(FNSize size, int orientation, int style, bool hidden,
+                                                                       bool wholeWindow)
+{
+    shown_ = !hidden && size.width >= 1 && size.height >= 1;
+    if (!shown_)
+        return nullptr;
+    const std::int64_t shown = shownStyle(style);
+    const double height = std::min(size.height, heightForClient(orientation, style));
+    setOrientation(orientation);
+    // The default style is the dark bar; the others are light.
+    if (currentStyle() != shown || !styleRequest())
+        setStyleRequest(std::make_shared<PWStatusBarStyleRequest>(
+            shown, false, 0, PWColor::colorWithWhiteAlpha(style == 0 ? 0 : 1, 1)));
+    setFrame(FNRect::make(0, 0, size.width, height));
+    // A whole window is drawn at the client picture's scale, a band at the screen's.
+    const auto screen = PWScreen::mainScreen();
+    const auto& items = layer()->contents();
+    const auto& time = timeView();
+    const auto& digits = time->layer()->contents();
+    const Drawn wanted{size, orientation, wholeWindow, time->frame(), items.get(), digits.get()};
+    if (picture_ && wanted == drawn_)
+        return picture_;
+    GXContext context(wholeWindow ? size : FNSize{size.width, height}, wholeWindow || !screen ? 1.0 : screen->scale());
+    if (items)
+        context.drawImage(*items, FNRect::make(0, 0, size.width, height));
+    if (digits)
+        context.drawImage(*digits, time->frame());
+    drawn_ = wanted;
+    picture_ = TZBitmap::createWithImage(*context.image());
+    return picture_;
+}

@@ -145,7 +145,7 @@ public:
     const PWStatusBarData& currentData() const { return data_; }
     void forceUpdateToDataAnimated(const PWStatusBarData& data, bool animated);
     // The server's delivery of a post.
-    void statusBarServerDidPostDataWithActions(const PWStatusBarData& data, std::uint32_t actions);
+    virtual void statusBarServerDidPostDataWithActions(const PWStatusBarData& data, std::uint32_t actions);
     // nullptr gives the live record back whole.
     void setLocalDataOverrides(const PWStatusBarOverrideData* overrides);
     const std::optional<PWStatusBarOverrideData>& localDataOverrides() const { return overrides_; }

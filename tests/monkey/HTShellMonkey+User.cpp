@@ -80,6 +80,7 @@
 #include "toolkit/PWSlider.h"
 #include "toolkit/PWTableViewCell.h"
 #include "toolkit/PWTouch.h"
+#include "toolkit/PWStatusBar.h"
 #include "toolkit/PWTouchInjector.h"
 #include "toolkit/PWWindow.h"
 #include "workspace/HTMainDisplaySceneManager.h"
@@ -738,6 +739,22 @@ void HTShellMonkey::tapCarStatusBarButton()
     PWTouchInjector panel(screen);
     const int finger = panel.touchDownAtPoint(point);
     pass(hold);
+    panel.liftTouch(finger);
+    pass(0);
+}
+
+void HTShellMonkey::tapStatusBar()
+{
+    // A finger on the bar along the top of the screen: the shell's over the home screen, the
+    // application's own over an application (a double-height band returns to what owns it).
+    auto screen = PWScreen::mainScreen();
+    if (!screen)
+        return;
+    const FNPoint point{between(20, screen->bounds().size.width - 20), between(2, PWStatusBar::kDoubleHeight - 2)};
+    record(FNFormat("a finger taps the status bar at (%.0f, %.0f)", point.x, point.y));
+    PWTouchInjector panel;
+    const int finger = panel.touchDownAtPoint(point);
+    pass(between(0.03, 0.12));
     panel.liftTouch(finger);
     pass(0);
 }

@@ -77,7 +77,7 @@ public:
         // "settings", "split", "pip", "hostile", "restore", "keyboard", "idletext", "policy", "thermal",
         // "url", "session", "wait", "handoff", "location", "switcherstyle", "switcherservice",
         // "blocking", "bounce", "media", "edgepress", "cover", "keywake", "raise", "lockrow", "callscreen",
-        // "pipgesture", "castshare", "todayedit", "typing"), to look past a fault already known.
+        // "pipgesture", "castshare", "todayedit", "typing", "statusbar"), to look past a fault already known.
         std::set<std::string> without;
         // The device has a SIM with a PIN (the monkey's), locked at boot when lockedSIM is set.
         bool sim = false;
@@ -199,6 +199,7 @@ private:
     // The user: the car's screen and keys.
     void tapCarScreen();
     void tapCarStatusBarButton();
+    void tapStatusBar();
     void pressCarHome();
     void turnCarKnob();
     // The user: split screen and picture in picture on the tablet.

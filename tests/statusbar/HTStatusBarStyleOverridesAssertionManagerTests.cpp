@@ -9,6 +9,8 @@
 #include "foundation/FNLog.h"
 #include "stagehand/SHProcessManager.h"
 #include "stagehand/SHScene.h"
+#include "stagehand/SHSceneClientSettings.h"
+#include "stagehand/SHSceneLayerManager.h"
 #include "stagehand/SHSceneSettings.h"
 #include "statusbar/HTStatusBarStyleOverridesAssertionManager.h"
 #include "support/HTDemoDevice.h"
@@ -189,6 +191,43 @@ TEST_F(HTStatusBarStyleOverridesAssertionManagerTest, TappingTheLocationBandOpen
     fingers.perform({{0, PWTouchInjector::Action::Down, {120, 30}}, {0.08, PWTouchInjector::Action::Up, {120, 30}}});
     runTransitions();
     EXPECT_EQ(HTWorkspaceFrontmostApplication(), app(kMaps));
+}
+
+// Over an application its own bar takes the finger: a tap on the plain bar brings the
+// application's content to its top, a finger below the bar or one that strays along it is no tap,
+// and a tap on the location band over it opens the locating application.
+TEST_F(HTStatusBarStyleOverridesAssertionManagerTest, AnApplicationsOwnBarTakesItsTaps)
+{
+    const std::int32_t maps = pidOf(kMaps);
+    launch(kNotes);
+    auto notes = app(kNotes)->mainScene();
+    ASSERT_TRUE(notes);
+    const std::uint32_t barContext = notes->clientSettings()->statusBarContextIdentifier();
+    ASSERT_NE(barContext, 0u);
+    using Action = PWTouchInjector::Action;
+    PWTouchInjector fingers;
+    fingers.tapAtPoint({120, 10});
+    runTransitions();
+    EXPECT_EQ(notes->clientScrollsToTop(), 1u);
+    fingers.tapAtPoint({120, 200});
+    fingers.perform({{0, Action::Down, {100, 10}}, {0.05, Action::Move, {160, 10}}, {0.1, Action::Up, {160, 10}}});
+    runTransitions();
+    EXPECT_EQ(notes->clientScrollsToTop(), 1u);
+    EXPECT_EQ(HTWorkspaceFrontmostApplication(), app(kNotes));
+
+    auto client = OverridesClient::connect(kOverridesLocationDaemon);
+    ASSERT_EQ(client->activate({OverridesClient::record("Z", maps, kLocationOverride)}), (OverridesReply{{"Z", true}}));
+    runUntilIdle();
+    advance(0.5);
+    runUntilIdle();
+    auto bar = notes->layerManager()->layerWithContextID(barContext);
+    ASSERT_TRUE(bar && bar->contents());
+    EXPECT_EQ(bar->frame().size.height, PWStatusBar::kDoubleHeight);
+    ASSERT_TRUE(HTRenderScreenToTestImage("application-own-bar-location-band", 2));
+    fingers.tapAtPoint({120, 30});
+    runTransitions();
+    EXPECT_EQ(HTWorkspaceFrontmostApplication(), app(kMaps));
+    EXPECT_EQ(notes->clientScrollsToTop(), 1u);
 }
 
 // The foreground application's own hidden assertion is suppressed there and names nothing;

@@ -1,7 +1,11 @@
 #include "workspace/HTUnlockedShellTestCase.h"
 #include "support/HTTestImages.h"
+#include "support/HTDemoDevice.h"
+#include "statusbar/HTStatusBarOverridesClient.h"
 
 #include "alerts/HTRemoteAlertAdapter.h"
+#include "applications/HTApplication.h"
+#include "applications/HTApplicationController.h"
 #include "audio/AQSystemController.h"
 #include "audio/SoundServices.h"
 #include "callcontrol/IQCallChat.h"
@@ -23,14 +27,20 @@
 #include "services/HTMachServices.h"
 #include "services/HTRemoteAlertServer.h"
 #include "services/HTServicePeers.h"
+#include "stagehand/SHScene.h"
+#include "stagehand/SHSceneClientSettings.h"
+#include "stagehand/SHSceneLayerManager.h"
 #include "support/HTTestLockScreen.h"
 #include "telephony/HTConferenceManager.h"
 #include "telephony/HTInCallAlertManager.h"
 #include "toolkit/PWButton.h"
 #include "toolkit/PWLabel.h"
 #include "toolkit/PWScreen.h"
+#include "toolkit/PWStatusBar.h"
 #include "toolkit/PWTouchInjector.h"
 #include "workspace/HTWorkspaceAlerts.h"
+#include "workspace/HTWorkspaceActivation.h"
+#include "workspace/HTWorkspaceHome.h"
 
 #include <gtest/gtest.h>
 
@@ -198,6 +208,41 @@ TEST_F(HTCallScreenTest, UnlockSlideReturnsToTheCall)
     EXPECT_EQ(callScreenInFront(), shown);
     EXPECT_EQ(call->status(), TWCallStatusActive);
     ASSERT_TRUE(HTRenderScreenToTestImage("call-screen-after-unlock", 2));
+}
+
+// Away from the call's screen, in an application, the application's own bar shows the call's
+// band; a finger on the band brings the call's screen back, and no tap reaches the application.
+TEST_F(HTCallScreenTest, TheCallBandOverAnApplicationReturnsToTheCall)
+{
+    auto call = calls()->dialCall("555-0100");
+    calls()->setCallStatus(call, TWCallStatusActive);
+    runTransitions();
+    auto shown = callScreenInFront();
+    ASSERT_TRUE(shown);
+    // The call screen is put away with the call running; the telephony daemon holds the call's band.
+    shown->dismissAlert();
+    runTransitions();
+    ASSERT_FALSE(callScreenInFront());
+    auto telephony = HTStatusBarOverridesClient::connect("com.varnel.telephonyd");
+    ASSERT_TRUE(telephony->activate({HTStatusBarOverridesClient::record("call", service_->process()->pid(), 1)}));
+    runUntilIdle();
+    ASSERT_TRUE(HTWorkspaceActivateApplication(
+        HTApplicationController::sharedInstance()->applicationWithBundleIdentifier(kNotes)));
+    runTransitions();
+    ASSERT_FALSE(callScreenInFront());
+    auto notes = HTWorkspaceFrontmostApplication();
+    ASSERT_TRUE(notes && notes->bundleIdentifier() == kNotes);
+    auto scene = notes->mainScene();
+    auto bar = scene->layerManager()->layerWithContextID(scene->clientSettings()->statusBarContextIdentifier());
+    ASSERT_TRUE(bar && bar->contents());
+    EXPECT_EQ(bar->frame().size.height, PWStatusBar::kDoubleHeight);
+    ASSERT_TRUE(HTRenderScreenToTestImage("call-band-over-an-application", 2));
+
+    PWTouchInjector().tapAtPoint({150, 20});
+    runTransitions();
+    EXPECT_TRUE(callScreenInFront());
+    EXPECT_EQ(call->status(), TWCallStatusActive);
+    EXPECT_EQ(scene->clientScrollsToTop(), 0u);
 }
 
 // A call that rings on the locked phone shows its screen over the lock screen; declined, the lock

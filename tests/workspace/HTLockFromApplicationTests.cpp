@@ -12,6 +12,9 @@
 #include "homescreen/HTIconViewMap.h"
 #include "iconmodel/HTIcon.h"
 #include "lockscreen/HTLockScreenManager.h"
+#include "stagehand/SHScene.h"
+#include "stagehand/SHSceneClientSettings.h"
+#include "stagehand/SHSceneLayerManager.h"
 #include "statusbar/HTAppStatusBarManager.h"
 #include "toolkit/PWApplication.h"
 #include "toolkit/PWStatusBar.h"
@@ -52,7 +55,7 @@ std::vector<std::pair<std::shared_ptr<PWWindow>, std::shared_ptr<PWStatusBar>>> 
 
 // The demo phone with an application in front, launched by a finger on its icon, locked as its
 // lock button locks it. The shell's status bar is one bar in one window, the one the status-bar
-// manager hides over applications and shows over the lock screen.
+// manager hides over applications (which draw their own) and shows over the lock screen.
 class HTLockFromApplicationTest : public HTShellTestCase {
 protected:
     void launchFirstIconWithAFinger()
@@ -76,6 +79,20 @@ protected:
         application_ = view->icon()->application();
         ASSERT_EQ(HTWorkspaceCurrentApplication(), application_);
     }
+    // Over an application the shell's bar steps aside: no window shows a bar, and the
+    // application's own, in its status-bar window, is drawn in its scene.
+    void expectTheApplicationsOwnBar(const std::string& state)
+    {
+        EXPECT_TRUE(lockFromAppVisibleStatusBars().empty()) << state;
+        EXPECT_TRUE(PWStatusBarWindow::sharedStatusBarWindow()->isHidden()) << state;
+        auto scene = application_ ? application_->mainScene() : nullptr;
+        ASSERT_TRUE(scene && scene->clientSettings()) << state;
+        const std::uint32_t context = scene->clientSettings()->statusBarContextIdentifier();
+        ASSERT_NE(context, 0u) << state;
+        auto layer = scene->layerManager()->layerWithContextID(context);
+        ASSERT_TRUE(layer && layer->contents()) << state;
+        EXPECT_EQ(layer->frame().height(), PWStatusBar::kHeight) << state;
+    }
     static void expectOneBarInTheManagedWindow(const std::string& state)
     {
         const auto bars = lockFromAppVisibleStatusBars();
@@ -94,9 +111,7 @@ TEST_F(HTLockFromApplicationTest, LockScreenShowsTheShellsOneStatusBar)
     ASSERT_FALSE(HTLockScreenManager::sharedInstance()->isUILocked());
     expectOneBarInTheManagedWindow("home");
     launchFirstIconWithAFinger();
-    // Our applications draw no bar of their own: the shell's stays over them, drawn.
-    expectOneBarInTheManagedWindow("application");
-    EXPECT_EQ(PWApplication::sharedApplication()->statusBar()->alpha(), 1.0);
+    expectTheApplicationsOwnBar("application");
     EXPECT_TRUE(HTRenderScreenToTestImage("lock-from-application-1-application", 1));
 
     HTLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(1, FNValue());
@@ -111,8 +126,7 @@ TEST_F(HTLockFromApplicationTest, LockScreenShowsTheShellsOneStatusBar)
     HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(0, FNValue());
     runTransitions();
     EXPECT_EQ(HTWorkspaceCurrentApplication(), application_);
-    expectOneBarInTheManagedWindow("unlocked into the application");
-    EXPECT_EQ(PWApplication::sharedApplication()->statusBar()->alpha(), 1.0);
+    expectTheApplicationsOwnBar("unlocked into the application");
     EXPECT_TRUE(HTRenderScreenToTestImage("lock-from-application-3-unlocked", 1));
 
     // Locked over it again and unlocked, then home: the shell's bar is back over the home screen.
@@ -124,6 +138,7 @@ TEST_F(HTLockFromApplicationTest, LockScreenShowsTheShellsOneStatusBar)
     runTransitions();
     ASSERT_TRUE(HTWorkspaceIsShowingHomeScreen());
     expectOneBarInTheManagedWindow("home again");
+    EXPECT_FALSE(PWStatusBarWindow::sharedStatusBarWindow()->isHidden());
     EXPECT_FALSE(HTAppStatusBarManager::sharedInstance()->isStatusBarHidden());
     EXPECT_TRUE(HTRenderScreenToTestImage("lock-from-application-4-home", 1));
 }

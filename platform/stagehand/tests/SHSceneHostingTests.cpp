@@ -15,9 +15,11 @@
 #include "stagehand/SHSceneSnapshotView.h"
 #include "stagehand/SHWindowContextManager.h"
 #include "tessera/TZBitmap.h"
+#include "toolkit/PWStatusBar.h"
 #include "toolkit/PWViewRendering.h"
 #include "toolkit/PWWindow.h"
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -36,7 +38,32 @@ public:
     Lines log;
 };
 
-using SHSceneHostingTest = SHStagehandTest;
+class SHSceneHostingTest : public SHStagehandTest {
+protected:
+    // The notes client's scene at the frame, turned as given, once it committed its creation.
+    std::shared_ptr<SHScene> notesSceneAt(const FNRect& frame, int orientation)
+    {
+        auto client = launch("com.example.notes");
+        settings_ = std::make_shared<SHSceneSettings>();
+        settings_->setFrame(frame);
+        settings_->setInterfaceOrientation(orientation);
+        auto scene = scenes_->createSceneWithIdentifierDisplayClientProcessSettings("notes", nullptr, client, settings_);
+        runUntilIdle();
+        return scene;
+    }
+    // The client hides its bar; the host's next update has it drawn so.
+    bool hideClientsBar(const std::shared_ptr<SHScene>& scene)
+    {
+        auto hidden = scene->clientSettings()->copy();
+        hidden->setStatusBarHidden(true);
+        if (!scenes_->simulateClientSettingsUpdateForSceneTransitionContext(scene, hidden, nullptr))
+            return false;
+        scenes_->updateSceneWithSettingsTransitionContextCompletion(scene, settings_->copy(), nullptr);
+        runUntilIdle();
+        return true;
+    }
+    std::shared_ptr<SHSceneSettings> settings_;
+};
 
 } // namespace
 
@@ -52,13 +79,15 @@ TEST_F(SHSceneHostingTest, ClientsOrderInAWindowAfterTheirFirstCommit)
     EXPECT_TRUE(drawn->isWaitingForResponse());
     runUntilIdle();
     EXPECT_FALSE(drawn->isWaitingForResponse());
-    EXPECT_EQ(drawn->contextManager()->contexts().size(), 1u);
+    // Its picture's window and its status bar's.
+    EXPECT_EQ(drawn->contextManager()->contexts().size(), 2u);
     EXPECT_FALSE(shell->contextManager()->hasContexts());
 
-    const auto first = drawn->contextManager()->contexts().front();
+    const auto first = drawn->contextManager()->contexts();
     drawn->contextManager()->orderInContext(77);
     drawn->contextManager()->orderInContext(77);
-    drawn->contextManager()->orderOutContext(first);
+    for (std::uint32_t context : first)
+        drawn->contextManager()->orderOutContext(context);
     drawn->contextManager()->orderOutContext(77);
     drawn->contextManager()->orderOutContext(77);
     EXPECT_EQ(counter->log, (Lines{"start 0", "stop"}));
@@ -69,18 +98,20 @@ TEST_F(SHSceneHostingTest, ClientsOrderInAWindowAfterTheirFirstCommit)
 // alone draws it again.
 TEST_F(SHSceneHostingTest, LandscapeClientsDrawTurned)
 {
-    auto client = launch("com.example.notes");
-    auto settings = std::make_shared<SHSceneSettings>();
-    settings->setFrame(FNRect::make(0, 0, 100, 30));
-    settings->setInterfaceOrientation(3);
-    auto scene = scenes_->createSceneWithIdentifierDisplayClientProcessSettings("notes", nullptr, client, settings);
-    runUntilIdle();
-    ASSERT_EQ(scene->layerManager()->layers().size(), 1u);
+    auto scene = notesSceneAt(FNRect::make(0, 0, 100, 30), 3);
+    const auto& settings = settings_;
+    ASSERT_EQ(scene->layerManager()->layers().size(), 2u);
     const auto picture = [&] { return scene->layerManager()->layers().front()->contents(); };
     ASSERT_TRUE(picture());
     EXPECT_EQ(picture()->width(), 30u);
     EXPECT_EQ(picture()->height(), 100u);
     EXPECT_EQ(scene->layerManager()->layers().front()->frame(), FNRect::make(0, 0, 100, 30));
+    // Its bar is turned with it: drawn over the whole window the way its interface stands.
+    const auto bar = scene->layerManager()->layers().back();
+    ASSERT_TRUE(bar->contents());
+    EXPECT_EQ(bar->contents()->width(), 30u);
+    EXPECT_EQ(bar->contents()->height(), 100u);
+    EXPECT_EQ(bar->frame(), FNRect::make(0, 0, 100, 30));
 
     auto upright = settings->copy();
     upright->setInterfaceOrientation(1);
@@ -89,6 +120,105 @@ TEST_F(SHSceneHostingTest, LandscapeClientsDrawTurned)
     ASSERT_TRUE(picture());
     EXPECT_EQ(picture()->width(), 100u);
     EXPECT_EQ(picture()->height(), 30u);
+}
+
+// An application's client draws its own status bar: a window of its own over its picture, told
+// in its client settings, drawn from the bar server's record in the client's style, drawn again at
+// each post, and empty while the client hides its bar.
+TEST_F(SHSceneHostingTest, ApplicationsDrawTheirOwnStatusBar)
+{
+    auto scene = notesSceneAt(FNRect::make(0, 0, 320, 480), 1);
+    ASSERT_TRUE(scene->clientSettings());
+    const std::uint32_t barContext = scene->clientSettings()->statusBarContextIdentifier();
+    ASSERT_NE(barContext, 0u);
+    EXPECT_EQ(scene->contextManager()->contexts().size(), 2u);
+    ASSERT_EQ(scene->layerManager()->layers().size(), 2u);
+    auto bar = scene->layerManager()->layers().back();
+    EXPECT_EQ(bar->contextID(), barContext);
+    EXPECT_EQ(bar->frame(), FNRect::make(0, 0, 320, PWStatusBar::kHeight));
+
+    // Where the time stands: the pixels of the bar's middle that are not clear.
+    const auto timeInk = [&] {
+        const auto& pixels = bar->contents();
+        std::size_t ink = 0;
+        if (!pixels)
+            return ink;
+        for (std::size_t y = 0; y < pixels->height(); ++y)
+            for (std::size_t x = pixels->width() / 3; x < 2 * pixels->width() / 3; ++x)
+                ink += (pixels->pixelAt(x, y) & 0xff) != 0;
+        return ink;
+    };
+    PWStatusBarData data{};
+    data.itemIsEnabled[0] = true;
+    std::snprintf(data.timeString, sizeof data.timeString, "%s", "9:41");
+    PWStatusBarServer::postStatusBarDataWithActions(data, 0);
+    const auto morning = bar->contents();
+    ASSERT_TRUE(morning);
+    EXPECT_GT(timeInk(), 0u);
+    std::snprintf(data.timeString, sizeof data.timeString, "%s", "21:07");
+    PWStatusBarServer::postStatusBarDataWithActions(data, 0);
+    EXPECT_NE(bar->contents(), morning);
+
+    // Hiding its bar leaves the window empty; a commit alone draws nothing new.
+    ASSERT_TRUE(hideClientsBar(scene));
+    EXPECT_FALSE(bar->contents());
+    EXPECT_EQ(scene->clientSettings()->statusBarContextIdentifier(), barContext);
+
+    // A scene without a client draws no bar.
+    auto shell = scenes_->createSceneWithIdentifier("shell", nullptr);
+    runUntilIdle();
+    EXPECT_FALSE(shell->clientSettings() && shell->clientSettings()->statusBarContextIdentifier());
+}
+
+// A finger over the scene reaches its client's bar where the bar stands in the client's turned
+// interface: a tap on it brings the content to the top; a finger elsewhere, one that strays, a
+// second finger, or a bar the client hides takes none.
+TEST_F(SHSceneHostingTest, TheClientsBarTakesTapsWhereItsInterfaceStands)
+{
+    using Phase = SHScene::TouchPhase;
+    const FNSize size{320, 480};
+    struct Case {
+        int orientation;
+        FNPoint inInterface;
+        bool tap;
+    };
+    const Case cases[] = {{1, {100, 10}, true}, {1, {100, 60}, false}, {3, {240, 10}, true},
+                          {3, {10, 160}, false}, {4, {240, 10}, true},  {2, {160, 10}, true}};
+    auto scene = notesSceneAt(FNRect::make(0, 0, size.width, size.height), 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.orientation << " " << c.inInterface.x << "," << c.inInterface.y);
+        auto turned = settings_->copy();
+        turned->setInterfaceOrientation(c.orientation);
+        scenes_->updateSceneWithSettingsTransitionContextCompletion(scene, turned, nullptr);
+        runUntilIdle();
+        const std::size_t before = scene->clientScrollsToTop();
+        const FNPoint at = PWWindowConvertPointFromOrientationToOrientation(c.inInterface, c.orientation, 1, size);
+        int finger = 0;
+        scene->sendTouchToClient(Phase::Began, &finger, at);
+        scene->sendTouchToClient(Phase::Ended, &finger, at);
+        EXPECT_EQ(scene->clientScrollsToTop() - before, c.tap ? 1u : 0u);
+    }
+    scenes_->updateSceneWithSettingsTransitionContextCompletion(scene, settings_->copy(), nullptr);
+    runUntilIdle();
+
+    const std::size_t taps = scene->clientScrollsToTop();
+    int first = 0, second = 0;
+    scene->sendTouchToClient(Phase::Began, &first, {100, 10});
+    scene->sendTouchToClient(Phase::Moved, &first, {130, 10});
+    scene->sendTouchToClient(Phase::Ended, &first, {130, 10});
+    scene->sendTouchToClient(Phase::Began, &first, {100, 10});
+    scene->sendTouchToClient(Phase::Began, &second, {200, 10});
+    scene->sendTouchToClient(Phase::Ended, &first, {100, 10});
+    scene->sendTouchToClient(Phase::Ended, &second, {200, 10});
+    scene->sendTouchToClient(Phase::Began, &first, {100, 10});
+    scene->sendTouchToClient(Phase::Cancelled, &first, {100, 10});
+    scene->sendTouchToClient(Phase::Ended, &first, {100, 10});
+    EXPECT_EQ(scene->clientScrollsToTop(), taps);
+
+    ASSERT_TRUE(hideClientsBar(scene));
+    scene->sendTouchToClient(Phase::Began, &first, {100, 10});
+    scene->sendTouchToClient(Phase::Ended, &first, {100, 10});
+    EXPECT_EQ(scene->clientScrollsToTop(), taps);
 }
 
 // A simulated client keeps the picture it drew while nothing it is drawn from changed, and draws a

@@ -93,13 +93,16 @@ TEST_F(SHSceneMonitorTest, MonitorFollowsItsSceneOnly)
     EXPECT_TRUE(monitor_->effectiveSceneSettings()->isBackgrounded());
     scenes_->updateSceneWithSettingsTransitionContextCompletion(scene, settings(false), nullptr);
     runUntilIdle();
-    EXPECT_TRUE(scenes_->simulateClientSettingsUpdateForSceneTransitionContext(scene, clientSettings(1),
-                                                                               std::make_shared<FNObject>()));
+    // The client keeps the status-bar window it told at its first commit.
+    auto restyled = scene->clientSettings()->copy();
+    restyled->setStatusBarStyle(1);
+    EXPECT_TRUE(scenes_->simulateClientSettingsUpdateForSceneTransitionContext(scene, restyled, std::make_shared<FNObject>()));
     scenes_->destroyScene(scene);
     EXPECT_EQ(delegate_->log, (Lines{"created com.example.notes", "effective frame,level,interfaceOrientation,backgrounded,"
                                      "occluded,underLock,ignoringOcclusions,deactivationReasons,ignoreOcclusionReasons,canShowAlerts,"
                                      "statusBarStyleOverridesToSuppress,deviceOrientationEventsEnabled",
-                                     "settings backgrounded", "effective backgrounded",
+                                     "delegate com.example.notes statusBarContextIdentifier old style 0",
+                                     "client statusBarContextIdentifier", "settings backgrounded", "effective backgrounded",
                                      "delegate com.example.notes statusBarStyle old style 0",
                                      "client statusBarStyle with context", "destroyed com.example.notes"}));
     EXPECT_EQ(monitor_->scene(), nullptr);
