@@ -434,7 +434,7 @@ std::vector<HTShellMonkey::Choice> HTShellMonkey::choices()
         {"todayEdit", "todayedit", centre && !todayEditing ? 30 : 0, [this] { openTodayEditScreen(); }, 7},
         {"todayEditScreen", "todayedit", todayEditing ? 40 : 0, [this] { touchTodayEditScreen(); }, 7},
         {"textField", "typing", PWTextField::_editingTextField() ? 16 : 4, [this] { touchTextField(); }, kNextDice},
-        {"statusBarTap", "statusbar", inFront || home ? 3 : 0, [this] { tapStatusBar(); }, kNextDice},
+        {"statusBarTap", "statusbar", inFront || home ? 3 : 0, [this] { tapStatusBar(); }, kStatusBarDice},
         {"wait", "wait", 4, [this] { waitAWhile(); }},
     };
 }

@@ -57,6 +57,9 @@ public:
     // The next dice, adding typing into text fields: played when asked (HEARTH_MONKEY_DICE=8)
     // until the CI set's seeds, rolled anew by it, play clean.
     static constexpr int kNextDice = 8;
+    // A finger tapping the status bar along the top, over the home screen or an application: played
+    // when asked (HEARTH_MONKEY_DICE=10), a dice of its own so the dice-8 cases keep their rolls.
+    static constexpr int kStatusBarDice = 10;
 
     struct Options {
         std::string device;
