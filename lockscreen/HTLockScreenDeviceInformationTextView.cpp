@@ -1,9 +1,9 @@
 #include "lockscreen/HTLockScreenDeviceInformationTextView.h"
 
 #include "hearthfoundation/HTFLockScreenMetrics.h"
+#include "hearthuiservices/HTUILegibilityLabel.h"
 #include "toolkit/PWAttributedString.h"
 #include "toolkit/PWFont.h"
-#include "toolkit/_PWLegibilityLabel.h"
 #include "toolkit/_PWLegibilitySettings.h"
 
 #include <cstddef>
@@ -11,9 +11,9 @@
 
 namespace {
 
-std::shared_ptr<_PWLegibilityLabel> makeDeviceInformationLabel(const std::shared_ptr<_PWLegibilitySettings>& settings, double strength)
+std::shared_ptr<HTUILegibilityLabel> makeDeviceInformationLabel(const std::shared_ptr<_PWLegibilitySettings>& settings, double strength)
 {
-    auto label = std::make_shared<_PWLegibilityLabel>(settings, strength, std::nullopt, nullptr);
+    auto label = std::make_shared<HTUILegibilityLabel>(settings, strength);
     label->setHidden(true);
     label->setNumberOfLines(1);
     label->setTextAlignment(PWLabel::Alignment::Center);
@@ -22,7 +22,7 @@ std::shared_ptr<_PWLegibilityLabel> makeDeviceInformationLabel(const std::shared
 }
 
 // The height the label needs for its one line across the width; nothing without text.
-double fittingHeight(const _PWLegibilityLabel& label, double width, bool hasText)
+double fittingHeight(const HTUILegibilityLabel& label, double width, bool hasText)
 {
     return hasText ? label.sizeThatFits({width, std::numeric_limits<double>::max()}).height : 0;
 }
@@ -79,12 +79,12 @@ void HTLockScreenDeviceInformationTextView::setStrength(double strength)
 void HTLockScreenDeviceInformationTextView::updateForChangedSettings(const std::shared_ptr<_PWLegibilitySettings>& settings)
 {
     legibilitySettings_ = settings;
-    supervisionLabel_->setSettings(settings);
-    deviceInformationLabel_->setSettings(settings);
+    supervisionLabel_->updateForChangedSettings(settings);
+    deviceInformationLabel_->updateForChangedSettings(settings);
 }
 
 // Centred, cut at the tail, with the lines as far apart as the lock screen's leading says.
-void HTLockScreenDeviceInformationTextView::_setLabelText(const std::shared_ptr<_PWLegibilityLabel>& label, const std::string& text)
+void HTLockScreenDeviceInformationTextView::_setLabelText(const std::shared_ptr<HTUILegibilityLabel>& label, const std::string& text)
 {
     if (text.empty()) {
         label->removeFromSuperview();
@@ -93,7 +93,11 @@ void HTLockScreenDeviceInformationTextView::_setLabelText(const std::shared_ptr<
         auto font = _labelFont();
         PWTextAttributes attributes;
         attributes.font = font;
-        attributes.paragraphStyle = PWParagraphStyle{HTFLockScreenMetrics::deviceInformationLabelFontLeading() - font->lineHeight(), 0};
+        PWParagraphStyle style;
+        style.lineSpacing = HTFLockScreenMetrics::deviceInformationLabelFontLeading() - font->lineHeight();
+        style.alignment = PWTextAlignmentCenter;
+        style.lineBreakMode = PWLineBreakByTruncatingTail;
+        attributes.paragraphStyle = style;
         label->setFont(font);
         label->setAttributedText(PWAttributedString(text, attributes));
         if (label->superview() != containerView_)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hearthuiservices/HTUILegibility.h"
 #include "toolkit/PWView.h"
 
 #include <memory>
@@ -8,13 +9,13 @@
 #include <vector>
 
 class PWFont;
-class _PWLegibilityLabel;
+class HTUILegibilityLabel;
 class _PWLegibilitySettings;
 
 // The lines at the foot of the lock screen: the supervision notice, then the device's
 // information texts joined on one line. Each line shows only while it has text and the view is
 // tall enough for it. Main thread.
-class HTLockScreenDeviceInformationTextView : public PWView {
+class HTLockScreenDeviceInformationTextView : public PWView, public HTUILegibility {
 public:
     explicit HTLockScreenDeviceInformationTextView(const FNRect& frame);
     // With its container in place, which needs the view shared first.
@@ -24,13 +25,15 @@ public:
     void setSupervisionText(const std::optional<std::string>& text);
     const std::vector<std::string>& deviceInformationText() const { return deviceInformationText_; }
     void setDeviceInformationText(const std::vector<std::string>& texts);
-    double strength() const { return strength_; }
-    void setStrength(double strength);
-    const std::shared_ptr<_PWLegibilitySettings>& legibilitySettings() const { return legibilitySettings_; }
-    void updateForChangedSettings(const std::shared_ptr<_PWLegibilitySettings>& settings);
 
-    const std::shared_ptr<_PWLegibilityLabel>& supervisionLabel() const { return supervisionLabel_; }
-    const std::shared_ptr<_PWLegibilityLabel>& deviceInformationLabel() const { return deviceInformationLabel_; }
+    // HTUILegibility: both lines take the settings and the strength.
+    std::shared_ptr<_PWLegibilitySettings> legibilitySettings() const override { return legibilitySettings_; }
+    double strength() const override { return strength_; }
+    void setStrength(double strength) override;
+    void updateForChangedSettings(const std::shared_ptr<_PWLegibilitySettings>& settings) override;
+
+    const std::shared_ptr<HTUILegibilityLabel>& supervisionLabel() const { return supervisionLabel_; }
+    const std::shared_ptr<HTUILegibilityLabel>& deviceInformationLabel() const { return deviceInformationLabel_; }
     const std::shared_ptr<PWView>& containerView() const { return containerView_; }
 
     // PWView
@@ -40,13 +43,13 @@ private:
     static std::shared_ptr<PWFont> _labelFont();
     void _updateSupervisionLabel();
     void _updateDeviceInformationLabel();
-    void _setLabelText(const std::shared_ptr<_PWLegibilityLabel>& label, const std::string& text);
+    void _setLabelText(const std::shared_ptr<HTUILegibilityLabel>& label, const std::string& text);
 
     std::shared_ptr<_PWLegibilitySettings> legibilitySettings_;
     double strength_;
     std::shared_ptr<PWView> containerView_;
     std::optional<std::string> supervisionText_;
-    std::shared_ptr<_PWLegibilityLabel> supervisionLabel_;
+    std::shared_ptr<HTUILegibilityLabel> supervisionLabel_;
     std::vector<std::string> deviceInformationText_;
-    std::shared_ptr<_PWLegibilityLabel> deviceInformationLabel_;
+    std::shared_ptr<HTUILegibilityLabel> deviceInformationLabel_;
 };

@@ -14,6 +14,8 @@
 #include "groundwork/GWSpringAnimationSettings.h"
 #include "groundwork/GWUIAnimationFactory.h"
 #include "hearthfoundation/HTLocalDefaults.h"
+#include "lockscreen-notifications/HTLockScreenNotificationListController.h"
+#include "lockscreen-notifications/HTLockScreenNotificationListView.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTLockScreenView.h"
 #include "lockscreen/HTLockScreenViewController.h"
@@ -373,23 +375,30 @@ void HTLockScreenHintManager::resetCoordinatedPresentingController(const std::sh
 
 std::shared_ptr<HTCoordinatedPresenting> HTLockScreenHintManager::controllerForIdentifier(long identifier) const
 {
-    if (priorityIndex(identifier) < 0) {
+    std::shared_ptr<HTCoordinatedPresenting> controller;
+    auto viewController = lockScreenViewController();
+    switch (identifier) {
+    case 1:
+        controller = HTNotificationCenterController::sharedInstanceIfExists();
+        break;
+    case 2:
+        controller = viewController ? viewController->lockScreenCameraController() : nullptr;
+        break;
+    case 3:
+        controller = HTControlCenterController::sharedInstanceIfExists();
+        break;
+    case 4:
+        controller = viewController ? viewController->notificationController() : nullptr;
+        break;
+    case 5:
+        controller = lockScreenView_;
+        break;
+    case 6:
+        controller = viewController ? viewController->lockScreenBottomLeftAppController() : nullptr;
+        break;
+    default:
         hintLog("Invalid coordinated presenting controller priority (%ld)", identifier);
         return nullptr;
-    }
-    std::shared_ptr<HTCoordinatedPresenting> controller;
-    if (identifier == 5) {
-        controller = lockScreenView_;
-    } else {
-        // The camera, the notification list and the bottom-left application take part once they
-        // register themselves; the two centres are the shell's own unless one registered.
-        for (const auto& registration : registrations_)
-            if (auto held = registration.controller.lock(); held && held->coordinatedPresentingControllerIdentifier() == identifier)
-                controller = held;
-        if (!controller && identifier == 1)
-            controller = HTNotificationCenterController::sharedInstanceIfExists();
-        if (!controller && identifier == 3)
-            controller = HTControlCenterController::sharedInstanceIfExists();
     }
     if (controller && controller->coordinatedPresentingControllerIdentifier() != identifier)
         return nullptr;
@@ -447,8 +456,14 @@ bool HTLockScreenHintManager::_canControllerWithIdentifierBecomeActiveWithTouchA
         return inside;
     }
     case 4: {
+        // Only over the rows the list can scroll.
         auto list = controllerForIdentifier(4);
-        return list && isRegistered(list.get());
+        if (!list || !isRegistered(list.get()))
+            return false;
+        auto controller = std::dynamic_pointer_cast<HTLockScreenNotificationListController>(list);
+        auto listView = controller ? std::dynamic_pointer_cast<HTLockScreenNotificationListView>(controller->viewIfLoaded()) : nullptr;
+        return listView && lockScreenView_ &&
+               listView->scrollableRegion().containsPoint(listView->convertPointFromView(location, lockScreenView_.get()));
     }
     case 5:
         return lockScreenView_ && lockScreenView_->pointInsideWithEvent(location, nullptr) &&

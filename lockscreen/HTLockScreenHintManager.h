@@ -114,6 +114,9 @@ public:
     void presentingControllerConflictingGestureDidEnd(HTCoordinatedPresenting* controller,
                                                       const std::shared_ptr<PWGestureRecognizer>& gesture) override;
 
+    // The controller of an identifier (1 to 6) as the shell and the lock screen hold it, or none.
+    std::shared_ptr<HTCoordinatedPresenting> controllerForIdentifier(long identifier) const;
+
 private:
     struct Registration {
         std::weak_ptr<HTCoordinatedPresenting> controller;
@@ -140,7 +143,6 @@ private:
     void setGuestGestureActive(bool active);
     bool isLocal(const std::shared_ptr<PWGestureRecognizer>& gesture) const;
 
-    std::shared_ptr<HTCoordinatedPresenting> controllerForIdentifier(long identifier) const;
     std::shared_ptr<HTCoordinatedPresenting> notificationCenter() const { return controllerForIdentifier(1); }
     std::shared_ptr<HTCoordinatedPresenting> controlCenter() const { return controllerForIdentifier(3); }
     FNRect zoneForIdentifier(long identifier) const;

@@ -181,7 +181,7 @@ void HTLockScreenView::_updateLegibility()
 
 void HTLockScreenView::_updateDeviceInformationTextLegibility()
 {
-    auto text = std::dynamic_pointer_cast<HTLockScreenDeviceInformationTextView>(deviceInformationTextView_);
+    auto text = std::dynamic_pointer_cast<HTUILegibility>(deviceInformationTextView_);
     if (!text)
         return;
     const long style = legibilitySettings_ ? legibilitySettings_->style() : 0;

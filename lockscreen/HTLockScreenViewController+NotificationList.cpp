@@ -240,3 +240,9 @@ bool HTLockScreenViewController::hasNotifications() const
 {
     return notificationListController_ && notificationListController_->hasAnyContent();
 }
+
+std::shared_ptr<HTCoordinatedPresenting> HTLockScreenViewController::notificationController() const
+{
+    return notificationListController_;
+}
+

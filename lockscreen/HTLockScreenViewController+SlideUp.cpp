@@ -224,3 +224,14 @@ void HTLockScreenViewController::_deactivateSlideUpControllers()
         if (controller)
             controller->deactivate();
 }
+
+std::shared_ptr<HTCoordinatedPresenting> HTLockScreenViewController::lockScreenCameraController() const
+{
+    return cameraSlideUpController_;
+}
+
+std::shared_ptr<HTCoordinatedPresenting> HTLockScreenViewController::lockScreenBottomLeftAppController() const
+{
+    return bottomLeftSlideUpController_;
+}
+

@@ -460,6 +460,11 @@ public:
     // the bottom right (only where the lock-screen camera exists) and the suggested application's
     // at the bottom left, each registered with the hint arbiter once attached to the view.
     const std::shared_ptr<HTLockScreenSlideUpToAppController>& cameraSlideUpController() const { return cameraSlideUpController_; }
+    // The coordinated presenters the hint manager finds here: the camera's and the bottom-left
+    // slide-up controllers and the notification list.
+    std::shared_ptr<HTCoordinatedPresenting> lockScreenCameraController() const;
+    std::shared_ptr<HTCoordinatedPresenting> lockScreenBottomLeftAppController() const;
+    std::shared_ptr<HTCoordinatedPresenting> notificationController() const;
     const std::shared_ptr<HTLockScreenSlideUpToAppController>& bottomLeftSlideUpController() const
     {
         return bottomLeftSlideUpController_;

@@ -1,16 +1,19 @@
 #include "support/HTShellTestCase.h"
 
+#include "controlcenter/HTControlCenterController.h"
 #include "core/HTDefaults.h"
 #include "foundation/FCNotifyCenter.h"
 #include "foundation/FNClock.h"
-#include "hearthfoundation/HTLocalDefaults.h"
 #include "foundation/FNNotificationCenter.h"
-#include "notificationcenter/HTNotificationCenterController.h"
+#include "hearthfoundation/HTLocalDefaults.h"
 #include "hearthuiservices/HTUIBiometricEventMonitor.h"
 #include "lockscreen/HTLockScreenHintManager.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTLockScreenView.h"
 #include "lockscreen/HTLockScreenViewController.h"
+#include "lockscreen/HTSlideUpAppGrabberView.h"
+#include "notificationcenter/HTNotificationCenterController.h"
+#include "notificationcenter/HTNotificationCenterViewController.h"
 #include "support/HTTestLockScreen.h"
 #include "toolkit/PWPanGestureRecognizer.h"
 #include "toolkit/PWScreen.h"
@@ -22,66 +25,32 @@
 
 namespace {
 
-using Action = PWTouchInjector::Action;
-
-// A controller a hint reveals, standing for a centre: it records each call with the time.
-class RecordingPresenter : public HTCoordinatedPresenting {
+// A list whose scrolling conflicts with the hints, standing for a registered notification list.
+class ScrollingList : public HTCoordinatedPresenting {
 public:
-    struct Call {
-        std::string name;
-        FNPoint point;
-        double time;
-    };
-    RecordingPresenter(long identifier, unsigned edge, double displacement)
-        : identifier_(identifier), edge_(edge), displacement_(displacement)
+    long coordinatedPresentingControllerIdentifier() const override { return 4; }
+    unsigned hintEdge() const override { return HTRectEdgeBottom; }
+    double hintDisplacement() const override { return 0; }
+    bool isPresentingControllerTransitioning() const override { return false; }
+    void beginPresentationWithTouchLocation(FNPoint, PresentationBegunHandler handler) override
     {
-    }
-    long coordinatedPresentingControllerIdentifier() const override { return identifier_; }
-    unsigned hintEdge() const override { return edge_; }
-    double hintDisplacement() const override { return displacement_; }
-    bool isPresentingControllerTransitioning() const override { return transitioning_; }
-    void beginPresentationWithTouchLocation(FNPoint location, PresentationBegunHandler handler) override
-    {
-        record("begin", location);
-        transitioning_ = true;
         if (handler)
             handler();
     }
-    void updateTransitionWithTouchLocationVelocity(FNPoint location, FNPoint) override { record("update", location); }
-    void endTransitionWithVelocityWasCancelledCompletion(FNPoint velocity, bool, Completion completion) override
+    void updateTransitionWithTouchLocationVelocity(FNPoint, FNPoint) override {}
+    void endTransitionWithVelocityWasCancelledCompletion(FNPoint, bool, Completion completion) override
     {
-        record("end", velocity);
-        transitioning_ = false;
         if (completion)
             completion(true);
     }
-    void abortAnimatedTransition() override { record("abort", {0, 0}); }
+    void abortAnimatedTransition() override {}
     bool supportsRegistration() const override { return true; }
-    void setPresentingDelegate(const std::shared_ptr<HTPresentingDelegate>& delegate) override { delegate_ = delegate; }
-    std::shared_ptr<HTPresentingDelegate> presentingDelegate() const override { return delegate_.lock(); }
-    HTGestureSet conflictingGestures() const override { return conflicting; }
-
-    const Call* last(const std::string& name) const
-    {
-        for (auto it = calls.rbegin(); it != calls.rend(); ++it)
-            if (it->name == name)
-                return &*it;
-        return nullptr;
-    }
-    std::vector<Call> calls;
-    HTGestureSet conflicting;
-
-private:
-    void record(const std::string& name, FNPoint point) { calls.push_back({name, point, FNClock::current().uptime()}); }
-    const long identifier_;
-    const unsigned edge_;
-    const double displacement_;
-    bool transitioning_ = false;
-    std::weak_ptr<HTPresentingDelegate> delegate_;
+    HTGestureSet conflictingGestures() const override { return {scrolling}; }
+    const std::shared_ptr<PWPanGestureRecognizer> scrolling = std::make_shared<PWPanGestureRecognizer>();
 };
 
-// The booted phone, locked, with stand-ins for the notification centre (1, top, 30) and the
-// control centre (3, bottom, -25) registered with the lock screen's hint arbiter.
+// The booted phone, locked: the hint arbiter finds the shell's own notification centre (1, top,
+// 30) and control centre (3, bottom, -25) and the lock screen's own controllers.
 class HTLockScreenHintManagerTest : public HTShellTestCase {
 protected:
     void SetUp() override
@@ -92,100 +61,123 @@ protected:
         ASSERT_TRUE(view_);
         manager_ = controller->hintManager();
         ASSERT_TRUE(manager_);
-        manager_->addCoordinatedPresentingController(notificationCentre_);
-        manager_->addCoordinatedPresentingController(controlCentre_);
+        ASSERT_TRUE(notificationCentre());
+        ASSERT_TRUE(controlCentre());
         size_ = view_->bounds().size;
         runUntilIdle();
     }
 
     static double now() { return FNClock::current().uptime(); }
+    static std::shared_ptr<HTNotificationCenterController> notificationCentre()
+    {
+        return HTNotificationCenterController::sharedInstanceIfExists();
+    }
+    static std::shared_ptr<HTControlCenterController> controlCentre() { return HTControlCenterController::sharedInstanceIfExists(); }
+    bool isActive(const std::shared_ptr<HTCoordinatedPresenting>& controller) const
+    {
+        return controller && manager_->activeController() == controller;
+    }
+    // How far the notification centre's sheet is out.
+    static double centreOut()
+    {
+        auto centre = notificationCentre();
+        return centre->isVisible() ? centre->viewController()->contentFrame().maxY() : 0;
+    }
     // A finger down at the point, held for the seconds, lifted; then the hint runs out.
     void touch(FNPoint point, double held)
     {
         injector_.perform({{0, Action::Down, point}, {held, Action::Up, point}});
     }
+    void settle()
+    {
+        for (int frame = 0; frame < 120; ++frame) {
+            advance(1.0 / 60);
+            runUntilIdle();
+        }
+    }
 
+    using Action = PWTouchInjector::Action;
     std::shared_ptr<HTLockScreenView> view_;
     std::shared_ptr<HTLockScreenHintManager> manager_;
-    std::shared_ptr<RecordingPresenter> notificationCentre_ = std::make_shared<RecordingPresenter>(1, HTRectEdgeTop, 30);
-    std::shared_ptr<RecordingPresenter> controlCentre_ = std::make_shared<RecordingPresenter>(3, HTRectEdgeBottom, -25);
     FNSize size_;
     PWTouchInjector injector_;
 };
 
 } // namespace
 
-// A touch lifted within 0.1 s is a tap hint: the controller goes out by its displacement in
-// 0.2 s and back to its edge in 0.405 s, scaled by its displacement over the largest (the
-// notification centre's 30); the control centre on a phone takes 25/30 of those times. The
-// transition then ends with the velocity towards the edge.
+// A touch lifted within 0.1 s at the top is a tap hint of the shell's notification centre: its
+// sheet comes out by the centre's displacement and goes back, and the transition ends. At the
+// bottom the control centre takes the tap and runs out in 0.2 s scaled by its displacement over
+// the largest (25/30 on a phone).
 TEST_F(HTLockScreenHintManagerTest, TapHintsGoOutAndBackInTime)
 {
-    struct Case {
-        std::shared_ptr<RecordingPresenter> presenter;
-        FNPoint point;
-        FNPoint hinted;
-        FNPoint edge;
-        double scale;
-    };
     const double x = std::round(size_.width / 2);
-    for (const Case& c : {Case{notificationCentre_, {x, 10}, {x, 30}, {x, 0}, 1},
-                          Case{controlCentre_, {x, size_.height - 10}, {x, size_.height - 25}, {x, size_.height}, 25.0 / 30}}) {
-        SCOPED_TRACE(c.presenter->coordinatedPresentingControllerIdentifier());
-        c.presenter->calls.clear();
-        const double start = now();
+    const struct {
+        const char* name;
+        std::shared_ptr<HTCoordinatedPresenting> controller;
+        FNPoint point;
+        double scale;
+    } cases[] = {
+        {"notification centre", notificationCentre(), {x, 10}, 1},
+        {"control centre", controlCentre(), {x, size_.height - 10}, 25.0 / 30},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         touch(c.point, 0.05);
         const double tapped = now();
-        EXPECT_EQ(manager_->activeController(), c.presenter);
+        EXPECT_TRUE(isActive(c.controller));
         EXPECT_EQ(manager_->gestureState(), HTLockScreenHintGestureStateTapped);
-        ASSERT_TRUE(c.presenter->last("begin"));
-        EXPECT_EQ(c.presenter->last("begin")->point, c.edge);
-        EXPECT_EQ(c.presenter->last("update")->point, c.hinted);
-        advance(0.2 * c.scale + 0.001);
-        runUntilIdle();
+        double furthest = 0;
+        while (manager_->gestureState() == HTLockScreenHintGestureStateTapped && now() - tapped < 1) {
+            advance(1.0 / 240);
+            runUntilIdle();
+            if (c.controller == notificationCentre())
+                furthest = std::max(furthest, centreOut());
+        }
         EXPECT_EQ(manager_->gestureState(), HTLockScreenHintGestureStateEndingTap);
-        EXPECT_EQ(c.presenter->last("update")->point, c.edge);
-        EXPECT_NEAR(c.presenter->last("update")->time - tapped, 0.2 * c.scale, 0.002);
-        EXPECT_FALSE(c.presenter->last("end"));
-        advance(0.405 * c.scale + 0.001);
-        runUntilIdle();
-        ASSERT_TRUE(c.presenter->last("end"));
-        EXPECT_NEAR(c.presenter->last("end")->time - tapped, 0.605 * c.scale, 0.003);
-        EXPECT_EQ(c.presenter->last("end")->point, (FNPoint{c.edge.x, c.edge.y - 1}));
-        EXPECT_LT(tapped - start, 0.1);
-        // The machine rests in EndingTap until the centre reports itself dismissed.
-        EXPECT_EQ(manager_->gestureState(), HTLockScreenHintGestureStateEndingTap);
-        FNNotificationCenter::defaultCenter()->postNotificationName(HTNotificationCenterControllerDidDismissNotification);
+        // The notification centre's sheet is first presented, so its run out starts later.
+        if (c.controller == controlCentre()) {
+            EXPECT_NEAR(now() - tapped, 0.2 * c.scale, 0.006);
+        }
+        if (c.controller == notificationCentre()) {
+            EXPECT_NEAR(furthest, 30, 1.5) << "out by its displacement";
+        }
+        settle();
+        EXPECT_FALSE(c.controller->isPresentingControllerTransitioning());
+        EXPECT_FALSE(notificationCentre()->isVisible());
+        EXPECT_FALSE(controlCentre()->isVisible());
+        EXPECT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
     }
 }
 
-// A finger held past 0.1 s turns into a press: the controller springs out by its displacement
-// and stays while the finger rests, then slides back to its edge in 0.25 s and the sequence ends.
+// A finger held past 0.1 s turns into a press: the centre springs out by its displacement and
+// stays while the finger rests, then slides back to its edge in 0.25 s and the sequence ends.
 TEST_F(HTLockScreenHintManagerTest, AHeldFingerPressesAndSlidesBack)
 {
     const double x = std::round(size_.width / 2);
     const int finger = injector_.touchDownAtPoint({x, 10});
     advance(0.05);
     runUntilIdle();
-    EXPECT_FALSE(notificationCentre_->last("update")) << "not before the tap period";
+    EXPECT_EQ(centreOut(), 0) << "not before the tap period";
     advance(0.06);
     runUntilIdle();
     EXPECT_EQ(manager_->gestureState(), HTLockScreenHintGestureStatePressing);
-    EXPECT_EQ(notificationCentre_->last("update")->point, (FNPoint{x, 30}));
+    EXPECT_TRUE(isActive(notificationCentre()));
     advance(1);
     runUntilIdle();
     EXPECT_EQ(manager_->gestureState(), HTLockScreenHintGestureStatePressed);
-    EXPECT_FALSE(notificationCentre_->last("end"));
+    EXPECT_NEAR(centreOut(), 30, 1.5);
     injector_.liftTouch(finger);
-    const double lifted = now();
     EXPECT_EQ(manager_->gestureState(), HTLockScreenHintGestureStateEndingPress);
-    EXPECT_EQ(notificationCentre_->last("update")->point, (FNPoint{x, 0}));
-    advance(0.251);
+    advance(0.24);
     runUntilIdle();
-    ASSERT_TRUE(notificationCentre_->last("end"));
-    EXPECT_NEAR(notificationCentre_->last("end")->time - lifted, 0.25, 0.002);
+    EXPECT_EQ(manager_->gestureState(), HTLockScreenHintGestureStateEndingPress);
+    advance(0.02);
+    runUntilIdle();
     EXPECT_EQ(manager_->gestureState(), HTLockScreenHintGestureStateNone);
     EXPECT_EQ(manager_->activeController(), nullptr);
+    settle();
+    EXPECT_FALSE(notificationCentre()->isVisible());
 }
 
 // The press begins at once and the tap period's timer fires exactly at the period's end; whether
@@ -198,7 +190,7 @@ TEST_F(HTLockScreenHintManagerTest, APressHeldToTheTapPeriodsEndBecomesAPressWhe
         SCOPED_TRACE(attempt);
         advance(0.1 + attempt * 0.00731);
         runUntilIdle();
-        const int finger = injector_.touchDownAtPoint({x, 10});
+        const int finger = injector_.touchDownAtPoint({x, size_.height - 10});
         advance(0.1);
         runUntilIdle();
         EXPECT_EQ(manager_->gestureState(), HTLockScreenHintGestureStatePressing);
@@ -209,7 +201,8 @@ TEST_F(HTLockScreenHintManagerTest, APressHeldToTheTapPeriodsEndBecomesAPressWhe
     }
 }
 
-// Controllers are tried in the order 1, 2, 6, 3, 4, 5; only one strictly earlier takes over.
+// Controllers are tried in the order 1, 2, 6, 3, 4, 5; only one strictly earlier takes over. A
+// touch in the middle of the lock page belongs to the lock-screen view; neither centre moves.
 TEST_F(HTLockScreenHintManagerTest, PriorityOrder)
 {
     struct Case {
@@ -222,11 +215,35 @@ TEST_F(HTLockScreenHintManagerTest, PriorityOrder)
         SCOPED_TRACE(FNFormat("%ld %ld", c.first, c.second));
         EXPECT_EQ(HTLockScreenHintManager::compareIdentifiers(c.first, c.second), c.answer);
     }
-    // A touch in the middle of the lock page belongs to the lock-screen view, whose own tap
-    // bounces it; neither centre hears of it.
     touch({size_.width / 2, size_.height / 2}, 0.05);
-    EXPECT_TRUE(notificationCentre_->calls.empty());
-    EXPECT_TRUE(controlCentre_->calls.empty());
+    EXPECT_FALSE(isActive(notificationCentre()));
+    EXPECT_FALSE(isActive(controlCentre()));
+    settle();
+    EXPECT_FALSE(notificationCentre()->isVisible());
+    EXPECT_FALSE(controlCentre()->isVisible());
+}
+
+// The lock screen's own controllers take part as the table finds them, registered or not: the
+// camera's slide-up controller answers for the camera grabber's corner, ahead of the control
+// centre whose zone stops short of it.
+TEST_F(HTLockScreenHintManagerTest, TheCameraCornerBelongsToTheCamera)
+{
+    auto controller = HTTestLockScreen();
+    auto camera = controller->lockScreenCameraController();
+    auto grabber = view_->cameraGrabberView();
+    if (!camera || !grabber)
+        GTEST_SKIP() << "no lock-screen camera on this device";
+    EXPECT_EQ(manager_->controllerForIdentifier(2), camera);
+    EXPECT_EQ(manager_->controllerForIdentifier(1), notificationCentre());
+    EXPECT_EQ(manager_->controllerForIdentifier(3), controlCentre());
+    EXPECT_EQ(manager_->controllerForIdentifier(4), controller->notificationController());
+    EXPECT_EQ(manager_->controllerForIdentifier(5), view_);
+    EXPECT_EQ(manager_->controllerForIdentifier(7), nullptr);
+    const FNRect frame = grabber->superview()->convertRectToView(grabber->frame(), view_.get());
+    touch({frame.midX(), frame.midY()}, 0.05);
+    EXPECT_FALSE(isActive(controlCentre()));
+    settle();
+    EXPECT_FALSE(controlCentre()->isVisible());
 }
 
 // A finger landing on the sensor cancels a control-centre gesture; with a finger resting there,
@@ -239,54 +256,51 @@ TEST_F(HTLockScreenHintManagerTest, AFingerOnTheSensorStopsTheControlCentre)
     const int finger = injector_.touchDownAtPoint(bottom);
     advance(0.2);
     runUntilIdle();
-    ASSERT_EQ(manager_->activeController(), controlCentre_);
+    ASSERT_TRUE(isActive(controlCentre()));
     monitor->injectBiometricEvent(HTUIBiometricEventFingerOn);
     runUntilIdle();
     EXPECT_TRUE(manager_->isFingerOnPlinth());
     EXPECT_EQ(manager_->gestureState(), HTLockScreenHintGestureStateNone);
     EXPECT_EQ(manager_->activeController(), nullptr);
     injector_.liftTouch(finger);
-    advance(1);
-    runUntilIdle();
+    settle();
 
-    controlCentre_->calls.clear();
-    touch(bottom, 0.3);
-    advance(1);
+    injector_.touchDownAtPoint(bottom);
+    advance(0.3);
     runUntilIdle();
-    EXPECT_TRUE(controlCentre_->calls.empty());
+    EXPECT_FALSE(isActive(controlCentre()));
+    injector_.liftTouch(finger + 1);
+    settle();
 
     monitor->injectBiometricEvent(HTUIBiometricEventFingerOff);
     EXPECT_FALSE(manager_->isFingerOnPlinth());
     touch(bottom, 0.05);
-    EXPECT_FALSE(controlCentre_->calls.empty());
+    EXPECT_TRUE(isActive(controlCentre()));
+    settle();
     monitor->setFingerDetectEnabledRequester(false, "test");
 }
 
-// Taking the view away in the middle of a hint ends the controller's transition with velocity
-// (1, -1) for a top or bottom edge, and leaves no gesture installed.
+// Taking the view away in the middle of a hint ends the centre's transition and leaves no
+// gesture installed.
 TEST_F(HTLockScreenHintManagerTest, ANilViewMidHintEndsTheTransition)
 {
     touch({size_.width / 2, 10}, 0.05);
-    ASSERT_EQ(manager_->activeController(), notificationCentre_);
+    ASSERT_TRUE(isActive(notificationCentre()));
     manager_->setLockScreenView(nullptr);
-    ASSERT_TRUE(notificationCentre_->last("end"));
-    EXPECT_EQ(notificationCentre_->last("end")->point, (FNPoint{1, -1}));
     EXPECT_EQ(manager_->gestureState(), HTLockScreenHintGestureStateNone);
     EXPECT_TRUE(manager_->gestures().empty());
     EXPECT_EQ(manager_->tapGesture(), nullptr);
     for (const auto& recognizer : view_->gestureRecognizers())
         EXPECT_EQ(dynamic_cast<HTLockScreenHintTapGestureRecognizer*>(recognizer.get()), nullptr);
-    advance(1);
-    runUntilIdle();
+    settle();
+    EXPECT_FALSE(notificationCentre()->isVisible());
 }
 
 // A list whose scrolling conflicts with the hints stops scrolling while a finger slides the
 // control centre up: the slide goes on, and its lift still ends the control centre's transition.
 TEST_F(HTLockScreenHintManagerTest, AConflictingScrollEndingMidSlideLeavesTheSlide)
 {
-    auto list = std::make_shared<RecordingPresenter>(4, HTRectEdgeBottom, 0);
-    auto scrolling = std::make_shared<PWPanGestureRecognizer>();
-    list->conflicting.insert(scrolling);
+    auto list = std::make_shared<ScrollingList>();
     manager_->addCoordinatedPresentingController(list);
     const double x = std::round(size_.width / 2);
     const int finger = injector_.touchDownAtPoint({x, size_.height - 5});
@@ -296,18 +310,17 @@ TEST_F(HTLockScreenHintManagerTest, AConflictingScrollEndingMidSlideLeavesTheSli
         runUntilIdle();
     }
     ASSERT_EQ(manager_->gestureState(), HTLockScreenHintGestureStatePanning);
-    ASSERT_EQ(manager_->activeController(), controlCentre_);
-    manager_->presentingControllerConflictingGestureDidEnd(list.get(), scrolling);
-    EXPECT_EQ(manager_->activeController(), controlCentre_);
+    ASSERT_TRUE(isActive(controlCentre()));
+    manager_->presentingControllerConflictingGestureDidEnd(list.get(), list->scrolling);
+    EXPECT_TRUE(isActive(controlCentre()));
     advance(0.016);
     injector_.moveTouchToPoint(finger, {x, size_.height - 150});
     injector_.liftTouch(finger);
-    runUntilIdle();
-    EXPECT_TRUE(controlCentre_->last("end"));
+    settle();
+    EXPECT_FALSE(controlCentre()->isTransitioning());
+    EXPECT_TRUE(controlCentre()->isPresented());
     EXPECT_EQ(manager_->gestureState(), HTLockScreenHintGestureStateNone);
     EXPECT_EQ(manager_->activeController(), nullptr);
-    advance(1);
-    runUntilIdle();
 }
 
 // The hint steps reach the log only while the lock-screen default asks for it, read again when

@@ -26,7 +26,7 @@
 #include "settings/HTLegibilitySettings.h"
 #include "settings/HTPrototypeController.h"
 #include "settings/HTRootSettings.h"
-#include "toolkit/_PWLegibilityLabel.h"
+#include "hearthuiservices/HTUILegibilityLabel.h"
 #include "toolkit/_PWLegibilitySettings.h"
 
 #include <gtest/gtest.h>
@@ -265,6 +265,11 @@ TEST_F(HTLockScreenOverlaysTest, DeviceInformationLines)
     EXPECT_EQ(information->text(), std::optional<std::string>("Found this phone? Call 555-0100"));
     EXPECT_EQ(information->numberOfLines(), 1);
     EXPECT_EQ(information->lineBreakMode(), PWLineBreakByTruncatingTail);
+    ASSERT_TRUE(information->attributedText());
+    const auto style = information->attributedText()->runs().front().attributes.paragraphStyle;
+    ASSERT_TRUE(style);
+    EXPECT_EQ(style->alignment, PWTextAlignmentCenter);
+    EXPECT_EQ(style->lineBreakMode, PWLineBreakByTruncatingTail);
     EXPECT_EQ(information->superview(), text->containerView());
     EXPECT_EQ(supervision->superview(), text->containerView());
     text->layoutIfNeeded();
@@ -347,6 +352,10 @@ TEST_F(HTLockScreenOverlaysTest, DeviceInformationFromTheProfilesOnTheLockScreen
     ASSERT_NE(view->legibilitySettings(), before);
     EXPECT_EQ(text->legibilitySettings(), view->legibilitySettings());
     EXPECT_FLOAT_EQ(text->strength(), strengthFor(view->legibilitySettings()));
+    for (const auto& label : {text->supervisionLabel(), text->deviceInformationLabel()}) {
+        EXPECT_EQ(label->legibilitySettings(), view->legibilitySettings());
+        EXPECT_EQ(label->textColor(), view->legibilitySettings()->primaryColor()) << "the text takes the new colour";
+    }
 
     profiles->setEffectiveValueForSetting(FNValue(), MNSettingDeviceIfLostMessage);
     profiles->setEffectiveValueForSetting(FNValue(false), MNSettingIsSupervised);
