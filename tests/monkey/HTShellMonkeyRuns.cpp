@@ -767,14 +767,22 @@ const HTMonkeyRegression kRegressions[] = {
      "peerAlert 5488416874322987435 0\nbattery 5899240382610044364 0.21802995081158116\n"
      "textField 14762415764806255887 0\nbattery 11012656065871483027 0\n",
      false, true, HTShellMonkey::kNextDice},
-    // The next dice re-roll the CI set, and five of its seeds then meet faults that wait before
+    // Phone passcode seed 11 on the next dice (shrunk to these): a call held over an application,
+    // the lock button, and the passcode typed: the unlock landed on the call screen, and the
+    // application beneath, sent to the background by the passcode lock, never came back.
+    {"NextDicePhoneLeftCalendarInFrontInTheBackground", "demo-phone", 11, 0, "", true, nullptr,
+     "open 13339291130699718558 0\ncall 1951904971135134909 0.047394284755780121\n"
+     "nowPlaying 1081542300729164978 0.044441921748639569\ncall 3294467590859965536 0\n"
+     "nowPlaying 11269427074664718039 0.96310472432791483\nlockButton 15827323516725573201 0.033781846568314712\n"
+     "drag 18317598731015730949 0\nbulletin 18185404882821239248 0\n"
+     "unlockSwipe 14462887013693417807 0.12161347225901395\npasscodeRight 16766222647534632292 1.9889342571904325\n",
+     false, false, HTShellMonkey::kNextDice},
+    // The next dice re-roll the CI set, and four of its seeds then meet faults that wait before
     // those dice can be the CI's (each as its run printed it; not yet shrunk).
     {"NextDicePhoneLeftTheCallScreenWithNoCallAgain", "demo-phone", 31, 280, "", false,
      "its mend: the call screen goes once no call is left", nullptr, false, false, HTShellMonkey::kNextDice},
     {"NextDiceTabletLeftAFloatingVideoOffTheScreen", "demo-tablet", 12, 270, "", false,
      "its mend: a floating video at rest keeps a part of it on the screen", nullptr, false, false, HTShellMonkey::kNextDice},
-    {"NextDicePhoneLeftCalendarInFrontInTheBackground", "demo-phone", 11, 175, "", true,
-     "its mend: the application in front has its scene in the foreground", nullptr, false, false, HTShellMonkey::kNextDice},
     {"NextDiceTabletKeptAnApplicationsHomeScreenStyle", "demo-tablet", 7, 90, "", true,
      "its mend: the home screen gives back an application's home-screen style", nullptr, false, false, HTShellMonkey::kNextDice},
     {"NextDiceSharedTabletLeftMusicUpright", "demo-tablet", 2, 50, "", false,
