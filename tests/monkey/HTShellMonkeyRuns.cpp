@@ -777,7 +777,16 @@ const HTMonkeyRegression kRegressions[] = {
      "drag 18317598731015730949 0\nbulletin 18185404882821239248 0\n"
      "unlockSwipe 14462887013693417807 0.12161347225901395\npasscodeRight 16766222647534632292 1.9889342571904325\n",
      false, false, HTShellMonkey::kNextDice},
-    // The next dice re-roll the CI set, and four of its seeds then meet faults that wait before
+    // Shared tablet seed 2 on the next dice (shrunk to these): the tablet turned upside down on
+    // the home screen, an application that stands only upright opened, and it opened Music, which
+    // came in upright; the turn heard again once the swap let the orientation go found the device
+    // already turned, so nothing asked the scenes to follow and Music stayed upright.
+    {"NextDiceSharedTabletLeftMusicUpright", "demo-tablet", 2, 0, "", false, nullptr,
+     "remove 2506651028494935005 0\nrestrict 7319255577297890056 0.37843894610894246\n"
+     "rotate 9343209496481317498 0.39923813444125855\ntapIcon 15654880054427191240 0.1973257918304058\n"
+     "open 11416179472953463489 0.28921553903539143\n",
+     false, true, HTShellMonkey::kNextDice},
+    // The next dice re-roll the CI set, and three of its seeds then meet faults that wait before
     // those dice can be the CI's (each as its run printed it; not yet shrunk).
     {"NextDicePhoneLeftTheCallScreenWithNoCallAgain", "demo-phone", 31, 280, "", false,
      "its mend: the call screen goes once no call is left", nullptr, false, false, HTShellMonkey::kNextDice},
@@ -785,8 +794,6 @@ const HTMonkeyRegression kRegressions[] = {
      "its mend: a floating video at rest keeps a part of it on the screen", nullptr, false, false, HTShellMonkey::kNextDice},
     {"NextDiceTabletKeptAnApplicationsHomeScreenStyle", "demo-tablet", 7, 90, "", true,
      "its mend: the home screen gives back an application's home-screen style", nullptr, false, false, HTShellMonkey::kNextDice},
-    {"NextDiceSharedTabletLeftMusicUpright", "demo-tablet", 2, 50, "", false,
-     "its mend: the application in front turns with the tablet", nullptr, false, true, HTShellMonkey::kNextDice},
     // A 10,000-event run of the tablet on the seventh dice (seed 10, event 47; not yet shrunk): a
     // hold of the fake restore ("Restore", fingerprint matching disabled) outlived its surface.
     {"TabletRunKeptFingerprintMatchingOffAfterTheRestore", "demo-tablet", 10, 60, "", false,
