@@ -786,12 +786,16 @@ const HTMonkeyRegression kRegressions[] = {
      "rotate 9343209496481317498 0.39923813444125855\ntapIcon 15654880054427191240 0.1973257918304058\n"
      "open 11416179472953463489 0.28921553903539143\n",
      false, true, HTShellMonkey::kNextDice},
-    // The next dice re-roll the CI set, and three of its seeds then meet faults that wait before
-    // those dice can be the CI's (each as its run printed it; not yet shrunk).
-    {"NextDicePhoneLeftTheCallScreenWithNoCallAgain", "demo-phone", 31, 280, "", false,
-     "its mend: the call screen goes once no call is left", nullptr, false, false, HTShellMonkey::kNextDice},
-    {"NextDiceTabletLeftAFloatingVideoOffTheScreen", "demo-tablet", 12, 270, "", false,
-     "its mend: a floating video at rest keeps a part of it on the screen", nullptr, false, false, HTShellMonkey::kNextDice},
+    // The next dice re-roll the CI set, and three more of its seeds met faults. Phone seed 31 left
+    // the call screen in front with no call, and tablet seed 12 a floating video off the screen:
+    // both play clean since the changes merged after they were found, and are kept as they are.
+    {"NextDicePhoneLeftTheCallScreenWithNoCallAgain", "demo-phone", 31, 280, "", false, nullptr, nullptr, false, false,
+     HTShellMonkey::kNextDice},
+    {"NextDiceTabletLeftAFloatingVideoOffTheScreen", "demo-tablet", 12, 270, "", false, nullptr, nullptr, false, false,
+     HTShellMonkey::kNextDice},
+    // Tablet passcode seed 7 (as its run printed it) waits before these dice can be the CI's: the
+    // calculator's home-screen style outlived it once the switcher went home as the restore's
+    // volume press ended every application.
     {"NextDiceTabletKeptAnApplicationsHomeScreenStyle", "demo-tablet", 7, 90, "", true,
      "its mend: the home screen gives back an application's home-screen style", nullptr, false, false, HTShellMonkey::kNextDice},
     // A 10,000-event run of the tablet on the seventh dice (seed 10, event 47; not yet shrunk): a
