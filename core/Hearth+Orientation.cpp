@@ -150,7 +150,14 @@ void Hearth::_handleDeviceOrientationChangedEvent(int orientation)
             return;
         }
         // The toolkit's handling: the device turns, and the interface follows where it rotates.
-        PWDevice::currentDevice()->setOrientationAnimated(orientation, true);
+        // A device already in that orientation posts no turn, yet the applications in front may
+        // stand otherwise (they came in while the orientation was held): they are asked again.
+        if (PWDevice::currentDevice()->orientation() == orientation) {
+            if (auto scenes = HTSceneManagerCoordinator::mainDisplaySceneManager())
+                scenes->_deviceOrientationChanged(orientation);
+        } else {
+            PWDevice::currentDevice()->setOrientationAnimated(orientation, true);
+        }
         self->noteInterfaceOrientationChangedDuration(self->interfaceOrientationForCurrentDeviceOrientation(),
                                                       self->windowRotationDuration());
     };

@@ -17,6 +17,8 @@
 #include "login/HTLogoutProgressAlertViewController.h"
 #include "statusbar/HTAppStatusBarManager.h"
 #include "workspace/HTAlertChangeTransaction.h"
+#include "workspace/HTMainDisplaySceneManager.h"
+#include "workspace/HTSceneManagerCoordinator.h"
 #include "workspace/HTWorkspaceAlert.h"
 #include "workspace/HTWorkspaceAlertAnimationProviding.h"
 #include "workspace/HTWorkspaceAlertTransitionContext.h"
@@ -141,6 +143,10 @@ void HTAlertToAlertWorkspaceTransaction::_begin()
         _doAlertTransition();
     } else {
         _noteReturnToCallIfLeavingTheCallScreen();
+        // Unlocked onto the alert beneath: the applications under it show again.
+        if (isLockScreen(alertOf(deactivatingAlert_)))
+            if (auto manager = HTSceneManagerCoordinator::mainDisplaySceneManager())
+                manager->returnScenesFromBehindThePasscodeLock();
         auto animation = _deactivationAnimation();
         animatingAlertDeactivation_ = animation != nullptr;
         _setAnimation(std::move(animation));

@@ -49,7 +49,13 @@ std::shared_ptr<HTMosaicSettings> mosaicSettings()
 void HTMainDisplaySceneManager::_deviceOrientationChanged(int orientation)
 {
     // Unknown, face up and face down say nothing about how the interface should stand.
-    if (orientation < 1 || orientation > 4 || orientation == validInterfaceOrientation_)
+    if (orientation < 1 || orientation > 4)
+        return;
+    // Followed already, unless the layout has since come to stand otherwise (an application that
+    // does not turn came in front, and the one after it came in as it stood).
+    auto controller = layoutController();
+    auto state = controller ? controller->layoutState() : nullptr;
+    if (orientation == validInterfaceOrientation_ && (!state || state->interfaceOrientation() == orientation))
         return;
     _updateExternalForegroundApplicationScenesToInterfaceOrientationForce(orientation, false);
 }

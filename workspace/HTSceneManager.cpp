@@ -1,5 +1,7 @@
 #include "workspace/HTSceneManager.h"
 
+#include <utility>
+
 #include "core/HTPolicyAggregator.h"
 #include "layout/HTAppContainerViewController.h"
 #include "layout/HTLayoutElementViewController.h"
@@ -31,6 +33,7 @@
 #include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTLockScreenViewControllerBase.h"
 #include "workspace/HTWorkspaceAlerts.h"
+#include "workspace/HTWorkspaceHome.h"
 #include "telephony/HTTelephonyManager.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
@@ -444,7 +447,7 @@ void HTSceneManager::sceneManagerWillDestroyScene(const std::shared_ptr<SHSceneM
     for (HTSceneSet* set : {&allScenes_, &applicationScenes_, &foregroundApplicationScenes_,
                             &reportedForegroundApplicationScenes_, &externalApplicationScenes_,
                             &externalForegroundApplicationScenes_, &reportedExternalForegroundApplicationScenes_,
-                            &pluginScenes_, &daemonScenes_, &workspaceScenes_})
+                            &pluginScenes_, &daemonScenes_, &workspaceScenes_, &backgroundedBehindThePasscodeLock_})
         set->erase(scene);
     _cancelSnapshotsForSceneReason(scene, nullptr);
 }
@@ -628,7 +631,7 @@ bool mayStayInFrontBehindThePasscodeLock(const std::shared_ptr<SHScene>& scene)
 
 } // namespace
 
-void HTSceneManager::updateExternalForegroundApplicationScenesUnderLock(bool underLock) const
+void HTSceneManager::updateExternalForegroundApplicationScenesUnderLock(bool underLock)
 {
     // Behind a passcode lock the rest goes to the background: the unlock brings it back.
     const bool passcodeLocked = underLock && HTDeviceLockController::sharedController()->isPasscodeLocked();
@@ -649,6 +652,30 @@ void HTSceneManager::updateExternalForegroundApplicationScenesUnderLock(bool und
         settings->setBackgrounded(true);
         FNLog("[display:%@] [%@] Moving the scene to the background behind the passcode lock.", display_->name(),
               scene->identifier());
+        backgroundedBehindThePasscodeLock_.insert(scene);
+        scenes->updateSceneWithSettingsTransitionContextCompletion(scene, settings,
+                                                                   std::make_shared<PWApplicationSceneTransitionContext>());
+    }
+}
+
+void HTSceneManager::returnScenesFromBehindThePasscodeLock()
+{
+    auto lockScreen = HTLockScreenManager::sharedInstanceIfExists();
+    if ((lockScreen && lockScreen->isUILocked()) || HTDeviceLockController::sharedController()->isPasscodeLocked())
+        return;
+    const auto shown = [](const std::shared_ptr<HTApplication>& application, const std::shared_ptr<SHScene>& scene) {
+        return application && application->mainScene() == scene;
+    };
+    auto scenes = SHSceneManager::sharedInstance();
+    for (const auto& scene : std::exchange(backgroundedBehindThePasscodeLock_, {})) {
+        if (!scene->isValid() || !scene->settings() || !scene->settings()->isBackgrounded())
+            continue;
+        if (!shown(HTWorkspaceFrontmostApplication(), scene) && !shown(HTWorkspaceSideApplication(), scene))
+            continue;
+        auto settings = scene->settings()->copy();
+        settings->setBackgrounded(false);
+        settings->setUnderLock(false);
+        FNLog("[display:%@] [%@] Bringing the scene back from behind the passcode lock.", display_->name(), scene->identifier());
         scenes->updateSceneWithSettingsTransitionContextCompletion(scene, settings,
                                                                    std::make_shared<PWApplicationSceneTransitionContext>());
     }

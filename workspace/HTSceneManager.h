@@ -85,7 +85,11 @@ public:
     const HTSceneSet& externalApplicationScenes() const { return externalApplicationScenes_; }
     const HTSceneSet& externalForegroundApplicationScenes() const { return reportedExternalForegroundApplicationScenes_; }
     // Gives every valid one of those scenes whose lock flag differs the flag.
-    void updateExternalForegroundApplicationScenesUnderLock(bool underLock) const;
+    void updateExternalForegroundApplicationScenesUnderLock(bool underLock);
+    // Once unlocked, the scenes the passcode lock sent to the background that the workspace still
+    // shows come back to the foreground: for an unlock that lands on another alert (the call
+    // screen) rather than on the applications, whose own layout would bring them back.
+    void returnScenesFromBehindThePasscodeLock();
     const HTSceneSet& daemonScenes() const { return daemonScenes_; }
     const HTSceneSet& pluginScenes() const { return pluginScenes_; }
     // The scenes hosted for the workspace with that identifier.
@@ -188,6 +192,7 @@ private:
     HTSceneSet reportedExternalForegroundApplicationScenes_;
     // Once per assertion that holds the scene.
     std::map<std::shared_ptr<SHScene>, int> assertedBackgroundScenes_;
+    HTSceneSet backgroundedBehindThePasscodeLock_;
     std::set<std::shared_ptr<SHSceneSnapshotAction>> outgoingSnapshots_;
     std::set<std::shared_ptr<SHSSceneSnapshotRequestAction>> incomingSnapshots_;
     std::shared_ptr<PWScreen> screen_;

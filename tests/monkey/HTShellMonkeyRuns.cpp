@@ -763,18 +763,37 @@ const HTMonkeyRegression kRegressions[] = {
      "peerAlert 5488416874322987435 0\nbattery 5899240382610044364 0.21802995081158116\n"
      "textField 14762415764806255887 0\nbattery 11012656065871483027 0\n",
      false, true, HTShellMonkey::kNextDice},
-    // The next dice re-roll the CI set, and five of its seeds then meet faults that wait before
-    // those dice can be the CI's (each as its run printed it; not yet shrunk).
-    {"NextDicePhoneLeftTheCallScreenWithNoCallAgain", "demo-phone", 31, 280, "", false,
-     "its mend: the call screen goes once no call is left", nullptr, false, false, HTShellMonkey::kNextDice},
-    {"NextDiceTabletLeftAFloatingVideoOffTheScreen", "demo-tablet", 12, 270, "", false,
-     "its mend: a floating video at rest keeps a part of it on the screen", nullptr, false, false, HTShellMonkey::kNextDice},
-    {"NextDicePhoneLeftCalendarInFrontInTheBackground", "demo-phone", 11, 175, "", true,
-     "its mend: the application in front has its scene in the foreground", nullptr, false, false, HTShellMonkey::kNextDice},
+    // Phone passcode seed 11 on the next dice (shrunk to these): a call held over an application,
+    // the lock button, and the passcode typed: the unlock landed on the call screen, and the
+    // application beneath, sent to the background by the passcode lock, never came back.
+    {"NextDicePhoneLeftCalendarInFrontInTheBackground", "demo-phone", 11, 0, "", true, nullptr,
+     "open 13339291130699718558 0\ncall 1951904971135134909 0.047394284755780121\n"
+     "nowPlaying 1081542300729164978 0.044441921748639569\ncall 3294467590859965536 0\n"
+     "nowPlaying 11269427074664718039 0.96310472432791483\nlockButton 15827323516725573201 0.033781846568314712\n"
+     "drag 18317598731015730949 0\nbulletin 18185404882821239248 0\n"
+     "unlockSwipe 14462887013693417807 0.12161347225901395\npasscodeRight 16766222647534632292 1.9889342571904325\n",
+     false, false, HTShellMonkey::kNextDice},
+    // Shared tablet seed 2 on the next dice (shrunk to these): the tablet turned upside down on
+    // the home screen, an application that stands only upright opened, and it opened Music, which
+    // came in upright; the turn heard again once the swap let the orientation go found the device
+    // already turned, so nothing asked the scenes to follow and Music stayed upright.
+    {"NextDiceSharedTabletLeftMusicUpright", "demo-tablet", 2, 0, "", false, nullptr,
+     "remove 2506651028494935005 0\nrestrict 7319255577297890056 0.37843894610894246\n"
+     "rotate 9343209496481317498 0.39923813444125855\ntapIcon 15654880054427191240 0.1973257918304058\n"
+     "open 11416179472953463489 0.28921553903539143\n",
+     false, true, HTShellMonkey::kNextDice},
+    // The next dice re-roll the CI set, and three more of its seeds met faults. Phone seed 31 left
+    // the call screen in front with no call, and tablet seed 12 a floating video off the screen:
+    // both play clean since the changes merged after they were found, and are kept as they are.
+    {"NextDicePhoneLeftTheCallScreenWithNoCallAgain", "demo-phone", 31, 280, "", false, nullptr, nullptr, false, false,
+     HTShellMonkey::kNextDice},
+    {"NextDiceTabletLeftAFloatingVideoOffTheScreen", "demo-tablet", 12, 270, "", false, nullptr, nullptr, false, false,
+     HTShellMonkey::kNextDice},
+    // Tablet passcode seed 7 (as its run printed it) waits before these dice can be the CI's: the
+    // calculator's home-screen style outlived it once the switcher went home as the restore's
+    // volume press ended every application.
     {"NextDiceTabletKeptAnApplicationsHomeScreenStyle", "demo-tablet", 7, 90, "", true,
      "its mend: the home screen gives back an application's home-screen style", nullptr, false, false, HTShellMonkey::kNextDice},
-    {"NextDiceSharedTabletLeftMusicUpright", "demo-tablet", 2, 50, "", false,
-     "its mend: the application in front turns with the tablet", nullptr, false, true, HTShellMonkey::kNextDice},
     // A 10,000-event run of the tablet on the seventh dice (seed 10, event 47; not yet shrunk): a
     // hold of the fake restore ("Restore", fingerprint matching disabled) outlived its surface.
     {"TabletRunKeptFingerprintMatchingOffAfterTheRestore", "demo-tablet", 10, 60, "", false,
