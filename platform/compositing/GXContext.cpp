@@ -362,6 +362,13 @@ void GXContext::clipToRect(const FNRect& rect)
     cairo_clip(cairo_);
 }
 
+FNRect GXContext::clipBounds() const
+{
+    double left, top, right, bottom;
+    cairo_clip_extents(cairo_, &left, &top, &right, &bottom);
+    return right > left && bottom > top ? FNRect::make(left, top, right - left, bottom - top) : FNRect{};
+}
+
 std::shared_ptr<GXImage> GXContext::image() const
 {
     return target_->imageWithScale(scale_);

@@ -84,6 +84,8 @@ public:
     void concatTransform(const FNAffineTransform& transform);
     void clipToRect(const FNRect& rect);
     void clipToRoundedRect(const FNRect& rect, double radius);
+    // The rectangle around what the clip lets through, in the current user space.
+    FNRect clipBounds() const;
     // What is drawn between the two goes to an offscreen group as large as the clip, then onto the
     // target at the opacity: several overlapping drawings fade as one.
     void beginTransparencyLayer();

@@ -234,6 +234,67 @@ FNRect paintedExtent(const GXRenderNode& node)
     return extent;
 }
 
+bool meets(const FNRect& one, const FNRect& other)
+{
+    return intersection(one, other).width() > 0;
+}
+
+// A clear background paints nothing.
+bool fillsBackground(const GXRenderNode& node)
+{
+    return node.backgroundColor && node.backgroundColor->alpha > 0;
+}
+
+bool paintsItself(const GXRenderNode& node)
+{
+    return fillsBackground(node) || node.contents || node.borderWidth > 0 || node.backdrop || node.shadowOpacity > 0;
+}
+
+// What a node's subtree paints, in its bounds space, often tighter than its painted extent: a node
+// that paints nothing of its own reaches only as far as its children do (a group fading it need
+// cover no more).
+FNRect inkExtent(const GXRenderNode& node)
+{
+    if (paintsItself(node) || node.mask || isWarped(node) || node.blurRadius > 0 || node.monochromeAmount > 0)
+        return paintedExtent(node);
+    std::optional<FNRect> extent;
+    const FNAffineTransform inside = childrenPlacement(node);
+    for (const GXRenderNode& child : node.children) {
+        if (!isShown(child))
+            continue;
+        const FNRect reach = placementInParent(child).concatenating(inside).apply(inkExtent(child));
+        extent = extent ? unionRect(*extent, reach) : reach;
+    }
+    if (!extent)
+        return {};
+    return node.clipsToBounds ? intersection(*extent, node.bounds) : *extent;
+}
+
+// How many drawings the subtree lays where the clip (in the node's bounds space) lets them show,
+// counted up to two. What mixes drawings of its own (a mask, a blend, a filter, a warp, a shadow's
+// rings, a backdrop, a stretched picture's parts) counts as two.
+int drawingsWithin(const GXRenderNode& node, const FNRect& clip)
+{
+    if (node.mask || node.blendMode != GXBlendMode::Normal || node.blurRadius > 0 || node.monochromeAmount > 0 ||
+        isWarped(node) || node.backdrop || node.shadowOpacity > 0)
+        return 2;
+    int drawings = (fillsBackground(node) ? 1 : 0) + (node.borderWidth > 0 ? 1 : 0);
+    if (node.contents)
+        drawings += node.contentsCenter != FNRect::make(0, 0, 1, 1) ? 2 : 1;
+    const FNRect inside = node.clipsToBounds ? intersection(clip, node.bounds) : clip;
+    const FNAffineTransform placement = childrenPlacement(node);
+    for (const GXRenderNode& child : node.children) {
+        if (drawings > 1)
+            break;
+        if (!isShown(child))
+            continue;
+        const FNAffineTransform toNode = placementInParent(child).concatenating(placement);
+        if (meets(toNode.apply(paintedExtent(child)), inside))
+            drawings += drawingsWithin(child, inverted(toNode).apply(inside));
+    }
+    return drawings;
+}
+
 // The rectangle around a face's corners, in unit coordinates of the layer: where they come from
 // or where they go.
 FNRect faceRect(const std::array<LYMeshVertex, 4>& corners, bool destination)
@@ -428,8 +489,15 @@ void paintChild(Painting& painting, const GXRenderNode& child, GXContext& contex
     context.concatTransform(placementInParent(child));
     // An opacity, a mask or a blend covers the subtree as one picture, so only then is it drawn apart, on a
     // group no larger than what the subtree paints; everything else goes straight onto the parent.
-    if (child.opacity < 1 || child.mask || child.blendMode != GXBlendMode::Normal) {
-        context.clipToRect(paintedExtent(child));
+    // A subtree of one drawing only fades: that drawing takes the opacity into its own alpha.
+    const bool mixes = child.mask || child.blendMode != GXBlendMode::Normal;
+    if (!mixes && child.opacity < 1 && drawingsWithin(child, context.clipBounds()) <= 1) {
+        const double alpha = context.alpha();
+        context.setAlpha(alpha * child.opacity);
+        paintFilteredNode(painting, child, context);
+        context.setAlpha(alpha);
+    } else if (mixes || child.opacity < 1) {
+        context.clipToRect(inkExtent(child));
         context.beginTransparencyLayer();
         paintFilteredNode(painting, child, context);
         context.endTransparencyLayer(child.opacity, child.blendMode);
@@ -474,9 +542,9 @@ void paintNode(Painting& painting, const GXRenderNode& node, GXContext& context)
         context.clipToRect(node.bounds);
     if (node.backdrop)
         paintBackdrop(painting, node, context);
-    if (node.backgroundColor && node.cornerRadius > 0)
+    if (fillsBackground(node) && node.cornerRadius > 0)
         context.fillRoundedRect(node.bounds, node.cornerRadius, *node.backgroundColor);
-    else if (node.backgroundColor)
+    else if (fillsBackground(node))
         context.fillRect(node.bounds, *node.backgroundColor);
     const bool stretches = node.contentsCenter != FNRect::make(0, 0, 1, 1);
     if (node.contents && stretches && node.contentsRect == FNRect::make(0, 0, 1, 1))

@@ -40,6 +40,16 @@ std::shared_ptr<GXImage> halves()
     return context.image();
 }
 
+// A black root of the side that clips what it holds.
+GXRenderNode clippingBlackSquare(double side)
+{
+    GXRenderNode root;
+    root.bounds = FNRect::make(0, 0, side, side);
+    root.backgroundColor = GXColor{0, 0, 0, 1};
+    root.clipsToBounds = true;
+    return root;
+}
+
 } // namespace
 
 // Drawing lands in real pixels at the context's scale.
@@ -266,10 +276,7 @@ TEST(GXImage, DigestTellsEveryPixelApart)
 // The renderer draws backgrounds, contents and children in place, with opacity and clipping.
 TEST(GXLayerRenderer, RendersTreeWithOpacityAndClipping)
 {
-    GXRenderNode root;
-    root.bounds = FNRect::make(0, 0, 20, 20);
-    root.backgroundColor = GXColor{0, 0, 0, 1};
-    root.clipsToBounds = true;
+    GXRenderNode root = clippingBlackSquare(20);
     GXRenderNode child;
     child.bounds = FNRect::make(0, 0, 10, 10);
     child.center = {15, 15};
@@ -285,6 +292,48 @@ TEST(GXLayerRenderer, RendersTreeWithOpacityAndClipping)
     expectNear(image->pixelAt(35, 35), {0.5, 0.5, 0.5, 1}, 3.0 / 255);
     expectNear(image->pixelAt(5, 5), {0, 0, 0, 1});
     expectNear(image->pixelAt(39, 0), {0, 0, 0, 1});
+}
+
+// A fading subtree fades as one picture, however its drawings lie: overlapping squares show the
+// top one at the opacity (not the two laid over each other), a square placed outside its empty
+// parent shows, a clear background and a square outside the clip change nothing.
+TEST(GXLayerRenderer, FadingSubtreeFadesAsOnePicture)
+{
+    auto square = [](FNPoint center, GXColor colour) {
+        GXRenderNode node;
+        node.bounds = FNRect::make(0, 0, 4, 4);
+        node.center = center;
+        node.backgroundColor = colour;
+        return node;
+    };
+    const GXColor red{1, 0, 0, 1}, blue{0, 0, 1, 1};
+    struct Case {
+        const char* name;
+        std::vector<GXRenderNode> drawings;
+        FNPoint probe;
+        GXColor expected; // over black, the parent at half opacity
+    };
+    const std::vector<Case> cases = {
+        {"one square", {square({5, 5}, red)}, {5, 5}, {0.5, 0, 0, 1}},
+        {"two overlapping", {square({5, 5}, red), square({6, 6}, blue)}, {6, 6}, {0, 0, 0.5, 1}},
+        {"the lower one where only it lies", {square({5, 5}, red), square({6, 6}, blue)}, {3.5, 3.5}, {0.5, 0, 0, 1}},
+        {"outside the empty parent", {square({15, 15}, red), square({16, 16}, blue)}, {16, 16}, {0, 0, 0.5, 1}},
+        {"one square and one off the picture", {square({5, 5}, red), square({60, 60}, blue)}, {5, 5}, {0.5, 0, 0, 1}},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        GXRenderNode root = clippingBlackSquare(20);
+        GXRenderNode fading;
+        fading.bounds = FNRect::make(0, 0, 10, 10);
+        fading.center = {5, 5};
+        fading.opacity = 0.5;
+        fading.backgroundColor = GXColor{1, 1, 1, 0};
+        fading.children = testCase.drawings;
+        root.children = {fading};
+        auto image = GXLayerRenderer::renderImage(root, 2);
+        expectNear(image->pixelAt(int(testCase.probe.x * 2), int(testCase.probe.y * 2)), testCase.expected, 3.0 / 255);
+        expectNear(image->pixelAt(39, 1), {0, 0, 0, 1});
+    }
 }
 
 // A node's contents fill its bounds, scaled, and a mask limits its subtree.
