@@ -492,6 +492,28 @@ TEST_F(PWGestureRecognizerTest, FingerLostWithItsWindowEndsTheGesture)
     PWScreen::_setSystemGestureRecognizersForIntegerDisplayID(PWScreen::kMainScreenIntegerDisplayID, {});
 }
 
+// A hand lying across two windows, moved and lifted in one event each: each window hears its
+// own finger, and the system layer's gesture over the hand ends with the lift.
+TEST_F(PWGestureRecognizerTest, HandAcrossWindowsReachesEachWindow)
+{
+    auto system = systemRecognizer<PWPanGestureRecognizer>();
+    system->setCancelsTouchesInView(false);
+    PWScreen::_setSystemGestureRecognizersForIntegerDisplayID(PWScreen::kMainScreenIntegerDisplayID, {system});
+    auto side = std::make_shared<PWWindow>();
+    side->setFrame(FNRect::make(220, 0, 100, 568));
+    side->setWindowLevel(PWWindowLevelNormal + 1);
+    side->addSubview(std::make_shared<PWRecordingTouchView>(FNRect::make(0, 0, 100, 568), "side", log_));
+    side->setHidden(false);
+    const int left = panel_.touchDownAtPoint({50, 300});
+    const int right = panel_.touchDownAtPoint({250, 300});
+    panel_.moveTouchesToPoints({{left, {50, 250}}, {right, {250, 250}}});
+    panel_.liftTouches({left, right});
+    EXPECT_EQ(log_, (std::vector<std::string>{"parent began 50,300", "side began 30,300", "system began", "parent moved 50,250",
+                                              "system changed", "side moved 30,250", "parent ended 50,250", "system ended",
+                                              "side ended 30,250"}));
+    PWScreen::_setSystemGestureRecognizersForIntegerDisplayID(PWScreen::kMainScreenIntegerDisplayID, {});
+}
+
 namespace {
 
 // Two fingers on the child: where they go down, then where both are after each move; whether
