@@ -762,23 +762,50 @@ const HTMonkeyRegression kRegressions[] = {
     {"AlertGoneByItsButtonLeftTheKeyboardUp", "demo-tablet", 16, 0, "", false, nullptr,
      "peerAlert 12294867530979420855 0.13271408794134826\nflick 10669236641976048850 0\n"
      "textField 12247269587246994505 0.13658141412369271\nalertButton 12472967532060379601 0.18080414105416387\n",
-     false, false, HTShellMonkey::kNextDice},
+     false, false, HTShellMonkey::kTypingDice},
     {"AlertHiddenByTheBatteryKeptItsFieldEditing", "demo-tablet", 3, 0, "", false, nullptr,
      "peerAlert 5488416874322987435 0\nbattery 5899240382610044364 0.21802995081158116\n"
      "textField 14762415764806255887 0\nbattery 11012656065871483027 0\n",
-     false, true, HTShellMonkey::kNextDice},
+     false, true, HTShellMonkey::kTypingDice},
     // The next dice re-roll the CI set, and five of its seeds then meet faults that wait before
     // those dice can be the CI's (each as its run printed it; not yet shrunk).
     {"NextDicePhoneLeftTheCallScreenWithNoCallAgain", "demo-phone", 31, 280, "", false,
-     "its mend: the call screen goes once no call is left", nullptr, false, false, HTShellMonkey::kNextDice},
-    {"NextDiceTabletLeftAFloatingVideoOffTheScreen", "demo-tablet", 12, 270, "", false,
-     "its mend: a floating video at rest keeps a part of it on the screen", nullptr, false, false, HTShellMonkey::kNextDice},
+     "its mend: the call screen goes once no call is left", nullptr, false, false, HTShellMonkey::kTypingDice},
+    // (The tablet's seed 12 plays clean since the merges after it was found; kept as it is.)
+    {"NextDiceTabletLeftAFloatingVideoOffTheScreen", "demo-tablet", 12, 270, "", false, nullptr, nullptr, false, false,
+     HTShellMonkey::kTypingDice},
     {"NextDicePhoneLeftCalendarInFrontInTheBackground", "demo-phone", 11, 175, "", true,
-     "its mend: the application in front has its scene in the foreground", nullptr, false, false, HTShellMonkey::kNextDice},
+     "its mend: the application in front has its scene in the foreground", nullptr, false, false, HTShellMonkey::kTypingDice},
     {"NextDiceTabletKeptAnApplicationsHomeScreenStyle", "demo-tablet", 7, 90, "", true,
-     "its mend: the home screen gives back an application's home-screen style", nullptr, false, false, HTShellMonkey::kNextDice},
+     "its mend: the home screen gives back an application's home-screen style", nullptr, false, false, HTShellMonkey::kTypingDice},
     {"NextDiceSharedTabletLeftMusicUpright", "demo-tablet", 2, 50, "", false,
-     "its mend: the application in front turns with the tablet", nullptr, false, true, HTShellMonkey::kNextDice},
+     "its mend: the application in front turns with the tablet", nullptr, false, true, HTShellMonkey::kTypingDice},
+    // The multi-finger dice on the tablet's passcode seed 5 of the CI set, shrunk: a slide up of four
+    // fingers, one of them on the floating video's window, was lifted in one event, which reached
+    // only the window of one finger; the slide-up heard no end and stayed counted running.
+    {"HandAcrossTheFloatingVideoLeftTheSlideUpRunning", "demo-tablet", 5, 0, "", true, nullptr,
+     "open 15911891207348826501 0.29971855960573712\nkeyWake 11716072852379710799 2.0088363039568371\n"
+     "openURL 5639281515270118516 0\nvideo 14273823495534779412 0.3894011587167962\n"
+     "openURL 3974065772752555692 0.22853923119627614\ncrash 7682702392009042197 0\n"
+     "tapIcon 5428451369750650378 1.505869868627522\npipGesture 6394462791561457875 2.0982709538680679\n"
+     "handSlide 10524602761011270588 0\nswitcherService 17542742850559144389 0.39850826061876971\n"
+     "homeTwice 4204770643494800726 0\n",
+     false, false, HTShellMonkey::kMultiFingerDice},
+    // The multi-finger dice on the tablet's CI seed 31, shrunk (no hand in it; the seventh dice
+    // play the list alike): with the tablet turned upside down, an application a peer opened opens
+    // Preferences by its URL, which then stands upright in front.
+    {"OpenedByURLInTheUpsideDownTabletStoodUpright", "demo-tablet", 31, 0, "", false,
+     "its mend: an application swapped in after one that stands otherwise turns with the tablet",
+     "install 18442068278192602189 1.0742177895328671\nopenURL 9752440680701938802 0.11109055291621772\n"
+     "install 18173335306218734252 0.14225588807374862\nrotate 4352214023960561601 0.33300166124491926\n"
+     "open 3130900048942118187 0\nopenURL 12194159883816392615 0.039060301416767619\n",
+     false, false, HTShellMonkey::kMultiFingerDice},
+    // The multi-finger dice on the tablet's CI seed 23 (event 281; shrinking stopped at 46 events,
+    // over calls, the cover, the battery and the lock; the list plays the fault alike without its
+    // one sweep and on the seventh dice): a floating video shows on the unlocked tablet still
+    // interrupted.
+    {"MultiFingerDiceTabletLeftTheFloatingVideoInterrupted", "demo-tablet", 23, 300, "", false,
+     "its mend: a floating video's interruption ends once nothing interrupts it", nullptr, false, false, HTShellMonkey::kMultiFingerDice},
     // A 10,000-event run of the tablet on the seventh dice (seed 10, event 47; not yet shrunk): a
     // hold of the fake restore ("Restore", fingerprint matching disabled) outlived its surface.
     {"TabletRunKeptFingerprintMatchingOffAfterTheRestore", "demo-tablet", 10, 60, "", false,
