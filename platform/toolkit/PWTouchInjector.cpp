@@ -135,7 +135,7 @@ void PWTouchInjector::liftTouch(int finger)
 
 void PWTouchInjector::liftTouches(const std::vector<int>& fingers)
 {
-    std::shared_ptr<PWTouch> lifted;
+    PWTouchSet lifted;
     for (int finger : fingers) {
         auto touch = touchForFinger(finger);
         if (!touch)
@@ -146,10 +146,9 @@ void PWTouchInjector::liftTouches(const std::vector<int>& fingers)
         lastLiftPoint_ = window ? window->convertPointToView(last, nullptr) : last;
         lastLiftTime_ = touch->timestamp();
         lastTapCount_ = touch->tapCount();
-        lifted = touch;
+        lifted.push_back(touch);
     }
-    if (lifted)
-        send(lifted);
+    send(lifted);
     std::erase_if(fingers_, [&fingers](const auto& entry) {
         return std::find(fingers.begin(), fingers.end(), entry.first) != fingers.end();
     });
@@ -178,8 +177,12 @@ void PWTouchInjector::send(const std::shared_ptr<PWTouch>& changed)
 
 void PWTouchInjector::send(const PWTouchSet& changed)
 {
-    auto window = changed.empty() ? nullptr : changed.front()->window();
-    if (!window)
+    // A hand may lie across windows: each window a changed finger is on gets the event.
+    std::vector<std::shared_ptr<PWWindow>> windows;
+    for (const auto& touch : changed)
+        if (auto window = touch->window(); window && std::find(windows.begin(), windows.end(), window) == windows.end())
+            windows.push_back(window);
+    if (windows.empty())
         return;
     PWTouchSet touches;
     for (const auto& [number, touch] : fingers_) {
@@ -193,7 +196,8 @@ void PWTouchInjector::send(const PWTouchSet& changed)
     }
     auto event = std::make_shared<PWEvent>(PWEventType::Touches, changed.front()->timestamp());
     event->_setTouches(std::move(touches));
-    window->sendEvent(event);
+    for (const auto& window : windows)
+        window->sendEvent(event);
 }
 
 void PWTouchInjector::perform(const std::vector<Step>& steps)

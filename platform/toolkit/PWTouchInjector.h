@@ -14,7 +14,8 @@ class PWScreen;
 // fingers go down, move and lift at points of the screen (its space), at the virtual clock's
 // time. A finger going down is given to the front-most shown window of the screen whose hit test
 // answers a view (nothing while the application ignores interaction events); every change is
-// one event holding all fingers of the panel, those that did not change as stationary.
+// one event holding all fingers of the panel, those that did not change as stationary, given to
+// each window a changed finger is on.
 class PWTouchInjector : public FNObject {
 public:
     // The main screen's panel when none is given.

@@ -71,6 +71,8 @@
 #include "telephony/HTConferenceManager.h"
 #include "thermal/THThermal.h"
 #include "gestures/HTSwitcherForcePressSystemGestureRecognizer.h"
+#include "gestures/HTSystemGestureManager.h"
+#include "gestures/HTTouchTemplateGestureRecognizer.h"
 #include "toolkit/PWGestureRecognizer.h"
 #include "toolkit/PWKeyboard.h"
 #include "toolkit/PWLabel.h"
@@ -845,4 +847,30 @@ void HTShellMonkey::checkCover()
     // (A restore under way, as the fake restore's recipe starts one, keeps the tablet unlocked.)
     if (coverClosed_ && shell && shell->allowCaseLatchLockAndUnlock() && !HTSyncController::sharedInstance()->isInUse() && !isLocked())
         fail("cover", "the smart cover is closed, yet the interface is unlocked");
+}
+
+void HTShellMonkey::checkMultiFingerGestures()
+{
+    // With the hand off the screen, no multi-finger gesture still runs: none counted running on
+    // the main display, each recognizer back to waiting for fingers, and the pinch's and the
+    // sweep's changes of layout over.
+    auto ui = HTUIController::sharedInstance();
+    if (!ui->scrunchSystemGestureRecognizer())
+        return;
+    if (auto manager = HTSystemGestureManager::mainDisplayManager(); manager->isAnyGestureRunning())
+        return fail("multitasking", "settled with no finger down, yet a system gesture is counted running on the main display: " +
+                                        manager->debugDescription());
+    const std::pair<const char*, std::shared_ptr<PWGestureRecognizer>> recognizers[] = {
+        {"pinch", ui->scrunchSystemGestureRecognizer()},
+        {"slide-up", ui->switcherSlideUpGestureRecognizer()},
+        {"sweep", ui->switchAppSystemGestureRecognizer()},
+    };
+    for (const auto& [name, recognizer] : recognizers)
+        if (recognizer && recognizer->state() != PWGestureRecognizerState::Possible)
+            return fail("multitasking", FNFormat("settled with no finger down, yet the %s recognizer stands in state %d", name,
+                                                 int(recognizer->state())));
+    if (ui->scrunchTransaction())
+        return fail("multitasking", "settled, yet the pinch's change of layout is still tracked");
+    if (ui->switchAppTransaction())
+        return fail("multitasking", "settled, yet the sweep's change of layout is still tracked");
 }

@@ -18,6 +18,7 @@
 #include "foundation/FNFormat.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNLogCaptureLines.h"
+#include "gestures/HTSystemGestureManager.h"
 #include "hearthuiservices/HTUIPasscodeLockNumberPad.h"
 #include "hearthuiservices/HTUIPasscodeLockViewWithKeypad.h"
 #include "homescreen/HTFolderController.h"
@@ -89,6 +90,7 @@
 #include "workspace/HTWorkspaceHome.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -1070,6 +1072,116 @@ void HTShellMonkey::forcePressEdge()
     pass(0);
     if (HTUIController::sharedInstance()->isAppSwitcherShowing())
         met("the switcher brought up by a hard press at the edge");
+}
+
+namespace {
+
+// A vector in the interface's space turned into the screen's (the inverse of the turn the
+// multi-finger recognizers give the screen's motion).
+FNPoint monkeyScreenVectorFromInterface(FNPoint vector, int orientation)
+{
+    switch (orientation) {
+    case 2:
+        return {-vector.x, -vector.y};
+    case 3:
+        return {-vector.y, vector.x};
+    case 4:
+        return {vector.y, -vector.x};
+    default:
+        return vector;
+    }
+}
+
+} // namespace
+
+void HTShellMonkey::handOnTheScreen(HandGesture gesture)
+{
+    // A spread hand of four or five fingers (the thumb left out for four), turned with the
+    // interface and a little more, of a size between a child's and a large hand's.
+    static const FNPoint kHand[] = {{0, 268}, {80, 81}, {189, 0}, {318, 8}, {452, 111}};
+    const FNRect screen = PWScreen::mainScreen()->bounds();
+    const int orientation = HTSwitchAppGestureCurrentOrientation();
+    const int fingers = chance(0.5) ? 5 : 4;
+    const double size = between(0.5, 1.0);
+    const double turn = between(-0.35, 0.35);
+    const FNPoint middle{between(0.35, 0.65) * screen.width(), between(0.35, 0.65) * screen.height()};
+    std::vector<FNPoint> starts;
+    for (int index = 5 - fingers; index < 5; ++index) {
+        const FNPoint hand = monkeyScreenVectorFromInterface({(kHand[index].x - 226) * size, (kHand[index].y - 134) * size}, orientation);
+        starts.push_back({std::clamp(middle.x + hand.x * std::cos(turn) - hand.y * std::sin(turn), 4.0, screen.width() - 4),
+                          std::clamp(middle.y + hand.x * std::sin(turn) + hand.y * std::cos(turn), 4.0, screen.height() - 4)});
+    }
+    const int moves = 4 + below(20);
+    // Held still at the end for a while now and then, which a pinch takes as a change of mind.
+    const int stillMoves = chance(0.25) ? 4 + below(16) : 0;
+    // A panel reports the hand in one event, or (a slower one) each finger in its own.
+    const bool fingerByFinger = chance(0.4);
+    // Now and then a finger lifts halfway, or the hand leaves the screen's glass sideways.
+    const bool fingerLiftsEarly = chance(0.15);
+    FNPoint step{0, 0};
+    double scale = 1;
+    switch (gesture) {
+    case HandGesture::Slide: {
+        // Mostly up, towards the switcher; now and then down.
+        const double reach = between(10, 0.6 * screen.height()) * (chance(0.8) ? -1 : 1);
+        step = monkeyScreenVectorFromInterface({between(-0.15, 0.15) * reach / moves, reach / moves}, orientation);
+        record(FNFormat("%d fingers slide %s by %.0f in %d moves%s", fingers, reach < 0 ? "up" : "down", std::fabs(reach), moves,
+                        stillMoves ? ", then hold still" : ""));
+        met("a multi-finger slide");
+        break;
+    }
+    case HandGesture::Sweep: {
+        const double reach = between(20, 0.7 * screen.width()) * (chance(0.5) ? -1 : 1);
+        step = monkeyScreenVectorFromInterface({reach / moves, between(-0.15, 0.15) * reach / moves}, orientation);
+        record(FNFormat("%d fingers sweep %s by %.0f in %d moves%s", fingers, reach < 0 ? "left" : "right", std::fabs(reach), moves,
+                        stillMoves ? ", then hold still" : ""));
+        met("a multi-finger sweep");
+        break;
+    }
+    case HandGesture::Pinch:
+        // Mostly closing in, towards the home screen; now and then spreading.
+        scale = chance(0.85) ? between(0.9, 0.99) : between(1.01, 1.06);
+        record(FNFormat("%d fingers %s by %.3f a move in %d moves%s", fingers, scale < 1 ? "pinch" : "spread", scale, moves,
+                        stillMoves ? ", then hold still" : ""));
+        met(scale < 1 ? "a multi-finger pinch" : "a multi-finger spread");
+        break;
+    }
+    FNPoint centre{0, 0};
+    for (FNPoint start : starts)
+        centre = {centre.x + start.x / fingers, centre.y + start.y / fingers};
+    std::vector<int> down;
+    for (FNPoint start : starts)
+        down.push_back(panel_->touchDownAtPoint(start));
+    pass(0);
+    const auto at = [&](std::size_t finger, int move) {
+        const double closing = std::pow(scale, move);
+        return FNPoint{centre.x + (starts[finger].x - centre.x) * closing + step.x * move,
+                       centre.y + (starts[finger].y - centre.y) * closing + step.y * move};
+    };
+    for (int move = 1; move <= moves + stillMoves; ++move) {
+        pass(kMonkeyFrame);
+        if (fingerLiftsEarly && move == moves / 2 && down.size() > 1) {
+            panel_->liftTouch(down.back());
+            down.pop_back();
+        }
+        std::vector<std::pair<int, FNPoint>> hand;
+        for (std::size_t finger = 0; finger < down.size(); ++finger)
+            hand.emplace_back(down[finger], at(finger, std::min(move, moves)));
+        if (fingerByFinger)
+            for (const auto& moved : hand)
+                panel_->moveTouchesToPoints({moved});
+        else
+            panel_->moveTouchesToPoints(hand);
+    }
+    panel_->liftTouches(down);
+    pass(0);
+    auto ui = HTUIController::sharedInstance();
+    if (ui->isAppSwitcherShowing() && gesture == HandGesture::Slide)
+        met("the switcher brought up by a multi-finger slide");
+    if (ui->scrunchTransaction())
+        met("a multi-finger pinch on its way");
+    if (ui->switchAppTransaction())
+        met("a multi-finger sweep on its way");
 }
 
 // The smart cover, the keyboard's wake, the raise and the lock screen's rows

@@ -366,11 +366,11 @@ void HTShellMonkey::alertFromPeer()
             break;
         }
     }
-    // From the next dice on, now and then with fields to type into: a name, or a name and a
+    // From the typing dice on, now and then with fields to type into: a name, or a name and a
     // secure password.
     std::uint32_t flags = 0;
     const char* fields = "";
-    if (options_.dice >= kNextDice && chance(0.35)) {
+    if (options_.dice >= kTypingDice && chance(0.35)) {
         if (chance(0.5)) {
             request.set(kFCUserNotificationTextFieldTitlesKey, "Name");
             fields = ", a text field";

@@ -433,7 +433,10 @@ std::vector<HTShellMonkey::Choice> HTShellMonkey::choices()
         {"castshare", "castshare", controls ? 6 : 0, [this] { touchCastshare(); }, 6},
         {"todayEdit", "todayedit", centre && !todayEditing ? 30 : 0, [this] { openTodayEditScreen(); }, 7},
         {"todayEditScreen", "todayedit", todayEditing ? 40 : 0, [this] { touchTodayEditScreen(); }, 7},
-        {"textField", "typing", PWTextField::_editingTextField() ? 16 : 4, [this] { touchTextField(); }, kNextDice},
+        {"textField", "typing", PWTextField::_editingTextField() ? 16 : 4, [this] { touchTextField(); }, kTypingDice},
+        {"handSlide", "multitasking", tablet ? (switcher ? 1 : 3) : 0, [this] { handOnTheScreen(HandGesture::Slide); }, kMultiFingerDice},
+        {"handSweep", "multitasking", tablet ? (inFront ? 4 : 1) : 0, [this] { handOnTheScreen(HandGesture::Sweep); }, kMultiFingerDice},
+        {"handPinch", "multitasking", tablet ? (inFront ? 4 : 1) : 0, [this] { handOnTheScreen(HandGesture::Pinch); }, kMultiFingerDice},
         {"statusBarTap", "statusbar", inFront || home ? 3 : 0, [this] { tapStatusBar(); }, kStatusBarDice},
         {"wait", "wait", 4, [this] { waitAWhile(); }},
     };
@@ -527,7 +530,7 @@ void HTShellMonkey::check()
                            &HTShellMonkey::checkAccessories, &HTShellMonkey::checkIdleText, &HTShellMonkey::checkHomeAfterACutLaunch,
                            &HTShellMonkey::checkStatusBar, &HTShellMonkey::checkSlideUps, &HTShellMonkey::checkKeyboard,
                            &HTShellMonkey::checkMediaControls, &HTShellMonkey::checkCover, &HTShellMonkey::checkCallsBatteryAndFloatingVideo,
-                           &HTShellMonkey::checkMemory}) {
+                           &HTShellMonkey::checkMultiFingerGestures, &HTShellMonkey::checkMemory}) {
         (this->*invariant)();
         if (!failures_.empty())
             return;

@@ -54,12 +54,15 @@ public:
     // The dice of the kinds of event: each kind counts in the rolls from the dice it came with on,
     // so a seed found with older dice keeps playing the events it found its fault with.
     static constexpr int kLatestDice = 7;
-    // The next dice, adding typing into text fields: played when asked (HEARTH_MONKEY_DICE=8)
-    // until the CI set's seeds, rolled anew by it, play clean.
-    static constexpr int kNextDice = 8;
-    // A finger tapping the status bar along the top, over the home screen or an application: played
-    // when asked (HEARTH_MONKEY_DICE=10), a dice of its own so the dice-8 cases keep their rolls.
+    // The dice adding typing into text fields, those adding the tablet's four- and five-finger
+    // slides, sweeps and pinches (the phone rolls them as the typing dice), and those adding a
+    // finger tapping the status bar along the top, over the home screen or an application.
+    static constexpr int kTypingDice = 8;
+    static constexpr int kMultiFingerDice = 9;
     static constexpr int kStatusBarDice = 10;
+    // The next dice: played when asked (HEARTH_MONKEY_DICE=10) until the CI set's seeds, rolled
+    // anew by them, play clean.
+    static constexpr int kNextDice = kStatusBarDice;
 
     struct Options {
         std::string device;
@@ -80,7 +83,8 @@ public:
         // "settings", "split", "pip", "hostile", "restore", "keyboard", "idletext", "policy", "thermal",
         // "url", "session", "wait", "handoff", "location", "switcherstyle", "switcherservice",
         // "blocking", "bounce", "media", "edgepress", "cover", "keywake", "raise", "lockrow", "callscreen",
-        // "pipgesture", "castshare", "todayedit", "typing", "statusbar"), to look past a fault already known.
+        // "pipgesture", "castshare", "todayedit", "typing", "multitasking", "statusbar"), to look past
+        // a fault already known.
         std::set<std::string> without;
         // The device has a SIM with a PIN (the monkey's), locked at boot when lockedSIM is set.
         bool sim = false;
@@ -265,6 +269,11 @@ private:
     void touchMediaControls();
     // A hard press at the screen's leading edge, the finger then sliding in: the switcher.
     void forcePressEdge();
+    // The tablet's hand of four or five fingers: slid up or down (the switcher), swept sideways
+    // (the application used before or after), or pinched in or spread (the home screen); moved
+    // in one event or finger by finger, now and then held still, or a finger lifted halfway.
+    enum class HandGesture { Slide, Sweep, Pinch };
+    void handOnTheScreen(HandGesture gesture);
     // An application starts or stops locating, or only monitors a region.
     void changeLocationUse();
     // The switcher's look (classic or deck), chosen in the settings while it is away.
@@ -330,6 +339,7 @@ private:
     void checkMediaControls();
     void checkCover();
     void checkCallsBatteryAndFloatingVideo();
+    void checkMultiFingerGestures();
     // Each cool-down the thermal service's log shows since the last look ended the video call.
     void watchCoolDowns();
 

@@ -758,11 +758,11 @@ const HTMonkeyRegression kRegressions[] = {
     {"AlertGoneByItsButtonLeftTheKeyboardUp", "demo-tablet", 16, 0, "", false, nullptr,
      "peerAlert 12294867530979420855 0.13271408794134826\nflick 10669236641976048850 0\n"
      "textField 12247269587246994505 0.13658141412369271\nalertButton 12472967532060379601 0.18080414105416387\n",
-     false, false, HTShellMonkey::kNextDice},
+     false, false, HTShellMonkey::kTypingDice},
     {"AlertHiddenByTheBatteryKeptItsFieldEditing", "demo-tablet", 3, 0, "", false, nullptr,
      "peerAlert 5488416874322987435 0\nbattery 5899240382610044364 0.21802995081158116\n"
      "textField 14762415764806255887 0\nbattery 11012656065871483027 0\n",
-     false, true, HTShellMonkey::kNextDice},
+     false, true, HTShellMonkey::kTypingDice},
     // Phone passcode seed 11 on the next dice (shrunk to these): a call held over an application,
     // the lock button, and the passcode typed: the unlock landed on the call screen, and the
     // application beneath, sent to the background by the passcode lock, never came back.
@@ -772,7 +772,7 @@ const HTMonkeyRegression kRegressions[] = {
      "nowPlaying 11269427074664718039 0.96310472432791483\nlockButton 15827323516725573201 0.033781846568314712\n"
      "drag 18317598731015730949 0\nbulletin 18185404882821239248 0\n"
      "unlockSwipe 14462887013693417807 0.12161347225901395\npasscodeRight 16766222647534632292 1.9889342571904325\n",
-     false, false, HTShellMonkey::kNextDice},
+     false, false, HTShellMonkey::kTypingDice},
     // Shared tablet seed 2 on the next dice (shrunk to these): the tablet turned upside down on
     // the home screen, an application that stands only upright opened, and it opened Music, which
     // came in upright; the turn heard again once the swap let the orientation go found the device
@@ -781,19 +781,45 @@ const HTMonkeyRegression kRegressions[] = {
      "remove 2506651028494935005 0\nrestrict 7319255577297890056 0.37843894610894246\n"
      "rotate 9343209496481317498 0.39923813444125855\ntapIcon 15654880054427191240 0.1973257918304058\n"
      "open 11416179472953463489 0.28921553903539143\n",
-     false, true, HTShellMonkey::kNextDice},
+     false, true, HTShellMonkey::kTypingDice},
     // The next dice re-roll the CI set, and three more of its seeds met faults. Phone seed 31 left
     // the call screen in front with no call, and tablet seed 12 a floating video off the screen:
     // both play clean since the changes merged after they were found, and are kept as they are.
     {"NextDicePhoneLeftTheCallScreenWithNoCallAgain", "demo-phone", 31, 280, "", false, nullptr, nullptr, false, false,
-     HTShellMonkey::kNextDice},
+     HTShellMonkey::kTypingDice},
     {"NextDiceTabletLeftAFloatingVideoOffTheScreen", "demo-tablet", 12, 270, "", false, nullptr, nullptr, false, false,
-     HTShellMonkey::kNextDice},
+     HTShellMonkey::kTypingDice},
     // Tablet passcode seed 7 (as its run printed it) waits before these dice can be the CI's: the
     // calculator's home-screen style outlived it once the switcher went home as the restore's
     // volume press ended every application.
     {"NextDiceTabletKeptAnApplicationsHomeScreenStyle", "demo-tablet", 7, 90, "", true,
-     "its mend: the home screen gives back an application's home-screen style", nullptr, false, false, HTShellMonkey::kNextDice},
+     "its mend: the home screen gives back an application's home-screen style", nullptr, false, false, HTShellMonkey::kTypingDice},
+    // The multi-finger dice on the tablet's passcode seed 5 of the CI set, shrunk: a slide up of four
+    // fingers, one of them on the floating video's window, was lifted in one event, which reached
+    // only the window of one finger; the slide-up heard no end and stayed counted running.
+    {"HandAcrossTheFloatingVideoLeftTheSlideUpRunning", "demo-tablet", 5, 0, "", true, nullptr,
+     "open 15911891207348826501 0.29971855960573712\nkeyWake 11716072852379710799 2.0088363039568371\n"
+     "openURL 5639281515270118516 0\nvideo 14273823495534779412 0.3894011587167962\n"
+     "openURL 3974065772752555692 0.22853923119627614\ncrash 7682702392009042197 0\n"
+     "tapIcon 5428451369750650378 1.505869868627522\npipGesture 6394462791561457875 2.0982709538680679\n"
+     "handSlide 10524602761011270588 0\nswitcherService 17542742850559144389 0.39850826061876971\n"
+     "homeTwice 4204770643494800726 0\n",
+     false, false, HTShellMonkey::kMultiFingerDice},
+    // The multi-finger dice on the tablet's CI seed 31, shrunk (no hand in it; the seventh dice
+    // play the list alike): with the tablet turned upside down, an application a peer opened opens
+    // Preferences by its URL, which then stands upright in front.
+    {"OpenedByURLInTheUpsideDownTabletStoodUpright", "demo-tablet", 31, 0, "", false,
+     "its mend: an application swapped in after one that stands otherwise turns with the tablet",
+     "install 18442068278192602189 1.0742177895328671\nopenURL 9752440680701938802 0.11109055291621772\n"
+     "install 18173335306218734252 0.14225588807374862\nrotate 4352214023960561601 0.33300166124491926\n"
+     "open 3130900048942118187 0\nopenURL 12194159883816392615 0.039060301416767619\n",
+     false, false, HTShellMonkey::kMultiFingerDice},
+    // The multi-finger dice on the tablet's CI seed 23 (event 281; shrinking stopped at 46 events,
+    // over calls, the cover, the battery and the lock; the list plays the fault alike without its
+    // one sweep and on the seventh dice): a floating video shows on the unlocked tablet still
+    // interrupted.
+    {"MultiFingerDiceTabletLeftTheFloatingVideoInterrupted", "demo-tablet", 23, 300, "", false,
+     "its mend: a floating video's interruption ends once nothing interrupts it", nullptr, false, false, HTShellMonkey::kMultiFingerDice},
     // A 10,000-event run of the tablet on the seventh dice (seed 10, event 47; not yet shrunk): a
     // hold of the fake restore ("Restore", fingerprint matching disabled) outlived its surface.
     {"TabletRunKeptFingerprintMatchingOffAfterTheRestore", "demo-tablet", 10, 60, "", false,

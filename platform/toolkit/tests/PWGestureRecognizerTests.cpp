@@ -68,6 +68,17 @@ public:
         return recognizer;
     }
 
+    // A recognizer for the display's system gesture layer, its actions logged as "system state".
+    template <typename T>
+    std::shared_ptr<T> systemRecognizer()
+    {
+        auto recognizer = std::make_shared<T>();
+        recognizer->addTargetAction(target_, [this](const std::shared_ptr<PWGestureRecognizer>& r) {
+            log_.push_back(std::string("system ") + PWGestureRecognizerStateName(r->state()));
+        });
+        return recognizer;
+    }
+
     FNVirtualClockScope clock_;
     std::vector<std::string> log_;
     std::vector<double> times_;
@@ -417,10 +428,7 @@ struct RequiredToFailDelegate : PWGestureRecognizerDelegate {
 // recognizer wait for its own to fail.
 TEST_F(PWGestureRecognizerTest, SystemGestureLayerComesFirst)
 {
-    auto system = std::make_shared<PWPanGestureRecognizer>();
-    system->addTargetAction(target_, [this](const std::shared_ptr<PWGestureRecognizer>& r) {
-        log_.push_back(std::string("system ") + PWGestureRecognizerStateName(r->state()));
-    });
+    auto system = systemRecognizer<PWPanGestureRecognizer>();
     PWScreen::_setSystemGestureRecognizersForIntegerDisplayID(PWScreen::kMainScreenIntegerDisplayID, {system});
     attach<PWPanGestureRecognizer>(child_, "pan");
     panel_.perform({{0, Action::Down, {150, 150}}, {0.1, Action::Move, {190, 150}}, {0.2, Action::Up, {190, 150}}});
@@ -450,11 +458,8 @@ TEST_F(PWGestureRecognizerTest, SystemGestureLayerComesFirst)
 // its mind: when the system gesture begins it cancels the view's.
 TEST_F(PWGestureRecognizerTest, SystemGestureOutlastsAViewsEarlierGesture)
 {
-    auto system = std::make_shared<PWLongPressGestureRecognizer>();
+    auto system = systemRecognizer<PWLongPressGestureRecognizer>();
     system->setAllowableMovement(1000);
-    system->addTargetAction(target_, [this](const std::shared_ptr<PWGestureRecognizer>& r) {
-        log_.push_back(std::string("system ") + PWGestureRecognizerStateName(r->state()));
-    });
     PWScreen::_setSystemGestureRecognizersForIntegerDisplayID(PWScreen::kMainScreenIntegerDisplayID, {system});
     attach<PWPanGestureRecognizer>(child_, "pan");
     panel_.perform({{0, Action::Down, {150, 150}}, {0.1, Action::Move, {190, 150}}, {0.7, Action::Move, {192, 150}},
@@ -468,10 +473,7 @@ TEST_F(PWGestureRecognizerTest, SystemGestureOutlastsAViewsEarlierGesture)
 // its lift ends the gesture it held, and the recognizer follows the next finger afresh.
 TEST_F(PWGestureRecognizerTest, FingerLostWithItsWindowEndsTheGesture)
 {
-    auto system = std::make_shared<PWPanGestureRecognizer>();
-    system->addTargetAction(target_, [this](const std::shared_ptr<PWGestureRecognizer>& r) {
-        log_.push_back(std::string("system ") + PWGestureRecognizerStateName(r->state()));
-    });
+    auto system = systemRecognizer<PWPanGestureRecognizer>();
     PWScreen::_setSystemGestureRecognizersForIntegerDisplayID(PWScreen::kMainScreenIntegerDisplayID, {system});
     auto covering = std::make_shared<PWWindow>();
     covering->setFrame(FNRect::make(0, 0, 320, 568));
@@ -487,6 +489,28 @@ TEST_F(PWGestureRecognizerTest, FingerLostWithItsWindowEndsTheGesture)
     log_.clear();
     panel_.perform({{0, Action::Down, {150, 150}}, {0.1, Action::Move, {190, 150}}, {0.2, Action::Up, {190, 150}}});
     EXPECT_EQ(log_, (std::vector<std::string>{"child began 50,50", "child cancelled 90,50", "system began", "system ended"}));
+    PWScreen::_setSystemGestureRecognizersForIntegerDisplayID(PWScreen::kMainScreenIntegerDisplayID, {});
+}
+
+// A hand lying across two windows, moved and lifted in one event each: each window hears its
+// own finger, and the system layer's gesture over the hand ends with the lift.
+TEST_F(PWGestureRecognizerTest, HandAcrossWindowsReachesEachWindow)
+{
+    auto system = systemRecognizer<PWPanGestureRecognizer>();
+    system->setCancelsTouchesInView(false);
+    PWScreen::_setSystemGestureRecognizersForIntegerDisplayID(PWScreen::kMainScreenIntegerDisplayID, {system});
+    auto side = std::make_shared<PWWindow>();
+    side->setFrame(FNRect::make(220, 0, 100, 568));
+    side->setWindowLevel(PWWindowLevelNormal + 1);
+    side->addSubview(std::make_shared<PWRecordingTouchView>(FNRect::make(0, 0, 100, 568), "side", log_));
+    side->setHidden(false);
+    const int left = panel_.touchDownAtPoint({50, 300});
+    const int right = panel_.touchDownAtPoint({250, 300});
+    panel_.moveTouchesToPoints({{left, {50, 250}}, {right, {250, 250}}});
+    panel_.liftTouches({left, right});
+    EXPECT_EQ(log_, (std::vector<std::string>{"parent began 50,300", "side began 30,300", "system began", "parent moved 50,250",
+                                              "system changed", "side moved 30,250", "parent ended 50,250", "system ended",
+                                              "side ended 30,250"}));
     PWScreen::_setSystemGestureRecognizersForIntegerDisplayID(PWScreen::kMainScreenIntegerDisplayID, {});
 }
 
