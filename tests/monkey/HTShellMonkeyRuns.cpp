@@ -783,6 +783,15 @@ const HTMonkeyRegression kRegressions[] = {
     // hold of the fake restore ("Restore", fingerprint matching disabled) outlived its surface.
     {"TabletRunKeptFingerprintMatchingOffAfterTheRestore", "demo-tablet", 10, 60, "", false,
      "its mend: the fake restore gives fingerprint matching back when its surface goes", nullptr, false, false, 7},
+    // Phone seed 35 of the CI set, once a restore no longer let the phone unlock on its own (shrunk
+    // to these): a call accepted, the idle lock, the fake restore ending the call; the slide after
+    // the restore failed went back to the call screen the lock had kept a return to, with no call.
+    {"SlideReturnedToACallTheRestoreEnded", "demo-phone", 35, 0, "", false, nullptr,
+     "call 13557051952265298743 0.16595679822457265\nrelayout 11714114415949071062 0.30528005151148713\ncallScreen 7846043560006851634 0.3728742308370302\n"
+     "idle 16377189277772557607 0.039328932829080711\nvolume 3981076883124672953 1.5432898552441654\ntapPoint 5209427234410775602 0.10170284836881033\n"
+     "settle 0 0\nhomeHeld 7877828846888065165 0.14761637733111449\nhomeTwice 9137466413739678349 0.30959166253474207\n"
+     "unlockSwipe 17436713882916904957 0\nhome 14925038339928656315 0\n",
+     false, false, 7},
     // Tablet seed 37, shrunk: the smart cover closed while a slide across the idle-locked screen was
     // still running to the unlock page; the lock the cover made started on the page the slide had
     // not left yet, so the slide ran on and its landing unlocked the covered tablet.
