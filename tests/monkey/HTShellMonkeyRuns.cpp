@@ -779,10 +779,15 @@ const HTMonkeyRegression kRegressions[] = {
      "its mend: the home screen gives back an application's home-screen style", nullptr, false, false, HTShellMonkey::kNextDice},
     {"NextDiceSharedTabletLeftMusicUpright", "demo-tablet", 2, 50, "", false,
      "its mend: the application in front turns with the tablet", nullptr, false, true, HTShellMonkey::kNextDice},
-    // A 10,000-event run of the tablet on the seventh dice (seed 10, event 47; not yet shrunk): a
-    // hold of the fake restore ("Restore", fingerprint matching disabled) outlived its surface.
-    {"TabletRunKeptFingerprintMatchingOffAfterTheRestore", "demo-tablet", 10, 60, "", false,
-     "its mend: the fake restore gives fingerprint matching back when its surface goes", nullptr, false, false, 7},
+    // A 10,000-event run of the tablet on the seventh dice (seed 10, event 47, shrunk to these): the
+    // lock button, the fake restore started, the cover closed and opened, the restore left. The
+    // opening cover unlocked past the restore's progress, whose hold of fingerprint matching then
+    // outlived it; nothing unlocks on its own while a restore runs.
+    {"TabletRunKeptFingerprintMatchingOffAfterTheRestore", "demo-tablet", 10, 0, "", false, nullptr,
+     "lockButton 12769719038379595948 0.29315465705698868\nvolume 8481439935430877 0\n"
+     "cover 8269281524164861639 0.020762409134142269\ncover 6163402737877972189 0.38598919191198883\n"
+     "volume 4267922625477488861 1.9792835420675168\n",
+     false, false, 7},
     // Phone seed 35 of the CI set, once a restore no longer let the phone unlock on its own (shrunk
     // to these): a call accepted, the idle lock, the fake restore ending the call; the slide after
     // the restore failed went back to the call screen the lock had kept a return to, with no call.
