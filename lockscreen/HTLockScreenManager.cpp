@@ -560,7 +560,9 @@ void HTLockScreenManager::unlockUIFromSourceWithOptions(int source, const FNValu
     const bool passcodeNeeded =
         deviceLock->isPasscodeLockedOrBlocked() && controller->requiresPasscodeInputForUIUnlockFromSourceWithOptions(source, options);
     const bool animatePasscode = !options[HTUIUnlockOptionsNoPasscodeAnimationKey].boolValue();
-    const bool autoUnlock = shouldAutoUnlockFromUnlockSource(source);
+    // A restore or reset keeps its progress up: nothing unlocks past it on its own, the cover neither.
+    auto sync = HTSyncController::sharedInstanceIfExists();
+    const bool autoUnlock = shouldAutoUnlockFromUnlockSource(source) && !(sync && sync->isInUse());
     if (turnsOnScreen) {
         if (uiLocked_ && (deviceLock->isPasscodeLockedOrBlocked() || !autoUnlock)) {
             backlight->resetIdleTimerAndUndim(false);

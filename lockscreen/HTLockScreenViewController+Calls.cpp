@@ -55,6 +55,13 @@ void HTLockScreenViewController::_togglePasscodeEmergencyCallButtonIfNecessary()
             passcode->setShowsEmergencyCallButton(HTTelephonyManager::sharedTelephonyManager()->emergencyCallSupported());
 }
 
+bool HTLockScreenViewController::_hasCallToReturnTo()
+{
+    auto telephony = HTTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
+    auto conference = HTConferenceManager::sharedInstance();
+    return (telephony && telephony->inCall()) || (conference && conference->activeVistelCallExists());
+}
+
 bool HTLockScreenViewController::__shouldHidePasscodeForActiveCall() const
 {
     if (!HTDeviceLockController::sharedController()->isPasscodeLocked())
@@ -62,7 +69,7 @@ bool HTLockScreenViewController::__shouldHidePasscodeForActiveCall() const
     auto telephony = HTTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
     auto conference = HTConferenceManager::sharedInstance();
     const bool videoCall = conference && conference->activeVistelCallExists();
-    if (!((telephony && telephony->inCall()) || videoCall))
+    if (!_hasCallToReturnTo())
         return false;
     if (notificationListController_ && notificationListController_->hasAnyContent())
         return false;

@@ -96,7 +96,8 @@ void HTLockScreenViewController::lockScreenViewDidScrollToPage(HTLockScreenView&
         // Without a passcode the page is the end of the slide: the lock's owner finishes the unlock.
         auto manager = HTLockScreenManager::sharedInstanceIfExists();
         if (!deviceLock->isPasscodeLocked() && manager && manager->isUILocked()) {
-            if (std::exchange(nextUnlockShouldReturnToCall_, false))
+            // A call that ended under the lock (a restore ends every call) leaves nothing to go back to.
+            if (std::exchange(nextUnlockShouldReturnToCall_, false) && _hasCallToReturnTo())
                 HTInCallAlertManager::sharedInstance()->reactivateAlertFromLockScreenWithUIUnlockDisableAnimatedTransition(true, true);
             else if (auto owner = delegate())
                 owner->startUIUnlockFromSourceWithOptions(8, FNValue());

@@ -136,6 +136,8 @@ public:
     bool isHidingPasscodeViewDuringCall() const override { return isHidingPasscodeWhileInCall_; }
     void setForcesPasscodeViewDuringCall(bool force);
     bool __shouldHidePasscodeForActiveCall() const;
+    // A call is still there for an unlock to go back to.
+    static bool _hasCallToReturnTo();
     void _evaluateLockUIForActiveCalls();
     void _callInfoChanged();
     void _callCountChanged();

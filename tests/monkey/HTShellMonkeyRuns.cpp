@@ -820,10 +820,52 @@ const HTMonkeyRegression kRegressions[] = {
     // interrupted.
     {"MultiFingerDiceTabletLeftTheFloatingVideoInterrupted", "demo-tablet", 23, 300, "", false,
      "its mend: a floating video's interruption ends once nothing interrupts it", nullptr, false, false, HTShellMonkey::kMultiFingerDice},
-    // A 10,000-event run of the tablet on the seventh dice (seed 10, event 47; not yet shrunk): a
-    // hold of the fake restore ("Restore", fingerprint matching disabled) outlived its surface.
-    {"TabletRunKeptFingerprintMatchingOffAfterTheRestore", "demo-tablet", 10, 60, "", false,
-     "its mend: the fake restore gives fingerprint matching back when its surface goes", nullptr, false, false, 7},
+    // A 10,000-event run of the tablet on the seventh dice (seed 10, event 47, shrunk to these): the
+    // lock button, the fake restore started, the cover closed and opened, the restore left. The
+    // opening cover unlocked past the restore's progress, whose hold of fingerprint matching then
+    // outlived it; nothing unlocks on its own while a restore runs.
+    {"TabletRunKeptFingerprintMatchingOffAfterTheRestore", "demo-tablet", 10, 0, "", false, nullptr,
+     "lockButton 12769719038379595948 0.29315465705698868\nvolume 8481439935430877 0\n"
+     "cover 8269281524164861639 0.020762409134142269\ncover 6163402737877972189 0.38598919191198883\n"
+     "volume 4267922625477488861 1.9792835420675168\n",
+     false, false, 7},
+    // The 10,000-event run of the tablet on the seventh dice, once the restore's case played (seed
+    // 10, event 2515, shrunk to these): a call came in and was put on hold over the low-battery
+    // alert, the cover's locks and the fake restore; at rest the call screen stood in front with no
+    // call left, as the next dice's phone seeds 35 and 31 left it.
+    {"TabletRunLeftTheCallScreenWithNoCall", "demo-tablet", 10, 0, "", false,
+     "its mend: the call screen goes once no call is left",
+     "unlockSwipe 1244138612652178549 0.25018251782227452\ngrabberTap 17861794916232173184 1.6517298973927614\nsettle 0 0\n"
+     "cover 649721592828929282 0.3321053900846534\nbattery 4031708917945250902 0.39496331081813313\nhome 6446902105354306277 0.1002203369278874\n"
+     "home 8937940353520119752 0.37724950632509985\nhome 15847624056705609902 0.10692010530818391\nsettle 0 0\n"
+     "lockButton 15574481903345362044 0\ncover 3353176886912678508 2.1542580026061477\nalertButton 15915323391116174295 0.21206751330342283\n"
+     "relayout 11842153126516935093 0\nbottomEdge 16723061834543439120 0\nexit 18166212090475695211 0.13287566679230819\n"
+     "carriedOver 14876114473495880694 0.087078665326090932\ncall 17741075163203615253 0.33187429827891435\ntapIcon 16771526947914094586 0.21016250923048427\n"
+     "homeMidLaunch 17739684760609418836 0.28025979341634999\nbulletin 9643846982675371414 0.15556279301053616\nsettle 0 0\n"
+     "update 4031497897251890001 0.042483152840828577\nwait 7024386403069677110 0.094980023537935554\nkeyWake 17661532341021514430 0.028244629597483591\n"
+     "call 13836783831030951594 0.19680214933665946\nsettle 0 0\nalertButton 14259618306356305655 0.28727537392290992\n"
+     "exit 5803421249058859339 2.028723121561971\nlockButton 5830453225000596887 0.36189491903436471\ncover 7698862696965580183 1.0059646082112459\n"
+     "cover 1001836135744634254 0.19542231597853263\nflick 18243871463069413984 0\nhomeTwice 13267748879936796292 0.31110798493946501\n"
+     "location 12899230818329319981 2.4434084797208722\ntapDock 4113656485042399257 1.6653586336055302\nlockButton 14242755190483577405 0.14248516912523465\n"
+     "tapDock 12751681727738631951 0.2229925722098661\ntapPoint 6789953505003304446 0\nsettle 0 0\n"
+     "reduceMotion 17419768580500416280 0\nvolume 13057413740127511940 0\nrelayout 17706483293089643222 0.38374241474399323\n"
+     "unlockSwipe 15268976847419730334 1.1809633302645439\nsettle 0 0\nbulletin 8994503359048391107 2.1723339533117461\n"
+     "clock 15364110070947458333 0.91426854139887892\nswitcherService 5261437952426089249 0.084578097574185218\nremove 1601294961204126596 0\n"
+     "topEdge 13083199922103832139 0.26824926240619679\ntapPoint 5452471371897893372 0.06628655449797724\nsettle 0 0\n"
+     "relayout 12141924211347024404 2.241691755113099\nunlockSwipe 9467979764465959894 0\nbulletin 1089982457956943223 0\n"
+     "wait 1060581373129009568 0.19608203898125948\nunlockSwipe 2061882394190487626 0.090090746658447463\nsettle 0 0\n"
+     "keyWake 9980803857269825307 0.26736955489209546\ntapIcon 17534891614473066326 0.32102522119550359\ntapIcon 310226779422477070 0.34752606205379266\n"
+     "tapDock 8493526121780105645 0.65827740125646406\nsettle 0 0\n",
+     false, false, 7},
+    // Phone seed 35 of the CI set, once a restore no longer let the phone unlock on its own (shrunk
+    // to these): a call accepted, the idle lock, the fake restore ending the call; the slide after
+    // the restore failed went back to the call screen the lock had kept a return to, with no call.
+    {"SlideReturnedToACallTheRestoreEnded", "demo-phone", 35, 0, "", false, nullptr,
+     "call 13557051952265298743 0.16595679822457265\nrelayout 11714114415949071062 0.30528005151148713\ncallScreen 7846043560006851634 0.3728742308370302\n"
+     "idle 16377189277772557607 0.039328932829080711\nvolume 3981076883124672953 1.5432898552441654\ntapPoint 5209427234410775602 0.10170284836881033\n"
+     "settle 0 0\nhomeHeld 7877828846888065165 0.14761637733111449\nhomeTwice 9137466413739678349 0.30959166253474207\n"
+     "unlockSwipe 17436713882916904957 0\nhome 14925038339928656315 0\n",
+     false, false, 7},
     // Tablet seed 37, shrunk: the smart cover closed while a slide across the idle-locked screen was
     // still running to the unlock page; the lock the cover made started on the page the slide had
     // not left yet, so the slide ran on and its landing unlocked the covered tablet.

@@ -14,11 +14,15 @@
 #include "lockscreen-notifications/HTLockScreenNotificationListView.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTLockScreenView.h"
+#include "lockscreen/HTLockScreenResetRestoreViewController.h"
 #include "lockscreen/HTLockScreenViewController.h"
 #include "power/BYBatteryDeviceController.h"
 #include "foundation/FNTimeZone.h"
 #include "hearthuiservices/HTUIBiometricEventMonitor.h"
 #include "keelson/KLSDisplayRenderOverlay.h"
+#include "keelson/KLSInputSimulation.h"
+#include "keelson/KLSServerSimulation.h"
+#include "keelson/KLSSwitchesSimulation.h"
 #include "stagehand/SHSystemService.h"
 #include "support/HTTestLockScreen.h"
 #include "telephony/HTTelephonyManager.h"
@@ -34,6 +38,17 @@ namespace {
 
 class HTDeviceStateRecipesTest : public HTTestRecipeTestCase {
 protected:
+    explicit HTDeviceStateRecipesTest(const std::string& device = "demo-phone") : HTTestRecipeTestCase(device) {}
+    static bool held(const std::string& kind, const std::string& reason)
+    {
+        const auto holds = FNHoldRegistry::holds();
+        return std::any_of(holds.begin(), holds.end(), [&](const FNHold& hold) { return hold.kind == kind && hold.reason == reason; });
+    }
+    static std::shared_ptr<HTLockScreenResetRestoreViewController> restoreOverlay()
+    {
+        auto lockScreen = HTTestLockScreenIfExists();
+        return lockScreen ? lockScreen->resetRestoreViewController() : nullptr;
+    }
     // The calendar day of the date in the device's zone, counted from the reference date.
     static long localDay(FNDate date)
     {
@@ -191,14 +206,6 @@ TEST_F(HTDeviceStateRecipesTest, FakeRestoreLeftEndsEverywhereAndComesBack)
             enabled.push_back(PWStatusBarServer::currentData().itemIsEnabled[item]);
         return enabled;
     };
-    const auto held = [](const std::string& kind, const std::string& reason) {
-        const auto holds = FNHoldRegistry::holds();
-        return std::any_of(holds.begin(), holds.end(), [&](const FNHold& hold) { return hold.kind == kind && hold.reason == reason; });
-    };
-    const auto restoreOverlay = [] {
-        auto lockScreen = HTTestLockScreenIfExists();
-        return lockScreen ? lockScreen->resetRestoreViewController() : nullptr;
-    };
     const auto telephonyBefore = telephonyItems();
     choose("HTFakeMelodeonRestoreTestRecipe");
     for (int round = 0; round < 2; ++round) {
@@ -232,6 +239,46 @@ TEST_F(HTDeviceStateRecipesTest, FakeRestoreLeftEndsEverywhereAndComesBack)
             ASSERT_TRUE(HTRenderScreenToTestImage("fake-restore-left-lock-screen", 1));
         }
     }
+}
+
+class HTTabletDeviceStateRecipesTest : public HTDeviceStateRecipesTest {
+protected:
+    HTTabletDeviceStateRecipesTest() : HTDeviceStateRecipesTest("demo-tablet") {}
+    static void setCoverClosed(bool closed)
+    {
+        KLSServerSimulation::sharedInstance()->switches()->setSmartCoverClosed(closed);
+        KLSServerSimulation::sharedInstance()->input()->injectSmartCoverChange(closed);
+    }
+};
+
+// The smart cover closed and opened over the restore's progress leaves the tablet on it: the
+// opening cover once unlocked past it, and the fingerprint hold its overlay took outlived it.
+TEST_F(HTTabletDeviceStateRecipesTest, CoverOpenedOverTheRestoreLeavesItsProgressUp)
+{
+    choose("HTFakeMelodeonRestoreTestRecipe");
+    volumeUp();
+    runTransitions();
+    ASSERT_TRUE(HTSyncController::sharedInstance()->isRestoring());
+    setCoverClosed(true);
+    runTransitions();
+    setCoverClosed(false);
+    runTransitions();
+    EXPECT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
+    EXPECT_TRUE(restoreOverlay());
+    EXPECT_TRUE(held("fingerprint matching disabled", "Restore"));
+
+    volumeDown();
+    runTransitions();
+    advance(1);
+    runUntilIdle();
+    EXPECT_FALSE(restoreOverlay());
+    EXPECT_FALSE(held("fingerprint matching disabled", "Restore"));
+    // With the restore over, the cover unlocks again.
+    setCoverClosed(true);
+    runTransitions();
+    setCoverClosed(false);
+    runTransitions();
+    EXPECT_FALSE(HTLockScreenManager::sharedInstance()->isUILocked());
 }
 
 // Up raises a connected accessory's charge by 10 (never past 100) and posts the increase; down
