@@ -714,8 +714,10 @@ const HTMonkeyRegression kRegressions[] = {
     // match its layout state. What it raised on: the alert-to-alert transaction's layout still held
     // the primary element of com.example.monkey26, removed at event 4219 while it stood under the
     // lock screen; its layout began with no entity for that element, so no controller showed it.
+    // Later changes moved the run off that order (event 4230 is now a telephony restart); it plays
+    // clean and stays as a long run.
     {"LongPhoneRunDeclinedCallLeftTheLayoutUnmatched", "demo-phone", 43, 4240, "", true,
-     "its mend: the alert coming after a declined call's screen ends its layout with the controllers it shows", nullptr, false, false, 6},
+     nullptr, nullptr, false, false, 6},
     // A 10,000-event run of the tablet on these dice (seed 44, event 973): after the keyboard's
     // switcher, a telephone prompt cancelled and the switcher again with Command let go, Settings
     // stood upright in front of the tablet turned to orientation 4 with nothing holding it.
@@ -735,8 +737,9 @@ const HTMonkeyRegression kRegressions[] = {
      "rotate 11408151305842510118 0\ntapDock 3996077043663152960 0.36296469317144442\n"
      "open 16695204038681933827 0.10571665653688367\nopen 7492320626211743699 0.71301069133512196\n",
      false, false, 7},
+    // Later changes moved the run off that order; it plays clean and stays as a run.
     {"LongTabletRunLeftSettingsUprightInTheTurnedTablet", "demo-tablet", 44, 980, "", false,
-     "its mend: the application in front after the keyboard's switcher turns with the tablet", nullptr, false, false, 6},
+     nullptr, nullptr, false, false, 6},
     // Tablet seed 3 of the CI set (shrunk to these): over a call and the cover's locks, the floating
     // video was interrupted a second time while still interrupted, so the one end the unlock gave
     // left it interrupted as it showed again.
@@ -808,8 +811,9 @@ const HTMonkeyRegression kRegressions[] = {
     // The multi-finger dice on the tablet's CI seed 31, shrunk (no hand in it; the seventh dice
     // play the list alike): with the tablet turned upside down, an application a peer opened opens
     // Preferences by its URL, which then stands upright in front.
+    // It plays clean since the orientation mends merged with it.
     {"OpenedByURLInTheUpsideDownTabletStoodUpright", "demo-tablet", 31, 0, "", false,
-     "its mend: an application swapped in after one that stands otherwise turns with the tablet",
+     nullptr,
      "install 18442068278192602189 1.0742177895328671\nopenURL 9752440680701938802 0.11109055291621772\n"
      "install 18173335306218734252 0.14225588807374862\nrotate 4352214023960561601 0.33300166124491926\n"
      "open 3130900048942118187 0\nopenURL 12194159883816392615 0.039060301416767619\n",
@@ -818,8 +822,9 @@ const HTMonkeyRegression kRegressions[] = {
     // over calls, the cover, the battery and the lock; the list plays the fault alike without its
     // one sweep and on the seventh dice): a floating video shows on the unlocked tablet still
     // interrupted.
+    // It plays clean since the mends merged with it, their cause not told apart.
     {"MultiFingerDiceTabletLeftTheFloatingVideoInterrupted", "demo-tablet", 23, 300, "", false,
-     "its mend: a floating video's interruption ends once nothing interrupts it", nullptr, false, false, HTShellMonkey::kMultiFingerDice},
+     nullptr, nullptr, false, false, HTShellMonkey::kMultiFingerDice},
     // A 10,000-event run of the tablet on the seventh dice (seed 10, event 47, shrunk to these): the
     // lock button, the fake restore started, the cover closed and opened, the restore left. The
     // opening cover unlocked past the restore's progress, whose hold of fingerprint matching then
@@ -833,8 +838,9 @@ const HTMonkeyRegression kRegressions[] = {
     // 10, event 2515, shrunk to these): a call came in and was put on hold over the low-battery
     // alert, the cover's locks and the fake restore; at rest the call screen stood in front with no
     // call left, as the next dice's phone seeds 35 and 31 left it.
+    // It plays clean since the call-screen mends merged with it.
     {"TabletRunLeftTheCallScreenWithNoCall", "demo-tablet", 10, 0, "", false,
-     "its mend: the call screen goes once no call is left",
+     nullptr,
      "unlockSwipe 1244138612652178549 0.25018251782227452\ngrabberTap 17861794916232173184 1.6517298973927614\nsettle 0 0\n"
      "cover 649721592828929282 0.3321053900846534\nbattery 4031708917945250902 0.39496331081813313\nhome 6446902105354306277 0.1002203369278874\n"
      "home 8937940353520119752 0.37724950632509985\nhome 15847624056705609902 0.10692010530818391\nsettle 0 0\n"
