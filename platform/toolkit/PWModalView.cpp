@@ -23,8 +23,6 @@ void endEditingWithin(const PWView& view)
     if (!field || !field->isDescendantOfView(&view))
         return;
     field->endEditingForced(true);
-    if (PWKeyboardIsAutomaticAppearanceEnabled() && PWKeyboardIsOrderedIn())
-        PWKeyboardOrderOutAutomatic();
 }
 
 std::vector<std::shared_ptr<PWModalView>>& stack()

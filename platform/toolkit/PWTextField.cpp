@@ -181,7 +181,7 @@ bool PWTextField::becomeFirstResponder()
     if (delegate && !delegate->textFieldShouldBeginEditing(me))
         return false;
     // One field edits at a time.
-    if (auto other = editingField().lock(); other && other != me && !other->endEditingForced(false))
+    if (auto other = editingField().lock(); other && other != me && !other->endEditing(false, false))
         return false;
     editing_ = true;
     editingField() = me;
@@ -208,14 +208,15 @@ bool PWTextField::becomeFirstResponder()
 
 bool PWTextField::resignFirstResponder()
 {
-    const bool wasEditing = editing_;
-    const bool ended = endEditingForced(false);
-    if (wasEditing && ended && !inputView_ && PWKeyboardIsAutomaticAppearanceEnabled())
-        PWKeyboardOrderOutAutomatic();
-    return ended;
+    return endEditing(false, true);
 }
 
 bool PWTextField::endEditingForced(bool force)
+{
+    return endEditing(force, true);
+}
+
+bool PWTextField::endEditing(bool force, bool orderOutKeyboard)
 {
     if (!editing_)
         return true;
@@ -230,6 +231,10 @@ bool PWTextField::endEditingForced(bool force)
     if (delegate)
         delegate->textFieldDidEndEditing(me);
     sendActionsForControlEvents(PWControlEventEditingDidEnd);
+    // The keyboard it brought goes with it, however the editing ended: one left up with no field
+    // would type into nothing.
+    if (orderOutKeyboard && !inputView_ && PWKeyboardIsAutomaticAppearanceEnabled())
+        PWKeyboardOrderOutAutomatic();
     return true;
 }
 

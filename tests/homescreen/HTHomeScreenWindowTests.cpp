@@ -26,6 +26,8 @@
 #include "homescreen/HTIconListView.h"
 #include "keelson/KLSOrientationSimulation.h"
 #include "keelson/KLSServerSimulation.h"
+#include "lockscreen/HTLockScreenManager.h"
+#include "support/HTHomeButtonPresses.h"
 #include "support/HTDemoDevice.h"
 #include "support/HTTestImages.h"
 #include "compositing/GXImage.h"
@@ -34,6 +36,7 @@
 #include "toolkit/PWDevice.h"
 #include "toolkit/PWGeometryValue.h"
 #include "toolkit/PWKeyboard.h"
+#include "toolkit/PWTextField.h"
 #include "toolkit/PWTextEffectsWindow.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWTouchInjector.h"
@@ -75,6 +78,28 @@ protected:
     static std::shared_ptr<HTHomeScreenWindow> window()
     {
         return std::dynamic_pointer_cast<HTHomeScreenWindow>(HTUIController::sharedInstance()->window());
+    }
+    // The first folder opened while editing, its name field typing with the keyboard up; none
+    // when any of that fails.
+    std::shared_ptr<PWTextField> startNamingAFolder()
+    {
+        auto icons = HTIconController::sharedInstance();
+        std::shared_ptr<HTFolder> folder;
+        for (std::size_t index = 0; !folder && index < icons->model()->rootFolder()->lists().size(); ++index)
+            for (const auto& icon : icons->model()->rootFolder()->lists()[index]->icons())
+                if (icon->isFolderIcon())
+                    folder = icon->folder();
+        if (!folder)
+            return nullptr;
+        icons->setIsEditing(true);
+        icons->openFolderAnimated(folder, false);
+        runTransitions();
+        auto controller = icons->_openFolderController();
+        auto title = controller ? controller->contentView()->titleTextField() : nullptr;
+        if (!title || !title->becomeFirstResponder())
+            return nullptr;
+        runUntilIdle();
+        return PWKeyboardIsOrderedIn() ? title : nullptr;
     }
     static std::shared_ptr<HTHomeScreenViewController> controller() { return window()->homeScreenViewController(); }
     std::shared_ptr<HTRotationRecordingController> recordRotations()
@@ -442,21 +467,8 @@ TEST_F(HTHomeScreenWindowTest, ATurnWaitsForTheFingerOnAnIcon)
 // keyboard up nothing brings one.
 TEST_F(HTHomeScreenWindowTest, TheFolderNameKeyboardTurnsWithTheHomeScreen)
 {
-    auto icons = HTIconController::sharedInstance();
-    std::shared_ptr<HTFolder> folder;
-    for (std::size_t index = 0; !folder && index < icons->model()->rootFolder()->lists().size(); ++index)
-        for (const auto& icon : icons->model()->rootFolder()->lists()[index]->icons())
-            if (icon->isFolderIcon())
-                folder = icon->folder();
-    ASSERT_TRUE(folder);
-    icons->setIsEditing(true);
-    icons->openFolderAnimated(folder, false);
-    runTransitions();
-    ASSERT_TRUE(icons->hasOpenFolder());
-    auto title = icons->_openFolderController()->contentView()->titleTextField();
-    ASSERT_TRUE(title && title->becomeFirstResponder());
-    runUntilIdle();
-    ASSERT_TRUE(PWKeyboardIsOrderedIn());
+    auto title = startNamingAFolder();
+    ASSERT_TRUE(title);
     auto keyboard = PWTextEffectsWindow::sharedTextEffectsWindow()->keyboardView();
     ASSERT_TRUE(keyboard);
     const FNSize screen = PWScreen::mainScreen()->bounds().size;
@@ -491,6 +503,18 @@ TEST_F(HTHomeScreenWindowTest, TheFolderNameKeyboardTurnsWithTheHomeScreen)
     EXPECT_FALSE(PWKeyboardIsOrderedIn());
 }
 
+// The lock button pressed while a folder's name is being typed ends the naming, and the keyboard
+// goes with it rather than standing over the lock screen with no field to type into.
+TEST_F(HTHomeScreenWindowTest, LockingWhileNamingAFolderTakesTheKeyboardAway)
+{
+    ASSERT_TRUE(startNamingAFolder());
+    HTPressLockButton();
+    runTransitions();
+    ASSERT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
+    EXPECT_EQ(PWTextField::_editingTextField(), nullptr);
+    EXPECT_FALSE(PWKeyboardIsOrderedIn());
+}
+
 // The small phone's home screen never turns, so neither does its wallpaper, not even behind an
 // application that turns with the device.
 TEST_F(HTHomeScreenWindowPhoneTest, TheSmallPhonesWallpaperStaysPortrait)
@@ -508,3 +532,4 @@ TEST_F(HTHomeScreenWindowPhoneTest, TheSmallPhonesWallpaperStaysPortrait)
     runUntilIdle();
     EXPECT_EQ(HTWallpaperController::sharedInstance()->orientation(), 1);
 }
+

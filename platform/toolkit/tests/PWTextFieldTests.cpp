@@ -2,6 +2,7 @@
 
 #include "foundation/FNClock.h"
 #include "foundation/FNFormat.h"
+#include "foundation/FNNotificationCenter.h"
 #include "foundation/FNRunLoopTesting.h"
 #include "toolkit/PWButton.h"
 #include "toolkit/PWFont.h"
@@ -85,9 +86,13 @@ protected:
 } // namespace
 
 // A tap starts editing when the delegate agrees; one field edits at a time, so a tap on the
-// other ends the first; ending can be refused unless forced.
+// other ends the first; ending can be refused unless forced. The keyboard stays up from one field
+// to the next and goes once editing ends, forced or not.
 TEST_F(PWTextFieldTest, TapsStartEditingOneFieldAtATime)
 {
+    int hides = 0;
+    auto observation = FNNotificationCenter::defaultCenter()->addObserverForName(PWKeyboardWillHideNotification, nullptr, nullptr,
+                                                                                 [&](const auto&) { ++hides; });
     recorder_->begin = false;
     panel_.tapAtPoint({100, 120});
     EXPECT_FALSE(first_->isEditing());
@@ -105,11 +110,15 @@ TEST_F(PWTextFieldTest, TapsStartEditingOneFieldAtATime)
     panel_.tapAtPoint({100, 220});
     EXPECT_TRUE(second_->isEditing());
     EXPECT_FALSE(first_->isEditing());
+    EXPECT_TRUE(PWKeyboardIsOrderedIn());
+    EXPECT_EQ(hides, 0);
 
     recorder_->end = false;
     first_->becomeFirstResponder();
     EXPECT_TRUE(window_->endEditing(true));
     EXPECT_EQ(PWTextField::_editingTextField(), nullptr);
+    EXPECT_FALSE(PWKeyboardIsOrderedIn()) << "no keyboard left up without a field";
+    EXPECT_EQ(hides, 1);
     EXPECT_EQ(recorder_->calls, (std::vector<std::string>{"did begin", "did end ", "did begin", "did end "}));
     EXPECT_EQ(events_, (std::vector<std::string>{"first began", "first ended", "second began", "second ended",
                                                  "first began", "first ended"}));
