@@ -5,7 +5,6 @@
 #include "foundation/FNProcessState.h"
 #include "toolkit/PWApplication.h"
 #include "toolkit/PWColor.h"
-#include "toolkit/PWKeyboard.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWTextField.h"
 #include "toolkit/PWWindow.h"
@@ -23,8 +22,6 @@ void endEditingWithin(const PWView& view)
     if (!field || !field->isDescendantOfView(&view))
         return;
     field->endEditingForced(true);
-    if (PWKeyboardIsAutomaticAppearanceEnabled() && PWKeyboardIsOrderedIn())
-        PWKeyboardOrderOutAutomatic();
 }
 
 std::vector<std::shared_ptr<PWModalView>>& stack()

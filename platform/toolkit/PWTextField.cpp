@@ -181,7 +181,7 @@ bool PWTextField::becomeFirstResponder()
     if (delegate && !delegate->textFieldShouldBeginEditing(me))
         return false;
     // One field edits at a time.
-    if (auto other = editingField().lock(); other && other != me && !other->endEditingForced(false))
+    if (auto other = editingField().lock(); other && other != me && !other->finishEditing(false, false))
         return false;
     editing_ = true;
     editingField() = me;
@@ -206,16 +206,11 @@ bool PWTextField::becomeFirstResponder()
     return true;
 }
 
-bool PWTextField::resignFirstResponder()
-{
-    const bool wasEditing = editing_;
-    const bool ended = endEditingForced(false);
-    if (wasEditing && ended && !inputView_ && PWKeyboardIsAutomaticAppearanceEnabled())
-        PWKeyboardOrderOutAutomatic();
-    return ended;
-}
+bool PWTextField::resignFirstResponder() { return finishEditing(false, true); }
 
-bool PWTextField::endEditingForced(bool force)
+bool PWTextField::endEditingForced(bool force) { return finishEditing(force, true); }
+
+bool PWTextField::finishEditing(bool force, bool keyboardGoes)
 {
     if (!editing_)
         return true;
@@ -227,6 +222,9 @@ bool PWTextField::endEditingForced(bool force)
     if (editingField().lock() == me)
         editingField().reset();
     setNeedsLayout();
+    // A field that stops editing takes the keyboard it brought: nothing would type into it.
+    if (keyboardGoes && !inputView_ && PWKeyboardIsAutomaticAppearanceEnabled())
+        PWKeyboardOrderOutAutomatic();
     if (delegate)
         delegate->textFieldDidEndEditing(me);
     sendActionsForControlEvents(PWControlEventEditingDidEnd);

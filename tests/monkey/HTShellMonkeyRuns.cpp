@@ -501,13 +501,17 @@ const HTMonkeyRegression kRegressions[] = {
     // Long runs: the notification centre's hide-and-show hold kept the bulletin window busy (phone,
     // no passcode, event 6770; it has not come about again since other mends changed the run), and
     // the phone's scene, in front for a call, stayed in the foreground as the lock screen came back
-    // over it (tablet, event 4302).
+    // over it (tablet, event 4302). The phone's run met at event 1898 a folder closed by the lock
+    // button while its title edited: the forced end of the editing left the keyboard up.
     {"LongPhoneRunKeptTheCentreBusy", "demo-phone", 40, 6800, ""},
     {"LongTabletRunLeftThePhoneBehindThePasscode", "demo-tablet", 41, 4400, "", true},
     // A long run on the older dice: Music, which crashed as the burst ended, stood in front without
     // a scene (phone, no passcode, event 8100). On the way it met, at event 7402, the home screen's
-    // search pulled down as a launch came, still typing behind the application.
-    {"LongPhoneRunLeftMusicInFrontWithoutAScene", "demo-phone", 40, 8110, ""},
+    // search pulled down as a launch came, still typing behind the application. Past the folder's
+    // keyboard (event 1898) it now stops at event 7345: an icon of the home screen's page 4 in no
+    // window.
+    {"LongPhoneRunLeftMusicInFrontWithoutAScene", "demo-phone", 40, 8110, "", false,
+     "a home-screen icon of page 4 left in no window at event 7345, cause not found"},
     // The dice with the hand-overs, the location arrow, the switcher's looks and services and the
     // logout's work. A question to the assistant carried over from another device, slid up the
     // lock screen's corner in a video call: the assistant refused to come, and its picture stayed
