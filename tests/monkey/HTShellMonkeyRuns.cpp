@@ -511,7 +511,14 @@ const HTMonkeyRegression kRegressions[] = {
     // keyboard (event 1898) it now stops at event 7345: an icon of the home screen's page 4 in no
     // window.
     {"LongPhoneRunLeftMusicInFrontWithoutAScene", "demo-phone", 40, 8110, "", false,
-     "a home-screen icon of page 4 left in no window at event 7345, cause not found"},
+     "a home-screen icon left in no window at event 7345, cause not found"},
+    // Its failure shrunk: locked, the car plugged in, an interrupting bulletin, then home: an icon
+    // of the home screen's first page stands in no window.
+    {"CarAndBannerOverTheLockLeftAnIconInNoWindow", "demo-phone", 40, 0, "", false,
+     "a home-screen icon left in no window after the car, a banner and home, cause not found",
+     "stranger 12666099299983338155 0.14375133046558225\nlockButton 18031254767516398272 0.23150031691788059\n"
+     "carPlug 17189416337089696687 0.080956291699674388\nbulletin 8654364407544734037 0.83801885253707464\n"
+     "home 1368699868111984272 1.1322364153805473\n"},
     // The dice with the hand-overs, the location arrow, the switcher's looks and services and the
     // logout's work. A question to the assistant carried over from another device, slid up the
     // lock screen's corner in a video call: the assistant refused to come, and its picture stayed
