@@ -151,28 +151,21 @@ endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL hearth_write_layering_manifest)
 
 # hearth_plugin(target BUNDLE name.extension EXECUTABLE name SOURCES ...): a plug-in bundle's code,
-# a shared object the shell loads at run time, placed into that bundle of every demo device. It links
-# nothing: the shell that loads it provides every symbol it uses (the programs export theirs).
-set(HEARTH_DEMO_DEVICES demo-phone demo-tablet)
+# a shared object the shell loads at run time. It is built into this build tree (plugins/<bundle>/),
+# never into the source tree's devices, so the plain and the sanitized build each keep their own;
+# the demo devices' copies get it when they are made (SHInstallBuiltPlugins). It links nothing: the
+# shell that loads it provides every symbol it uses (the programs export theirs).
 function(hearth_plugin_code target)
   add_library(${target} MODULE ${ARGN})
   target_include_directories(${target} PRIVATE $<TARGET_PROPERTY:hearthshell,INTERFACE_INCLUDE_DIRECTORIES>)
   target_compile_definitions(${target} PRIVATE $<TARGET_PROPERTY:hearthshell,INTERFACE_COMPILE_DEFINITIONS>)
 endfunction()
+set(HEARTH_PLUGINS_DIR ${CMAKE_BINARY_DIR}/plugins)
 function(hearth_plugin target)
   cmake_parse_arguments(ARG "" "BUNDLE;EXECUTABLE" "SOURCES" ${ARGN})
   hearth_plugin_code(${target} ${ARG_SOURCES})
-  list(GET HEARTH_DEMO_DEVICES 0 first)
-  set(directory ${CMAKE_SOURCE_DIR}/devices/${first}/System/Library/HearthPlugins/${ARG_BUNDLE})
   set_target_properties(${target} PROPERTIES PREFIX "" SUFFIX "" OUTPUT_NAME ${ARG_EXECUTABLE}
-                        LIBRARY_OUTPUT_DIRECTORY ${directory})
-  foreach(device IN LISTS HEARTH_DEMO_DEVICES)
-    if(NOT device STREQUAL first)
-      add_custom_command(TARGET ${target} POST_BUILD
-                         COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:${target}>
-                                 ${CMAKE_SOURCE_DIR}/devices/${device}/System/Library/HearthPlugins/${ARG_BUNDLE}/${ARG_EXECUTABLE})
-    endif()
-  endforeach()
+                        LIBRARY_OUTPUT_DIRECTORY ${HEARTH_PLUGINS_DIR}/${ARG_BUNDLE})
   set_property(GLOBAL APPEND PROPERTY HEARTH_PLUGINS ${target})
 endfunction()
 

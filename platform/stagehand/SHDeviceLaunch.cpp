@@ -95,6 +95,37 @@ std::string SHDefaultStateDirectory()
     return (fs::temp_directory_path() / "hearth-state").string();
 }
 
+bool SHInstallBuiltPlugins(const std::string& deviceRoot)
+{
+    std::error_code error, ignored;
+    const fs::path bundles = fs::path(deviceRoot) / "System" / "Library" / "HearthPlugins";
+    bool written = true;
+    for (const auto& built : fs::directory_iterator(HEARTH_PLUGINS_DIR, error)) {
+        const fs::path bundle = bundles / built.path().filename();
+        if (!fs::is_directory(bundle, ignored))
+            continue;
+        for (const auto& code : fs::directory_iterator(built.path(), error)) {
+            // Written beside and renamed: a shell still running the old code keeps its mapping whole.
+            const fs::path target = bundle / code.path().filename();
+            const fs::path partial = target.string() + ".partial";
+            std::error_code failed;
+            fs::copy_file(code.path(), partial, fs::copy_options::overwrite_existing, failed);
+            if (!failed)
+                fs::rename(partial, target, failed);
+            if (failed) {
+                fs::remove(partial, ignored);
+                FNLogError("Could not place the plug-in code %@ into %@: %s", code.path().string(), bundle.string(), failed.message());
+                written = false;
+            }
+        }
+    }
+    if (error) {
+        FNLogError("Could not read the built plug-ins in %@: %s", std::string(HEARTH_PLUGINS_DIR), error.message());
+        return false;
+    }
+    return written;
+}
+
 bool SHPrepareDevice(const SHDeviceLaunchOptions& options)
 {
     FNLogSetMinimumLevel(options.logLevel);
@@ -123,6 +154,8 @@ bool SHPrepareDevice(const SHDeviceLaunchOptions& options)
             }
             FNLog("Copied the demo device %@ into %@", options.demoDevice, copy.string());
         }
+        // The copy runs this build's plug-ins, also when an earlier build made it.
+        SHInstallBuiltPlugins(copy.string());
         device = copy.string();
     }
     const fs::path root = fs::absolute(device, error);

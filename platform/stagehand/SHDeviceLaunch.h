@@ -32,6 +32,11 @@ std::string SHDefaultStateDirectory();
 // The host directory of the bundled demo device of that name.
 std::string SHBundledDeviceDirectory(const std::string& name);
 
+// Lays this build's plug-in code into the plug-in bundles a copy of a demo device carries (the
+// source tree's devices hold only the bundles' descriptions). A bundle the copy lacks is skipped;
+// false, with a log line, when code could not be written.
+bool SHInstallBuiltPlugins(const std::string& deviceRoot);
+
 // Sets up logging and the device root from the options; false, with a log line, when the device
 // cannot be used.
 bool SHPrepareDevice(const SHDeviceLaunchOptions& options);

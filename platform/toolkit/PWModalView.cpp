@@ -5,7 +5,6 @@
 #include "foundation/FNProcessState.h"
 #include "toolkit/PWApplication.h"
 #include "toolkit/PWColor.h"
-#include "toolkit/PWKeyboard.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWTextField.h"
 #include "toolkit/PWWindow.h"

@@ -181,7 +181,7 @@ bool PWTextField::becomeFirstResponder()
     if (delegate && !delegate->textFieldShouldBeginEditing(me))
         return false;
     // One field edits at a time.
-    if (auto other = editingField().lock(); other && other != me && !other->endEditing(false, false))
+    if (auto other = editingField().lock(); other && other != me && !other->finishEditing(false, false))
         return false;
     editing_ = true;
     editingField() = me;
@@ -206,17 +206,11 @@ bool PWTextField::becomeFirstResponder()
     return true;
 }
 
-bool PWTextField::resignFirstResponder()
-{
-    return endEditing(false, true);
-}
+bool PWTextField::resignFirstResponder() { return finishEditing(false, true); }
 
-bool PWTextField::endEditingForced(bool force)
-{
-    return endEditing(force, true);
-}
+bool PWTextField::endEditingForced(bool force) { return finishEditing(force, true); }
 
-bool PWTextField::endEditing(bool force, bool orderOutKeyboard)
+bool PWTextField::finishEditing(bool force, bool keyboardGoes)
 {
     if (!editing_)
         return true;
@@ -228,13 +222,12 @@ bool PWTextField::endEditing(bool force, bool orderOutKeyboard)
     if (editingField().lock() == me)
         editingField().reset();
     setNeedsLayout();
+    // A field that stops editing takes the keyboard it brought: nothing would type into it.
+    if (keyboardGoes && !inputView_ && PWKeyboardIsAutomaticAppearanceEnabled())
+        PWKeyboardOrderOutAutomatic();
     if (delegate)
         delegate->textFieldDidEndEditing(me);
     sendActionsForControlEvents(PWControlEventEditingDidEnd);
-    // The keyboard it brought goes with it, however the editing ended: one left up with no field
-    // would type into nothing.
-    if (orderOutKeyboard && !inputView_ && PWKeyboardIsAutomaticAppearanceEnabled())
-        PWKeyboardOrderOutAutomatic();
     return true;
 }
 

@@ -124,8 +124,9 @@ public:
     bool isEditing() const { return editing_; }
     // Starting needs the delegate's yes; ending too, unless forced. Each answers whether the
     // field edits (starting) or stopped editing (ending). With the keyboard's automatic
-    // appearance on, starting orders the keyboard in and ending (resigned or not) orders it out;
-    // a field with an input view of its own orders it out as it starts.
+    // appearance on, starting orders the keyboard in and ending (resigned or forced) orders it
+    // out, unless another field takes over the editing; a field with an input view of its own
+    // orders it out as it starts.
     virtual bool becomeFirstResponder();
     virtual bool resignFirstResponder();
     bool endEditingForced(bool force);
@@ -158,8 +159,8 @@ public:
     void touchesEnded(const Touches& touches, const std::shared_ptr<PWEvent>& event) override;
 
 private:
-    // Another field taking over keeps the keyboard in for itself.
-    bool endEditing(bool force, bool orderOutKeyboard);
+    // Ends the editing; the keyboard goes with it unless another field is taking it over.
+    bool finishEditing(bool force, bool keyboardGoes);
     void installParts();
     void replaceCharacters(std::size_t location, std::size_t length, const std::string& replacement);
     void clear();

@@ -9,6 +9,9 @@
 #include "settings/HTLockScreenTestPluginSettings.h"
 #include "settings/HTPrototypeController.h"
 #include "settings/HTRootSettings.h"
+#include "foundation/FNTemporaryDevice.h"
+#include "stagehand/SHDeviceLaunch.h"
+#include "testsupport/TSDirectories.h"
 #include "support/HTShellTestCase.h"
 #include "support/HTTestImages.h"
 #include "support/HTTestLockScreen.h"
@@ -29,21 +32,22 @@
 
 namespace {
 
+std::string readWholeFile(const std::string& path)
+{
+    std::ifstream in(path, std::ifstream::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 // The demo phone's plug-in bundles, their code the shared objects the build placed in them.
 class HTPluginCodeTest : public HTShellTestCase {
 protected:
     static std::shared_ptr<HTPluginManager> manager() { return HTPluginManager::sharedInstance(); }
     static std::string hostPath(const std::string& devicePath) { return *FNDevice::hostPath(devicePath); }
     static std::string pluginDirectory() { return manager()->hearthPluginsDirectory(); }
-    static std::string readHostFile(const std::string& path)
-    {
-        std::ifstream in(path, std::ifstream::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
     // The now-playing plug-in's code, as the build made it.
     static std::string realCode()
     {
-        return readHostFile(hostPath(pluginDirectory() + "/NowPlayingArtLockScreen.lockbundle/NowPlayingArtLockScreen"));
+        return readWholeFile(hostPath(pluginDirectory() + "/NowPlayingArtLockScreen.lockbundle/NowPlayingArtLockScreen"));
     }
     // A lock-screen bundle of that name whose executable holds those bytes.
     static void installBundle(const std::string& name, const std::string& code)
@@ -129,7 +133,7 @@ TEST_F(HTPluginCodeTest, DamagedOrForeignCodeIsRefused)
         {"Empty", "", "is not a shared object"},
         {"CutShort", real.substr(0, 2048), "is damaged"},
         {"OtherMachine", otherMachine, "is built for another machine"},
-        {"Foreign", readHostFile(mathMap->l_name), "is not a Hearth plug-in"},
+        {"Foreign", readWholeFile(mathMap->l_name), "is not a Hearth plug-in"},
     };
     for (const auto& bad : cases) {
         installBundle(bad.name, bad.code);
@@ -159,4 +163,22 @@ TEST_F(HTPluginCodeTest, TheExecutableStaysInItsBundle)
     const auto log = FNLogQueryAllMessages();
     ASSERT_FALSE(log.empty());
     EXPECT_NE(log.back().message.find("is not a file of the bundle"), std::string::npos) << log.back().message;
+}
+
+// The shell's own copy of the demo phone runs this build's plug-ins: laid in when the copy is
+// made, and laid in again over what an earlier build left there.
+TEST(HTDemoDeviceCopyTest, RunsThisBuildsPluginCode)
+{
+    FNTemporaryDevice state;
+    SHDeviceLaunchOptions options;
+    options.stateDirectory = state.root();
+    const std::string built = readWholeFile(TSBinaryDirectory() + "/plugins/Assistant.uibundle/Assistant");
+    ASSERT_FALSE(built.empty());
+    const std::string copied = state.root() + "/demo-phone/System/Library/HearthPlugins/Assistant.uibundle/Assistant";
+    ASSERT_TRUE(SHPrepareDevice(options));
+    EXPECT_EQ(readWholeFile(copied), built);
+    std::ofstream(copied, std::ofstream::binary | std::ofstream::trunc) << "an earlier build's code";
+    ASSERT_TRUE(SHPrepareDevice(options));
+    EXPECT_EQ(readWholeFile(copied), built);
+    EXPECT_FALSE(std::filesystem::exists(state.root() + "/demo-phone/System/Library/HearthPlugins/Assistant.uibundle/Assistant.partial"));
 }

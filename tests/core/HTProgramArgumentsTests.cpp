@@ -1,6 +1,7 @@
 #include "foundation/FNTemporaryDevice.h"
 #include "testsupport/TSChildProcess.h"
 #include "testsupport/TSDirectories.h"
+#include "stagehand/SHDeviceLaunch.h"
 
 #include <gtest/gtest.h>
 
@@ -75,6 +76,7 @@ protected:
     std::vector<std::string> boot(bool verbose)
     {
         FNTemporaryDevice device(TSDemoDevicePath(GetParam().device));
+        EXPECT_TRUE(SHInstallBuiltPlugins(device.root()));
         TSChildProcess::Options options;
         options.binary = hearth();
         options.arguments = std::vector<std::string>{options.binary, "--device", device.root()};

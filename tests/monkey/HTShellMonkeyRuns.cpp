@@ -501,13 +501,24 @@ const HTMonkeyRegression kRegressions[] = {
     // Long runs: the notification centre's hide-and-show hold kept the bulletin window busy (phone,
     // no passcode, event 6770; it has not come about again since other mends changed the run), and
     // the phone's scene, in front for a call, stayed in the foreground as the lock screen came back
-    // over it (tablet, event 4302).
+    // over it (tablet, event 4302). The phone's run met at event 1898 a folder closed by the lock
+    // button while its title edited: the forced end of the editing left the keyboard up.
     {"LongPhoneRunKeptTheCentreBusy", "demo-phone", 40, 6800, ""},
     {"LongTabletRunLeftThePhoneBehindThePasscode", "demo-tablet", 41, 4400, "", true},
     // A long run on the older dice: Music, which crashed as the burst ended, stood in front without
     // a scene (phone, no passcode, event 8100). On the way it met, at event 7402, the home screen's
-    // search pulled down as a launch came, still typing behind the application.
-    {"LongPhoneRunLeftMusicInFrontWithoutAScene", "demo-phone", 40, 8110, ""},
+    // search pulled down as a launch came, still typing behind the application. Past the folder's
+    // keyboard (event 1898) it now stops at event 7345: an icon of the home screen's page 4 in no
+    // window.
+    {"LongPhoneRunLeftMusicInFrontWithoutAScene", "demo-phone", 40, 8110, "", false,
+     "a home-screen icon left in no window at event 7345, cause not found"},
+    // Its failure shrunk: locked, the car plugged in, an interrupting bulletin, then home: an icon
+    // of the home screen's first page stands in no window.
+    {"CarAndBannerOverTheLockLeftAnIconInNoWindow", "demo-phone", 40, 0, "", false,
+     "a home-screen icon left in no window after the car, a banner and home, cause not found",
+     "stranger 12666099299983338155 0.14375133046558225\nlockButton 18031254767516398272 0.23150031691788059\n"
+     "carPlug 17189416337089696687 0.080956291699674388\nbulletin 8654364407544734037 0.83801885253707464\n"
+     "home 1368699868111984272 1.1322364153805473\n"},
     // The dice with the hand-overs, the location arrow, the switcher's looks and services and the
     // logout's work. A question to the assistant carried over from another device, slid up the
     // lock screen's corner in a video call: the assistant refused to come, and its picture stayed

@@ -11,6 +11,7 @@
 #include "foundation/FNProcessState.h"
 #include "foundation/FNPropertyListSerialization.h"
 #include "lockscreen/HTLockScreenManager.h"
+#include "stagehand/SHDeviceLaunch.h"
 #include "stagehand/SHSystemApp.h"
 #include "workspace/HTToAppsWorkspaceTransaction.h"
 
@@ -19,6 +20,8 @@
 
 HTShellTestCase::HTShellTestCase(const std::string& device) : device_(demoDevicePath(device))
 {
+    // The copy runs the plug-ins of the build under test, as the shell's own copy does.
+    EXPECT_TRUE(SHInstallBuiltPlugins(device_.root()));
     // The phone boots to its lock screen; most tests start from its home screen, so its copy
     // never locks itself unless the test allows it (allowAutoLock).
     if (device == "demo-phone")

@@ -11,6 +11,7 @@
 #include "foundation/FNPropertyListSerialization.h"
 #include "foundation/FNValue.h"
 #include "hearthui/HTAwayViewPluginController.h"
+#include "stagehand/SHDeviceLaunch.h"
 
 #include <gtest/gtest.h>
 
@@ -123,7 +124,7 @@ private:
 };
 
 // The assistant as a device with one has it: the capability answered and its bundle, code and
-// all, copied from the demo device into the plug-in directory (a bare test device has neither).
+// all, copied from the demo device and this build into the plug-in directory (a bare test device has neither).
 // Call before the assistant controller is made.
 inline void HTInstallAssistantPlugin()
 {
@@ -133,4 +134,5 @@ inline void HTInstallAssistantPlugin()
     std::filesystem::create_directories(*path);
     std::filesystem::copy(TSDemoDevicePath() + "/System/Library/HearthPlugins/Assistant.uibundle", *path,
                           std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    EXPECT_TRUE(SHInstallBuiltPlugins(FNDevice::rootPath()));
 }

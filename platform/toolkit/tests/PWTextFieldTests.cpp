@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,32 @@ TEST_F(PWTextFieldTest, TapsStartEditingOneFieldAtATime)
     EXPECT_EQ(recorder_->calls, (std::vector<std::string>{"did begin", "did end ", "did begin", "did end "}));
     EXPECT_EQ(events_, (std::vector<std::string>{"first began", "first ended", "second began", "second ended",
                                                  "first began", "first ended"}));
+}
+
+// However a field stops editing (resigned, forced, or ended by a view above it), the keyboard it
+// brought goes with it; handed from field to field the keyboard stays up without hiding.
+TEST_F(PWTextFieldTest, TheKeyboardGoesWithTheEditing)
+{
+    std::vector<std::string> hides;
+    auto observation = FNNotificationCenter::defaultCenter()->addObserverForName(
+        PWKeyboardWillHideNotification, nullptr, nullptr, [&hides](const auto&) { hides.push_back("hide"); });
+    const std::pair<const char*, std::function<void()>> endings[] = {
+        {"resigned", [this] { first_->resignFirstResponder(); }},
+        {"forced", [this] { first_->endEditingForced(true); }},
+        {"ended by the window", [this] { window_->endEditing(true); }},
+    };
+    for (const auto& [how, end] : endings) {
+        ASSERT_TRUE(first_->becomeFirstResponder()) << how;
+        ASSERT_TRUE(second_->becomeFirstResponder()) << how;
+        EXPECT_TRUE(PWKeyboardIsOrderedIn()) << how;
+        EXPECT_TRUE(hides.empty()) << how;
+        ASSERT_TRUE(first_->becomeFirstResponder()) << how;
+        end();
+        EXPECT_FALSE(first_->isEditing()) << how;
+        EXPECT_FALSE(PWKeyboardIsOrderedIn()) << how;
+        EXPECT_EQ(hides.size(), 1u) << how;
+        hides.clear();
+    }
 }
 
 // The keyboard's text goes through the delegate, character by character for deletions, and the
