@@ -508,10 +508,9 @@ const HTMonkeyRegression kRegressions[] = {
     // A long run on the older dice: Music, which crashed as the burst ended, stood in front without
     // a scene (phone, no passcode, event 8100). On the way it met, at event 7402, the home screen's
     // search pulled down as a launch came, still typing behind the application. Past the folder's
-    // keyboard (event 1898) it now stops at event 7345: an icon of the home screen's page 4 in no
-    // window.
-    {"LongPhoneRunLeftMusicInFrontWithoutAScene", "demo-phone", 40, 8110, "", false,
-     "a home-screen icon left in no window at event 7345, cause not found"},
+    // keyboard (event 1898) it stopped at event 7345 with an icon of the home screen's page 4 in no
+    // window; it plays clean on the merged tree, and that failure waits shrunk below.
+    {"LongPhoneRunLeftMusicInFrontWithoutAScene", "demo-phone", 40, 8110, "", false, nullptr},
     // Its failure shrunk: locked, the car plugged in, an interrupting bulletin, then home: an icon
     // of the home screen's first page stands in no window.
     {"CarAndBannerOverTheLockLeftAnIconInNoWindow", "demo-phone", 40, 0, "", false,
