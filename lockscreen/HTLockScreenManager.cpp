@@ -56,6 +56,7 @@
 #include "telephony/HTInCallAlertManager.h"
 #include "telephony/HTTelephonyManager.h"
 #include "tones/TOToneManager.h"
+#include "toolkit/PWApplication.h"
 #include "workspace/HTWorkspaceActivation.h"
 #include "workspace/HTWorkspaceAlerts.h"
 #include "workspace/HTWorkspaceApplicationTransitionContext.h"
@@ -213,6 +214,9 @@ std::shared_ptr<HTLockScreenManager> HTLockScreenManager::sharedInstance()
 {
     auto& manager = sharedManager();
     if (!manager) {
+        // The manager reads the application's session and windows as it is made.
+        FN_ASSERT(PWApplication::sharedApplication() != nullptr,
+                  "Unexpectedly created HTLockScreenManager before PWApplication instance was created.");
         manager = std::make_shared<HTLockScreenManager>();
         manager->prearmTrigger_ = std::make_shared<HTPaycardPrearmTrigger>(manager, 0.3, 0.3);
         manager->paymentService_ = std::make_shared<PYPaymentService>(manager);

@@ -14,6 +14,7 @@
 #include "support/HTTestBannerSource.h"
 #include "switcher/HTCommandTabController.h"
 #include "workspace/HTWorkspaceApplication.h"
+#include "support/HTApplicationScope.h"
 
 #include <gtest/gtest.h>
 
@@ -74,9 +75,11 @@ protected:
         return overlays;
     }
 
-    std::shared_ptr<HTTestBannerSource> bannerSource_;
     // Where the assistant's plug-in bundle goes.
     FNTemporaryDevice device_;
+    // The overlays ask the lock screen, which is made for the application object.
+    HTApplicationScope application_;
+    std::shared_ptr<HTTestBannerSource> bannerSource_;
 };
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "postwall/POBulletin.h"
 #include "support/HTTestBannerSource.h"
 #include "toolkit/PWWindow.h"
+#include "support/HTApplicationScope.h"
 
 #include <gtest/gtest.h>
 
@@ -45,6 +46,8 @@ protected:
     ~HTBulletinWindowControllerTest() override { FNRunLoopTesting::resetForTesting(); }
 
     FNVirtualClockScope clock_;
+    // The lock screen the window consults is made for the application object.
+    HTApplicationScope application_;
     std::shared_ptr<HTBulletinWindowController> controller_ = HTBulletinWindowController::sharedInstance();
 };
 

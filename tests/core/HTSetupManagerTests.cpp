@@ -18,6 +18,7 @@
 #include "steward/STSetupAssistant.h"
 #include "support/HTShellTestCase.h"
 #include "testsupport/TSParamName.h"
+#include "support/HTApplicationScope.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +47,8 @@ protected:
     }
 
     FNTemporaryDevice device_{std::string(HEARTH_SOURCE_DIR) + "/devices/demo-phone"};
+    // The lock screen that says whether a lost device is in setup is made for the application object.
+    HTApplicationScope application_;
     std::shared_ptr<HTSetupManager> manager_ = std::make_shared<HTSetupManager>();
     std::shared_ptr<FNNotificationObservation> observation_;
     int changes_ = 0;

@@ -23,6 +23,7 @@
 #include "toolkit/PWImageView.h"
 
 #include "homescreen/HTIconImageTestSupport.h"
+#include "support/HTApplicationScope.h"
 
 #include <gtest/gtest.h>
 
@@ -249,6 +250,8 @@ protected:
         FNNotificationCenter::defaultCenter()->postNotificationName(name, nullptr, std::move(userInfo));
     }
 
+    // What pauses the view is read from the lock screen, which is made for the application object.
+    HTApplicationScope application_;
     std::shared_ptr<HTRedSquareIcon> icon_ = std::make_shared<HTRedSquareIcon>();
     std::shared_ptr<HTLiveIconImageView> view_ = std::make_shared<HTLiveIconImageView>();
 };

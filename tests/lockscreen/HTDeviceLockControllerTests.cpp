@@ -24,6 +24,7 @@
 #include "telephony/HTTelephonyRadio.h"
 #include "telephony/TYRegistration.h"
 #include "telephony/TYServerConnection.h"
+#include "support/HTApplicationScope.h"
 
 #include <gtest/gtest.h>
 
@@ -171,6 +172,8 @@ TEST_F(HTDeviceLockControllerTest, SecureModeFollowsTheLock)
          true, {willDisable, passcode, first, willEnable, passcode}, {false, true}, false},
     };
     auto server = KLSServerSimulation::sharedInstance();
+    // The lock-screen manager, which lost mode ends through, is made for an application object.
+    HTApplicationScope application;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(device_.host("/home/Library/Security"));

@@ -1,6 +1,7 @@
 #include "workspace/HTUnlockedShellTestCase.h"
 
 #include "core/HTUIController.h"
+#include "foundation/FNAssert.h"
 #include "homescreen/HTFolderController.h"
 #include "homescreen/HTIconController.h"
 #include "homescreen/HTIconListView.h"
@@ -63,6 +64,26 @@ TEST_F(HTLockScreenManagerTest, UnlockOverTheApplicationKeepsItInFront)
     runTransitions();
     EXPECT_EQ(HTWorkspaceCurrentApplication(), app(kNotes));
     EXPECT_TRUE(HTUIController::sharedInstance()->_isIconListAndBarTornDown());
+}
+
+using HTLockScreenManagerMakingTest = HTShellTestCase;
+
+// The manager is made for the application object: asked for before it exists, the request is
+// refused as a programming error and no manager is left half made; the boot then makes it.
+TEST_F(HTLockScreenManagerMakingTest, NeedsTheApplicationObject)
+{
+    try {
+        HTLockScreenManager::sharedInstance();
+        ADD_FAILURE() << "made without the application object";
+    } catch (const FNInternalInconsistencyException& exception) {
+        EXPECT_NE(std::string(exception.what()).find("Unexpectedly created HTLockScreenManager before PWApplication instance was created."),
+                  std::string::npos)
+            << exception.what();
+    }
+    EXPECT_EQ(HTLockScreenManager::sharedInstanceIfExists(), nullptr);
+    boot();
+    ASSERT_TRUE(HTLockScreenManager::sharedInstanceIfExists());
+    EXPECT_FALSE(HTLockScreenManager::sharedInstance()->isUILocked());
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "device/HTPowerNotifications.h"
 #include "workspace/HTMainWorkspace.h"
 #include "workspace/HTWorkspaceActivation.h"
+#include "support/HTApplicationScope.h"
 
 #include <gtest/gtest.h>
 
@@ -140,7 +141,9 @@ TEST_F(HTDemoLaunchTest, DemoLaunchBeforeBootCompletesReturns)
 {
     writePlist("/Applications/Storvane.app/Info.plist",
                FNValue::dictionary({{"FCBundleIdentifier", "com.varnel.ist.storvane"}, {"HTApplicationType", "System"}}));
-    // The launch sequence starts the workspace well before it notes the boot complete.
+    // The launch sequence starts the workspace, for the application object, well before it notes
+    // the boot complete.
+    HTApplicationScope application;
     HTMainWorkspace::start();
     runUntilIdle();
     ASSERT_FALSE(HTWorkspaceIsSystemBootComplete());
