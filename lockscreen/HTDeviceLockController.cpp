@@ -11,6 +11,8 @@
 #include "lockscreen/HTLockScreenManager.h"
 #include "login/HTUserSessionController.h"
 #include "telephony/HTTelephonyRadio.h"
+#include "usermanagement/UZUser.h"
+#include "usermanagement/UZUserManager.h"
 #include "vaultbackup/VaultBackup.h"
 #include "workspace/HTWorkspaceHome.h"
 #include "workspace/HTWorkspaceLifecycle.h"
@@ -22,7 +24,17 @@ constexpr const char* kSetupStewardCompletedNotification = "HTSetupStewardComple
 
 } // namespace
 
-HTDeviceLockController::HTDeviceLockController()
+std::shared_ptr<HTFDeviceLockModel> HTDeviceLockController::_selectDeviceLockModel()
+{
+    auto userManager = UZUserManager::sharedManager();
+    if (userManager->isMultiUser()) {
+        if (auto user = userManager->currentUser(); user && user->userType() == 1)
+            return std::make_shared<HTFDeviceLockModelEducationalMode>();
+    }
+    return HTFDeviceLockController::_selectDeviceLockModel();
+}
+
+HTDeviceLockController::HTDeviceLockController() : HTFDeviceLockController(_selectDeviceLockModel())
 {
     // The guards are members, so the blocks never outlive the controller.
     auto center = FNNotificationCenter::defaultCenter();

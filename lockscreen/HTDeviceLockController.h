@@ -28,6 +28,9 @@ class HTDeviceLockController : public HTFDeviceLockController {
 public:
     HTDeviceLockController();
     static std::shared_ptr<HTDeviceLockController> sharedController();
+    // A student's session on a shared device (user type 1) runs on the educational model; every other
+    // device on the base's own.
+    static std::shared_ptr<HTFDeviceLockModel> _selectDeviceLockModel();
 
     bool _isInSecureMode() const { return inSecureMode_; }
     void _setSecureModePostNotification(bool on, bool post);

@@ -13,27 +13,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <limits>
 
 namespace {
 
 constexpr const char* kDeviceLockPath = "/home/Library/Security/DeviceLock.plist";
-constexpr int kFailedAttemptsBeforeErasing = 10;
 constexpr std::uint32_t kPasscodeRounds = 10000;
 // A stored count beyond this would make one attempt take minutes.
 constexpr std::int64_t kPasscodeMostRounds = 1000000;
 constexpr std::size_t kPasscodeSaltSize = 16;
-// Wrong passcodes that cost nothing; the ones after block the device for these minutes.
-constexpr int kFreeFailedAttempts = 5;
-constexpr double kBlockMinutes[] = {1, 5, 15, 60};
-
-double blockSecondsAfterFailures(int failures)
-{
-    const int step = std::min<int>(failures - kFreeFailedAttempts, std::size(kBlockMinutes)) - 1;
-    return kBlockMinutes[step] * 60;
-}
-
 // The style the passcode's own characters give: four or six digits, a longer number, or letters.
 int deviceLockStyleOfPasscode(const std::string& passcode)
 {
@@ -112,8 +100,16 @@ HTFDeviceLockController::~HTFDeviceLockController()
     MNProfileConnection::sharedConnection()->removePasscodeKeeper(this);
 }
 
-HTFDeviceLockController::HTFDeviceLockController()
-    : holdSource_(FNHoldRegistry::addSource("HTFDeviceLockController", [this](FNHoldReport& report) {
+std::shared_ptr<HTFDeviceLockModel> HTFDeviceLockController::_selectDeviceLockModel()
+{
+    return std::make_shared<HTFDeviceLockModel>();
+}
+
+HTFDeviceLockController::HTFDeviceLockController() : HTFDeviceLockController(_selectDeviceLockModel()) {}
+
+HTFDeviceLockController::HTFDeviceLockController(std::shared_ptr<HTFDeviceLockModel> model)
+    : model_(model ? std::move(model) : _selectDeviceLockModel())
+    , holdSource_(FNHoldRegistry::addSource("HTFDeviceLockController", [this](FNHoldReport& report) {
           for (const HTFPasscodeLockDisableAssertion* assertion : disableAssertions_)
               report.add("passcode lock disable", assertion->identifier());
       }))
@@ -195,15 +191,15 @@ bool HTFDeviceLockController::loadBlock(const FNValue& state)
     blocked_ = state["Blocked"].boolValue() || (!until.isNull() && notOver);
     if (!blocked_)
         return false;
-    const double longest = kBlockMinutes[std::size(kBlockMinutes) - 1];
-    const FNDate latest = now.dateByAddingTimeInterval(longest * 60);
+    const double longest = model_->longestBlockSeconds();
+    const FNDate latest = now.dateByAddingTimeInterval(longest);
     if (std::isfinite(end) && FNDate{end}.timeIntervalSinceDate(latest) <= 0) {
         blockedUntil_ = FNDate{end};
         return false;
     }
     FNLogError("Device lock state %@ has a block %@; it lasts %d minutes from now", std::string(kDeviceLockPath),
                std::string(std::isfinite(end) ? "longer than the longest step" : "without an end it can tell"),
-               static_cast<int>(longest));
+               static_cast<int>(longest / 60));
     blockedUntil_ = latest;
     return true;
 }
@@ -362,13 +358,13 @@ void HTFDeviceLockController::scheduleUnblock()
 void HTFDeviceLockController::noteFailedAttempt()
 {
     ++failedAttempts_;
-    if (failedAttempts_ > kFreeFailedAttempts) {
-        blockedUntil_ = FNDate::now().dateByAddingTimeInterval(blockSecondsAfterFailures(failedAttempts_));
+    if (failedAttempts_ > model_->freeFailedAttempts()) {
+        blockedUntil_ = FNDate::now().dateByAddingTimeInterval(model_->blockSecondsAfterFailures(failedAttempts_));
         changeLock([this] { blocked_ = true; });
         scheduleUnblock();
     }
     saveAttempts();
-    if (eraseAfterFailures_ && failedAttempts_ == kFailedAttemptsBeforeErasing)
+    if (eraseAfterFailures_ && failedAttempts_ == model_->failedAttemptsBeforeErasing())
         _wipeDevice();
 }
 

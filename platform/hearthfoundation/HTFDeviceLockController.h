@@ -4,6 +4,7 @@
 #include "foundation/FNHoldRegistry.h"
 #include "foundation/FNObject.h"
 #include "foundation/FNValue.h"
+#include "hearthfoundation/HTFDeviceLockModel.h"
 #include "managedconfig/MNPasscodeKeeper.h"
 
 #include <cstdint>
@@ -49,8 +50,14 @@ public:
         HTFDeviceLockStateBlocked = 2,
     };
 
+    // Made with the model _selectDeviceLockModel picks. A subclass that picks its own hides it and
+    // passes its pick to the second form, since a class operation cannot be overridden.
     HTFDeviceLockController();
+    explicit HTFDeviceLockController(std::shared_ptr<HTFDeviceLockModel> model);
     ~HTFDeviceLockController() override;
+    // The base's own pick: the default model.
+    static std::shared_ptr<HTFDeviceLockModel> _selectDeviceLockModel();
+    const std::shared_ptr<HTFDeviceLockModel>& deviceLockModel() const { return model_; }
     // The lock-state entries that set the passcode: a fresh salt, the digest and the passcode's style.
     static FNValue lockStateForPasscode(const std::string& passcode);
     // The device's controller: the one made last and still alive (nil before any), so the sibling
@@ -103,9 +110,9 @@ public:
 
     // The passcode entered: the right one ends the passcode lock (with no passcode set every attempt
     // succeeds). A submission without a passcode (a finger) unlocks nothing and is not counted.
-    // Wrong ones are counted; the sixth and later block the device (1, 5, 15, then 60 minutes), and
-    // a blocked device takes no passcode at all. On a device that asks to be erased after too many,
-    // the tenth in a row asks for a wipe.
+    // Wrong ones are counted; past the model's free ones each blocks the device for the model's
+    // time, and a blocked device takes no passcode at all. On a device that asks to be erased after
+    // too many, the model's last one in a row asks for a wipe.
     virtual bool attemptDeviceUnlockWithPasswordAppRequested(const std::optional<std::string>& password,
                                                              bool appRequested);
     int failedUnlockAttempts() const { return failedAttempts_; }
@@ -162,6 +169,7 @@ private:
     // Keeps the count and the block in the saved state (never over a damaged file).
     void saveAttempts() const;
 
+    const std::shared_ptr<HTFDeviceLockModel> model_;
     bool passcodeSet_ = false;
     std::optional<FNDate> lastLockDate_;
     // The stored passcode's digest and how it was made; none when it cannot be known.

@@ -288,3 +288,62 @@ TEST_F(HTDeviceLockShellTest, KeybagLockLocksTheUserInterface)
     }
     EXPECT_TRUE(log_.contains("Ignoring an unknown keybag state: 9"));
 }
+
+namespace {
+
+struct LockModelCase {
+    const char* name;
+    const char* device;
+    FNValue userSessions;
+    bool educational;
+};
+
+void PrintTo(const LockModelCase& test, std::ostream* out)
+{
+    *out << test.name;
+}
+
+// A demo device with the passcode "1234", booted with the test's users.
+class HTDeviceLockModelTest : public HTShellTestCase, public testing::WithParamInterface<LockModelCase> {
+protected:
+    HTDeviceLockModelTest() : HTShellTestCase(GetParam().device) {}
+};
+
+} // namespace
+
+// Only a student's session on a shared device runs the device lock on the educational model; it
+// blocks after the same wrong passcodes as the base's own model.
+TEST_P(HTDeviceLockModelTest, TheSessionPicksTheModel)
+{
+    if (!GetParam().userSessions.isNull()) {
+        auto plist = FNPropertyListSerialization::propertyListWithContentsOfFile("/device.plist");
+        ASSERT_TRUE(plist.has_value());
+        plist->set("UserSessions", GetParam().userSessions);
+        writePlist("/device.plist", *plist);
+    }
+    writePlist(kPasscodeLockFile, HTLockStateWithPasscode("1234"));
+    boot();
+    runUntilIdle();
+    auto deviceLock = HTDeviceLockController::sharedController();
+    const auto& model = deviceLock->deviceLockModel();
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(std::dynamic_pointer_cast<HTFDeviceLockModelEducationalMode>(model) != nullptr, GetParam().educational);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_FALSE(deviceLock->attemptDeviceUnlockWithPasswordAppRequested("0000", false));
+    EXPECT_FALSE(deviceLock->isBlocked());
+    EXPECT_FALSE(deviceLock->attemptDeviceUnlockWithPasswordAppRequested("0000", false));
+    ASSERT_TRUE(deviceLock->blockedUntil().has_value());
+    EXPECT_NEAR(deviceLock->blockedUntil()->timeIntervalSinceDate(FNDate::now()), 60, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sessions, HTDeviceLockModelTest,
+    testing::Values(
+        LockModelCase{"StudentOnSharedTablet", "demo-tablet",
+                      FNValue::dictionary({{"MultiUser", true}, {"User", "ava"}, {"UserType", 1}}), true},
+        LockModelCase{"PermanentUserOnSharedTablet", "demo-tablet",
+                      FNValue::dictionary({{"MultiUser", true}, {"User", "ava"}, {"UserType", 0}}), false},
+        LockModelCase{"StudentTypeOnSingleUserPhone", "demo-phone",
+                      FNValue::dictionary({{"MultiUser", false}, {"User", "ava"}, {"UserType", 1}}), false},
+        LockModelCase{"SingleUserPhone", "demo-phone", FNValue(), false}),
+    [](const auto& info) { return std::string(info.param.name); });
