@@ -7,12 +7,14 @@
 #include "core/Hearth.h"
 #include "device/HTBacklightController.h"
 #include "foundation/FNClock.h"
+#include "foundation/FNDevice.h"
 #include "foundation/FNLargePageHeap.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNProcessState.h"
 #include "foundation/FNRunLoopTesting.h"
 #include "foundation/FNTemporaryDevice.h"
 #include "lockscreen/HTLockScreenManager.h"
+#include "stagehand/SHDeviceLaunch.h"
 #include "stagehand/SHSystemApp.h"
 #include "testsupport/TSDirectories.h"
 #include "toolkit/PWApplication.h"
@@ -74,6 +76,8 @@ inline void BenchSettleTransitions()
 // on the home screen.
 inline std::shared_ptr<Hearth> BenchBootToHomeScreen()
 {
+    // A copy of a demo device carries its plug-ins' bundles; their code is this build's.
+    SHInstallBuiltPlugins(FNDevice::rootPath());
     SHCreateSystemApplicationInitialScene();
     auto shell = std::make_shared<Hearth>();
     shell->setDelegate(shell);
