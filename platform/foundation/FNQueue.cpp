@@ -16,6 +16,7 @@
 #include <deque>
 #include <exception>
 #include <mutex>
+#include <pthread.h>
 #include <stdexcept>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -283,17 +284,13 @@ void FNQueue::Engine::installMainSource(const std::shared_ptr<Engine>& engine)
 void FNQueue::Engine::runBackgroundQueue(const std::string& label)
 {
     // A thread let go of counts as background work until its thread-locals are gone too (a
-    // writer's kept scratch among them), or the process could end while it still frees them.
-    // Made first on the thread, this one is destroyed last.
-    struct EndsWorkAtThreadExit {
-        bool armed = false;
-        ~EndsWorkAtThreadExit()
-        {
-            if (armed)
-                FNBackgroundWork::end();
-        }
-    };
-    thread_local EndsWorkAtThreadExit endsWork;
+    // writer's kept scratch among them), or the process could end while it still frees them. A
+    // thread's keys are let go of after its thread-locals, and holding one costs no allocation.
+    static const pthread_key_t endsWork = [] {
+        pthread_key_t key;
+        pthread_key_create(&key, [](void*) { FNBackgroundWork::end(); });
+        return key;
+    }();
     if (const int nice = niceness(priority); nice != 0 && setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), nice) != 0)
         FNLogError("FNQueue %s: cannot lower the thread's priority", label);
     RunningEngineScope running(this, priority);
@@ -305,7 +302,7 @@ void FNQueue::Engine::runBackgroundQueue(const std::string& label)
             if (blocks.empty()) {
                 // Closing, and nothing left. A thread let go of finishes here.
                 if (detached)
-                    endsWork.armed = true;
+                    pthread_setspecific(endsWork, reinterpret_cast<void*>(1));
                 return;
             }
             block = std::move(blocks.front());
