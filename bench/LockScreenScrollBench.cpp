@@ -8,21 +8,15 @@
 #include "foundation/FNRunLoopTesting.h"
 #include "lockscreen/HTLockScreenView.h"
 #include "lockscreen/HTScreenFadeAnimationController.h"
-#include "toolkit/PWApplication.h"
 #include "toolkit/_PWLegibilitySettings.h"
 #include "testsupport/TSDirectories.h"
+#include "tests/support/HTApplicationScope.h"
 #include "toolkit/PWWindow.h"
 #include "wallpaper/HTWallpaperController.h"
 
 #include <benchmark/benchmark.h>
 
 namespace {
-
-// The application object the process entry installs before any lock-screen controller is made.
-struct ApplicationScope {
-    ApplicationScope() { PWApplication::setSharedApplication(std::make_shared<PWApplication>()); }
-    ~ApplicationScope() { PWApplication::setSharedApplication(nullptr); }
-};
 
 // The controller's answer that lets the scroll move the wallpaper's blur.
 struct BlurringDelegate : HTLockScreenViewDelegate {
@@ -54,7 +48,7 @@ void BM_LockScreenScrollStepWithPasscodeView(benchmark::State& state)
 {
     FNVirtualClockScope clock;
     FNTemporaryDevice device{TSDemoDevicePath("demo-phone")};
-    ApplicationScope application;
+    HTApplicationScope application; // as the process entry installs it
     ScrollingLockScreen screen;
     const auto& view = screen.view;
     double step = 0;
@@ -71,7 +65,7 @@ void BM_LockScreenScrollStepCrossfadingStatusBars(benchmark::State& state)
 {
     FNVirtualClockScope clock;
     FNTemporaryDevice device{TSDemoDevicePath("demo-phone")};
-    ApplicationScope application;
+    HTApplicationScope application; // as the process entry installs it
     ScrollingLockScreen screen(_PWLegibilitySettings::sharedInstanceForStyle(2));
     const auto& view = screen.view;
     view->_beginCrossfadingFakeStatusBars();
@@ -89,7 +83,7 @@ void BM_ScreenFadeFrame(benchmark::State& state)
 {
     FNVirtualClockScope clock;
     FNTemporaryDevice device{TSDemoDevicePath("demo-phone")};
-    ApplicationScope application;
+    HTApplicationScope application; // as the process entry installs it
     HTWallpaperController::sharedInstance();
     auto fade = HTScreenFadeAnimationController::sharedInstance();
     auto view = HTLockScreenView::withFrame(FNRect::make(0, 0, 375, 667));

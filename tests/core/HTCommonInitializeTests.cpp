@@ -12,6 +12,7 @@
 #include "hearthuiservices/HTUINotifications.h"
 #include "keelson/KLSServerSimulation.h"
 #include "keelson/KLSProximitySimulation.h"
+#include "support/HTApplicationScope.h"
 #include "support/HTDemoDevice.h"
 #include "toolkit/PWApplication.h"
 
@@ -37,12 +38,7 @@ public:
 // The demo phone with a signal-noting application object, after the common start-up.
 class HTCommonInitializeTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        PWApplication::setSharedApplication(application_);
-        HTCommonInitialize();
-    }
-    void TearDown() override { PWApplication::setSharedApplication(nullptr); }
+    void SetUp() override { HTCommonInitialize(); }
 
     // Sets the proximity sensor's state and posts its system-wide notification.
     void reportProximity(std::uint64_t state)
@@ -56,6 +52,7 @@ protected:
     FNTemporaryDevice device_{kDemoPhone};
     FNLogCapture log_;
     std::shared_ptr<SignalNotingApplication> application_ = std::make_shared<SignalNotingApplication>();
+    HTApplicationScope applicationScope_{application_};
 };
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "foundation/FNPropertyListSerialization.h"
 #include "foundation/FNTemporaryDevice.h"
 #include "foundation/FNUserDefaults.h"
+#include "support/HTApplicationScope.h"
 #include "support/HTDemoDevice.h"
 #include "testsupport/TSDirectories.h"
 #include "toolkit/PWApplication.h"
@@ -174,14 +175,12 @@ protected:
         description->set("Screens", FNValue(screens));
         ASSERT_TRUE(FNPropertyListSerialization::writePropertyListToFile(*description, "/device.plist",
                                                                          FNPropertyListFormat::Binary));
-        PWApplication::setSharedApplication(application_);
         HTCommonInitialize();
     }
-    void TearDown() override { PWApplication::setSharedApplication(nullptr); }
 
     FNVirtualClockScope clock_;
     FNTemporaryDevice device_{TSDemoDevicePath(GetParam().device)};
-    std::shared_ptr<PWApplication> application_ = std::make_shared<PWApplication>();
+    HTApplicationScope application_;
 };
 
 // Pixels per inch by device class and screen scale; the pitch is the device's answer.

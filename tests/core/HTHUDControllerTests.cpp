@@ -6,6 +6,7 @@
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNRunLoopTesting.h"
 #include "foundation/FNTemporaryDevice.h"
+#include "support/HTApplicationScope.h"
 #include "support/HTDemoDevice.h"
 #include "support/HTTestImages.h"
 #include "toolkit/PWApplication.h"
@@ -21,17 +22,15 @@ class HTHUDControllerTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        PWApplication::setSharedApplication(application_);
         HTCommonInitialize();
         dismissals_ = FNNotificationCenter::defaultCenter()->addObserverForName(
             HTHUDControllerDidDismissHUDWindowNotification, nullptr, nullptr, [this](const auto&) { ++torn_; });
     }
-    void TearDown() override { PWApplication::setSharedApplication(nullptr); }
     void advance(double seconds) { FNRunLoopTesting::advanceTimeForTesting(seconds); }
 
     FNVirtualClockScope clock_;
     FNTemporaryDevice device_{kDemoPhone};
-    std::shared_ptr<PWApplication> application_ = std::make_shared<PWApplication>();
+    HTApplicationScope application_;
     std::shared_ptr<HTHUDController> controller_ = HTHUDController::sharedHUDController();
     std::shared_ptr<HTHUDView> first_ = HTHUDView::withHUDViewLevel(0);
     std::shared_ptr<HTHUDView> second_ = HTHUDView::withHUDViewLevel(0);
