@@ -419,7 +419,11 @@ void HTBannerContainerViewController::_runTransition(bool animated, std::functio
     if (presenting_) {
         FNRect start = shown;
         start.origin.y = -shown.size.height;
-        const FNRect inWindow = container->convertRectToView(start, nullptr);
+        // The window's space stands upright; its readers take the frame in the interface's terms
+        // (its height is what the banner covers at the top), so a turned interface turns it back.
+        const FNRect inWindow =
+            PWWindowConvertRectFromOrientationToOrientation(container->convertRectToView(start, nullptr), 1, _interfaceOrientation(),
+                                                            PWScreen::mainScreen()->_referenceBounds().size);
         FNNotificationCenter::defaultCenter()->postNotificationName(
             "HTBulletinWindowWillPresentBulletinNotification", shared_from_this(),
             FNValue::dictionary({{"HTBulletinPresentationAnimator", FNValue(shared_from_this())},

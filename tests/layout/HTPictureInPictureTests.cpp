@@ -19,6 +19,7 @@
 #include "layout/HTPIPContainerViewController.h"
 #include "layout/HTPIPContentViewLayoutSettings.h"
 #include "keelson/KLSApplicationStateSimulation.h"
+#include "keelson/KLSOrientationSimulation.h"
 #include "keelson/KLSServerSimulation.h"
 #include "layout/HTLayoutRole.h"
 #include "layout/HTLayoutState.h"
@@ -38,9 +39,11 @@
 #include "stagehand/SHDisplayLayoutElement.h"
 #include "support/HTDemoDevice.h"
 #include "support/HTHomeButtonPresses.h"
+#include "support/HTTestBannerSource.h"
 #include "support/HTTestImages.h"
 #include "toolkit/PWGeometryValue.h"
 #include "toolkit/PWKeyboard.h"
+#include "toolkit/PWScreen.h"
 #include "toolkit/PWTouchInjector.h"
 #include "toolkit/PWWindow.h"
 #include "workspace/HTAppToAppWorkspaceTransaction.h"
@@ -561,6 +564,33 @@ TEST_F(HTPictureInPictureTest, MarginFollowsWhatCoversTheEdges)
         EXPECT_EQ(margin.bottom, step.bottom < 0 ? float(dock) : step.bottom);
         EXPECT_EQ(margin.left, 0);
         EXPECT_EQ(margin.right, 0);
+    }
+}
+
+// A banner over the turned tablet holds only its own height at the top of the interface, in each
+// orientation, and a video pushed off the side beside it stays on the screen.
+TEST_F(HTPictureInPictureTest, ABannerOverTheTurnedTabletHoldsItsOwnHeight)
+{
+    floatVideoOf(kMaps);
+    launch(kNotes);
+    for (int orientation : {3, 4, 2, 1}) {
+        SCOPED_TRACE(orientation);
+        KLSServerSimulation::sharedInstance()->orientation()->injectDeviceOrientationChange(orientation);
+        runTransitions();
+        advance(1);
+        const auto source = HTTestShowBanner();
+        runUntilIdle();
+        const auto margin = pip()->pictureInPictureWindowMargin();
+        EXPECT_GT(margin.top, 0);
+        EXPECT_LT(margin.top, 200) << "the banner's height in the interface's terms, not its length";
+        const FNRect screen = PWScreen::mainScreen()->bounds();
+        const FNRect video = contentFrame();
+        const double across = std::min(video.maxX(), screen.maxX()) - std::max(video.minX(), screen.minX());
+        const double down = std::min(video.maxY(), screen.maxY()) - std::max(video.minY(), screen.minY());
+        EXPECT_GE(std::min(across, down), 49) << FNStringFromRect(video);
+        HTBannerController::sharedInstance()->unregisterSource(source);
+        advance(1);
+        runUntilIdle();
     }
 }
 

@@ -889,6 +889,15 @@ const HTMonkeyRegression kRegressions[] = {
      "idle 8295003629174822217 0.22265584557859278\nunlockSwipe 4286616523162746289 0\n"
      "cover 4390453488352402016 0.10829860101332828\n",
      false, false, 6},
+    // The 10,000-event tablet run on the seventh dice with calls (seed 10, event 3331, shrunk to
+    // these): a floating video pushed off the side of the turned tablet, then a banner. The banner
+    // reported its frame in the window's upright space, so its length across the turned interface
+    // stood as its height, and the video was sent below the bottom edge to clear it.
+    {"BannerOverTheTurnedTabletSentTheVideoOffTheScreen", "demo-tablet", 10, 0, "", false, nullptr,
+     "open 14149809898001198439 0\nvideo 92550622195492291 0\nopen 6945257093548376151 0\n"
+     "flick 6037718240272319470 1.9368754816634972\nrotate 9947902184857576803 0.32735404566786996\n"
+     "pipGesture 15823135991030099264 0.12402927628257659\nbulletin 9170249076940509503 0\n",
+     false, false, 7},
 };
 
 class HTShellMonkeyRegressionTest : public HTShellMonkeyTestBase, public testing::WithParamInterface<HTMonkeyRegression> {
