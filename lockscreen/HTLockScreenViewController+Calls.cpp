@@ -1,6 +1,7 @@
 #include "lockscreen/HTLockScreenViewController.h"
 #include "lockscreen-notifications/HTLockScreenNotificationListController.h"
 
+#include "callcontrol/TWCallCenter.h"
 #include "core/Hearth.h"
 #include "foundation/FNCancellable.h"
 #include "foundation/FNNotificationCenter.h"
@@ -57,9 +58,9 @@ void HTLockScreenViewController::_togglePasscodeEmergencyCallButtonIfNecessary()
 
 bool HTLockScreenViewController::_hasCallToReturnTo()
 {
-    auto telephony = HTTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
-    auto conference = HTConferenceManager::sharedInstance();
-    return (telephony && telephony->inCall()) || (conference && conference->activeVistelCallExists());
+    // The call screen shows the call centre's calls; a video chat alone is not one of them, and a
+    // call screen brought back for it would stand with no call.
+    return TWCallCenter::sharedInstance()->currentCallCount() > 0;
 }
 
 bool HTLockScreenViewController::__shouldHidePasscodeForActiveCall() const
@@ -69,7 +70,7 @@ bool HTLockScreenViewController::__shouldHidePasscodeForActiveCall() const
     auto telephony = HTTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
     auto conference = HTConferenceManager::sharedInstance();
     const bool videoCall = conference && conference->activeVistelCallExists();
-    if (!_hasCallToReturnTo())
+    if (!((telephony && telephony->inCall()) || videoCall))
         return false;
     if (notificationListController_ && notificationListController_->hasAnyContent())
         return false;

@@ -51,18 +51,15 @@ public:
     static std::string encode(const std::vector<Event>& events);
     static std::vector<Event> decode(const std::string& text);
 
-    // The dice of the kinds of event: each kind counts in the rolls from the dice it came with on,
-    // so a seed found with older dice keeps playing the events it found its fault with.
-    static constexpr int kLatestDice = 7;
     // The dice adding typing into text fields, those adding the tablet's four- and five-finger
     // slides, sweeps and pinches (the phone rolls them as the typing dice), and those adding a
     // finger tapping the status bar along the top, over the home screen or an application.
     static constexpr int kTypingDice = 8;
     static constexpr int kMultiFingerDice = 9;
     static constexpr int kStatusBarDice = 10;
-    // The next dice: played when asked (HEARTH_MONKEY_DICE=10) until the CI set's seeds, rolled
-    // anew by them, play clean.
-    static constexpr int kNextDice = kStatusBarDice;
+    // The dice of the kinds of event: each kind counts in the rolls from the dice it came with on,
+    // so a seed found with older dice keeps playing the events it found its fault with.
+    static constexpr int kLatestDice = kStatusBarDice;
 
     struct Options {
         std::string device;

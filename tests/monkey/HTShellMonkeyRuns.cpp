@@ -835,6 +835,25 @@ const HTMonkeyRegression kRegressions[] = {
     // It plays clean since the mends merged with it, their cause not told apart.
     {"MultiFingerDiceTabletLeftTheFloatingVideoInterrupted", "demo-tablet", 23, 300, "", false,
      nullptr, nullptr, false, false, HTShellMonkey::kMultiFingerDice},
+    // Tablet seed 8 of the CI set on the status-bar dice (shrunk to these): a video chat answered
+    // beside calls, the tablet locked over the call screen and the caller hanging up under the
+    // lock; the slide went back to a call screen that had only the video chat, which it does not
+    // show, and stood with no call.
+    {"UnlockBesideAVideoChatBroughtBackTheCallScreenWithNoCall", "demo-tablet", 8, 0, "", false, nullptr,
+     "tapPoint 17901301733549075853 1.8404055663889287\nvolume 3632269002641030604 0.016765446882935221\n"
+     "settle 0 0\nwait 4282711938979375492 0.16251000552605108\nlockButton 452449448269951494 0.055088719519594216\n"
+     "settle 0 0\ncall 8372382724557532385 0\nunlockSwipe 15342694427089286640 0.32020757089805496\n"
+     "home 4012992089469124538 0.2990238935035533\nvideoCall 3346415529983532031 0.22989952318015955\n"
+     "unlockSwipe 4469344539736586633 0.17474672027875982\nrotate 11148694502089422395 0.20376276089284295\n"
+     "home 2463596910739454961 0\nbulletin 2899348922663083341 0.39692865354068285\n"
+     "callScreen 4682482735469524639 0.21767353162182754\nhomeTwice 13541611761520550763 1.7037353913219548\n"
+     "callScreen 10927912519740817452 0.38626016806183239\ncall 10959695995810744625 0.3094624337267991\n"
+     "remove 253388149655663846 2.0008658468803304\nrelayout 1383787793831716904 0.17146005340904008\n"
+     "rotate 17697441404618085014 2.2136384728096345\ncall 237702820234779519 0.26697621032599594\n"
+     "open 1000293684508790083 0\nhome 3373306092817539526 0\ntapPoint 15883234930676107531 0.20968072798176327\n"
+     "unlockSwipe 17923555681988537045 2.152920349891311\ntapIcon 13403636583529314454 0\n"
+     "homeMidLaunch 6099431952966425945 0\n",
+     false, false, HTShellMonkey::kStatusBarDice},
     // A 10,000-event run of the tablet on the seventh dice (seed 10, event 47, shrunk to these): the
     // lock button, the fake restore started, the cover closed and opened, the restore left. The
     // opening cover unlocked past the restore's progress, whose hold of fingerprint matching then

@@ -210,6 +210,32 @@ TEST_F(HTCallScreenTest, UnlockSlideReturnsToTheCall)
     ASSERT_TRUE(HTRenderScreenToTestImage("call-screen-after-unlock", 2));
 }
 
+// A video chat goes on beside a call on the speaker, and the phone is locked over the call
+// screen; the caller hangs up under the lock. The slide unlocks to the home screen: the call
+// screen shows no video chat, so there is no call left on it to go back to.
+TEST_F(HTCallScreenTest, UnlockSlideAfterTheCallEndedUnderTheLockStaysHomeBesideAVideoChat)
+{
+    HTDefaults::localDefaults()->securityDefaults()->setDontLockEver(false);
+    AQSystemController::sharedInstance()->setAttributeForKey("Speaker", AQController_ActiveAudioRouteAttribute);
+    IQCallChat::receiveInvitation("ada@example.com", true)->setState(3);
+    auto call = calls()->dialCall("555-0100");
+    calls()->setCallStatus(call, TWCallStatusActive);
+    runTransitions();
+    ASSERT_TRUE(callScreenInFront());
+    lockButtonClick();
+    ASSERT_TRUE(locked());
+    ASSERT_TRUE(HTTestLockScreen()->nextUnlockShouldReturnToCall());
+
+    calls()->setCallStatus(call, TWCallStatusDisconnected);
+    runTransitions();
+    lockButtonClick();
+    slideToUnlock();
+    EXPECT_FALSE(locked());
+    EXPECT_TRUE(HTConferenceManager::sharedInstance()->activeVistelCallExists());
+    EXPECT_FALSE(callScreenInFront());
+    EXPECT_FALSE(HTWorkspaceActiveAlert());
+}
+
 // Away from the call's screen, in an application, the application's own bar shows the call's
 // band; a finger on the band brings the call's screen back, and no tap reaches the application.
 TEST_F(HTCallScreenTest, TheCallBandOverAnApplicationReturnsToTheCall)
