@@ -802,11 +802,13 @@ const HTMonkeyRegression kRegressions[] = {
      HTShellMonkey::kTypingDice},
     {"NextDiceTabletLeftAFloatingVideoOffTheScreen", "demo-tablet", 12, 270, "", false, nullptr, nullptr, false, false,
      HTShellMonkey::kTypingDice},
-    // Tablet passcode seed 7 (as its run printed it) waits before these dice can be the CI's: the
-    // calculator's home-screen style outlived it once the switcher went home as the restore's
-    // volume press ended every application.
-    {"NextDiceTabletKeptAnApplicationsHomeScreenStyle", "demo-tablet", 7, 90, "", true,
-     "its mend: the home screen gives back an application's home-screen style", nullptr, false, false, HTShellMonkey::kTypingDice},
+    // Tablet passcode seed 7 (as its run printed it): the calculator's home-screen style outlived
+    // it. The card tapped in the deck was a switcher service no installed application stands
+    // behind, so the dismissal named nothing to go to and the switcher went to itself, zooming the
+    // calculator it covered up under the deck and styling it; the restore's volume press then
+    // ended the calculator with no layout left to give the style back. Such a card leads home now.
+    {"NextDiceTabletKeptAnApplicationsHomeScreenStyle", "demo-tablet", 7, 90, "", true, nullptr, nullptr, false, false,
+     HTShellMonkey::kTypingDice},
     // The multi-finger dice on the tablet's passcode seed 5 of the CI set, shrunk: a slide up of four
     // fingers, one of them on the floating video's window, was lifted in one event, which reached
     // only the window of one finger; the slide-up heard no end and stayed counted running.
