@@ -891,6 +891,14 @@ const HTMonkeyRegression kRegressions[] = {
      "idle 8295003629174822217 0.22265584557859278\nunlockSwipe 4286616523162746289 0\n"
      "cover 4390453488352402016 0.10829860101332828\n",
      false, false, 6},
+    // Tablet passcode seed 7 on the status-bar dice, played on to 1,000 events (event 889; shrinking
+    // stopped at 269 events, its fault then at event 214): on the locked tablet, after the cover
+    // opened, a peer's open refused while syncing, Command-Tab refused while locked, home and an
+    // install, a call came in and the main display's layout ended a transition with element
+    // controllers that did not match its layout state.
+    {"StatusBarDiceTabletLeftTheLayoutUnmatchedAsACallCame", "demo-tablet", 7, 890, "", true,
+     "its cause: the layout's controllers not matching its state as a call comes in over the lock", nullptr, false, false,
+     HTShellMonkey::kStatusBarDice},
 };
 
 class HTShellMonkeyRegressionTest : public HTShellMonkeyTestBase, public testing::WithParamInterface<HTMonkeyRegression> {
