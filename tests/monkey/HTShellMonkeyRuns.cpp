@@ -894,8 +894,9 @@ const HTMonkeyRegression kRegressions[] = {
     // Tablet passcode seed 7 on the status-bar dice, played on to 1,000 events (event 889; shrinking
     // stopped at 269 events, its fault then at event 214): on the locked tablet, after the cover
     // opened, a peer's open refused while syncing, Command-Tab refused while locked, home and an
-    // install, a call came in and the main display's layout ended a transition with element
-    // controllers that did not match its layout state.
+    // install, a call came in. As the call's apps-to-alert transaction began its layout
+    // transition, the main display's element controllers already did not match its layout state:
+    // what left them so came earlier.
     {"StatusBarDiceTabletLeftTheLayoutUnmatchedAsACallCame", "demo-tablet", 7, 890, "", true,
      "its cause: the layout's controllers not matching its state as a call comes in over the lock", nullptr, false, false,
      HTShellMonkey::kStatusBarDice},
