@@ -237,7 +237,10 @@ void HTMainSwitcherViewController::_configureRequestForDismissalWithEventLabel(c
         context->setEntityForLayoutRole(HTWorkspaceDeactivatingEntity::entity(), HTLayoutRoleSide);
         context->setAnimationDisabled(true);
     } else if (type == HTDisplayItemTypeApp || type == HTDisplayItemTypeWebApp || type == HTDisplayItemTypeSwitcherService) {
-        context->setEntityForLayoutRole(_entityForDisplayItem(returnTo), HTLayoutRolePrimary);
+        // A card with no application behind it (a service of no installed application) leads
+        // home: left empty, the switcher would go to itself and the home button could not leave.
+        auto entity = _entityForDisplayItem(returnTo);
+        context->setEntityForLayoutRole(entity ? entity : HTWorkspaceHomeScreenEntity::entity(), HTLayoutRolePrimary);
         if (returnToSideDisplayItem_ && initialDisplayItem_) {
             auto manager = HTSceneManagerCoordinator::mainDisplaySceneManager();
             auto sideState = manager ? manager->sideAppState() : nullptr;

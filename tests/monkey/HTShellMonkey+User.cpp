@@ -433,6 +433,25 @@ void HTShellMonkey::pullFromEdge(bool top)
         stroke({x, screen.height() - 2}, {0, -reach}, steps, hold);
 }
 
+namespace {
+
+// The card a finger at that point of the screen lands on, named: a card lying over the one picked
+// takes the touch.
+std::string cardUnder(const std::vector<std::pair<std::string, std::shared_ptr<PWView>>>& cards, const std::string& picked,
+                      const std::shared_ptr<PWView>& card, FNPoint point)
+{
+    auto window = card->window();
+    if (!window)
+        return picked;
+    for (auto hit = window->hitTestWithEvent(window->convertPointFromView(point, nullptr), nullptr); hit; hit = hit->superview())
+        for (const auto& [name, view] : cards)
+            if (view == hit)
+                return name;
+    return picked;
+}
+
+} // namespace
+
 void HTShellMonkey::touchSwitcherCard()
 {
     auto switcher = HTMainSwitcherViewController::sharedInstance();
@@ -445,11 +464,12 @@ void HTShellMonkey::touchSwitcherCard()
             cards.emplace_back(item->isHomeScreenDisplayItem() ? std::string("home") : item->displayIdentifier(), card);
     if (cards.empty())
         return;
-    const auto& [name, card] = pick(cards);
+    const auto& [picked, card] = pick(cards);
     const FNRect frame = HTMonkeyScreenFrameOf(card);
     const FNRect screen = PWScreen::mainScreen()->bounds();
     const FNPoint point{std::clamp(frame.minX() + between(0.15, 0.85) * frame.width(), 4.0, screen.width() - 4),
                         std::clamp(frame.minY() + between(0.3, 0.8) * frame.height(), 4.0, screen.height() - 4)};
+    const std::string name = cardUnder(cards, picked, card, point);
     switch (below(3)) {
     case 0: {
         record(FNFormat("a finger swipes the card of %s up from (%.0f, %.0f)", name.c_str(), point.x, point.y));

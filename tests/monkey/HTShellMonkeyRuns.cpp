@@ -802,11 +802,13 @@ const HTMonkeyRegression kRegressions[] = {
      HTShellMonkey::kTypingDice},
     {"NextDiceTabletLeftAFloatingVideoOffTheScreen", "demo-tablet", 12, 270, "", false, nullptr, nullptr, false, false,
      HTShellMonkey::kTypingDice},
-    // Tablet passcode seed 7 (as its run printed it) waits before these dice can be the CI's: the
-    // calculator's home-screen style outlived it once the switcher went home as the restore's
-    // volume press ended every application.
-    {"NextDiceTabletKeptAnApplicationsHomeScreenStyle", "demo-tablet", 7, 90, "", true,
-     "its mend: the home screen gives back an application's home-screen style", nullptr, false, false, HTShellMonkey::kTypingDice},
+    // Tablet passcode seed 7 (as its run printed it): the calculator's home-screen style outlived
+    // it. The card tapped in the deck was a switcher service no installed application stands
+    // behind, so the dismissal named nothing to go to and the switcher went to itself, zooming the
+    // calculator it covered up under the deck and styling it; the restore's volume press then
+    // ended the calculator with no layout left to give the style back. Such a card leads home now.
+    {"NextDiceTabletKeptAnApplicationsHomeScreenStyle", "demo-tablet", 7, 90, "", true, nullptr, nullptr, false, false,
+     HTShellMonkey::kTypingDice},
     // The multi-finger dice on the tablet's passcode seed 5 of the CI set, shrunk: a slide up of four
     // fingers, one of them on the floating video's window, was lifted in one event, which reached
     // only the window of one finger; the slide-up heard no end and stayed counted running.
@@ -917,6 +919,15 @@ const HTMonkeyRegression kRegressions[] = {
      "flick 6037718240272319470 1.9368754816634972\nrotate 9947902184857576803 0.32735404566786996\n"
      "pipGesture 15823135991030099264 0.12402927628257659\nbulletin 9170249076940509503 0\n",
      false, false, 7},
+    // Tablet passcode seed 7 on the status-bar dice, played on to 1,000 events (event 889; shrinking
+    // stopped at 269 events, its fault then at event 214): on the locked tablet, after the cover
+    // opened, a peer's open refused while syncing, Command-Tab refused while locked, home and an
+    // install, a call came in. As the call's apps-to-alert transaction began its layout
+    // transition, the main display's element controllers already did not match its layout state:
+    // what left them so came earlier.
+    {"StatusBarDiceTabletLeftTheLayoutUnmatchedAsACallCame", "demo-tablet", 7, 890, "", true,
+     "its cause: the layout's controllers not matching its state as a call comes in over the lock", nullptr, false, false,
+     HTShellMonkey::kStatusBarDice},
 };
 
 class HTShellMonkeyRegressionTest : public HTShellMonkeyTestBase, public testing::WithParamInterface<HTMonkeyRegression> {

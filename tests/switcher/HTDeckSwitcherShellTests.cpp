@@ -9,6 +9,8 @@
 #include "foundation/FNHoldRegistry.h"
 #include "stagehand/SHProcessManager.h"
 #include "switcher/HTAppSwitcherModel.h"
+#include "switcher/HTAppSwitcherService.h"
+#include "switcher/HTAppSwitcherServiceManager.h"
 #include "switcher/HTDeckSwitcherItemContainer.h"
 #include "switcher/HTDeckSwitcherPageView.h"
 #include "switcher/HTDeckSwitcherViewController.h"
@@ -18,6 +20,8 @@
 #include "core/HTWindowSelfHostWrapper.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWScrollView.h"
+#include "wallpaper/HTWallpaperController.h"
+#include "wallpaper/HTWallpaperControllerCoordinator.h"
 #include "wallpaper/HTWallpaperEffectView.h"
 #include "toolkit/PWTouchInjector.h"
 #include "toolkit/PWWindow.h"
@@ -65,6 +69,14 @@ std::vector<FNHold> deckShellSteadyHolds()
 class HTDeckSwitcherShellTest : public HTSwitcherShellTestCase {
 protected:
     explicit HTDeckSwitcherShellTest(const std::string& device = "demo-phone") : HTSwitcherShellTestCase(device) {}
+    // A tap on a card, and the transition it asks for settled.
+    void tapCard(FNPoint point)
+    {
+        HTTapAndWaitAtPoint(point);
+        runTransitions();
+        advance(1);
+        runTransitions();
+    }
 };
 
 // After two launches a double press shows the deck: the home card, then the applications most
@@ -90,10 +102,7 @@ TEST_F(HTDeckSwitcherShellTest, DoublePressShowsTheDeckTapSwitchesSwipeQuits)
 
     // The application left lies in front, the one before it behind at the leading side.
     EXPECT_GT(mapsCard->frame().minX(), notesCard->frame().minX());
-    HTTapAndWaitAtPoint(screenPointOf(notesCard, 0.25, 0.5));
-    runTransitions();
-    advance(1);
-    runTransitions();
+    tapCard(screenPointOf(notesCard, 0.25, 0.5));
     EXPECT_FALSE(switcher()->isVisible());
     EXPECT_EQ(HTWorkspaceCurrentApplication(), app(kDeckShellNotes));
     EXPECT_EQ(switcher()->_contentViewController(), nullptr);
@@ -319,10 +328,7 @@ TEST_F(HTDeckSwitcherShellTest, TapOnTheHomeCardGoesHome)
     ASSERT_TRUE(homeCard && homeCard->window());
     const FNPoint onCard = screenPointOf(homeCard, 0.1, 0.5);
     ASSERT_TRUE(screen.containsPoint(onCard));
-    HTTapAndWaitAtPoint(onCard);
-    runTransitions();
-    advance(1);
-    runTransitions();
+    tapCard(onCard);
     EXPECT_FALSE(switcher()->isVisible());
     EXPECT_EQ(HTWorkspaceCurrentApplication(), nullptr);
     EXPECT_FALSE(homeWindow->isHidden());
@@ -385,10 +391,38 @@ TEST_F(HTDeckSwitcherTabletShellTest, ScrollFlingToQuitAndPickByFinger)
         }
     }
     ASSERT_TRUE(picked);
-    HTTapAndWaitAtPoint(screenPointOf(picked, 0.1, 0.5));
-    runTransitions();
-    advance(1);
-    runTransitions();
+    tapCard(screenPointOf(picked, 0.1, 0.5));
     EXPECT_FALSE(switcher()->isVisible());
     EXPECT_EQ(HTWorkspaceCurrentApplication(), app(pickedIdentifier));
+}
+
+// A tap on the card of a switcher service that no installed application stands behind leaves
+// the deck for the home screen. The application the deck covered keeps no home-screen style,
+// even once it ends.
+TEST_F(HTDeckSwitcherTabletShellTest, ServiceCardWithNoApplicationGoesHome)
+{
+    constexpr const char* kCalculator = "com.varnel.calculator";
+    auto service = HTAppSwitcherService::switcherServiceWithNameViewServiceClassName("com.example.silent", "Nothing");
+    HTAppSwitcherServiceManager::sharedInstance()->registerService(service);
+    launch(kCalculator);
+    auto styled = [&] {
+        auto coordinator = HTWallpaperController::sharedInstance()->coordinator();
+        return coordinator->hasHomescreenStyleForBundleIDPriority(kCalculator, 1) ||
+               coordinator->hasHomescreenStyleForBundleIDPriority(kCalculator, 2);
+    };
+    doublePressHome();
+    ASSERT_TRUE(deck());
+    auto card = deck()->itemContainerForDisplayItem(
+        HTDisplayItem::displayItemWithTypeDisplayIdentifier(HTDisplayItemTypeSwitcherService, "com.example.silent"));
+    ASSERT_TRUE(card && card->window());
+    const FNPoint onCard = screenPointOf(card, 0.1, 0.5);
+    ASSERT_TRUE(PWScreen::mainScreen()->bounds().containsPoint(onCard));
+    tapCard(onCard);
+    EXPECT_FALSE(switcher()->isVisible());
+    EXPECT_EQ(HTWorkspaceCurrentApplication(), nullptr);
+    EXPECT_FALSE(styled());
+    SHProcessManager::sharedInstance()->simulateCrashOfProcess(process(kCalculator));
+    runTransitions();
+    EXPECT_FALSE(styled()) << "an ended application keeps no home-screen style";
+    HTAppSwitcherServiceManager::sharedInstance()->unregisterService(service);
 }
