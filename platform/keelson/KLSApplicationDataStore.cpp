@@ -18,6 +18,7 @@
 #include <bit>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -83,6 +84,24 @@ const std::shared_ptr<FNQueue>& writerQueue()
 {
     static const std::shared_ptr<FNQueue> queue = FNQueue::serial("com.varnel.keelson.application-data-store-writer");
     return queue;
+}
+
+// Deferred writes of scopes that ended on the main thread, waiting for its turn to end: a first
+// boot's scope ends inside the boot, whose first frame need not share the machine with thousands
+// of file writes.
+std::mutex waitingMutex;
+std::vector<std::function<void()>> waitingWrites;
+
+// Hands the waiting writes to the writer queue, in the order their scopes ended.
+void handOverWaitingWrites()
+{
+    std::vector<std::function<void()>> writes;
+    {
+        std::lock_guard lock(waitingMutex);
+        writes.swap(waitingWrites);
+    }
+    for (auto& write : writes)
+        writerQueue()->async(std::move(write));
 }
 
 bool isPropertyListValue(const FNValue& value)
@@ -388,7 +407,7 @@ KLSApplicationDataStore::DeferredWrites::~DeferredWrites()
     const bool saveIndex = std::exchange(deferredWriting.saveIndex, false);
     if (stores.empty() && !saveIndex)
         return;
-    writerQueue()->async([stores = std::move(stores), saveIndex, root = sharedDeviceRoot()] {
+    auto write = [stores = std::move(stores), saveIndex, root = sharedDeviceRoot()] {
         {
             FNDurableWriteBatch batch;
             for (const auto& store : stores)
@@ -397,10 +416,23 @@ KLSApplicationDataStore::DeferredWrites::~DeferredWrites()
         // The index notes the files as written, so it follows them; never onto another device.
         if (saveIndex && FNDevice::rootPathIs(*root))
             KLSApplicationDataStoreIndex::shared().save();
-    });
+    };
+    if (!FNQueue::main()->isCurrent()) {
+        writerQueue()->async(std::move(write));
+        return;
+    }
+    bool first = false;
+    {
+        std::lock_guard lock(waitingMutex);
+        first = waitingWrites.empty();
+        waitingWrites.push_back(std::move(write));
+    }
+    if (first)
+        FNQueue::main()->async(handOverWaitingWrites);
 }
 
 void KLSApplicationDataStore::waitForDeferredWrites()
 {
+    handOverWaitingWrites();
     writerQueue()->sync([] {});
 }

@@ -61,7 +61,8 @@ public:
     // While one lives on a thread, the files of the stores that thread changes, and the index it
     // saves, are written once it ends, on a writer queue of the stores, in one durable batch: a
     // first boot notes something in every application's store without writing thousands of files
-    // on its way to the first frame. The values read back at once; a write of the same store
+    // on its way to the first frame. A scope that ends on the main thread hands its writes over
+    // once the main queue's current block is done, so they do not run beside the rest of a boot. The values read back at once; a write of the same store
     // made outside such a scope meanwhile writes at once, as always. Scopes nest.
     class DeferredWrites {
     public:
@@ -70,7 +71,7 @@ public:
         DeferredWrites(const DeferredWrites&) = delete;
         DeferredWrites& operator=(const DeferredWrites&) = delete;
     };
-    // Waits until the writes handed to the writer queue are done.
+    // Hands over the writes waiting for the main queue and waits until the writer is done.
     static void waitForDeferredWrites();
 
     // The process ends, for tests: the store objects are dropped, so the next store of an

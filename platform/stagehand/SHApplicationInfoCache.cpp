@@ -5,6 +5,7 @@
 #include "foundation/FNFileDescriptor.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNPropertyListSerialization.h"
+#include "foundation/FNQueue.h"
 
 #include <sys/stat.h>
 
@@ -19,6 +20,14 @@ namespace {
 
 // Entries of another layout are not read.
 constexpr std::int64_t kFormatVersion = 2;
+
+// The caches' writes, one after another, off the load's way: a first boot's cache holds every
+// bundle. Never ended, as a write handed over may outlive the cache that made it.
+const std::shared_ptr<FNQueue>& writerQueue()
+{
+    static auto* queue = new std::shared_ptr<FNQueue>(FNQueue::serial("com.varnel.stagehand.applicationinfocache-writer"));
+    return *queue;
+}
 
 std::int64_t nanoseconds(const struct timespec& time)
 {
@@ -124,7 +133,7 @@ private:
 
 } // namespace
 
-SHApplicationInfoCache::SHApplicationInfoCache() : file_(path(), "Application information cache") {}
+SHApplicationInfoCache::SHApplicationInfoCache() : file_(std::make_shared<FNSavedFile>(path(), "Application information cache")) {}
 
 std::string SHApplicationInfoCache::path()
 {
@@ -143,7 +152,9 @@ void SHApplicationInfoCache::beginLoad(const std::vector<std::string>& preferred
         languages.mutableArray().push_back(FNValue(language));
     if (!read_) {
         read_ = true;
-        FNSavedFile::Reading reading = file_.read();
+        // What an earlier cache of the process handed to its writer is on the disk first.
+        waitForWrites();
+        FNSavedFile::Reading reading = file_->read();
         if (reading.value["version"].integerValue(0) == kFormatVersion) {
             languages_ = reading.value["languages"];
             // Taken over from what was just decoded, which nothing else holds, rather than copied.
@@ -412,7 +423,14 @@ void SHApplicationInfoCache::endLoad()
                                          {"languages", languages_},
                                          {"bundles", FNValue(std::move(kept))}});
     // A failed write (logged by the file) leaves the cache as it was; the next load reads the
-    // bundles that changed again.
-    if (file_.isWritable())
-        file_.write(cache);
+    // bundles that changed again. Never onto another device than the one loaded.
+    writerQueue()->async([file = file_, cache = std::move(cache), root = FNDevice::rootPath()] {
+        if (FNDevice::rootPathIs(root) && file->isWritable())
+            file->write(cache);
+    });
+}
+
+void SHApplicationInfoCache::waitForWrites()
+{
+    writerQueue()->sync([] {});
 }

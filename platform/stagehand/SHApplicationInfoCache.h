@@ -44,8 +44,11 @@ public:
     // Keeps what was just read from the bundle's files when it was read quietly, holds no links
     // and its folder and information did not change while it was read.
     void noteContents(const FNBundle& bundle, const Reading& reading, const SHBundleContents& contents);
-    // Bundles the load did not see are dropped; writes the file when anything changed.
+    // Bundles the load did not see are dropped; the file is written when anything changed, on a
+    // writer queue of the caches, so the load does not wait for it.
     void endLoad();
+    // Waits until the files handed to the writer queue are written.
+    static void waitForWrites();
 
 private:
     // The stamps of the items the bundle's contents come from; nothing when it may not be kept.
@@ -82,7 +85,8 @@ private:
     Entries::iterator find(std::string_view bundlePath);
 
     std::mutex mutex_;
-    FNSavedFile file_;
+    // Shared with the writes handed to the writer queue; only they write it.
+    const std::shared_ptr<FNSavedFile> file_;
     bool read_ = false;
     FNValue languages_;
     // By bundle path; a load marks what it sees in place rather than copying it into a second map.

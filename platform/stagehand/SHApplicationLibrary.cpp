@@ -44,6 +44,8 @@ const FNProcessStateReset kResetSharedLibrary([] {
         sharedFactory = nullptr;
     }
     FNProcessState::retire(std::move(dropped));
+    // The process ends: what its last load kept is written before the next one starts.
+    SHApplicationInfoCache::waitForWrites();
 });
 
 // One queue for every library of the process, never ended: a report waiting on the main thread

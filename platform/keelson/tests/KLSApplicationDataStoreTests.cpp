@@ -1,6 +1,8 @@
 #include "foundation/FNDevice.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNPropertyListSerialization.h"
+#include "foundation/FNQueue.h"
+#include "foundation/FNRunLoopTesting.h"
 #include "foundation/FNTemporaryDevice.h"
 #include "keelson/KLSApplicationDataStore.h"
 #include "keelson/KLSApplicationDataStoreIndex.h"
@@ -141,6 +143,27 @@ TEST_F(KLSApplicationDataStoreTest, DeferredWritesReachTheFilesAfterTheScope)
     KLSApplicationDataStore::waitForDeferredWrites();
     EXPECT_EQ(reopened("com.example.notes")->dictionaryRepresentation(),
               FNValue::dictionary({{"badge", 4}, {"written", "now"}}));
+    EXPECT_TRUE(log.lines().empty());
+}
+
+// A scope that ends in a block of the main queue leaves its files to after that block, and they
+// land once the main queue has turned, with no one waiting for them.
+TEST_F(KLSApplicationDataStoreTest, DeferredWritesOfTheMainQueueWaitForItsBlockToEnd)
+{
+    auto notes = KLSApplicationDataStore::storeForApplication("com.example.notes");
+    bool writtenInTheBlock = true;
+    FNQueue::main()->async([&] {
+        {
+            KLSApplicationDataStore::DeferredWrites deferred;
+            EXPECT_TRUE(notes->setObjectForKey(1, "badge"));
+            KLSApplicationDataStore::saveIndex();
+        }
+        writtenInTheBlock = device.exists(fileOf("com.example.notes"));
+    });
+    FNRunLoopTesting::runUntilIdleForTesting();
+    EXPECT_FALSE(writtenInTheBlock);
+    EXPECT_TRUE(device.exists(KLSApplicationDataStoreIndex::path()));
+    EXPECT_EQ(reopened("com.example.notes")->objectForKey("badge"), FNValue(1));
     EXPECT_TRUE(log.lines().empty());
 }
 

@@ -441,6 +441,7 @@ TEST(SHApplicationLibrary, ManyBundlesReadSideBySideKeepFolderOrder)
         EXPECT_TRUE(log.contains(bundle(250) + " has the identifier " + identifier(10) + " of another"));
         EXPECT_TRUE(log.contains("the information of " + bundle(170) + " is not a dictionary"));
     }
+    SHApplicationInfoCache::waitForWrites();
     const FNValue kept = FNPropertyListSerialization::propertyListWithContentsOfFile(SHApplicationInfoCache::path())
                              .value_or(FNValue())["bundles"];
     ASSERT_TRUE(kept.isDictionary());
