@@ -93,6 +93,7 @@
 #include "workspace/HTMainWorkspaceSideSwitcherEntity.h"
 #include "workspace/HTSceneManagerCoordinator.h"
 #include "workspace/HTWorkspaceHome.h"
+#include "workspace/HTWorkspaceLifecycle.h"
 #include "workspace/HTWorkspaceTransaction.h"
 
 #include <algorithm>
@@ -144,6 +145,10 @@ void HTShellMonkey::checkWorkspace()
         fail("workspace", "settled, the workspace still has a current transaction: " + workspace->currentTransaction()->description());
     if (const auto events = SHWorkspaceEventQueue::sharedInstance()->pendingEvents(); !events.empty())
         fail("workspace", "settled, the workspace still has a queued event: " + events.front()->name());
+    // Nothing the monkey does may take the device down; a shell going down restores no content.
+    if (HTWorkspaceIsShutDownWhenFinishedTerminating() || HTWorkspaceIsRebootWhenFinishedTerminating())
+        fail("workspace", std::string("settled, the shell is going down: the device ") +
+                              (HTWorkspaceIsRebootWhenFinishedTerminating() ? "reboots" : "powers down"));
 }
 
 std::vector<std::string> HTShellMonkey::transientHoldsOwed() const

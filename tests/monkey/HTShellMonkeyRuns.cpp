@@ -512,9 +512,10 @@ const HTMonkeyRegression kRegressions[] = {
     // window; it plays clean on the merged tree, and that failure waits shrunk below.
     {"LongPhoneRunLeftMusicInFrontWithoutAScene", "demo-phone", 40, 8110, "", false, nullptr},
     // Its failure shrunk: locked, the car plugged in, an interrupting bulletin, then home: an icon
-    // of the home screen's first page stands in no window.
-    {"CarAndBannerOverTheLockLeftAnIconInNoWindow", "demo-phone", 40, 0, "", false,
-     "a home-screen icon left in no window after the car, a banner and home, cause not found",
+    // of the home screen's first page stood in no window. The stranger's bytes before them were a
+    // reboot request, which the shell granted to any daemon: from then on the shell was going down
+    // and the unlock restored no content.
+    {"CarAndBannerOverTheLockLeftAnIconInNoWindow", "demo-phone", 40, 0, "", false, nullptr,
      "stranger 12666099299983338155 0.14375133046558225\nlockButton 18031254767516398272 0.23150031691788059\n"
      "carPlug 17189416337089696687 0.080956291699674388\nbulletin 8654364407544734037 0.83801885253707464\n"
      "home 1368699868111984272 1.1322364153805473\n"},
