@@ -817,8 +817,13 @@ void HTShellMonkey::checkKeyboard()
     if (field && hasPasscode() && isLocked() && field->window() == HTUIController::sharedInstance()->window())
         return fail("keyboard", "settled, the interface is locked with a passcode, yet a " + field->className() +
                                     " of the home screen still edits");
-    if (auto display = HTMonkeyUSSDDisplayShown(); display && display->replyView() && display->replyView()->superview() &&
-                                                   HTMonkeyViewShows(display->replyView()) && field != display->responseField())
+    auto display = HTMonkeyUSSDDisplayShown();
+    if (!display || field == display->responseField())
+        replyPageFieldLeft_ = false;
+    else if (field)
+        replyPageFieldLeft_ = true;
+    if (display && display->replyView() && display->replyView()->superview() && HTMonkeyViewShows(display->replyView()) &&
+        field != display->responseField() && !replyPageFieldLeft_)
         return fail("keyboard", "settled, the network's reply page shows, yet its field does not edit");
 }
 

@@ -890,6 +890,28 @@ const HTMonkeyRegression kRegressions[] = {
      "idle 8295003629174822217 0.22265584557859278\nunlockSwipe 4286616523162746289 0\n"
      "cover 4390453488352402016 0.10829860101332828\n",
      false, false, 6},
+    // Phone seed 10 on the next dice, 2,000 events, shrunk: another process's alert with fields came
+    // over the network's reply page (a full-screen alert holds alert items back only when some were
+    // up as it came), and a finger on one of its fields took the keyboard. The monkey still asked
+    // the page's field to edit: once another field has the keyboard it need not until it takes it back.
+    {"AlertOverTheReplyPageTookItsKeyboard", "demo-phone", 10, 0, "", false, nullptr,
+     "volume 10205038677562235 0\nwait 3034941604403608711 0\nbulletin 13291549637309513229 0.28657256345310123\n"
+     "restrict 6637513207278231921 1.231691151268909\nzone 1033201041795239916 2.3661319524265978\n"
+     "raise 2241042104014434350 0.16876204105897488\nsettle 0 0\nrestrict 16596705025607117265 0.15598763783304759\n"
+     "settle 0 0\nussd 5104349736311772306 0.12721056101441594\n"
+     "carStripButton 9825070856244439718 0.21954442063772678\nsettle 0 0\n"
+     "bulletin 269214723174572316 0.34027165478312754\nussdReply 1046145302166398688 0.32779563204487749\n"
+     "rotate 10973899045724956466 0\nreduceMotion 10732020140567396919 1.9041907325495337\n"
+     "peerAlert 15989797321524453683 0.83019253694978845\nwayBack 16461347442067604336 0.39887595037710982\n"
+     "unlockSwipe 13466360363516183738 0.01591319683313875\nwait 10124193400504361451 0.31001245293380381\n"
+     "homeTwice 10756229080451800034 0.30241762736888739\nbulletin 13725678503452180972 0\n"
+     "textField 8365215966332029032 0\ntapControl 9469687642049881872 0.28334382033453132\n",
+     false, false, 10},
+    // Phone seed 18 on the next dice, event 1253: a finger on a field of the settings in front, an
+    // incoming call up, then Maps carried over from another device: the keyboard stayed up
+    // with no field editing.
+    {"NextDicePhoneLeftTheKeyboardUpWithNoField", "demo-phone", 18, 1260, "", false,
+     "the keyboard up with no field editing after a carried-over question, cause not found", nullptr, true, false, 10},
 };
 
 class HTShellMonkeyRegressionTest : public HTShellMonkeyTestBase, public testing::WithParamInterface<HTMonkeyRegression> {
