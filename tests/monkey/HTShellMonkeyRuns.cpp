@@ -907,9 +907,10 @@ const HTMonkeyRegression kRegressions[] = {
      "homeTwice 10756229080451800034 0.30241762736888739\nbulletin 13725678503452180972 0\n"
      "textField 8365215966332029032 0\ntapControl 9469687642049881872 0.28334382033453132\n",
      false, false, 10},
-    // Phone seed 18 on the next dice, event 1253: a finger on a field of the settings in front, an
-    // incoming call up, then Maps carried over from another device: the keyboard stayed up
-    // with no field editing.
+    // Phone seed 18 on the next dice, event 1253: a finger on a field at the top of the screen over
+    // the settings, an incoming call up, then Maps carried over from another device: the banner's
+    // keyboard orientation lock and a banner transition went by, and the keyboard stayed up with
+    // no field editing (the field was most likely a banner's reply field).
     {"NextDicePhoneLeftTheKeyboardUpWithNoField", "demo-phone", 18, 1260, "", false,
      "the keyboard up with no field editing after a carried-over question, cause not found", nullptr, true, false, 10},
 };
