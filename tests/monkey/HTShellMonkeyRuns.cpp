@@ -913,6 +913,12 @@ const HTMonkeyRegression kRegressions[] = {
     // no field editing (the field was most likely a banner's reply field).
     {"NextDicePhoneLeftTheKeyboardUpWithNoField", "demo-phone", 18, 1260, "", false,
      "the keyboard up with no field editing after a carried-over question, cause not found", nullptr, true, false, 10},
+    // Phone passcode seed 11 on the next dice, event 818: Maps opened by a peer, the car plugged in,
+    // the lock button and a call coming in together, a profile's restriction, then a finger on the
+    // car's screen: Maps's scene stood in the foreground behind the passcode lock.
+    {"NextDiceCarTapLeftMapsBehindThePasscode", "demo-phone", 11, 820, "", true,
+     "Maps's scene in the foreground behind the passcode lock after a tap on the car's screen, cause not found", nullptr,
+     false, false, 10},
 };
 
 class HTShellMonkeyRegressionTest : public HTShellMonkeyTestBase, public testing::WithParamInterface<HTMonkeyRegression> {
