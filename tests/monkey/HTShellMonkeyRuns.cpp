@@ -915,7 +915,9 @@ const HTMonkeyRegression kRegressions[] = {
      "the keyboard up with no field editing after a carried-over question, cause not found", nullptr, true, false, 10},
     // Phone passcode seed 11 on the next dice, event 818: Maps opened by a peer, the car plugged in,
     // the lock button and a call coming in together, a profile's restriction, then a finger on the
-    // car's screen: Maps's scene stood in the foreground behind the passcode lock.
+    // car's screen: Maps's scene stood in the foreground behind the passcode lock. The lock after
+    // the call came over the call screen as the car's session ended; the car's disconnect gave the
+    // main display's Maps scene its occlusions back, and nothing sent it to the background.
     {"NextDiceCarTapLeftMapsBehindThePasscode", "demo-phone", 11, 820, "", true,
      "Maps's scene in the foreground behind the passcode lock after a tap on the car's screen, cause not found", nullptr,
      false, false, 10},
