@@ -57,18 +57,20 @@ int requestAnswerText(MPServerCall& call, const std::optional<std::string>& text
     return text && call.setString(0, *text) ? kHTMachResultSuccess : kHTMachResultInvalidArgument;
 }
 
-// Powering down or rebooting is for the system's own processes: a system application, or a
-// daemon the system-client authenticator passes. Anyone else is refused with 5 and a log line.
+// Only a system application powers the device down or reboots it. A daemon the system-client
+// check passes is answered 0 and changes nothing: any process with no entitlement at all passes
+// that check. Anyone else is refused with 5 and a log line.
 int requestShutDown(MPServerCall& call, const char* handler, void (*shutDown)(Hearth&))
 {
-    auto work = [&] {
+    if (auto caller = HTApplicationForAuditToken(call.token()); caller && caller->isSystemApplication()) {
         if (auto shell = Hearth::sharedApplicationIfExists())
             shutDown(*shell);
         return kHTMachResultSuccess;
-    };
-    if (auto caller = HTApplicationForAuditToken(call.token()); caller && caller->isSystemApplication())
-        return work();
-    return HTMachAuthenticateSystemClient(call.token(), handler, work);
+    }
+    return HTMachAuthenticateSystemClient(call.token(), handler, [handler] {
+        FNLog("%@ ignored: the caller is no system application", std::string(handler));
+        return kHTMachResultSuccess;
+    });
 }
 
 // The calling application takes the button's presses itself, or no longer; a caller that is no

@@ -93,6 +93,7 @@
 #include "workspace/HTMainWorkspaceSideSwitcherEntity.h"
 #include "workspace/HTSceneManagerCoordinator.h"
 #include "workspace/HTWorkspaceHome.h"
+#include "workspace/HTWorkspaceLifecycle.h"
 #include "workspace/HTWorkspaceTransaction.h"
 
 #include <algorithm>
@@ -144,6 +145,10 @@ void HTShellMonkey::checkWorkspace()
         fail("workspace", "settled, the workspace still has a current transaction: " + workspace->currentTransaction()->description());
     if (const auto events = SHWorkspaceEventQueue::sharedInstance()->pendingEvents(); !events.empty())
         fail("workspace", "settled, the workspace still has a queued event: " + events.front()->name());
+    // Nothing the monkey does may take the device down; a shell going down restores no content.
+    if (HTWorkspaceIsShutDownWhenFinishedTerminating() || HTWorkspaceIsRebootWhenFinishedTerminating())
+        fail("workspace", std::string("settled, the shell is going down: the device ") +
+                              (HTWorkspaceIsRebootWhenFinishedTerminating() ? "reboots" : "powers down"));
 }
 
 std::vector<std::string> HTShellMonkey::transientHoldsOwed() const
@@ -812,8 +817,13 @@ void HTShellMonkey::checkKeyboard()
     if (field && hasPasscode() && isLocked() && field->window() == HTUIController::sharedInstance()->window())
         return fail("keyboard", "settled, the interface is locked with a passcode, yet a " + field->className() +
                                     " of the home screen still edits");
-    if (auto display = HTMonkeyUSSDDisplayShown(); display && display->replyView() && display->replyView()->superview() &&
-                                                   HTMonkeyViewShows(display->replyView()) && field != display->responseField())
+    auto display = HTMonkeyUSSDDisplayShown();
+    if (!display || field == display->responseField())
+        replyPageFieldLeft_ = false;
+    else if (field)
+        replyPageFieldLeft_ = true;
+    if (display && display->replyView() && display->replyView()->superview() && HTMonkeyViewShows(display->replyView()) &&
+        field != display->responseField() && !replyPageFieldLeft_)
         return fail("keyboard", "settled, the network's reply page shows, yet its field does not edit");
 }
 

@@ -368,6 +368,9 @@ private:
     bool holdsToRetake_ = false;
     // After a relaunch the icon model is read again once there is one (a login session has none).
     bool modelToRetake_ = false;
+    // Another field (of an alert over it) took the keyboard while the network's reply page showed:
+    // the page's field need not edit until it takes the keyboard back.
+    bool replyPageFieldLeft_ = false;
     int installs_ = 0;
     // The idle-mode text the home screen must show: what was last set, none after a telephony restart.
     std::optional<std::string> idleText_;

@@ -512,9 +512,10 @@ const HTMonkeyRegression kRegressions[] = {
     // window; it plays clean on the merged tree, and that failure waits shrunk below.
     {"LongPhoneRunLeftMusicInFrontWithoutAScene", "demo-phone", 40, 8110, "", false, nullptr},
     // Its failure shrunk: locked, the car plugged in, an interrupting bulletin, then home: an icon
-    // of the home screen's first page stands in no window.
-    {"CarAndBannerOverTheLockLeftAnIconInNoWindow", "demo-phone", 40, 0, "", false,
-     "a home-screen icon left in no window after the car, a banner and home, cause not found",
+    // of the home screen's first page stood in no window. The stranger's bytes before them were a
+    // reboot request, which the shell granted to any daemon: from then on the shell was going down
+    // and the unlock restored no content.
+    {"CarAndBannerOverTheLockLeftAnIconInNoWindow", "demo-phone", 40, 0, "", false, nullptr,
      "stranger 12666099299983338155 0.14375133046558225\nlockButton 18031254767516398272 0.23150031691788059\n"
      "carPlug 17189416337089696687 0.080956291699674388\nbulletin 8654364407544734037 0.83801885253707464\n"
      "home 1368699868111984272 1.1322364153805473\n"},
@@ -928,6 +929,37 @@ const HTMonkeyRegression kRegressions[] = {
     {"StatusBarDiceTabletLeftTheLayoutUnmatchedAsACallCame", "demo-tablet", 7, 890, "", true,
      "its cause: the layout's controllers not matching its state as a call comes in over the lock", nullptr, false, false,
      HTShellMonkey::kStatusBarDice},
+    // Phone seed 10 on the next dice, 2,000 events, shrunk: another process's alert with fields came
+    // over the network's reply page (a full-screen alert holds alert items back only when some were
+    // up as it came), and a finger on one of its fields took the keyboard. The monkey still asked
+    // the page's field to edit: once another field has the keyboard it need not until it takes it back.
+    {"AlertOverTheReplyPageTookItsKeyboard", "demo-phone", 10, 0, "", false, nullptr,
+     "volume 10205038677562235 0\nwait 3034941604403608711 0\nbulletin 13291549637309513229 0.28657256345310123\n"
+     "restrict 6637513207278231921 1.231691151268909\nzone 1033201041795239916 2.3661319524265978\n"
+     "raise 2241042104014434350 0.16876204105897488\nsettle 0 0\nrestrict 16596705025607117265 0.15598763783304759\n"
+     "settle 0 0\nussd 5104349736311772306 0.12721056101441594\n"
+     "carStripButton 9825070856244439718 0.21954442063772678\nsettle 0 0\n"
+     "bulletin 269214723174572316 0.34027165478312754\nussdReply 1046145302166398688 0.32779563204487749\n"
+     "rotate 10973899045724956466 0\nreduceMotion 10732020140567396919 1.9041907325495337\n"
+     "peerAlert 15989797321524453683 0.83019253694978845\nwayBack 16461347442067604336 0.39887595037710982\n"
+     "unlockSwipe 13466360363516183738 0.01591319683313875\nwait 10124193400504361451 0.31001245293380381\n"
+     "homeTwice 10756229080451800034 0.30241762736888739\nbulletin 13725678503452180972 0\n"
+     "textField 8365215966332029032 0\ntapControl 9469687642049881872 0.28334382033453132\n",
+     false, false, 10},
+    // Phone seed 18 on the next dice, event 1253: a finger on a field at the top of the screen over
+    // the settings, an incoming call up, then Maps carried over from another device: the banner's
+    // keyboard orientation lock and a banner transition went by, and the keyboard stayed up with
+    // no field editing (the field was most likely a banner's reply field).
+    {"NextDicePhoneLeftTheKeyboardUpWithNoField", "demo-phone", 18, 1260, "", false,
+     "the keyboard up with no field editing after a carried-over question, cause not found", nullptr, true, false, 10},
+    // Phone passcode seed 11 on the next dice, event 818: Maps opened by a peer, the car plugged in,
+    // the lock button and a call coming in together, a profile's restriction, then a finger on the
+    // car's screen: Maps's scene stood in the foreground behind the passcode lock. The lock after
+    // the call came over the call screen as the car's session ended; the car's disconnect gave the
+    // main display's Maps scene its occlusions back, and nothing sent it to the background.
+    {"NextDiceCarTapLeftMapsBehindThePasscode", "demo-phone", 11, 820, "", true,
+     "Maps's scene in the foreground behind the passcode lock after a tap on the car's screen, cause not found", nullptr,
+     false, false, 10},
 };
 
 class HTShellMonkeyRegressionTest : public HTShellMonkeyTestBase, public testing::WithParamInterface<HTMonkeyRegression> {

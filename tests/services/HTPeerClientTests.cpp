@@ -18,6 +18,7 @@
 #include "toolkit/PWRemoteApplication.h"
 #include "toolkit/PWScreen.h"
 #include "workspace/HTWorkspaceHome.h"
+#include "workspace/HTWorkspaceLifecycle.h"
 #include "stagehand/SHSystemService.h"
 #include "switcher/HTAppSwitcherServiceManager.h"
 #include "switcher/HTAppSwitcherServiceSet.h"
@@ -155,8 +156,8 @@ TEST_F(HTPeerClientTest, IdentityIsTheWholeAuditToken)
     EXPECT_EQ(application->objectForDeactivationSetting(HTDeactivationSettingAppAnimationDelay), FNValue(4.5));
 }
 
-// Answers say what happened: a refused keybag interrupt answers 5; the system's own processes (a
-// daemon the system-client check passes, a system application) may shut down and reboot, anyone
+// Answers say what happened: a refused keybag interrupt answers 5; only a system application shuts
+// down or reboots, a daemon the system-client check passes is answered 0 and changes nothing, anyone
 // else is refused; a remote alert without its view controller class did nothing and answers 5;
 // a preview of no width is an archive that holds no image, answered 0.
 TEST_F(HTPeerClientTest, AnswersSayWhatHappened)
@@ -187,9 +188,14 @@ TEST_F(HTPeerClientTest, AnswersSayWhatHappened)
 
     for (std::int32_t powerDown : {2000018, 2000019})
         EXPECT_EQ(result(kHTMainServiceName, HTWireRequest(powerDown), puzzler), 5) << powerDown;
+    for (std::int32_t powerDown : {2000018, 2000019})
+        EXPECT_EQ(result(kHTMainServiceName, HTWireRequest(powerDown), peer), 0) << powerDown;
+    EXPECT_TRUE(log.contains("_HTXXReboot ignored: the caller is no system application"));
+    advance(5);
     EXPECT_FALSE(hearth()->isPoweringDown());
-    EXPECT_EQ(result(kHTMainServiceName, HTWireRequest(2000018), notes), 0);
-    EXPECT_EQ(result(kHTMainServiceName, HTWireRequest(2000019), peer), 0);
+    EXPECT_FALSE(HTWorkspaceIsShuttingDown());
+    EXPECT_TRUE(SHSystemService::sharedInstance()->requestsForTesting().empty());
+    EXPECT_EQ(result(kHTMainServiceName, HTWireRequest(2000019), notes), 0);
     EXPECT_TRUE(hearth()->isPoweringDown());
     advance(5);
     EXPECT_FALSE(SHSystemService::sharedInstance()->requestsForTesting().empty());
