@@ -737,12 +737,13 @@ const HTMonkeyRegression kRegressions[] = {
     // The tablet's seed 22 (shrunk to these) left an application opened by another upright in the
     // tablet turned to orientation 3: Music, in front, opens Puzzler (portrait only) and at once
     // Pacewell. The swap from Puzzler names no orientation, so Pacewell comes in as the layout
-    // before it stood (1), while the shell's interface orientation stayed 3 through Puzzler; the
-    // swap's orientation lock is taken and let go at 3, the device's own, so no turn is heard
-    // after it and Pacewell stays upright.
+    // before it stood (1). The shell never took the front layout's orientation as its own when a
+    // transaction ended, so it stayed at 3 through Puzzler; the swap's orientation lock was taken
+    // and let go at 3, the device's own, so no turn was heard after it and Pacewell stayed upright.
+    // Now the shell stands at 1 with Puzzler, the lock is let go at 1, and the device's 3 turns
+    // Pacewell.
     {"NextDicePhoneLeftTheCallScreenWithNoCall", "demo-phone", 35, 160, "", false, nullptr, nullptr, false, false, 7},
-    {"NextDiceTabletLeftAnOpenedApplicationUpright", "demo-tablet", 22, 0, "", false,
-     "its mend: an application swapped in after one that stands otherwise turns with the tablet",
+    {"NextDiceTabletLeftAnOpenedApplicationUpright", "demo-tablet", 22, 0, "", false, nullptr,
      "openURL 16366903726254965908 1.2854769440621279\ninstall 9477282863103331294 0.34334036947219443\n"
      "rotate 11408151305842510118 0\ntapDock 3996077043663152960 0.36296469317144442\n"
      "open 16695204038681933827 0.10571665653688367\nopen 7492320626211743699 0.71301069133512196\n",
