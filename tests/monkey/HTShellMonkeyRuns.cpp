@@ -890,6 +890,22 @@ const HTMonkeyRegression kRegressions[] = {
      "idle 8295003629174822217 0.22265584557859278\nunlockSwipe 4286616523162746289 0\n"
      "cover 4390453488352402016 0.10829860101332828\n",
      false, false, 6},
+    // The status-bar dice on the tablet's CI seed 8, shrunk: calls and a video call over the lock
+    // and the turning tablet, the caller hanging up, a peer opening an application and the lock
+    // screen slid across; the call screen then stood in front with no call left.
+    {"StatusBarDiceTabletLeftTheCallScreenWithNoCall", "demo-tablet", 8, 0, "", false,
+     "the call screen in front with no call left after a hang-up over the lock, cause not found",
+     "tapPoint 17901301733549075853 1.8404055663889287\nvolume 3632269002641030604 0.016765446882935221\nsettle 0 0\n"
+     "wait 4282711938979375492 0.16251000552605108\nlockButton 452449448269951494 0.055088719519594216\nsettle 0 0\n"
+     "call 8372382724557532385 0\nunlockSwipe 15342694427089286640 0.32020757089805496\nhome 4012992089469124538 0.2990238935035533\n"
+     "videoCall 3346415529983532031 0.22989952318015955\nunlockSwipe 4469344539736586633 0.17474672027875982\nrotate 11148694502089422395 0.20376276089284295\n"
+     "home 2463596910739454961 0\nbulletin 2899348922663083341 0.39692865354068285\ncallScreen 4682482735469524639 0.21767353162182754\n"
+     "homeTwice 13541611761520550763 1.7037353913219548\ncallScreen 10927912519740817452 0.38626016806183239\ncall 10959695995810744625 0.3094624337267991\n"
+     "remove 253388149655663846 2.0008658468803304\nrelayout 1383787793831716904 0.17146005340904008\nrotate 17697441404618085014 2.2136384728096345\n"
+     "call 237702820234779519 0.26697621032599594\nopen 1000293684508790083 0\nhome 3373306092817539526 0\n"
+     "tapPoint 15883234930676107531 0.20968072798176327\nunlockSwipe 17923555681988537045 2.152920349891311\ntapIcon 13403636583529314454 0\n"
+     "homeMidLaunch 6099431952966425945 0\n",
+     false, false, HTShellMonkey::kStatusBarDice},
 };
 
 class HTShellMonkeyRegressionTest : public HTShellMonkeyTestBase, public testing::WithParamInterface<HTMonkeyRegression> {
