@@ -906,6 +906,20 @@ const HTMonkeyRegression kRegressions[] = {
      "tapPoint 15883234930676107531 0.20968072798176327\nunlockSwipe 17923555681988537045 2.152920349891311\ntapIcon 13403636583529314454 0\n"
      "homeMidLaunch 6099431952966425945 0\n",
      false, false, HTShellMonkey::kStatusBarDice},
+    // The multi-finger dice on the tablet's CI seed 29, shrunk; met once the shell took the front
+    // layout's orientation as its own at the end of each transaction (it played clean before):
+    // Clock and then Music opened by a peer as the tablet turned, a video floated out of Music, the
+    // way back to Clock and home, a pinch of the floating video, then Phone; the floating video
+    // settled mostly off the left of the screen.
+    {"MultiFingerDiceTabletLeftTheFloatingVideoOffTheScreen", "demo-tablet", 29, 0, "", false,
+     "the floating video settled off the screen after a pinch in the turned tablet, cause not found",
+     "cover 2240709987467846788 0\nhome 4115205400380735356 0.10200558370752966\nbulletin 5854235266541028490 0.22726861463216821\n"
+     "cover 388617945794922044 0.22905861960770407\nopen 9681733700294249835 0.02608178008758081\nsideEdge 12673079119259490947 0\n"
+     "rotate 10436789675791521261 0.22478221330980785\nopen 2110835907223619783 0.13513145946129843\nsettle 0 0\n"
+     "video 6401845577981214427 0.21215741945995986\nwayBack 4305726079429192330 0.20423548574828271\nhome 17296544772569174883 0.074602614098364606\n"
+     "bulletin 4157436149851542581 0\ncarriedOver 4294158789650530767 0.33644862205265075\nlocation 5115120684655301549 0.15477758875239606\n"
+     "settle 0 0\npipGesture 6620473798407588573 1.637094942022471\ntapIcon 11252746740802557552 0.29083406583706845\n",
+     false, false, HTShellMonkey::kMultiFingerDice},
 };
 
 class HTShellMonkeyRegressionTest : public HTShellMonkeyTestBase, public testing::WithParamInterface<HTMonkeyRegression> {
