@@ -9,7 +9,9 @@
 #include "core/HTUserAgent.h"
 #include "device/HTBacklightController.h"
 #include "device/HTMediaController.h"
+#include "layout/HTLayoutState.h"
 #include "layout/HTPIPController.h"
+#include "layout/HTSceneLayoutViewController.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "foundation/FCNotifyCenter.h"
 #include "foundation/FNAssert.h"
@@ -22,6 +24,8 @@
 #include "foundation/FNTimer.h"
 #include "stagehand/SHSDisplay.h"
 #include "telephony/HTConferenceManager.h"
+#include "workspace/HTMainDisplaySceneManager.h"
+#include "workspace/HTSceneManagerCoordinator.h"
 #include "workspace/HTWorkspaceActivation.h"
 #include "workspace/HTWorkspaceAlerts.h"
 #include "workspace/HTWorkspaceHome.h"
@@ -39,6 +43,12 @@ void Hearth::noteSceneLayoutDidUpdateOnDisplay(const std::shared_ptr<SHSDisplay>
         return;
     if (!HTWorkspaceActiveAlert())
         frontDisplayDidChange(HTWorkspacePrimaryApplication());
+    // With an application in front, the shell stands as its layout does.
+    auto manager = HTSceneManagerCoordinator::mainDisplaySceneManager();
+    auto controller = manager ? manager->layoutController() : nullptr;
+    auto state = controller ? controller->layoutState() : nullptr;
+    if (state && state->elementWithRole(HTLayoutRolePrimary))
+        noteInterfaceOrientationChangedDuration(state->interfaceOrientation(), 0);
 }
 
 namespace {

@@ -738,12 +738,13 @@ const HTMonkeyRegression kRegressions[] = {
     // The tablet's seed 22 (shrunk to these) left an application opened by another upright in the
     // tablet turned to orientation 3: Music, in front, opens Puzzler (portrait only) and at once
     // Pacewell. The swap from Puzzler names no orientation, so Pacewell comes in as the layout
-    // before it stood (1), while the shell's interface orientation stayed 3 through Puzzler; the
-    // swap's orientation lock is taken and let go at 3, the device's own, so no turn is heard
-    // after it and Pacewell stays upright.
+    // before it stood (1). The shell never took the front layout's orientation as its own when a
+    // transaction ended, so it stayed at 3 through Puzzler; the swap's orientation lock was taken
+    // and let go at 3, the device's own, so no turn was heard after it and Pacewell stayed upright.
+    // Now the shell stands at 1 with Puzzler, the lock is let go at 1, and the device's 3 turns
+    // Pacewell.
     {"NextDicePhoneLeftTheCallScreenWithNoCall", "demo-phone", 35, 160, "", false, nullptr, nullptr, false, false, 7},
-    {"NextDiceTabletLeftAnOpenedApplicationUpright", "demo-tablet", 22, 0, "", false,
-     "its mend: an application swapped in after one that stands otherwise turns with the tablet",
+    {"NextDiceTabletLeftAnOpenedApplicationUpright", "demo-tablet", 22, 0, "", false, nullptr,
      "openURL 16366903726254965908 1.2854769440621279\ninstall 9477282863103331294 0.34334036947219443\n"
      "rotate 11408151305842510118 0\ntapDock 3996077043663152960 0.36296469317144442\n"
      "open 16695204038681933827 0.10571665653688367\nopen 7492320626211743699 0.71301069133512196\n",
@@ -960,6 +961,20 @@ const HTMonkeyRegression kRegressions[] = {
     {"NextDiceCarTapLeftMapsBehindThePasscode", "demo-phone", 11, 820, "", true,
      "Maps's scene in the foreground behind the passcode lock after a tap on the car's screen, cause not found", nullptr,
      false, false, 10},
+    // The multi-finger dice on the tablet's CI seed 29, shrunk; met once the shell took the front
+    // layout's orientation as its own at the end of each transaction (it played clean before):
+    // Clock and then Music opened by a peer as the tablet turned, a video floated out of Music, the
+    // way back to Clock and home, a pinch of the floating video, then Phone; the floating video
+    // settled mostly off the left of the screen.
+    {"MultiFingerDiceTabletLeftTheFloatingVideoOffTheScreen", "demo-tablet", 29, 0, "", false,
+     "the floating video settled off the screen after a pinch in the turned tablet, cause not found",
+     "cover 2240709987467846788 0\nhome 4115205400380735356 0.10200558370752966\nbulletin 5854235266541028490 0.22726861463216821\n"
+     "cover 388617945794922044 0.22905861960770407\nopen 9681733700294249835 0.02608178008758081\nsideEdge 12673079119259490947 0\n"
+     "rotate 10436789675791521261 0.22478221330980785\nopen 2110835907223619783 0.13513145946129843\nsettle 0 0\n"
+     "video 6401845577981214427 0.21215741945995986\nwayBack 4305726079429192330 0.20423548574828271\nhome 17296544772569174883 0.074602614098364606\n"
+     "bulletin 4157436149851542581 0\ncarriedOver 4294158789650530767 0.33644862205265075\nlocation 5115120684655301549 0.15477758875239606\n"
+     "settle 0 0\npipGesture 6620473798407588573 1.637094942022471\ntapIcon 11252746740802557552 0.29083406583706845\n",
+     false, false, HTShellMonkey::kMultiFingerDice},
 };
 
 class HTShellMonkeyRegressionTest : public HTShellMonkeyTestBase, public testing::WithParamInterface<HTMonkeyRegression> {

@@ -9,6 +9,7 @@
 #include "stagehand/SHSceneClientSettings.h"
 #include "stagehand/SHSceneManager.h"
 #include "stagehand/SHSceneSettings.h"
+#include "stagehand/SHSystemServiceClient.h"
 #include "stagehand/SHWorkspaceEventQueue.h"
 #include "stagehand/SHWorkspaceLogger.h"
 #include "support/HTDemoDevice.h"
@@ -271,4 +272,24 @@ TEST_F(HTSceneRotationTest, AnApplicationTurningUnderAFenceDrawsInStep)
     const unsigned plainThere = synchronisationsOfTurn(3, false), plainBack = synchronisationsOfTurn(1, false);
     EXPECT_GT(synchronisationsOfTurn(3, true), plainThere);
     EXPECT_GT(synchronisationsOfTurn(1, true), plainBack);
+}
+
+// Whole shell: in the turned tablet, an application in front opens a portrait-only one and at once
+// another that turns; the second stands as the tablet does, as does the shell.
+TEST_F(HTSceneRotationTest, AnApplicationSwappedInAfterAPortraitOnlyOneTurnsWithTheTablet)
+{
+    constexpr const char* kMusic = "com.varnel.Music";
+    constexpr const char* kPacewell = "com.varnel.pacewell";
+    turnDevice(3);
+    runTransitions();
+    launch(kMusic);
+    ASSERT_EQ(app(kMusic)->currentInterfaceOrientation(), 3);
+    SHSystemServiceClient opener(process(kMusic));
+    opener.openApplication(kPuzzler, FNValue::dictionary(), [](int) {});
+    opener.openApplication(kPacewell, FNValue::dictionary(), [](int) {});
+    runTransitions();
+    ASSERT_EQ(HTWorkspaceCurrentApplication(), app(kPacewell));
+    EXPECT_EQ(app(kPacewell)->currentInterfaceOrientation(), 3);
+    EXPECT_EQ(layoutOrientation(), 3);
+    EXPECT_EQ(hearth()->activeInterfaceOrientation(), 3);
 }
