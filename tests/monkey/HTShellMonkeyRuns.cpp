@@ -965,9 +965,9 @@ const HTMonkeyRegression kRegressions[] = {
     // layout's orientation as its own at the end of each transaction (it played clean before):
     // Clock and then Music opened by a peer as the tablet turned, a video floated out of Music, the
     // way back to Clock and home, a pinch of the floating video, then Phone; the floating video
-    // settled mostly off the left of the screen.
-    {"MultiFingerDiceTabletLeftTheFloatingVideoOffTheScreen", "demo-tablet", 29, 0, "", false,
-     "the floating video settled off the screen after a pinch in the turned tablet, cause not found",
+    // settled mostly off the left of the screen. The banners on the way had padded it by their
+    // length across the turned tablet, as in the 10,000-event run's case above.
+    {"MultiFingerDiceTabletLeftTheFloatingVideoOffTheScreen", "demo-tablet", 29, 0, "", false, nullptr,
      "cover 2240709987467846788 0\nhome 4115205400380735356 0.10200558370752966\nbulletin 5854235266541028490 0.22726861463216821\n"
      "cover 388617945794922044 0.22905861960770407\nopen 9681733700294249835 0.02608178008758081\nsideEdge 12673079119259490947 0\n"
      "rotate 10436789675791521261 0.22478221330980785\nopen 2110835907223619783 0.13513145946129843\nsettle 0 0\n"
