@@ -90,6 +90,7 @@ GXContext::GXContext(const std::shared_ptr<GXImage>& image)
 GXContext::GXContext(const std::shared_ptr<GXImage>& image, InPlace)
     : size_(image->size()), scale_(image->scale()), target_(image), inPlace_(true)
 {
+    target_->_pixelsWillChange();
     cairo_surface_mark_dirty(target_->_surface());
     cairo_ = cairo_create(target_->_surface());
     cairo_scale(cairo_, scale_, scale_);
@@ -369,6 +370,15 @@ FNRect GXContext::clipBounds() const
     return right > left && bottom > top ? FNRect::make(left, top, right - left, bottom - top) : FNRect{};
 }
 
+bool GXContext::clipsToWholePixels() const
+{
+    // Only a clip of whole device pixels can be listed as rectangles.
+    cairo_rectangle_list_t* rectangles = cairo_copy_clip_rectangle_list(cairo_);
+    const bool whole = rectangles->status == CAIRO_STATUS_SUCCESS;
+    cairo_rectangle_list_destroy(rectangles);
+    return whole;
+}
+
 std::shared_ptr<GXImage> GXContext::image() const
 {
     return target_->imageWithScale(scale_);
@@ -381,6 +391,8 @@ std::shared_ptr<GXImage> GXContext::takeImage()
     cairo_destroy(cairo_);
     cairo_ = nullptr;
     cairo_surface_flush(target_->_surface());
+    // Whoever looked at the target while it was drawn saw pixels that have changed since.
+    target_->_pixelsWillChange();
     return std::move(target_);
 }
 

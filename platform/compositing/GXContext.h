@@ -86,6 +86,9 @@ public:
     void clipToRoundedRect(const FNRect& rect, double radius);
     // The rectangle around what the clip lets through, in the current user space.
     FNRect clipBounds() const;
+    // Whether the clip lets every pixel through wholly or not at all (whole-pixel rectangles), so
+    // that a drawing covering it leaves nothing of what lay there, not even at its edges.
+    bool clipsToWholePixels() const;
     // What is drawn between the two goes to an offscreen group as large as the clip, then onto the
     // target at the opacity: several overlapping drawings fade as one.
     void beginTransparencyLayer();

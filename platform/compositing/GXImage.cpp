@@ -433,7 +433,7 @@ std::shared_ptr<GXImage> GXImage::imageWithSize(FNSize size, double scale)
 }
 
 std::shared_ptr<GXImage> GXImage::imageWithStorage(std::shared_ptr<std::uint8_t> storage, int pixelWidth,
-                                                   int pixelHeight, double scale)
+                                                   int pixelHeight, double scale, bool opaque)
 {
     if (!storage || pixelWidth <= 0 || pixelHeight <= 0)
         return nullptr;
@@ -446,7 +446,10 @@ std::shared_ptr<GXImage> GXImage::imageWithStorage(std::shared_ptr<std::uint8_t>
     static cairo_user_data_key_t storageKey;
     cairo_surface_set_user_data(surface, &storageKey, new std::shared_ptr<std::uint8_t>(std::move(storage)),
                                 [](void* held) { delete static_cast<std::shared_ptr<std::uint8_t>*>(held); });
-    return adopt(surface, scale);
+    auto image = adopt(surface, scale);
+    image->ownsPixels_ = false;
+    image->opacity_ = opaque ? Opacity::Opaque : Opacity::Transparent;
+    return image;
 }
 
 std::shared_ptr<GXImage> GXImage::imageWithMappedStorage(int pixelWidth, int pixelHeight, double scale)
@@ -607,6 +610,39 @@ std::shared_ptr<GXImage> GXImage::alphaOnlyImage() const
 bool GXImage::isAlphaOnly() const
 {
     return cairo_image_surface_get_format(surface_) == CAIRO_FORMAT_A8;
+}
+
+bool GXImage::isOpaque() const
+{
+    if (const Opacity known = opacity_.load(std::memory_order_relaxed); known != Opacity::Unknown)
+        return known == Opacity::Opaque;
+    cairo_surface_flush(surface_);
+    bool opaque = true;
+    if (isAlphaOnly()) {
+        for (int y = 0; y < height_ && opaque; ++y) {
+            const std::uint8_t* row = rowOf(surface_, y);
+            opaque = std::all_of(row, row + width_, [](std::uint8_t alpha) { return alpha == 0xff; });
+        }
+    } else {
+        // Alpha is each word's top byte: a row is opaque when the words' AND keeps it whole.
+        for (int y = 0; y < height_ && opaque; ++y) {
+            const std::uint8_t* row = rowOf(surface_, y);
+            std::uint32_t all = 0xffffffff;
+            for (int x = 0; x < width_; ++x) {
+                std::uint32_t word;
+                std::memcpy(&word, row + std::size_t(x) * 4, 4);
+                all &= word;
+            }
+            opaque = (all >> 24) == 0xff;
+        }
+    }
+    opacity_.store(opaque ? Opacity::Opaque : Opacity::Transparent, std::memory_order_relaxed);
+    return opaque;
+}
+
+void GXImage::_pixelsWillChange() const
+{
+    opacity_.store(ownsPixels_ ? Opacity::Unknown : Opacity::Transparent, std::memory_order_relaxed);
 }
 
 GXColor GXImage::pixelAt(int x, int y) const

@@ -4,6 +4,7 @@
 #include "foundation/FNObject.h"
 #include "foundation/FNValue.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -39,8 +40,9 @@ public:
 
     // An image over pixels someone else keeps (a pool slot of at least pixelWidth × pixelHeight × 4
     // bytes, rows of native-endian premultiplied ARGB words); the image keeps the storage alive.
+    // Opaque when its maker knows that every pixel is (it was filled with an opaque colour first).
     static std::shared_ptr<GXImage> imageWithStorage(std::shared_ptr<std::uint8_t> storage, int pixelWidth,
-                                                     int pixelHeight, double scale = 1);
+                                                     int pixelHeight, double scale = 1, bool opaque = false);
 
     // A transparent image over anonymous mapped memory: a page holds memory only once written.
     // nullptr when the memory cannot be mapped.
@@ -123,6 +125,10 @@ public:
     // it gives the same pixels as the full-colour picture; never draw into it in place.
     std::shared_ptr<GXImage> alphaOnlyImage() const;
     bool isAlphaOnly() const;
+    // Whether every pixel is fully opaque, so that the picture hides whatever lies under it. The
+    // image's own pixels are read once (nobody changes them once it is handed around); pixels
+    // someone else keeps, or painted only when read, are opaque only when their maker says so.
+    bool isOpaque() const;
     // The image read as a distance field: each pixel's alpha is the signed distance from a shape's
     // edge, 0.5 on it, 1 and 0 kDistanceFieldRange points inside and outside. The shape (its edge
     // moved out by the offset, in points) is painted in the colour: filled, or with stroke only a
@@ -157,6 +163,8 @@ public:
     // The pixels as painted so far: for a draw that has painted the rows it samples, or a look at the format.
     cairo_surface_t* _paintedSurface() const { return surface_; }
     std::string description() const override;
+    // For a context drawing into these very pixels: what was known of their opacity no longer holds.
+    void _pixelsWillChange() const;
 
 private:
     GXImage(cairo_surface_t* surface, double scale);
@@ -169,4 +177,8 @@ private:
     int width_;
     int height_;
     double scale_;
+    // Whether the pixels are the image's own, so that reading their opacity once holds.
+    bool ownsPixels_ = true;
+    enum class Opacity : std::uint8_t { Unknown, Opaque, Transparent };
+    mutable std::atomic<Opacity> opacity_{Opacity::Unknown};
 };

@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <span>
 
 namespace {
 
@@ -270,28 +271,127 @@ FNRect inkExtent(const GXRenderNode& node)
     return node.clipsToBounds ? intersection(*extent, node.bounds) : *extent;
 }
 
-// How many drawings the subtree lays where the clip (in the node's bounds space) lets them show,
-// counted up to two. What mixes drawings of its own (a mask, a blend, a filter, a warp, a shadow's
-// rings, a backdrop, a stretched picture's parts) counts as two.
-int drawingsWithin(const GXRenderNode& node, const FNRect& clip)
+bool isInvertible(const FNAffineTransform& t)
+{
+    return std::fabs(t.a * t.d - t.b * t.c) >= 1e-12;
+}
+
+bool holds(const FNRect& outer, const FNRect& inner)
+{
+    constexpr double slack = 1e-9;
+    return outer.minX() <= inner.minX() + slack && outer.minY() <= inner.minY() + slack &&
+           outer.maxX() >= inner.maxX() - slack && outer.maxY() >= inner.maxY() - slack;
+}
+
+// Clips to what the node's bounds let show of its painting.
+void clipToNode(const GXRenderNode& node, GXContext& context)
+{
+    if (node.clipsToBounds && node.cornerRadius > 0)
+        context.clipToRoundedRect(node.bounds, node.cornerRadius);
+    else if (node.clipsToBounds || node.mask)
+        context.clipToRect(node.bounds);
+}
+
+bool stretchesContents(const GXRenderNode& node)
+{
+    return node.contentsCenter != FNRect::make(0, 0, 1, 1);
+}
+
+// Whether the node's contents, or its background, paint every point of the clip (in its bounds
+// space) opaque.
+bool contentsCover(const GXRenderNode& node, const FNRect& clip)
+{
+    return node.contents && !stretchesContents(node) && holds(contentsPlacement(node), clip) && node.contents->isOpaque();
+}
+
+bool backgroundCovers(const GXRenderNode& node, const FNRect& clip)
+{
+    return fillsBackground(node) && node.backgroundColor->alpha >= 1 && node.cornerRadius <= 0 && holds(node.bounds, clip);
+}
+
+// Whether the subtree paints every point of the clip (in its bounds space) opaque, so that nothing
+// painted before it shows there. Sought only through nodes whose bounds hold the clip (the
+// full-screen views a picture fills), which keeps the search short.
+bool coversOpaquely(const GXRenderNode& node, const FNRect& clip)
+{
+    if (!isShown(node) || node.opacity < 1 || node.mask || node.blendMode != GXBlendMode::Normal || isWarped(node) ||
+        node.blurRadius > 0 || node.monochromeAmount > 0 || node.backdrop || !holds(node.bounds, clip) ||
+        (node.clipsToBounds && node.cornerRadius > 0))
+        return false;
+    if (backgroundCovers(node, clip) || contentsCover(node, clip))
+        return true;
+    const FNAffineTransform inside = childrenPlacement(node);
+    for (auto child = node.children.rbegin(); child != node.children.rend(); ++child) {
+        const FNAffineTransform toNode = placementInParent(*child).concatenating(inside);
+        if (isInvertible(toNode) && coversOpaquely(*child, inverted(toNode).apply(clip)))
+            return true;
+    }
+    return false;
+}
+
+// What of a node's painting a later drawing of its own hides where the context's clip (already
+// the node's) lets it show: its background and backdrop under contents that cover the clip, all
+// of its own and the children before a child that covers it. Only where the clip lets whole
+// pixels through (at a part-covered pixel the hidden drawing would show) and on a pass that
+// paints the whole tree (a stop may lie in what is hidden).
+struct HiddenDrawings {
+    bool background = false;
+    bool contents = false;
+    std::size_t firstChild = 0;
+};
+
+HiddenDrawings hiddenDrawings(const Painting& painting, const GXRenderNode& node, const GXContext& context)
+{
+    HiddenDrawings hidden;
+    if (painting.stopAt || painting.stopAtIdentities)
+        return hidden;
+    const FNRect clip = context.clipBounds();
+    if (clip.width() <= 0 || clip.height() <= 0)
+        return hidden;
+    const FNAffineTransform inside = childrenPlacement(node);
+    for (std::size_t index = node.children.size(); index-- > 0;) {
+        const GXRenderNode& child = node.children[index];
+        const FNAffineTransform toNode = placementInParent(child).concatenating(inside);
+        if (isInvertible(toNode) && coversOpaquely(child, inverted(toNode).apply(clip))) {
+            hidden = {true, true, index};
+            break;
+        }
+    }
+    if (!hidden.background && (node.backdrop || fillsBackground(node)) && contentsCover(node, clip))
+        hidden.background = true;
+    if ((hidden.background || hidden.contents || hidden.firstChild > 0) && !context.clipsToWholePixels())
+        return {};
+    return hidden;
+}
+
+// How many drawings the subtree lays where the context's clip (in the node's bounds space, as
+// its painting will find it) lets them show, counted up to two; drawings a later one hides do not
+// count. What mixes drawings of its own (a mask, a blend, a filter, a warp, a shadow's rings, a
+// backdrop, a stretched picture's parts) counts as two.
+int drawingsWithin(const Painting& painting, const GXRenderNode& node, GXContext& context)
 {
     if (node.mask || node.blendMode != GXBlendMode::Normal || node.blurRadius > 0 || node.monochromeAmount > 0 ||
         isWarped(node) || node.backdrop || node.shadowOpacity > 0)
         return 2;
-    int drawings = (fillsBackground(node) ? 1 : 0) + (node.borderWidth > 0 ? 1 : 0);
-    if (node.contents)
-        drawings += node.contentsCenter != FNRect::make(0, 0, 1, 1) ? 2 : 1;
-    const FNRect inside = node.clipsToBounds ? intersection(clip, node.bounds) : clip;
-    const FNAffineTransform placement = childrenPlacement(node);
-    for (const GXRenderNode& child : node.children) {
-        if (drawings > 1)
-            break;
+    context.save();
+    clipToNode(node, context);
+    const HiddenDrawings hidden = hiddenDrawings(painting, node, context);
+    int drawings = (fillsBackground(node) && !hidden.background ? 1 : 0) + (node.borderWidth > 0 ? 1 : 0);
+    if (node.contents && !hidden.contents)
+        drawings += stretchesContents(node) ? 2 : 1;
+    if (!node.sublayerTransform.isIdentity())
+        context.concatTransform(childrenPlacement(node));
+    for (std::size_t index = hidden.firstChild; index < node.children.size() && drawings <= 1; ++index) {
+        const GXRenderNode& child = node.children[index];
         if (!isShown(child))
             continue;
-        const FNAffineTransform toNode = placementInParent(child).concatenating(placement);
-        if (meets(toNode.apply(paintedExtent(child)), inside))
-            drawings += drawingsWithin(child, inverted(toNode).apply(inside));
+        context.save();
+        context.concatTransform(placementInParent(child));
+        if (meets(paintedExtent(child), context.clipBounds()))
+            drawings += drawingsWithin(painting, child, context);
+        context.restore();
     }
+    context.restore();
     return drawings;
 }
 
@@ -491,7 +591,7 @@ void paintChild(Painting& painting, const GXRenderNode& child, GXContext& contex
     // group no larger than what the subtree paints; everything else goes straight onto the parent.
     // A subtree of one drawing only fades: that drawing takes the opacity into its own alpha.
     const bool mixes = child.mask || child.blendMode != GXBlendMode::Normal;
-    if (!mixes && child.opacity < 1 && drawingsWithin(child, context.clipBounds()) <= 1) {
+    if (!mixes && child.opacity < 1 && drawingsWithin(painting, child, context) <= 1) {
         const double alpha = context.alpha();
         context.setAlpha(alpha * child.opacity);
         paintFilteredNode(painting, child, context);
@@ -536,23 +636,23 @@ void paintNode(Painting& painting, const GXRenderNode& node, GXContext& context)
 {
     paintShadow(node, context);
     context.save();
-    if (node.clipsToBounds && node.cornerRadius > 0)
-        context.clipToRoundedRect(node.bounds, node.cornerRadius);
-    else if (node.clipsToBounds || node.mask)
-        context.clipToRect(node.bounds);
-    if (node.backdrop)
+    clipToNode(node, context);
+    const HiddenDrawings hidden = hiddenDrawings(painting, node, context);
+    const auto children = std::span(node.children).subspan(hidden.firstChild);
+    if (node.backdrop && !hidden.background)
         paintBackdrop(painting, node, context);
-    if (fillsBackground(node) && node.cornerRadius > 0)
+    if (!hidden.background && fillsBackground(node) && node.cornerRadius > 0)
         context.fillRoundedRect(node.bounds, node.cornerRadius, *node.backgroundColor);
-    else if (fillsBackground(node))
+    else if (!hidden.background && fillsBackground(node))
         context.fillRect(node.bounds, *node.backgroundColor);
-    const bool stretches = node.contentsCenter != FNRect::make(0, 0, 1, 1);
-    if (node.contents && stretches && node.contentsRect == FNRect::make(0, 0, 1, 1))
-        drawStretchedContents(*node.contents, node.contentsCenter, contentsPlacement(node), context);
-    else if (node.contents)
-        context.drawImagePart(*node.contents, node.contentsRect, contentsPlacement(node));
+    if (node.contents && !hidden.contents) {
+        if (stretchesContents(node) && node.contentsRect == FNRect::make(0, 0, 1, 1))
+            drawStretchedContents(*node.contents, node.contentsCenter, contentsPlacement(node), context);
+        else
+            context.drawImagePart(*node.contents, node.contentsRect, contentsPlacement(node));
+    }
     if (node.sublayerTransform.isIdentity()) {
-        for (const GXRenderNode& child : node.children)
+        for (const GXRenderNode& child : children)
             paintChild(painting, child, context);
     } else {
         const FNAffineTransform inside = childrenPlacement(node);
@@ -560,7 +660,7 @@ void paintNode(Painting& painting, const GXRenderNode& node, GXContext& context)
         painting.toFrame = inside.concatenating(nodeToFrame);
         context.save();
         context.concatTransform(inside);
-        for (const GXRenderNode& child : node.children)
+        for (const GXRenderNode& child : children)
             paintChild(painting, child, context);
         context.restore();
         painting.toFrame = nodeToFrame;

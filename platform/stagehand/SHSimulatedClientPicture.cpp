@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -73,6 +74,19 @@ struct Pictures {
 
 std::shared_ptr<TZBitmap> drawPicture(const std::string& name, const GXColor& fill, FNSize size, double scale);
 
+// A new bitmap of the size (points, at the scale, rounded up to whole pixels) drawn into where its
+// pixels lie, rather than a picture drawn apart and copied into it.
+std::shared_ptr<TZBitmap> drawnBitmap(FNSize size, double scale, const std::function<void(GXContext&)>& draw)
+{
+    const auto pixels = [scale](double points) { return std::size_t(std::max(1.0, std::ceil(points * scale - 1e-6))); };
+    auto bitmap = TZBitmap::create(pixels(size.width), pixels(size.height));
+    if (!bitmap)
+        return nullptr;
+    GXContext context(bitmap->sharedImage(scale), GXContext::InPlace{});
+    draw(context);
+    return bitmap;
+}
+
 // The average colour of the last (largest) icon the information lists that can be read.
 std::optional<GXColor> iconColor(const std::shared_ptr<const SHApplicationInfo>& info)
 {
@@ -125,18 +139,19 @@ namespace {
 
 std::shared_ptr<TZBitmap> drawPicture(const std::string& name, const GXColor& fill, FNSize size, double scale)
 {
-    GXContext context(size, scale, true);
-    context.fill(fill);
-    const double luminance = 0.299 * fill.red + 0.587 * fill.green + 0.114 * fill.blue;
-    GXTextAttributes attributes;
-    attributes.font = GXFont::boldSystemFont(std::max(12.0, std::round(size.width / 12)));
-    attributes.color = luminance > 0.6 ? GXColor{0, 0, 0, 1} : GXColor{1, 1, 1, 1};
-    attributes.lineBreak = GXLineBreak::TruncateTail;
-    GXTextLayout text(name, attributes);
-    const FNSize line = text.sizeForWidth(size.width - 32);
-    text.drawInRect(context, FNRect::make((size.width - line.width) / 2, (size.height - line.height) / 2, line.width,
-                                          line.height));
-    return TZBitmap::createWithImage(*context.image());
+    return drawnBitmap(size, scale, [&](GXContext& context) {
+        context.fill({0, 0, 0, 1}, GXBlendMode::Copy);
+        context.fill(fill);
+        const double luminance = 0.299 * fill.red + 0.587 * fill.green + 0.114 * fill.blue;
+        GXTextAttributes attributes;
+        attributes.font = GXFont::boldSystemFont(std::max(12.0, std::round(size.width / 12)));
+        attributes.color = luminance > 0.6 ? GXColor{0, 0, 0, 1} : GXColor{1, 1, 1, 1};
+        attributes.lineBreak = GXLineBreak::TruncateTail;
+        GXTextLayout text(name, attributes);
+        const FNSize line = text.sizeForWidth(size.width - 32);
+        text.drawInRect(context, FNRect::make((size.width - line.width) / 2, (size.height - line.height) / 2, line.width,
+                                              line.height));
+    });
 }
 
 } // namespace
@@ -227,12 +242,13 @@ std::shared_ptr<TZBitmap> SHSimulatedClientStatusBar::pictureForClient(FNSize si
     const Drawn wanted{size, orientation, wholeWindow, time->frame(), items.get(), digits.get()};
     if (picture_ && wanted == drawn_)
         return picture_;
-    GXContext context(wholeWindow ? size : FNSize{size.width, height}, wholeWindow || !screen ? 1.0 : screen->scale());
-    if (items)
-        context.drawImage(*items, FNRect::make(0, 0, size.width, height));
-    if (digits)
-        context.drawImage(*digits, time->frame());
+    picture_ = drawnBitmap(wholeWindow ? size : FNSize{size.width, height}, wholeWindow || !screen ? 1.0 : screen->scale(),
+                           [&](GXContext& context) {
+                               if (items)
+                                   context.drawImage(*items, FNRect::make(0, 0, size.width, height));
+                               if (digits)
+                                   context.drawImage(*digits, time->frame());
+                           });
     drawn_ = wanted;
-    picture_ = TZBitmap::createWithImage(*context.image());
     return picture_;
 }

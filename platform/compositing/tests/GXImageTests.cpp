@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <jpeglib.h>
 #include <optional>
@@ -981,4 +982,190 @@ TEST(GXImage, MeshFacesShearAndTurnWithTheirCorners)
     auto stretched = render({FNPoint{0, 0}, {1.5, 0}, {1.5, 1}, {0, 1}});
     expectNear(stretched->pixelAt(23, 20), red);
     expectNear(stretched->pixelAt(27, 20), blue);
+}
+
+// An image knows it is opaque when every pixel is: its own pixels are read, pixels kept elsewhere
+// are opaque only when their maker says so, and drawing into the image in place forgets the answer.
+TEST(GXImage, KnowsWhetherEveryPixelIsOpaque)
+{
+    GXContext filled({5, 3}, 2);
+    filled.fill({0.2, 0.4, 0.6, 1});
+    auto opaque = filled.takeImage();
+    EXPECT_TRUE(opaque->isOpaque());
+    GXContext holed(opaque);
+    holed.fillRect(FNRect::make(4.5, 2.5, 0.5, 0.5), {0, 0, 0, 0.5}, GXBlendMode::Copy);
+    EXPECT_FALSE(holed.takeImage()->isOpaque()) << "the last pixel lets through";
+    {
+        GXContext inPlace(opaque, GXContext::InPlace{});
+        inPlace.fillRect(FNRect::make(0, 0, 0.5, 0.5), {0, 0, 0, 0}, GXBlendMode::Copy);
+    }
+    EXPECT_FALSE(opaque->isOpaque()) << "drawn clear in place after it was asked";
+    EXPECT_FALSE(GXImage::imageWithPixelSize(3, 3)->isOpaque());
+
+    const std::size_t bytes = 4 * 4 * 4;
+    std::shared_ptr<std::uint8_t> storage(new std::uint8_t[bytes], std::default_delete<std::uint8_t[]>());
+    std::memset(storage.get(), 0xff, bytes);
+    EXPECT_FALSE(GXImage::imageWithStorage(storage, 4, 4, 1)->isOpaque());
+    EXPECT_TRUE(GXImage::imageWithStorage(storage, 4, 4, 1, true)->isOpaque());
+}
+
+// A clip lets whole pixels through when it is made of whole-pixel rectangles at the context's
+// scale; a clip on part pixels or with rounded corners does not.
+TEST(GXContext, TellsAClipOfWholePixels)
+{
+    struct Case {
+        const char* name;
+        std::function<void(GXContext&)> clip;
+        bool whole;
+    };
+    const std::vector<Case> cases = {
+        {"no clip", [](GXContext&) {}, true},
+        {"half points at 2x", [](GXContext& c) { c.clipToRect(FNRect::make(0.5, 1.5, 4, 3)); }, true},
+        {"a quarter point at 2x", [](GXContext& c) { c.clipToRect(FNRect::make(0.25, 0, 4, 3)); }, false},
+        {"rounded", [](GXContext& c) { c.clipToRoundedRect(FNRect::make(0, 0, 8, 8), 2); }, false},
+        {"part pixels past the edge", [](GXContext& c) { c.clipToRect(FNRect::make(-3.3, -3.3, 20, 20)); }, true},
+    };
+    for (const Case& testCase : cases) {
+        GXContext context({10, 10}, 2);
+        testCase.clip(context);
+        EXPECT_EQ(context.clipsToWholePixels(), testCase.whole) << testCase.name;
+    }
+}
+
+namespace {
+
+// A picture of one colour over the size at 2x, one pixel of it clear when asked; over pixels kept
+// elsewhere (not said opaque) when asked.
+std::shared_ptr<GXImage> flatPicture(FNSize size, GXColor colour, bool clearPixel = false, bool keptElsewhere = false)
+{
+    GXContext context(size, 2);
+    context.fill(colour);
+    if (clearPixel)
+        context.fillRect(FNRect::make(3, 3, 0.5, 0.5), {0, 0, 0, 0}, GXBlendMode::Copy);
+    auto own = context.takeImage();
+    if (!keptElsewhere)
+        return own;
+    const std::size_t bytes = std::size_t(own->pixelWidth()) * std::size_t(own->pixelHeight()) * 4;
+    std::shared_ptr<std::uint8_t> storage(new std::uint8_t[bytes], std::default_delete<std::uint8_t[]>());
+    std::memcpy(storage.get(), cairo_image_surface_get_data(own->_surface()), bytes);
+    return GXImage::imageWithStorage(storage, own->pixelWidth(), own->pixelHeight(), 2);
+}
+
+GXRenderNode viewWithPicture(FNRect bounds, FNPoint center, std::shared_ptr<GXImage> picture)
+{
+    GXRenderNode node;
+    node.bounds = bounds;
+    node.center = center;
+    node.contents = std::move(picture);
+    return node;
+}
+
+} // namespace
+
+// What a later opaque drawing hides is not painted: a lower view's picture (painted only when
+// read) under a picture or background that covers what the clip shows is never read, unless the
+// upper one lets anything through or the clip has part-covered pixels at its edges.
+TEST(GXLayerRenderer, WhatAnOpaqueDrawingHidesIsNotPainted)
+{
+    const FNRect square = FNRect::make(0, 0, 20, 20);
+    const FNPoint middle{10, 10};
+    const GXColor red{1, 0, 0, 1};
+    struct Case {
+        const char* name;
+        std::function<GXRenderNode()> upper;
+        double clipSide;
+        bool lowerRead;
+    };
+    const std::vector<Case> cases = {
+        {"an opaque picture", [&] { return viewWithPicture(square, middle, flatPicture(square.size, red)); }, 20, false},
+        {"an opaque background",
+         [&] {
+             GXRenderNode node = viewWithPicture(square, middle, nullptr);
+             node.backgroundColor = red;
+             return node;
+         },
+         20, false},
+        {"an opaque picture in a view inside a view",
+         [&] {
+             GXRenderNode outer = viewWithPicture(square, middle, nullptr);
+             GXRenderNode inner = viewWithPicture(square, middle, nullptr);
+             inner.clipsToBounds = true;
+             inner.children = {viewWithPicture(square, middle, flatPicture(square.size, red))};
+             outer.children = {inner};
+             return outer;
+         },
+         20, false},
+        {"a picture with a clear pixel",
+         [&] { return viewWithPicture(square, middle, flatPicture(square.size, red, true)); }, 20, true},
+        {"a picture not known to be opaque",
+         [&] { return viewWithPicture(square, middle, flatPicture(square.size, red, false, true)); }, 20, true},
+        {"an opaque picture fading",
+         [&] {
+             GXRenderNode node = viewWithPicture(square, middle, flatPicture(square.size, red));
+             node.opacity = 0.5;
+             return node;
+         },
+         20, true},
+        {"an opaque picture short of an edge",
+         [&] { return viewWithPicture(FNRect::make(0, 0, 20, 19), {10, 9.5}, flatPicture(square.size, red)); }, 20, true},
+        {"an opaque picture under a clip of part pixels",
+         [&] { return viewWithPicture(square, middle, flatPicture(square.size, red)); }, 19.8, true},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        bool read = false;
+        auto lower = GXImage::imageWithRowPainter(40, 40, 2, [&read](GXImage&, int, int) { read = true; });
+        GXRenderNode root = clippingBlackSquare(testCase.clipSide);
+        root.children = {viewWithPicture(square, middle, lower), testCase.upper()};
+        GXLayerRenderer::renderImage(root, 2, FNSize{20, 20});
+        EXPECT_EQ(read, testCase.lowerRead);
+    }
+}
+
+// Knowing a picture is opaque changes no pixel, wherever what it hides would have shown: the same
+// trees drawn with the picture known to be opaque and not known give the same bytes.
+TEST(GXLayerRenderer, KnowingAPictureIsOpaqueChangesNoPixel)
+{
+    const FNRect square = FNRect::make(0, 0, 20, 20);
+    const GXColor green{0, 1, 0, 1};
+    struct Case {
+        const char* name;
+        std::function<GXRenderNode(std::shared_ptr<GXImage>)> tree;
+    };
+    // A view with an opaque background and the picture over it, as an application's live view.
+    const auto liveView = [&](std::shared_ptr<GXImage> picture, double opacity, FNAffineTransform transform) {
+        GXRenderNode view = viewWithPicture(square, {10, 10}, nullptr);
+        view.clipsToBounds = true;
+        view.opacity = opacity;
+        view.transform = transform;
+        GXRenderNode background = viewWithPicture(square, {10, 10}, nullptr);
+        background.backgroundColor = green;
+        view.children = {background, viewWithPicture(square, {10, 10}, std::move(picture))};
+        return view;
+    };
+    const std::vector<Case> cases = {
+        {"a live view fading", [&](auto picture) { return liveView(picture, 0.5, FNAffineTransform::identity()); }},
+        {"a live view zoomed and fading",
+         [&](auto picture) { return liveView(picture, 0.3, FNAffineTransform::scale(2.7, 2.7)); }},
+        {"a live view shrunk to part pixels",
+         [&](auto picture) { return liveView(picture, 1, FNAffineTransform::scale(0.63, 0.63)); }},
+        {"a live view turned", [&](auto picture) { return liveView(picture, 0.8, FNAffineTransform::rotation(0.3)); }},
+        {"a window over a fading one",
+         [&](auto picture) {
+             GXRenderNode screen = viewWithPicture(square, {10, 10}, nullptr);
+             GXRenderNode lower = liveView(flatPicture(square.size, {0, 0, 1, 1}), 0.6, FNAffineTransform::identity());
+             screen.children = {lower, liveView(picture, 1, FNAffineTransform::translation(0.3, 0))};
+             return screen;
+         }},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        const auto known = flatPicture(square.size, {0.9, 0.3, 0.1, 1});
+        ASSERT_TRUE(known->isOpaque());
+        const auto unknown = flatPicture(square.size, {0.9, 0.3, 0.1, 1}, false, true);
+        GXRenderNode withKnown = clippingBlackSquare(20), withUnknown = clippingBlackSquare(20);
+        withKnown.children = {testCase.tree(known)};
+        withUnknown.children = {testCase.tree(unknown)};
+        EXPECT_TRUE(sameImageBytes(*GXLayerRenderer::renderImage(withKnown, 2), *GXLayerRenderer::renderImage(withUnknown, 2)));
+    }
 }
