@@ -921,14 +921,14 @@ const HTMonkeyRegression kRegressions[] = {
      "flick 6037718240272319470 1.9368754816634972\nrotate 9947902184857576803 0.32735404566786996\n"
      "pipGesture 15823135991030099264 0.12402927628257659\nbulletin 9170249076940509503 0\n",
      false, false, 7},
-    // Tablet passcode seed 7 on the status-bar dice, played on to 1,000 events (event 889; shrinking
-    // stopped at 269 events, its fault then at event 214): on the locked tablet, after the cover
-    // opened, a peer's open refused while syncing, Command-Tab refused while locked, home and an
-    // install, a call came in. As the call's apps-to-alert transaction began its layout
-    // transition, the main display's element controllers already did not match its layout state:
-    // what left them so came earlier.
-    {"StatusBarDiceTabletLeftTheLayoutUnmatchedAsACallCame", "demo-tablet", 7, 890, "", true,
-     "its cause: the layout's controllers not matching its state as a call comes in over the lock", nullptr, false, false,
+    // Tablet passcode seed 7 on the status-bar dice, played on to 1,000 events (now event 786;
+    // shrunk to 392 events, the fault at event 328). An application exits behind the lock (it
+    // stays the layout's primary one, to come back at the unlock) and is then removed while still
+    // locked; as it was not running nothing takes it out of the layout. The right passcode's unlock
+    // carries the removed application over as primary, makes an entity from its element, and the
+    // element controllers no longer match the layout state.
+    {"StatusBarDiceTabletAppRemovedBehindTheLockLeftTheLayoutUnmatched", "demo-tablet", 7, 890, "", true,
+     "its mend: an application removed behind the lock leaves the layout the unlock comes back to", nullptr, false, false,
      HTShellMonkey::kStatusBarDice},
     // Phone seed 10 on the next dice, 2,000 events, shrunk: another process's alert with fields came
     // over the network's reply page (a full-screen alert holds alert items back only when some were
@@ -961,6 +961,26 @@ const HTMonkeyRegression kRegressions[] = {
     {"NextDiceCarTapLeftMapsBehindThePasscode", "demo-phone", 11, 820, "", true,
      "Maps's scene in the foreground behind the passcode lock after a tap on the car's screen, cause not found", nullptr,
      false, false, 10},
+    // A 10,000-event tablet run on the status-bar dice (seed 12, event 1021, shrunk to these): the
+    // smart cover closed and opened around a held call, a bulletin and Command-Tab, then closed
+    // again as a launch was ended by home and Command was let go; the interface stayed unlocked
+    // under the closed cover.
+    {"CoverClosedAsCommandWasLetGoLeftTheTabletUnlocked", "demo-tablet", 12, 0, "", false,
+     "the smart cover closed as Command-Tab ended left the interface unlocked, cause not found",
+     "tapDock 12035004750013755304 0\nedgePress 5345822083522785370 0.42661285468378113\ncover 11446876346676304478 0.11500084998382487\n"
+     "home 6468281157143476433 1.6690284265982913\ncover 2289230553544334002 0\nzone 16417140754480631207 0.21724105600156182\n"
+     "call 3185403314333525966 0\ncall 2592678822910958137 0.34162228675047412\ncover 10285679990651447586 0.15881879445769539\n"
+     "bulletin 13175315947423480554 0.30406351059016001\ncover 5371340685359800476 1.5022430025424907\ntapIcon 384126414181082767 0\n"
+     "settle 0 0\nhomeMidLaunch 13467524981942847889 0.19585120275822773\nsettle 0 0\n"
+     "commandTab 4764311303390249968 0.22887501878251623\nbottomEdge 6634208293126077621 0.11192369327177476\nbulletin 1773461529716448631 0\n"
+     "tapIcon 5691016727580028507 2.1596086366926213\nhomeMidLaunch 10727210465894663787 0.011428087551938504\ncover 9540186414509811489 0\n"
+     "settle 0 0\n",
+     false, false, HTShellMonkey::kStatusBarDice},
+    // A 10,000-event tablet run on the status-bar dice (seed 10, event 4954): at rest the lock
+    // screen's corner still waited to deactivate for a carried-over launch.
+    {"TabletRunLeftTheCornerWaitingForACarriedOverLaunch", "demo-tablet", 10, 4960, "", false,
+     "the lock screen's corner waiting on a carried-over launch at rest, cause not found", nullptr, false, false,
+     HTShellMonkey::kStatusBarDice},
     // The multi-finger dice on the tablet's CI seed 29, shrunk; met once the shell took the front
     // layout's orientation as its own at the end of each transaction (it played clean before):
     // Clock and then Music opened by a peer as the tablet turned, a video floated out of Music, the
