@@ -206,6 +206,14 @@ bool PWTextField::becomeFirstResponder()
     return true;
 }
 
+void PWTextField::didMoveToWindow()
+{
+    PWControl::didMoveToWindow();
+    // A field taken out of every window (its banner or sheet gone) can no longer be typed into.
+    if (editing_ && !window())
+        finishEditing(true, true);
+}
+
 bool PWTextField::resignFirstResponder() { return finishEditing(false, true); }
 
 bool PWTextField::endEditingForced(bool force) { return finishEditing(force, true); }

@@ -157,6 +157,7 @@ public:
     FNSize sizeThatFits(FNSize size) const override;
     std::shared_ptr<PWView> hitTestWithEvent(FNPoint point, const std::shared_ptr<FNObject>& event) override;
     void touchesEnded(const Touches& touches, const std::shared_ptr<PWEvent>& event) override;
+    void didMoveToWindow() override;
 
 private:
     // Ends the editing; the keyboard goes with it unless another field is taking it over.

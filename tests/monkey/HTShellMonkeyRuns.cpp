@@ -950,9 +950,10 @@ const HTMonkeyRegression kRegressions[] = {
     // Phone seed 18 on the next dice, event 1253: a finger on a field at the top of the screen over
     // the settings, an incoming call up, then Maps carried over from another device: the banner's
     // keyboard orientation lock and a banner transition went by, and the keyboard stayed up with
-    // no field editing (the field was most likely a banner's reply field).
-    {"NextDicePhoneLeftTheKeyboardUpWithNoField", "demo-phone", 18, 1260, "", false,
-     "the keyboard up with no field editing after a carried-over question, cause not found", nullptr, true, false, 10},
+    // no field editing. The field was the banner's reply field: the carried-over banner took the
+    // old banner's view out of its window while the field edited, and a field that left its window
+    // kept editing until it was freed, so its keyboard never went.
+    {"NextDicePhoneLeftTheKeyboardUpWithNoField", "demo-phone", 18, 1260, "", false, nullptr, nullptr, true, false, 10},
     // Phone passcode seed 11 on the next dice, event 818: Maps opened by a peer, the car plugged in,
     // the lock button and a call coming in together, a profile's restriction, then a finger on the
     // car's screen: Maps's scene stood in the foreground behind the passcode lock. The lock after

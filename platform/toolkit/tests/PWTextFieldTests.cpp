@@ -125,8 +125,9 @@ TEST_F(PWTextFieldTest, TapsStartEditingOneFieldAtATime)
                                                  "first began", "first ended"}));
 }
 
-// However a field stops editing (resigned, forced, or ended by a view above it), the keyboard it
-// brought goes with it; handed from field to field the keyboard stays up without hiding.
+// However a field stops editing (resigned, forced, ended by a view above it, or taken out of its
+// window), the keyboard it brought goes with it; handed from field to field the keyboard stays up
+// without hiding.
 TEST_F(PWTextFieldTest, TheKeyboardGoesWithTheEditing)
 {
     std::vector<std::string> hides;
@@ -136,6 +137,11 @@ TEST_F(PWTextFieldTest, TheKeyboardGoesWithTheEditing)
         {"resigned", [this] { first_->resignFirstResponder(); }},
         {"forced", [this] { first_->endEditingForced(true); }},
         {"ended by the window", [this] { window_->endEditing(true); }},
+        {"taken out of its window",
+         [this] {
+             first_->removeFromSuperview();
+             window_->addSubview(first_);
+         }},
     };
     for (const auto& [how, end] : endings) {
         ASSERT_TRUE(first_->becomeFirstResponder()) << how;
