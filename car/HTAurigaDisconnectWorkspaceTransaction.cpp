@@ -6,6 +6,7 @@
 #include "foundation/FNAssert.h"
 #include "foundation/FNFormat.h"
 #include "foundation/FNLog.h"
+#include "lockscreen/HTLockScreenManager.h"
 #include "stagehand/SHApplicationProcess.h"
 #include "stagehand/SHSDisplay.h"
 #include "stagehand/SHScene.h"
@@ -62,6 +63,7 @@ void HTAurigaDisconnectWorkspaceTransaction::_begin()
             if (scene->settings() && scene->settings()->ignoreOcclusionReasons().contains(HTCarIgnoreOcclusionsReason) &&
                 scene->display() && scene->display()->isMainDisplay())
                 scenesToRestore.insert(scene);
+    restoresOcclusions_ = !scenesToRestore.empty();
 
     auto self = std::static_pointer_cast<HTAurigaDisconnectWorkspaceTransaction>(shared_from_this());
     SHSceneManager::synchronizeChanges([&] {
@@ -85,6 +87,12 @@ void HTAurigaDisconnectWorkspaceTransaction::_begin()
 
 void HTAurigaDisconnectWorkspaceTransaction::_didComplete()
 {
+    // A scene the car kept running in front stayed there behind a lock that came meanwhile; with
+    // its occlusions back it is as covered as the rest and goes where the lock sends them.
+    auto lockScreen = HTLockScreenManager::sharedInstanceIfExists();
+    if (restoresOcclusions_ && lockScreen && lockScreen->isUILocked())
+        if (auto mainSceneManager = HTSceneManagerCoordinator::mainDisplaySceneManager())
+            mainSceneManager->updateExternalForegroundApplicationScenesUnderLock(true);
     screenController_->_noteDisconnectCompleted();
     HTMainWorkspaceTransaction::_didComplete();
 }

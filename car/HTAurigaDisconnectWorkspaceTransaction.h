@@ -25,4 +25,5 @@ protected:
 
 private:
     std::shared_ptr<HTAurigaScreenController> screenController_;
+    bool restoresOcclusions_ = false;
 };

@@ -957,10 +957,10 @@ const HTMonkeyRegression kRegressions[] = {
     // Phone passcode seed 11 on the next dice, event 818: Maps opened by a peer, the car plugged in,
     // the lock button and a call coming in together, a profile's restriction, then a finger on the
     // car's screen: Maps's scene stood in the foreground behind the passcode lock. The lock after
-    // the call came over the call screen as the car's session ended; the car's disconnect gave the
-    // main display's Maps scene its occlusions back, and nothing sent it to the background.
-    {"NextDiceCarTapLeftMapsBehindThePasscode", "demo-phone", 11, 820, "", true,
-     "Maps's scene in the foreground behind the passcode lock after a tap on the car's screen, cause not found", nullptr,
+    // the call came over the call screen while the car still kept Maps's phone scene running, so
+    // the lock left it in front; the car's disconnect then gave it its occlusions back and nothing
+    // sent it to the background (the disconnect now brings the restored scenes in line with the lock).
+    {"NextDiceCarTapLeftMapsBehindThePasscode", "demo-phone", 11, 820, "", true, nullptr, nullptr,
      false, false, 10},
     // A 10,000-event tablet run on the status-bar dice (seed 12, event 1021, shrunk to these): the
     // smart cover closed and opened around a held call, a bulletin and Command-Tab, then closed
