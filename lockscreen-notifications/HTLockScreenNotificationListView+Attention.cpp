@@ -22,8 +22,15 @@
 
 namespace {
 
-// One hold for every list view: whichever gives it back ends it.
+// One hold for every list view: whichever gives it back ends it. It is a reason on one backlight
+// controller, so it ends with that controller.
 bool listHoldsIdleTimer = false;
+std::weak_ptr<HTBacklightController> listHoldsIdleTimerOn;
+
+bool listHoldsCurrentIdleTimer(const std::shared_ptr<HTBacklightController>& backlight)
+{
+    return listHoldsIdleTimer && listHoldsIdleTimerOn.lock() == backlight;
+}
 
 constexpr float kDimmedAlpha = 0.2f;
 constexpr double kDimmedInterval = 5;
@@ -39,7 +46,10 @@ bool isRightToLeft(const std::shared_ptr<PWScrollView>&) { return PWApplication:
 
 } // namespace
 
-bool HTLockScreenNotificationListView::holdsIdleTimer() { return listHoldsIdleTimer; }
+bool HTLockScreenNotificationListView::holdsIdleTimer()
+{
+    return listHoldsCurrentIdleTimer(HTBacklightController::sharedInstanceIfExists());
+}
 
 void HTLockScreenNotificationListView::_disableExistingContent()
 {
@@ -127,11 +137,13 @@ void HTLockScreenNotificationListView::_resetAllFadeTimers()
 
 bool HTLockScreenNotificationListView::_disableIdleTimer(bool disable)
 {
-    if (disable == listHoldsIdleTimer)
+    const auto backlight = HTBacklightController::sharedInstanceIfExists();
+    if (disable == listHoldsCurrentIdleTimer(backlight))
         return false;
-    if (const auto backlight = HTBacklightController::sharedInstanceIfExists())
+    if (backlight)
         backlight->setIdleTimerDisabledForReason(disable, "HTLockScreenNotificationListViewWillBeginDragging");
     listHoldsIdleTimer = disable;
+    listHoldsIdleTimerOn = disable ? backlight : nullptr;
     return true;
 }
 
