@@ -1,7 +1,9 @@
 // The shell-side cost of one activation, from the request to its transaction's completion through
 // the whole chain (to-apps transaction, layout transaction, scene update, synchronized commit),
 // with simulated processes that launch and commit at once: a real launch (a new process every
-// round) and a switch between two running applications, measured apart.
+// round) and a switch between two running applications, measured apart. A tap is measured on the
+// demo phone (device:0), the demo tablet (device:1) and the phone with 1,000 applications (device:2).
+#include "BenchDevices.h"
 #include "BenchShell.h"
 
 #include "applications/HTApplication.h"
@@ -19,11 +21,48 @@
 
 #include <benchmark/benchmark.h>
 
-static BenchBootedShell& bootedShell()
+#include <memory>
+
+namespace {
+
+// The shell booted on a copy of a device for one run of a benchmark and shut down after it, so
+// that the next run, on the same device or another, boots afresh in the same process.
+struct BootedShell {
+    explicit BootedShell(std::unique_ptr<FNTemporaryDevice> copy = nullptr)
+        : device(copy ? std::move(copy) : std::make_unique<FNTemporaryDevice>(TSDemoDevicePath("demo-phone"))),
+          shell(BenchBootToHomeScreen())
+    {
+    }
+    // A launch left mid-zoom ends first: nothing of this shell may still be animating in the next.
+    ~BootedShell()
+    {
+        BenchSettleTransitions();
+        BenchShutDown(shell);
+    }
+    FNVirtualClockScope clock;
+    std::unique_ptr<FNTemporaryDevice> device;
+    BenchQuietLog quiet;
+    std::shared_ptr<Hearth> shell;
+};
+
+// The devices a tap is measured on: the demo phone, the demo tablet, and the phone grown to
+// 1,000 applications (placed by the shell, as on a device with no saved layout).
+enum class TapDevice { Phone, Tablet, Phone1000 };
+
+std::unique_ptr<FNTemporaryDevice> copyOf(TapDevice device)
 {
-    static BenchBootedShell booted;
-    return booted;
+    switch (device) {
+    case TapDevice::Phone:
+        break;
+    case TapDevice::Tablet:
+        return std::make_unique<FNTemporaryDevice>(TSDemoDevicePath("demo-tablet"));
+    case TapDevice::Phone1000:
+        return deviceWithApplications(1000);
+    }
+    return nullptr;
 }
+
+} // namespace
 
 // Back to the home screen with the application's processes gone, so the next round launches anew.
 static void homeWithoutProcessOf(const char* bundleIdentifier)
@@ -38,7 +77,7 @@ static void homeWithoutProcessOf(const char* bundleIdentifier)
 
 static void BM_LaunchApplication(benchmark::State& state)
 {
-    bootedShell();
+    BootedShell booted;
     auto application = HTApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.varnel.notes");
     for (auto _ : state) {
         // Home, and no process left, so the round launches one.
@@ -67,7 +106,7 @@ BENCHMARK(BM_LaunchApplication)->Unit(benchmark::kMicrosecond);
 // zoom's frames run too when asked for, until the launch transaction has completed.
 static void tapIconToLaunch(benchmark::State& state, bool throughTheZoom)
 {
-    bootedShell();
+    BootedShell booted(copyOf(TapDevice(state.range(0))));
     auto application = HTApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.varnel.notes");
     auto icons = HTIconController::sharedInstance();
     std::shared_ptr<HTIcon> icon = icons->model()->leafIconForIdentifier("com.varnel.notes");
@@ -97,7 +136,7 @@ static void BM_TapIconToLaunchCommit(benchmark::State& state)
 {
     tapIconToLaunch(state, false);
 }
-BENCHMARK(BM_TapIconToLaunchCommit)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TapIconToLaunchCommit)->ArgName("device")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 // A tap on a home-screen icon to the launch's completed transaction: the same and the whole
 // activation, its zoom's frames included.
@@ -105,7 +144,7 @@ static void BM_TapIconToCommittedLaunch(benchmark::State& state)
 {
     tapIconToLaunch(state, true);
 }
-BENCHMARK(BM_TapIconToCommittedLaunch)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TapIconToCommittedLaunch)->ArgName("device")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 // The timed part of a swap, on its own for a profiler (valgrind --tool=callgrind
 // --toggle-collect=swapAndSettle).
@@ -120,7 +159,7 @@ BENCHMARK(BM_TapIconToCommittedLaunch)->Unit(benchmark::kMicrosecond);
 
 static void BM_SwitchBetweenRunningApplications(benchmark::State& state)
 {
-    bootedShell();
+    BootedShell booted;
     auto registry = HTApplicationController::sharedInstance();
     // Alternating keeps every round a real change of the front application.
     const std::shared_ptr<HTApplication> applications[] = {registry->applicationWithBundleIdentifier("com.varnel.notes"),
@@ -142,7 +181,7 @@ BENCHMARK(BM_SwitchBetweenRunningApplications)->Unit(benchmark::kMicrosecond);
 // launch of the scheme's handler, its zoom's frames included.
 static void BM_OpenURLRequestToCommittedTransaction(benchmark::State& state)
 {
-    bootedShell();
+    BootedShell booted;
     auto maps = HTApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.varnel.Maps");
     auto requester = SHProcessManager::sharedInstance()->startDaemonProcessForBundleIdentifier("com.example.navigator");
     SHSystemServiceClient client(requester);

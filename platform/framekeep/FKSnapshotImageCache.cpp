@@ -4,14 +4,28 @@
 #include "foundation/FNProcessState.h"
 #include "framekeep/FKApplicationSnapshot.h"
 #include "toolkit/PWApplication.h"
+#include "toolkit/PWScreen.h"
 
 #include <algorithm>
 #include <iterator>
 
 namespace {
 
-// Two full-screen pictures of the largest screen, or a dozen of a phone's.
-constexpr std::size_t kDefaultBudget = 48u << 20;
+// A dozen full-screen pictures of a phone's at least.
+constexpr std::size_t kSmallestDefaultBudget = 48u << 20;
+
+// A launch and the way home hold three full-screen pictures at once (the launch image shown, the
+// picture being replaced and its replacement) beside a smaller copy for the switcher: four of the
+// main screen's, so that a large screen's launch image is not read again at every launch.
+std::size_t defaultBudget()
+{
+    const auto screen = PWScreen::mainScreen();
+    if (!screen)
+        return kSmallestDefaultBudget;
+    const FNSize size = screen->_referenceBounds().size;
+    const double pixels = size.width * screen->scale() * size.height * screen->scale();
+    return std::max(kSmallestDefaultBudget, std::size_t(std::max(0.0, pixels)) * 4 * 4);
+}
 
 } // namespace
 
@@ -21,7 +35,7 @@ std::shared_ptr<FKSnapshotImageCache> FKSnapshotImageCache::sharedInstance()
     return shared.get();
 }
 
-FKSnapshotImageCache::FKSnapshotImageCache() : budget_(kDefaultBudget)
+FKSnapshotImageCache::FKSnapshotImageCache()
 {
     memoryWarnings_ = FNNotificationCenter::defaultCenter()->addObserverForName(
         PWApplicationDidReceiveMemoryWarningNotification, nullptr, nullptr, [this](const auto&) { purgeAll(); });
@@ -69,7 +83,8 @@ std::list<FKSnapshotImageCache::Entry> FKSnapshotImageCache::evictLocked()
             ++entry;
         }
     }
-    while (held_ > budget_ && entries_.size() > 1) {
+    const std::size_t budget = budgetLocked();
+    while (held_ > budget && entries_.size() > 1) {
         held_ -= entries_.back().bytes;
         evicted.splice(evicted.end(), entries_, std::prev(entries_.end()));
     }
@@ -101,7 +116,12 @@ void FKSnapshotImageCache::purgeAll()
 std::size_t FKSnapshotImageCache::budget() const
 {
     std::lock_guard lock(mutex_);
-    return budget_;
+    return budgetLocked();
+}
+
+std::size_t FKSnapshotImageCache::budgetLocked() const
+{
+    return budget_ ? *budget_ : defaultBudget();
 }
 
 void FKSnapshotImageCache::setBudget(std::size_t bytes)

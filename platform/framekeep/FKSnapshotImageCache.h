@@ -4,6 +4,7 @@
 #include <list>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 class FKApplicationSnapshot;
 class FNNotificationObservation;
@@ -37,12 +38,14 @@ private:
     };
     // What the over-budget entries name, to let go of outside the cache's lock.
     std::list<Entry> evictLocked();
+    std::size_t budgetLocked() const;
     // Tells the evicted snapshots to let their pictures go (without the cache's lock).
     static void letGo(const std::list<Entry>& evicted);
 
     mutable std::mutex mutex_;
     std::list<Entry> entries_; // most recent first
     std::size_t held_ = 0;
-    std::size_t budget_;
+    // Set, or four full-screen pictures of the main screen as it is now (no less than 48 MiB).
+    std::optional<std::size_t> budget_;
     std::shared_ptr<FNNotificationObservation> memoryWarnings_;
 };

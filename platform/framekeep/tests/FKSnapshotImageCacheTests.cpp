@@ -5,6 +5,7 @@
 #include "framekeep/FKSnapshotImageCache.h"
 #include "tessera/TZBitmap.h"
 #include "toolkit/PWApplication.h"
+#include "toolkit/PWScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -61,4 +62,42 @@ TEST(FKSnapshotImageCache, KeepsTheRecentSavedPicturesWithinItsBudget)
     EXPECT_EQ(cache->bytesHeld(), 0u);
     EXPECT_TRUE(unsaved->hasCachedImage());
     EXPECT_EQ(snapshots[2]->imageForInterfaceOrientation(1)->pixelAt(0, 0), colours[2]);
+}
+
+// A launch and the way home hold three full-screen pictures at once (the launch image, the
+// picture being replaced and its replacement) and the switcher's smaller copy: on either demo
+// device the launch image shown last is still decoded afterwards. It goes with the next full-screen
+// picture on the tablet, and only with the tenth on the phone (never less than a dozen of a phone's).
+TEST(FKSnapshotImageCache, KeepsALaunchImageAcrossTheWayHomeOnEveryDemoDevice)
+{
+    struct Case {
+        const char* demo;
+        int furtherPicturesKept;
+    };
+    for (const Case c : {Case{"demo-phone", 9}, Case{"demo-tablet", 0}}) {
+        FNTemporaryDevice device(TSDemoDevicePath(c.demo));
+        device.write("/home/Library/Caches/.folder", "");
+        PWScreen::_reloadScreensForTesting();
+        const auto screen = PWScreen::mainScreen();
+        ASSERT_TRUE(screen) << c.demo;
+        const FNSize size = screen->_referenceBounds().size;
+        const auto full = std::size_t(size.width * screen->scale()) * std::size_t(size.height * screen->scale()) * 4;
+        FKSnapshotImageCache cache;
+        const auto picture = [](int index) {
+            return savedSnapshot("/home/Library/Caches/picture" + std::to_string(index) + ".png", 0x102030ffu);
+        };
+        std::vector<std::shared_ptr<FKApplicationSnapshot>> pictures;
+        for (int index = 0; index < 4; ++index) {
+            pictures.push_back(picture(index));
+            cache.noteImageOfSnapshot(pictures.back(), index < 3 ? full : full / 4);
+        }
+        EXPECT_TRUE(pictures[0]->hasCachedImage()) << c.demo;
+        for (int further = 0; further <= c.furtherPicturesKept; ++further) {
+            EXPECT_TRUE(pictures[0]->hasCachedImage()) << c.demo << " " << further;
+            pictures.push_back(picture(4 + further));
+            cache.noteImageOfSnapshot(pictures.back(), full);
+        }
+        EXPECT_FALSE(pictures[0]->hasCachedImage()) << c.demo;
+    }
+    PWScreen::_reloadScreensForTesting();
 }
