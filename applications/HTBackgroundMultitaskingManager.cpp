@@ -63,13 +63,29 @@ std::string htMultitaskingList(const std::vector<std::string>& identifiers)
     return text + ")";
 }
 
+// Tells the observer it holds weakly of the store's changes while it lives.
+class HTWeakWorkStoreObserver : public HTWorkStoreObserver {
+public:
+    explicit HTWeakWorkStoreObserver(std::weak_ptr<HTWorkStoreObserver> observer) : observer_(std::move(observer)) {}
+    void workDidChange(const std::shared_ptr<HTWorkStore>& store) override
+    {
+        if (auto observer = observer_.lock())
+            observer->workDidChange(store);
+    }
+
+private:
+    std::weak_ptr<HTWorkStoreObserver> observer_;
+};
+
 } // namespace
 
 std::shared_ptr<HTBackgroundMultitaskingManager> HTBackgroundMultitaskingManager::_makeSharedInstance()
 {
         auto instance = std::make_shared<HTBackgroundMultitaskingManager>();
         std::weak_ptr<HTBackgroundMultitaskingManager> weakManager = instance;
-        instance->pendingWork_->addObserver(instance);
+        // The store holds its observers strongly and the manager owns the store: it observes
+        // through a forwarder that holds it weakly, so the two don't keep each other alive.
+        instance->pendingWork_->addObserver(std::make_shared<HTWeakWorkStoreObserver>(instance));
         HTFakeTandem::sharedInstance()->setAppLaunchRecommendationHandler([weakManager](const std::vector<std::string>& apps) {
             auto manager = weakManager.lock();
             return manager ? manager->_opportunisticallyUpdateApplicationsTrigger(apps, HTBackgroundFetchTriggerFakeOpportunistic)

@@ -3,6 +3,7 @@
 #include "aggregation/AGClient.h"
 #include "foundation/FNAssert.h"
 #include "foundation/FNFormat.h"
+#include "foundation/FNProcessState.h"
 #include "gestures/HTSystemGestureLogger.h"
 #include "gestures/HTTouchTemplateGestureRecognizer.h"
 #include "switcher/HTMainSwitcherViewController.h"
@@ -30,12 +31,11 @@ HTMainSwitcherGestureCoordinator::HTMainSwitcherGestureCoordinator(std::shared_p
 
 std::shared_ptr<HTMainSwitcherGestureCoordinator> HTMainSwitcherGestureCoordinator::sharedInstance()
 {
-    static std::shared_ptr<HTMainSwitcherGestureCoordinator> instance;
-    auto switcher = HTMainSwitcherViewController::sharedInstance();
-    // A new shell (a test's) has a new switcher: the coordinator follows it.
-    if (!instance || instance->switcherController_ != switcher)
-        instance = std::make_shared<HTMainSwitcherGestureCoordinator>(switcher);
-    return instance;
+    // Process-wide beside the switcher it drives, so a new shell's coordinator drives the new
+    // switcher and the old one goes with the old shell.
+    static FNProcessWide<HTMainSwitcherGestureCoordinator> shared(
+        [] { return std::make_shared<HTMainSwitcherGestureCoordinator>(HTMainSwitcherViewController::sharedInstance()); });
+    return shared.get();
 }
 
 bool HTMainSwitcherGestureCoordinator::isAppSwitcherShowing() const

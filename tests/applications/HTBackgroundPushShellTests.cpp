@@ -154,6 +154,20 @@ TEST_F(HTBackgroundPushShellTest, TheWakeTimerTellsTheSuspendedProcess)
     EXPECT_EQ(reader->periodicWakeProcessAssertion()->name(), "Periodic Wake Timer Fired");
 }
 
+// The manager watches the work store it owns without being held by it: a restarted shell frees
+// the old manager, with the deferred push it kept.
+TEST_F(HTBackgroundPushShellTest, TheManagerGoesWithItsShell)
+{
+    LaunchStatsSimulation::setPushDecision(3);
+    HTBackgroundMultitaskingManager::sharedInstance()->handlePushNotificationFromApplicationUserInfoPriorityCompletion(
+        kHTPushReader, FNValue::dictionary(), 10, [] {});
+    runUntilIdle();
+    std::weak_ptr<HTBackgroundMultitaskingManager> oldManager = HTBackgroundMultitaskingManager::sharedInstance();
+    ASSERT_EQ(oldManager.lock()->pendingWorkStore()->keysWithWork(), std::vector<std::string>{kHTPushReader});
+    reboot();
+    EXPECT_TRUE(oldManager.expired());
+}
+
 // Decision 3 files the push as pending work; the reader launching on its own from the terminated
 // state purges it, so it never runs.
 TEST_F(HTBackgroundPushShellTest, DeferredPushIsPurgedByANormalLaunch)

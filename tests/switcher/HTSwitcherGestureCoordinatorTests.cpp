@@ -136,6 +136,17 @@ TEST_F(HTSwitcherSlideUpTest, ShortSlideShowsOnlyWithAForwardEnd)
     }
 }
 
+// The coordinator goes with its shell: once a slide-up has shown the switcher, a restarted shell
+// frees the old switcher (and what it holds of the old shell's scenes).
+TEST_F(HTSwitcherSlideUpTest, TheOldSwitcherGoesWithItsShell)
+{
+    slideUp(2, 10, [&](const HTTouchTemplateGestureRecognizer&, int) { runUntilIdle(); });
+    ASSERT_TRUE(showing());
+    std::weak_ptr<HTMainSwitcherViewController> oldSwitcher = HTMainSwitcherViewController::sharedInstance();
+    reboot();
+    EXPECT_TRUE(oldSwitcher.expired());
+}
+
 // A cancelled slide shows nothing, counts itself and a completion of its family, and lets the
 // orientation go.
 TEST_F(HTSwitcherSlideUpTest, CancelledCountsAndUnlocks)
