@@ -580,6 +580,12 @@ void HTLockScreenManager::unlockUIFromSourceWithOptions(int source, const FNValu
     }
     if (!controller->canBeUIUnlocked() || (turnOnFirst && !(autoUnlock && turnsOnScreen)))
         return;
+    // The restore holds the passcode lock off, so its progress is all that stands before the
+    // device: no unlock passes it (a raise answering a bulletin beneath it neither) until it ends.
+    if (sync && sync->isInUse()) {
+        FNLog("Ignoring unlock attempt while a restore or reset is under way");
+        return;
+    }
     // Opening the cover over notifications leaves them on show.
     if (source == 3 && controller->lockScreenIsShowingBulletins())
         return;

@@ -996,6 +996,15 @@ const HTMonkeyRegression kRegressions[] = {
      "bulletin 4157436149851542581 0\ncarriedOver 4294158789650530767 0.33644862205265075\nlocation 5115120684655301549 0.15477758875239606\n"
      "settle 0 0\npipGesture 6620473798407588573 1.637094942022471\ntapIcon 11252746740802557552 0.29083406583706845\n",
      false, false, HTShellMonkey::kMultiFingerDice},
+    // Phone passcode seed 55 on the status-bar dice, 2,000 events (event 1436, shrunk to these): the
+    // fake restore begun by volume up, an interrupting bulletin whose raise action opens Mail, the
+    // phone raised. The restore holds the passcode lock off, and the raise answered the bulletin
+    // beneath the restore's progress: the phone unlocked into Mail, no passcode typed. No unlock
+    // passes a restore's progress now.
+    {"RaiseOverTheRestoreUnlockedWithoutThePasscode", "demo-phone", 55, 0, "", true, nullptr,
+     "volume 3568243375804647582 0.048261155498993298\nbulletin 326901315949429971 0.21787203359838078\n"
+     "raise 14049312638183311139 0.2685491856066396\n",
+     false, false, HTShellMonkey::kStatusBarDice},
 };
 
 class HTShellMonkeyRegressionTest : public HTShellMonkeyTestBase, public testing::WithParamInterface<HTMonkeyRegression> {

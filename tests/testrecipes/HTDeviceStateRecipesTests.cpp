@@ -2,9 +2,11 @@
 
 #include "support/HTTestImages.h"
 
+#include "bulletins/HTBulletinBannerController.h"
 #include "device/HTDateTimeController.h"
 #include "device/HTSyncController.h"
 #include "foundation/FCNotifyCenter.h"
+#include "foundation/FNClock.h"
 #include "foundation/FNHoldRegistry.h"
 #include "foundation/FNNotificationCenter.h"
 #include "hearthfoundation/HTFDeviceLockController.h"
@@ -23,10 +25,16 @@
 #include "keelson/KLSInputSimulation.h"
 #include "keelson/KLSServerSimulation.h"
 #include "keelson/KLSSwitchesSimulation.h"
+#include "motion/MOGestureManager.h"
+#include "motion/MOMotionSimulation.h"
+#include "postwall/POAction.h"
+#include "postwall/POBulletin.h"
+#include "postwall/POServer.h"
 #include "stagehand/SHSystemService.h"
 #include "support/HTTestLockScreen.h"
 #include "telephony/HTTelephonyManager.h"
 #include "toolkit/PWStatusBar.h"
+#include "workspace/HTWorkspaceHome.h"
 
 #include <gtest/gtest.h>
 
@@ -239,6 +247,47 @@ TEST_F(HTDeviceStateRecipesTest, FakeRestoreLeftEndsEverywhereAndComesBack)
             ASSERT_TRUE(HTRenderScreenToTestImage("fake-restore-left-lock-screen", 1));
         }
     }
+}
+
+// The restore holds the passcode lock off, so its progress is all that covers the device: the
+// phone raised over it once answered the bulletin beneath, whose raise action unlocked the phone
+// and opened its application. Once the restore is left, the raise answers the bulletin again.
+TEST_F(HTDeviceStateRecipesTest, RaiseOverTheRestoreLeavesItsProgressUp)
+{
+    choose("HTFakeMelodeonRestoreTestRecipe");
+    volumeUp();
+    runTransitions();
+    ASSERT_TRUE(HTSyncController::sharedInstance()->isRestoring());
+    ASSERT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
+    auto bulletin = std::make_shared<POBulletin>();
+    bulletin->setBulletinID("restore-raise");
+    bulletin->setSectionID("com.varnel.Mailer");
+    bulletin->setTitle("Ada");
+    bulletin->setMessage("Are we still on?");
+    bulletin->setDate(FNClock::current().now().timeIntervalSinceReferenceDate);
+    auto raise = POAction::action();
+    raise->setLaunchBundleID("com.varnel.Mailer");
+    bulletin->setRaiseAction(raise);
+    POServer::sharedInstance()->publishBulletinForFeedsPlayLightsAndSirens(bulletin, HTBulletinFeedList | HTBulletinFeedLockScreen, false);
+    runTransitions();
+    const auto raisePhone = [this] {
+        MOMotionSimulation::sharedInstance()->reportGesture(kMOGestureTypeRaise);
+        runTransitions();
+    };
+    raisePhone();
+    EXPECT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
+    EXPECT_TRUE(restoreOverlay());
+    EXPECT_FALSE(HTWorkspaceCurrentApplication());
+
+    volumeDown();
+    runTransitions();
+    advance(1);
+    runUntilIdle();
+    raisePhone();
+    EXPECT_FALSE(HTLockScreenManager::sharedInstance()->isUILocked());
+    auto current = HTWorkspaceCurrentApplication();
+    ASSERT_TRUE(current);
+    EXPECT_EQ(current->bundleIdentifier(), "com.varnel.Mailer");
 }
 
 class HTTabletDeviceStateRecipesTest : public HTDeviceStateRecipesTest {
