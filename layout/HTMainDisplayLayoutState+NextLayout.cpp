@@ -36,13 +36,19 @@ bool named(const Element& element, const char* identifier)
 }
 
 // The entity a role keeps for an element: the context's own when it names the element, else a new
-// one from the element; a placeholder's activation settings go to it.
+// one from the element; a placeholder's activation settings go to it. An element no entity can be
+// made from (its application was removed while it was kept for later) leaves the layout.
 Entity settledEntity(const Entity& filed, Element& element, HTLayoutRole role)
 {
     auto chosen = sameIdentity(filed, element) ? filed : element->workspaceEntity();
-    if (chosen && filed && filed->isPlaceholderEntity())
+    if (!chosen) {
+        FNLog("%@ is no longer installed; it leaves the layout", element->identifier());
+        element = nullptr;
+        return nullptr;
+    }
+    if (filed && filed->isPlaceholderEntity())
         chosen->applyActivationSettings(filed->activationSettings());
-    if (chosen && chosen != filed)
+    if (chosen != filed)
         element = chosen->layoutElementForRole(role);
     return chosen;
 }
@@ -268,12 +274,13 @@ std::shared_ptr<HTLayoutState> HTMainDisplayLayoutState::_layoutStateForTransiti
 
     if (!primaryEntity) {
         auto filed = context.entityForLayoutRole(HTLayoutRolePrimary);
+        if (primary)
+            primaryEntity = settledEntity(filed, primary, HTLayoutRolePrimary);
+        // No primary element, or none left once settled: the home screen.
         if (!primary) {
             primaryEntity = filed && filed->isHomeScreenEntity() ? filed : HTWorkspaceHomeScreenEntity::entity();
             if (filed && filed->isPlaceholderEntity())
                 primaryEntity->applyActivationSettings(filed->activationSettings());
-        } else {
-            primaryEntity = settledEntity(filed, primary, HTLayoutRolePrimary);
         }
         context.setEntityForLayoutRole(primaryEntity, HTLayoutRolePrimary);
     }

@@ -255,6 +255,13 @@ void HTShellMonkey::judgeTaps()
 
 void HTShellMonkey::checkFront()
 {
+    // Unlocked, the main display's layout holds built-in elements and installed applications only:
+    // one removed while the lock kept it for later is gone from it.
+    auto manager = HTSceneManagerCoordinator::mainDisplaySceneManager();
+    auto shown = manager && manager->layoutController() && !isLocked() ? manager->layoutController()->layoutState() : nullptr;
+    for (const auto& element : shown ? shown->elements() : HTLayoutState::Elements{})
+        if (!element->identifier().starts_with("com.varnel.Hearth.builtin.") && !HTMonkeyApplicationNamed(element->identifier()))
+            return fail("front", element->identifier() + " stands in the layout, yet it is not installed");
     auto current = HTWorkspaceCurrentApplication();
     if (!current || isLocked())
         return;

@@ -924,12 +924,12 @@ const HTMonkeyRegression kRegressions[] = {
     // Tablet passcode seed 7 on the status-bar dice, played on to 1,000 events (now event 786;
     // shrunk to 392 events, the fault at event 328). An application exits behind the lock (it
     // stays the layout's primary one, to come back at the unlock) and is then removed while still
-    // locked; as it was not running nothing takes it out of the layout. The right passcode's unlock
-    // carries the removed application over as primary, makes an entity from its element, and the
-    // element controllers no longer match the layout state.
-    {"StatusBarDiceTabletAppRemovedBehindTheLockLeftTheLayoutUnmatched", "demo-tablet", 7, 890, "", true,
-     "its mend: an application removed behind the lock leaves the layout the unlock comes back to", nullptr, false, false,
-     HTShellMonkey::kStatusBarDice},
+    // locked; as it was not running nothing took it out of the layout. The right passcode's unlock
+    // carried the removed application over as primary with no entity to show it, and the element
+    // controllers no longer matched the layout state. The next layout now leaves out an element
+    // whose application is gone: the unlock goes home, or to what remains.
+    {"StatusBarDiceTabletAppRemovedBehindTheLockLeftTheLayoutUnmatched", "demo-tablet", 7, 890, "", true, nullptr, nullptr, false,
+     false, HTShellMonkey::kStatusBarDice},
     // Phone seed 10 on the next dice, 2,000 events, shrunk: another process's alert with fields came
     // over the network's reply page (a full-screen alert holds alert items back only when some were
     // up as it came), and a finger on one of its fields took the keyboard. The monkey still asked
