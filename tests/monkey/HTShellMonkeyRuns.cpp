@@ -965,9 +965,10 @@ const HTMonkeyRegression kRegressions[] = {
     // A 10,000-event tablet run on the status-bar dice (seed 12, event 1021, shrunk to these): the
     // smart cover closed and opened around a held call, a bulletin and Command-Tab, then closed
     // again as a launch was ended by home and Command was let go; the interface stayed unlocked
-    // under the closed cover.
-    {"CoverClosedAsCommandWasLetGoLeftTheTabletUnlocked", "demo-tablet", 12, 0, "", false,
-     "the smart cover closed as Command-Tab ended left the interface unlocked, cause not found",
+    // under the closed cover. The cover's lock came over the incoming call's alert, which leaves
+    // the keyboard switcher up, and the choice made as Command was let go went through under the
+    // lock: its transition took the lock screen away (a choice under a lock now opens nothing).
+    {"CoverClosedAsCommandWasLetGoLeftTheTabletUnlocked", "demo-tablet", 12, 0, "", false, nullptr,
      "tapDock 12035004750013755304 0\nedgePress 5345822083522785370 0.42661285468378113\ncover 11446876346676304478 0.11500084998382487\n"
      "home 6468281157143476433 1.6690284265982913\ncover 2289230553544334002 0\nzone 16417140754480631207 0.21724105600156182\n"
      "call 3185403314333525966 0\ncall 2592678822910958137 0.34162228675047412\ncover 10285679990651447586 0.15881879445769539\n"
