@@ -978,6 +978,16 @@ const HTMonkeyRegression kRegressions[] = {
      "tapIcon 5691016727580028507 2.1596086366926213\nhomeMidLaunch 10727210465894663787 0.011428087551938504\ncover 9540186414509811489 0\n"
      "settle 0 0\n",
      false, false, HTShellMonkey::kStatusBarDice},
+    // Tablet passcode seed 37 at 2,000 events on the status-bar dice (event 130, shrunk to these):
+    // a declined call, then a peer opened Reminders as an icon was tapped and home was pressed
+    // into Reminders' launch. The tapped icon's launch waited in the workspace's queue, and the
+    // press went behind it, as it should; the monkey took the press to cut every launch ahead of
+    // it (it now times the press only when nothing waits in the queue).
+    {"HomeIntoAPeersLaunchWaitedBehindTheTappedIcon", "demo-tablet", 37, 0, "", true, nullptr,
+     "call 380741201226509078 0.34567362822530595\nnowPlaying 12243789705530926272 0.2355678675468868\n"
+     "callScreen 2786857989256828840 0.19834700106271089\nopen 14397986732042159240 0\n"
+     "homeMidLaunch 13539879946820834000 0.19683525834598445\nsettle 0 0\n",
+     false, false, HTShellMonkey::kStatusBarDice},
     // A 10,000-event tablet run on the status-bar dice (seed 10, event 4954): at rest the lock
     // screen's corner still waited to deactivate for a carried-over launch.
     {"TabletRunLeftTheCornerWaitingForACarriedOverLaunch", "demo-tablet", 10, 4960, "", false,
