@@ -18,6 +18,7 @@
 #include "layout/HTLayoutElement.h"
 #include "layout/HTLayoutState.h"
 #include "layout/HTSceneLayoutViewController.h"
+#include "lockscreen/HTLockStateAggregator.h"
 #include "notificationcenter/HTNotificationCenterController.h"
 #include "stagehand/SHUIApplicationSceneDeactivationAssertion.h"
 #include "switcher/HTAppSwitcherModel.h"
@@ -218,7 +219,17 @@ void HTCommandTabController::viewControllerSelectedApplicationWithBundleID(HTCom
     std::weak_ptr<HTCommandTabController> weakSelf = std::static_pointer_cast<HTCommandTabController>(shared_from_this());
     auto entity = HTWorkspaceApplication::entityForApplication(application);
     entity->setFlagForActivationSetting(GWSettingFlagYes, HTActivationSettingFromCommandTab);
-    HTMainWorkspace::sharedInstance()->requestTransitionWithBuilder(
+    // The lock may come while the bar is up (over an alert, which leaves the bar in place) or while
+    // the choice waits in the queue: a transition to an application then would take the lock
+    // screen away without an unlock.
+    const auto unlocked = [](const std::shared_ptr<HTWorkspaceTransitionRequest>&) {
+        if (!HTLockStateAggregator::sharedInstance()->hasAnyLockState())
+            return true;
+        FNLog("Can't use command-tab while locked.");
+        return false;
+    };
+    HTMainWorkspace::sharedInstance()->requestTransitionWithOptionsBuilderValidator(
+        0,
         [entity, bundleIdentifier, weakSelf, selection](const std::shared_ptr<HTWorkspaceTransitionRequest>& request) {
             request->setEventLabel("ActivateAppCommandTab");
             if (auto main = std::dynamic_pointer_cast<HTMainWorkspaceTransitionRequest>(request))
@@ -243,5 +254,6 @@ void HTCommandTabController::viewControllerSelectedApplicationWithBundleID(HTCom
                 HTAppSwitcherModel::sharedInstance()->addToFrontRole(item, role);
                 _PWRemoteKeyboards::sharedRemoteKeyboards()->userSelectedAppOnCompletion(bundleIdentifier, nullptr);
             });
-        });
+        },
+        unlocked);
 }

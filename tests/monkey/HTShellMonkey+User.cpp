@@ -49,6 +49,7 @@
 #include "notificationcenter/HTNotificationCenterController.h"
 #include "stagehand/SHApplicationProcess.h"
 #include "stagehand/SHProcessManager.h"
+#include "stagehand/SHWorkspaceEventQueue.h"
 #include "support/HTTestLockScreen.h"
 #include "switcher/HTCommandTabController.h"
 #include "switcher/HTDeckSwitcherItemContainer.h"
@@ -305,8 +306,11 @@ void HTShellMonkey::pressHomeMidLaunch()
                !(banners && banners->isShowingModalBanner()) && !HTAssistantController::isAssistantVisible() && !PWScreen::_carScreen() &&
                !HTNotificationCenterController::sharedInstance()->isVisible() && !HTControlCenterController::sharedInstance()->isVisible();
     };
+    // Workspace events already waiting (a launch asked for as the icon was tapped) go before the
+    // press: it interrupts the launch under way, not those.
+    const bool nothingQueued = SHWorkspaceEventQueue::sharedInstance()->pendingEvents().empty();
     const bool cuts = application && (!zoom || std::dynamic_pointer_cast<HTUIAnimationZoomUpApp>(zoom)) && pressReachesTheWorkspace() &&
-                      (homeReleasedAt_ < 0 || now - homeReleasedAt_ > 0.5);
+                      nothingQueued && (homeReleasedAt_ < 0 || now - homeReleasedAt_ > 0.5);
     constexpr const char* kHomeBegins = "Executing workspace event ActivateHearth";
     // Only what the log says from the press on is read: the whole of a long run's log is large.
     const std::size_t logAtPress = FNLogCaptureLineCount(log_);

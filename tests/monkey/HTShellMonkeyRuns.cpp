@@ -965,9 +965,10 @@ const HTMonkeyRegression kRegressions[] = {
     // A 10,000-event tablet run on the status-bar dice (seed 12, event 1021, shrunk to these): the
     // smart cover closed and opened around a held call, a bulletin and Command-Tab, then closed
     // again as a launch was ended by home and Command was let go; the interface stayed unlocked
-    // under the closed cover.
-    {"CoverClosedAsCommandWasLetGoLeftTheTabletUnlocked", "demo-tablet", 12, 0, "", false,
-     "the smart cover closed as Command-Tab ended left the interface unlocked, cause not found",
+    // under the closed cover. The cover's lock came over the incoming call's alert, which leaves
+    // the keyboard switcher up, and the choice made as Command was let go went through under the
+    // lock: its transition took the lock screen away (a choice under a lock now opens nothing).
+    {"CoverClosedAsCommandWasLetGoLeftTheTabletUnlocked", "demo-tablet", 12, 0, "", false, nullptr,
      "tapDock 12035004750013755304 0\nedgePress 5345822083522785370 0.42661285468378113\ncover 11446876346676304478 0.11500084998382487\n"
      "home 6468281157143476433 1.6690284265982913\ncover 2289230553544334002 0\nzone 16417140754480631207 0.21724105600156182\n"
      "call 3185403314333525966 0\ncall 2592678822910958137 0.34162228675047412\ncover 10285679990651447586 0.15881879445769539\n"
@@ -976,6 +977,16 @@ const HTMonkeyRegression kRegressions[] = {
      "commandTab 4764311303390249968 0.22887501878251623\nbottomEdge 6634208293126077621 0.11192369327177476\nbulletin 1773461529716448631 0\n"
      "tapIcon 5691016727580028507 2.1596086366926213\nhomeMidLaunch 10727210465894663787 0.011428087551938504\ncover 9540186414509811489 0\n"
      "settle 0 0\n",
+     false, false, HTShellMonkey::kStatusBarDice},
+    // Tablet passcode seed 37 at 2,000 events on the status-bar dice (event 130, shrunk to these):
+    // a declined call, then a peer opened Reminders as an icon was tapped and home was pressed
+    // into Reminders' launch. The tapped icon's launch waited in the workspace's queue, and the
+    // press went behind it, as it should; the monkey took the press to cut every launch ahead of
+    // it (it now times the press only when nothing waits in the queue).
+    {"HomeIntoAPeersLaunchWaitedBehindTheTappedIcon", "demo-tablet", 37, 0, "", true, nullptr,
+     "call 380741201226509078 0.34567362822530595\nnowPlaying 12243789705530926272 0.2355678675468868\n"
+     "callScreen 2786857989256828840 0.19834700106271089\nopen 14397986732042159240 0\n"
+     "homeMidLaunch 13539879946820834000 0.19683525834598445\nsettle 0 0\n",
      false, false, HTShellMonkey::kStatusBarDice},
     // A 10,000-event tablet run on the status-bar dice (seed 10, event 4954): at rest the lock
     // screen's corner still waited to deactivate for a carried-over launch.

@@ -5,14 +5,17 @@
 
 #include "applications/HTDisplayItem.h"
 #include "assistant/HTVoiceControlAlert.h"
+#include "callcontrol/TWCallCenter.h"
 #include "compositing/LYLayer.h"
 #include "core/HTWindow.h"
 #include "keelson/KLSOrientationSimulation.h"
 #include "keelson/KLSServerSimulation.h"
+#include "keelson/KLSSwitchesSimulation.h"
 #include "managedconfig/MNProfileConnection.h"
 #include "stagehand/SHProcessManager.h"
 #include "homescreen/HTIconView.h"
 #include "homescreen/icons/HTIconLabelView.h"
+#include "incallservice/TWInCallService.h"
 #include "switcher/HTAppSwitcherModel.h"
 #include "switcher/HTCommandTabController.h"
 #include "switcher/HTCommandTabViewController.h"
@@ -21,6 +24,7 @@
 #include "toolkit/PWTouch.h"
 #include "toolkit/PWTouchInjector.h"
 #include "toolkit/_PWRemoteKeyboards.h"
+#include "workspace/HTWorkspaceAlerts.h"
 #include "workspace/HTWorkspaceHome.h"
 
 #include <gtest/gtest.h>
@@ -281,6 +285,34 @@ TEST_F(HTCommandTabShellTest, RefusedWhileLocked)
     EXPECT_FALSE(commandTab()->window());
     EXPECT_TRUE(log_.contains("Can't use command-tab while locked."));
     releaseAll();
+}
+
+// The cover closed with Command held over an incoming call: the lock comes over the call's alert,
+// which leaves the bar up, and the choice made as Command is let go opens nothing and keeps the
+// lock. The choice once went through and its transition took the lock screen away.
+TEST_F(HTCommandTabShellTest, CommandLetGoUnderTheClosedCoverKeepsTheLock)
+{
+    launch(kCommandTabNotes);
+    launch(kCommandTabMaps);
+    auto service = TWInCallService::start();
+    ASSERT_TRUE(service);
+    runUntilIdle();
+    TWCallCenter::sharedInstance()->receiveCall("555-0142");
+    runTransitions();
+    ASSERT_TRUE(HTWorkspaceActiveAlert());
+    commandTabPress();
+    ASSERT_TRUE(commandTab()->isVisible());
+    auto& simulation = *KLSServerSimulation::sharedInstance();
+    simulation.switches()->setSmartCoverClosed(true);
+    simulation.input()->injectSmartCoverChange(true);
+    runUntilIdle();
+    ASSERT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
+    releaseAll();
+    EXPECT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
+    EXPECT_TRUE(log_.contains("Can't use command-tab while locked."));
+    EXPECT_FALSE(commandTab()->isVisible());
+    EXPECT_TRUE(HTWorkspaceCurrentApplication() != app(kCommandTabNotes));
+    EXPECT_EQ(commandTabRecentIdentifiers().front(), kCommandTabMaps);
 }
 
 // Seven icons in portrait and ten in landscape on the large tablet, from the most recent on. Both
