@@ -79,10 +79,7 @@ std::shared_ptr<SHSceneSnapshot> SHScene::createSnapshotWithContext(const std::s
     auto maker = snapshotMakerWithContext(context);
     if (!maker)
         return nullptr;
-    return std::make_shared<SHSceneSnapshot>(context, [maker = std::move(maker)]() -> std::shared_ptr<TZBitmap> {
-        const auto made = maker();
-        return made ? made->surface() : nullptr;
-    });
+    return std::make_shared<SHSceneSnapshot>(context, std::move(maker));
 }
 
 std::function<std::shared_ptr<SHSceneSnapshot>()>
@@ -102,8 +99,10 @@ SHScene::snapshotMakerWithContext(const std::shared_ptr<SHSceneSnapshotContext>&
     return [context, pieces = std::move(pieces), memo = snapshotMemo_]() -> std::shared_ptr<SHSceneSnapshot> {
         const FNRect& frame = context->frame();
         const double scale = context->scale();
+        // Read once: the picture is known opaque only as it was drawn.
+        const bool opaque = context->isOpaque();
         const auto sameAsLast = [&] {
-            return memo->frame == frame && memo->scale == scale && memo->opaque == context->isOpaque() &&
+            return memo->frame == frame && memo->scale == scale && memo->opaque == opaque &&
                    memo->pieces.size() == pieces.size() &&
                    std::equal(pieces.begin(), pieces.end(), memo->pieces.begin(), [](const Piece& piece, const auto& held) {
                        return held.frame == piece.frame && held.contents.lock() == piece.contents;
@@ -112,13 +111,13 @@ SHScene::snapshotMakerWithContext(const std::shared_ptr<SHSceneSnapshotContext>&
         {
             std::lock_guard lock(memo->mutex);
             if (auto held = memo->surface.lock(); held && sameAsLast())
-                return std::make_shared<SHSceneSnapshot>(context, std::move(held));
+                return std::make_shared<SHSceneSnapshot>(context, std::move(held), opaque);
         }
         auto pixels = [scale](double points) { return static_cast<std::size_t>(std::lround(points * scale)); };
         std::shared_ptr<TZBitmap> surface = TZBitmap::create(pixels(frame.size.width), pixels(frame.size.height));
         if (!surface)
             return nullptr;
-        if (context->isOpaque())
+        if (opaque)
             surface->fillRect(FNRect{{0, 0}, {double(surface->width()), double(surface->height())}}, 0x000000ff);
         for (const Piece& piece : pieces) {
             const FNRect& at = piece.frame;
@@ -132,10 +131,10 @@ SHScene::snapshotMakerWithContext(const std::shared_ptr<SHSceneSnapshotContext>&
             memo->pieces.push_back({piece.contents, piece.frame});
         memo->frame = frame;
         memo->scale = scale;
-        memo->opaque = context->isOpaque();
+        memo->opaque = opaque;
         memo->surface = surface;
         holdLatestSnapshot(surface);
-        return std::make_shared<SHSceneSnapshot>(context, std::move(surface));
+        return std::make_shared<SHSceneSnapshot>(context, std::move(surface), opaque);
     };
 }
 

@@ -224,7 +224,7 @@ void SHSceneContextHostManager::updateHostView(const std::string& requester, con
     // view is drawn, never on the way to a commit.
     view->layer()->setContentsMaker([snapshot = std::move(snapshot), scale = context->scale()]() -> std::shared_ptr<GXImage> {
         const auto made = snapshot();
-        return made && made->surface() ? made->surface()->sharedImage(scale) : nullptr;
+        return made && made->surface() ? made->surface()->sharedImage(scale, made->isOpaque()) : nullptr;
     });
 }
 

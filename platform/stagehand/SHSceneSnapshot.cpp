@@ -4,7 +4,9 @@ bool SHSceneSnapshot::capture()
 {
     std::lock_guard lock(mutex_);
     if (!captured_) {
-        surface_ = maker_ ? maker_() : nullptr;
+        const auto made = maker_ ? maker_() : nullptr;
+        surface_ = made ? made->surface() : nullptr;
+        opaque_ = made && made->isOpaque();
         maker_ = nullptr;
         captured_ = true;
     }
@@ -21,4 +23,10 @@ std::shared_ptr<TZBitmap> SHSceneSnapshot::surface() const
 {
     std::lock_guard lock(mutex_);
     return surface_;
+}
+
+bool SHSceneSnapshot::isOpaque() const
+{
+    std::lock_guard lock(mutex_);
+    return opaque_;
 }

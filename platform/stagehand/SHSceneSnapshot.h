@@ -15,11 +15,12 @@ class TZBitmap;
 // whoever shows the picture holds it.
 class SHSceneSnapshot : public FNObject {
 public:
-    using Maker = std::function<std::shared_ptr<TZBitmap>()>;
+    // Puts the pixels together: a snapshot captured already, or none.
+    using Maker = std::function<std::shared_ptr<SHSceneSnapshot>()>;
 
-    // Captured already.
-    SHSceneSnapshot(std::shared_ptr<SHSceneSnapshotContext> context, std::shared_ptr<TZBitmap> surface)
-        : context_(std::move(context)), surface_(std::move(surface)), captured_(true)
+    // Captured already; opaque when every pixel of the surface is (it was filled over black).
+    SHSceneSnapshot(std::shared_ptr<SHSceneSnapshotContext> context, std::shared_ptr<TZBitmap> surface, bool opaque = false)
+        : context_(std::move(context)), surface_(std::move(surface)), captured_(true), opaque_(opaque && surface_)
     {
     }
     // Captured when capture is called.
@@ -34,6 +35,9 @@ public:
     bool isCaptured() const;
     // None until captured.
     std::shared_ptr<TZBitmap> surface() const;
+    // Whether every pixel of the surface is opaque, so whoever shows it may say so; false until
+    // captured. The context may change after the picture was taken: the answer is the picture's.
+    bool isOpaque() const;
 
 private:
     const std::shared_ptr<SHSceneSnapshotContext> context_;
@@ -41,4 +45,5 @@ private:
     Maker maker_;
     std::shared_ptr<TZBitmap> surface_;
     bool captured_ = false;
+    bool opaque_ = false;
 };

@@ -55,9 +55,9 @@ std::shared_ptr<TZBitmap> TZBitmap::createWithImage(const GXImage& image)
     return bitmap;
 }
 
-std::shared_ptr<GXImage> TZBitmap::sharedImage(double scale) const
+std::shared_ptr<GXImage> TZBitmap::sharedImage(double scale, bool opaque) const
 {
-    return GXImage::imageWithStorage(storage_, int(width_), int(height_), scale);
+    return GXImage::imageWithStorage(storage_, int(width_), int(height_), scale, opaque);
 }
 
 std::uint32_t TZBitmap::pixelAt(std::size_t x, std::size_t y) const

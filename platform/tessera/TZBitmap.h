@@ -34,8 +34,9 @@ public:
 
     // A copy of an image's pixels.
     static std::shared_ptr<TZBitmap> createWithImage(const GXImage& image);
-    // The graphics layer's image over these very pixels (the bitmap's storage is kept alive by it).
-    std::shared_ptr<GXImage> sharedImage(double scale) const;
+    // The graphics layer's image over these very pixels (the bitmap's storage is kept alive by it);
+    // opaque when the caller knows every pixel is (the renderer then skips what it hides).
+    std::shared_ptr<GXImage> sharedImage(double scale, bool opaque = false) const;
 
     // 0xRRGGBBAA of the pixel; 0 outside the bitmap.
     std::uint32_t pixelAt(std::size_t x, std::size_t y) const;

@@ -62,6 +62,29 @@ protected:
         runUntilIdle();
         return true;
     }
+    // A clientless scene of 40 x 60 points showing one layer of the frame.
+    std::shared_ptr<SHScene> sceneShowingLayer(const std::string& identifier, std::shared_ptr<TZBitmap> layer,
+                                               const FNRect& layerFrame)
+    {
+        auto settings = std::make_shared<SHSceneSettings>();
+        settings->setFrame(FNRect::make(0, 0, 40, 60));
+        auto scene = scenes_->createSceneWithIdentifier(identifier, settings);
+        scene->layerManager()->simulateContentsForContextID(1, layerFrame, std::move(layer));
+        return scene;
+    }
+    static std::shared_ptr<TZBitmap> filledBitmap(std::size_t width, std::size_t height, std::uint32_t rgba)
+    {
+        auto bitmap = TZBitmap::create(width, height);
+        bitmap->fillRect(FNRect::make(0, 0, double(width), double(height)), rgba);
+        return bitmap;
+    }
+    static std::shared_ptr<PWWindow> windowOnScreen(const FNRect& frame)
+    {
+        auto window = std::make_shared<PWWindow>();
+        window->setFrame(frame);
+        window->makeKeyAndVisible();
+        return window;
+    }
     std::shared_ptr<SHSceneSettings> settings_;
 };
 
@@ -306,17 +329,10 @@ TEST_F(SHSceneHostingTest, HighestPriorityRequesterHosts)
 // at again when a host view is drawn or leaves a window.
 TEST_F(SHSceneHostingTest, RequestersOffScreenArePassedOver)
 {
-    auto settings = std::make_shared<SHSceneSettings>();
-    settings->setFrame(FNRect::make(0, 0, 40, 60));
-    auto scene = scenes_->createSceneWithIdentifier("hosted", settings);
-    auto red = TZBitmap::create(40, 60);
-    red->fillRect(FNRect::make(0, 0, 40, 60), 0xff0000ff);
-    scene->layerManager()->simulateContentsForContextID(1, FNRect::make(0, 0, 40, 60), red);
+    auto scene = sceneShowingLayer("hosted", filledBitmap(40, 60, 0xff0000ff), FNRect::make(0, 0, 40, 60));
     const auto manager = scene->contextHostManager();
 
-    auto window = std::make_shared<PWWindow>();
-    window->setFrame(FNRect::make(0, 0, 100, 60));
-    window->makeKeyAndVisible();
+    auto window = windowOnScreen(FNRect::make(0, 0, 100, 60));
     auto layoutContainer = std::make_shared<PWView>(FNRect::make(0, 0, 40, 60));
     window->addSubview(layoutContainer);
     manager->enableHostingForRequesterPriority("layout", 2);
@@ -359,6 +375,44 @@ TEST_F(SHSceneHostingTest, RequestersOffScreenArePassedOver)
     EXPECT_EQ(manager->hostingRequester(), "hiddenSelf");
     EXPECT_EQ(manager->recordForTesting(),
               (Lines{"host layout", "host card", "host layout", "host card", "host hiddenSelf"}));
+}
+
+// A scene's picture taken over black is known to be opaque, even where its layers let through
+// (the renderer then paints nothing it hides); one taken with a clear context is not, and a
+// context changed after the picture was taken changes nothing of what the picture is.
+TEST_F(SHSceneHostingTest, ScenePicturesOverBlackAreKnownOpaque)
+{
+    // A layer half the width of the scene, half see-through.
+    auto scene = sceneShowingLayer("hosted", filledBitmap(20, 60, 0x80000080), FNRect::make(0, 0, 20, 60));
+    const auto manager = scene->contextHostManager();
+
+    auto window = windowOnScreen(FNRect::make(0, 0, 40, 60));
+    manager->enableHostingForRequesterPriority("layout", 1);
+    auto hostView = manager->hostViewForRequester("layout");
+    window->addSubview(hostView);
+    const auto& hosted = hostView->layer()->contents();
+    ASSERT_TRUE(hosted);
+    EXPECT_TRUE(hosted->isOpaque());
+    EXPECT_EQ(hosted->pixelAt(70, 60), (GXColor{0, 0, 0, 1})) << "where no layer lies, black";
+
+    auto context = manager->snapshotContextForRequester(std::nullopt);
+    ASSERT_TRUE(context && context->isOpaque());
+    auto overBlack = scene->createSnapshotWithContext(context);
+    context->setOpaque(false);
+    auto clear = scene->createSnapshotWithContext(context);
+    ASSERT_TRUE(overBlack && clear);
+    EXPECT_FALSE(overBlack->isOpaque()) << "not captured yet";
+    ASSERT_TRUE(overBlack->capture() && clear->capture());
+    EXPECT_FALSE(overBlack->isOpaque()) << "the context was clear when the pixels were put together";
+    EXPECT_FALSE(clear->isOpaque());
+    EXPECT_EQ(clear->surface()->pixelAt(70, 60), 0x00000000u);
+    context->setOpaque(true);
+    auto again = scene->createSnapshotWithContext(context);
+    ASSERT_TRUE(again && again->capture());
+    EXPECT_TRUE(again->isOpaque());
+    context->setOpaque(false);
+    EXPECT_TRUE(again->isOpaque());
+    EXPECT_EQ(again->surface()->pixelAt(70, 60), 0x000000ffu);
 }
 
 // A picture of a scene shows its layers back to front within the context's frame, over black
