@@ -1016,6 +1016,25 @@ const HTMonkeyRegression kRegressions[] = {
      "volume 3568243375804647582 0.048261155498993298\nbulletin 326901315949429971 0.21787203359838078\n"
      "raise 14049312638183311139 0.2685491856066396\n",
      false, false, HTShellMonkey::kStatusBarDice},
+    // Phone passcode seed 95 on the status-bar dice, 2,000 events (event 477, shrunk to these): two
+    // calls, Music opened by a peer (the car plugged in; a peer's Music and no car fail alike), the
+    // lock button ending one call, a bulletin, Music exiting behind the passcode lock, the slide to
+    // the passcode page and the right passcode. Music exited while its scene was in the background
+    // behind the passcode lock, so it stays the layout's primary application for the unlock to
+    // bring back; the unlock lands on the call screen beneath the lock screen (an alert-to-alert
+    // transaction, which brings back only scenes), and nothing relaunches Music or takes it out of
+    // the layout: at rest it is in front without a scene. Ruled out: the car (fails without it),
+    // the media and the home press (shrunk away). The mend (at the unlock onto another alert, an
+    // application the layout shows with no process is relaunched or goes as an exit would) is
+    // not built yet.
+    {"UnlockOntoTheCallScreenLeftAnExitedApplicationInFront", "demo-phone", 95, 0, "", true,
+     "the unlock onto the call screen to bring back or let go of the application that exited behind the passcode lock",
+     "call 4528335785045471381 0.070768639100609959\ncall 9494103189467074298 0.030757178465129577\n"
+     "carPlug 14136338262276695493 0\nlockButton 12732207186403148023 0.33798161928484222\nsettle 0 0\n"
+     "bulletin 9817343842623094740 0.13922848565131354\nexit 11493925325201934703 0.37443610963574725\n"
+     "unlockSwipe 2420288864126923755 1.9055475056683808\n"
+     "passcodeRight 5534772744698547343 0.37124582365185377\nsettle 0 0\n",
+     false, false, HTShellMonkey::kStatusBarDice},
 };
 
 class HTShellMonkeyRegressionTest : public HTShellMonkeyTestBase, public testing::WithParamInterface<HTMonkeyRegression> {
