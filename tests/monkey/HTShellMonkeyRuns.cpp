@@ -977,11 +977,15 @@ const HTMonkeyRegression kRegressions[] = {
      "tapIcon 5691016727580028507 2.1596086366926213\nhomeMidLaunch 10727210465894663787 0.011428087551938504\ncover 9540186414509811489 0\n"
      "settle 0 0\n",
      false, false, HTShellMonkey::kStatusBarDice},
-    // A 10,000-event tablet run on the status-bar dice (seed 10, event 4954): at rest the lock
-    // screen's corner still waited to deactivate for a carried-over launch.
-    {"TabletRunLeftTheCornerWaitingForACarriedOverLaunch", "demo-tablet", 10, 4960, "", false,
-     "the lock screen's corner waiting on a carried-over launch at rest, cause not found", nullptr, false, false,
-     HTShellMonkey::kStatusBarDice},
+    // A 10,000-event tablet run on the status-bar dice (seed 10, event 4954), cut to these: a web
+    // page of Notes carried over to the locked tablet, then a profile restricted Notes, then a
+    // slide up the corner. The launch was refused and the corner waited for the lock screen to go,
+    // which stood slid away over nothing (a refused launch now brings the corner back to rest).
+    {"TabletRunLeftTheCornerWaitingForACarriedOverLaunch", "demo-tablet", 10, 0, "", false, nullptr,
+     "lockButton 15639784226783420415 0.070181444358452208\nsettle 0 0\nhome 9966354755456540868 0.37506315345580593\n"
+     "carriedOver 10667391323711047119 0.27714074657231852\nrestrict 9517103553045563096 0.26607779303299328\n"
+     "slideUpCorner 1552581151202388166 2.0768334376934487\nsettle 0 0\n",
+     false, false, HTShellMonkey::kStatusBarDice},
     // The multi-finger dice on the tablet's CI seed 29, shrunk; met once the shell took the front
     // layout's orientation as its own at the end of each transaction (it played clean before):
     // Clock and then Music opened by a peer as the tablet turned, a video floated out of Music, the
