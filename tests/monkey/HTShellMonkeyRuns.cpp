@@ -926,7 +926,8 @@ const HTMonkeyRegression kRegressions[] = {
     // stays the layout's primary one, to come back at the unlock) and is then removed while still
     // locked; as it was not running nothing takes it out of the layout. The right passcode's unlock
     // carries the removed application over as primary, makes an entity from its element, and the
-    // element controllers no longer match the layout state.
+    // element controllers no longer match the layout state. Tablet seed 16 with a passcode meets
+    // it too, at event 533.
     {"StatusBarDiceTabletAppRemovedBehindTheLockLeftTheLayoutUnmatched", "demo-tablet", 7, 890, "", true,
      "its mend: an application removed behind the lock leaves the layout the unlock comes back to", nullptr, false, false,
      HTShellMonkey::kStatusBarDice},
@@ -965,7 +966,8 @@ const HTMonkeyRegression kRegressions[] = {
     // A 10,000-event tablet run on the status-bar dice (seed 12, event 1021, shrunk to these): the
     // smart cover closed and opened around a held call, a bulletin and Command-Tab, then closed
     // again as a launch was ended by home and Command was let go; the interface stayed unlocked
-    // under the closed cover.
+    // under the closed cover. Tablet seed 15 without a passcode meets the same at event 1821 (the
+    // cover closed over Command-Tab, the tablet turned and Command was let go).
     {"CoverClosedAsCommandWasLetGoLeftTheTabletUnlocked", "demo-tablet", 12, 0, "", false,
      "the smart cover closed as Command-Tab ended left the interface unlocked, cause not found",
      "tapDock 12035004750013755304 0\nedgePress 5345822083522785370 0.42661285468378113\ncover 11446876346676304478 0.11500084998382487\n"
