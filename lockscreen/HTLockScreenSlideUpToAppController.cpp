@@ -1207,8 +1207,19 @@ void HTLockScreenSlideUpToAppController::_activateAppWithAppInfoAndURLAnimated(c
     if (suggestion && suggestion->uniqueIdentifier())
         actions.push_back(std::make_shared<HTActivityContinuationAction>(suggestion->uniqueIdentifier(), suggestion->activityType(),
                                                                          suggestion, 0));
+    // Only the lock screen going away ends the wait for the launch; a launch that does not
+    // happen must end it too.
+    auto weak = weakSelf();
+    const auto result = [weak](int code) {
+        if (code == HTActivationResultSuccess)
+            return;
+        FNQueue::main()->async([weak, code] {
+            if (auto self = weak.lock())
+                self->_handleSlideUpAppLaunchDidNotHappenWithResult(code);
+        });
+    };
     if (!slideUpTransaction_) {
-        HTWorkspaceActivateApplicationWithActions(application, actions, nullptr);
+        HTWorkspaceActivateApplicationWithActions(application, actions, result);
     } else if (!slideUpTransaction_->isGestureCompleted()) {
         auto workspace = HTMainWorkspace::sharedInstance();
         auto entity = HTWorkspaceApplication::entityForApplicationActions(application, actions);
@@ -1217,13 +1228,26 @@ void HTLockScreenSlideUpToAppController::_activateAppWithAppInfoAndURLAnimated(c
         entity->setFlagForActivationSetting(GWSettingFlagNotSet, HTActivationSettingLaunchForegroundUnderLockScreen);
         auto request = workspace->createRequestForApplicationActivationOptions(
             entity, disablingOcclusionsForTargetApp_ ? unsigned(HTWorkspaceRequestOptionAnimationDisabled) : 0u);
-        request->modifyApplicationContext([](HTWorkspaceApplicationTransitionContext& context) {
+        request->modifyApplicationContext([&result](HTWorkspaceApplicationTransitionContext& context) {
             context.setInterfaceOrientation(activeInterfaceOrientation());
+            context.setResultBlock(result);
         });
         auto launch = workspace->transactionForTransitionRequestDeactivatingAlerts(request);
         slideUpTransaction_->noteGestureCompletedSuccessfullyCleanupTransaction(true, launch);
     }
     HTAppSuggestionManager::sharedInstance()->noteActivatingForAppSuggestionFromSource(suggestion, 0);
+}
+
+void HTLockScreenSlideUpToAppController::_handleSlideUpAppLaunchDidNotHappenWithResult(int result)
+{
+    if (!waitingToDeactivateForActivityLaunch_)
+        return;
+    FNLog("The launch from the lock screen's corner did not happen (result %d); the lock screen stays", result);
+    waitingToDeactivateForActivityLaunch_ = false;
+    if (auto delegate = delegate_.lock())
+        delegate->slideUpAppLaunchDidNotHappen();
+    performGeneralCleanupForUserAction(false);
+    _executeDeferredAppUpdateBlocks();
 }
 
 void HTLockScreenSlideUpToAppController::_handleAppLaunchedUnderLockScreenWithResult(int result)

@@ -39,6 +39,8 @@ class HTLockScreenSlideUpToAppControllerDelegate {
 public:
     virtual ~HTLockScreenSlideUpToAppControllerDelegate() = default;
     virtual void prepareForSlideUpAppLaunchAnimated(bool animated) = 0;
+    // The launch prepared for did not happen: the lock screen stays, as it was before.
+    virtual void slideUpAppLaunchDidNotHappen() {}
     virtual long presentingControllerIdentifierForController(const HTLockScreenSlideUpToAppController& controller) = 0;
     virtual void addGrabberViewToLockScreenViewForController(const std::shared_ptr<HTSlideUpAppGrabberView>& grabber,
                                                              const std::shared_ptr<HTLockScreenView>& view,
@@ -124,6 +126,9 @@ public:
     void performGeneralCleanupForUserAction(bool userAction);
     void _addOrRemovePasscodeViewIfNecessary();
     void _handleAppLaunchedUnderLockScreenWithResult(int result);
+    // A launch the slide started was refused or failed: the lock screen stays, so the corner
+    // comes back to rest instead of waiting for it to go.
+    void _handleSlideUpAppLaunchDidNotHappenWithResult(int result);
     // The suggestion's notification, found among the bulletins of its section, is opened by its
     // default action (behind the passcode when one is asked).
     void _openNotificationSuggestion();

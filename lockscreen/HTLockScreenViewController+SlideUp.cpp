@@ -52,6 +52,15 @@ public:
         owner->setFlagForDeactivationSetting(GWSettingFlagYes, HTDeactivationSettingAlertAfterNextLaunch);
         owner->setFlagForDeactivationSetting(GWSettingFlagYes, HTDeactivationSettingAlertDisableAnimating);
     }
+    // The next unlock is no launch from the corner.
+    void slideUpAppLaunchDidNotHappen() override
+    {
+        auto owner = owner_.lock();
+        if (!owner)
+            return;
+        owner->setFlagForDeactivationSetting(GWSettingFlagNotSet, HTDeactivationSettingAlertAfterNextLaunch);
+        owner->setFlagForDeactivationSetting(GWSettingFlagNotSet, HTDeactivationSettingAlertDisableAnimating);
+    }
     long presentingControllerIdentifierForController(const HTLockScreenSlideUpToAppController& controller) override
     {
         return isCamera(controller) ? kCameraIdentifier : kBottomLeftIdentifier;

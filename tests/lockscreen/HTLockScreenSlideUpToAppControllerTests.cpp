@@ -33,6 +33,7 @@
 #include "incallservice/TWInCallService.h"
 #include "keelson/KLSOrientationSimulation.h"
 #include "keelson/KLSServerSimulation.h"
+#include "managedconfig/MNProfileConnection.h"
 #include "stagehand/SHProcessManager.h"
 #include "toolkit/PWScreen.h"
 #include "stagehand/SHScene.h"
@@ -549,6 +550,64 @@ TEST_F(HTSlideUpToAppTest, AWebPageCarriedOverOpensAtItsAddress)
     const auto launched = UYUserActivitySimulation::sharedInstance()->callsNamed("launched");
     ASSERT_FALSE(launched.empty());
     EXPECT_EQ(launched.back().arguments.front(), FNValue("page-12"));
+}
+
+namespace {
+
+void restrictApplications(FNValue identifiers)
+{
+    MNProfileConnection::sharedConnection()->setEffectiveValueForSetting(std::move(identifiers), MNSettingRestrictedAppBundleIDs);
+}
+
+} // namespace
+
+// A slide up the corner to an application a profile has restricted since it was offered opens
+// nothing and leaves the lock screen at rest with its corner, which opens the application once
+// the restriction goes. The lock screen once stood slid away over nothing, its corner waiting for
+// it to go.
+TEST_F(HTSlideUpToAppTest, ACornerLaunchThatIsRefusedLeavesTheLockScreenAtRest)
+{
+    const struct {
+        const char* name;
+        Carried kind;
+    } rows[] = {{"the application", Carried::Plain}, {"a web page", Carried::WebPage}, {"a notification", Carried::Notification}};
+    int offers = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        wakeForSuggestions();
+        const std::string identifier = "refused-" + std::to_string(++offers);
+        UYUserActivitySimulation::sharedInstance()->setWebpageURLForActivity(identifier, "notes://page/" + identifier);
+        offerCarriedOver(identifier, "com.varnel.notes", row.kind);
+        ASSERT_TRUE(bottomLeft()->targetApp());
+        restrictApplications(FNValue::array({"com.varnel.notes"}));
+        runUntilIdle();
+        log_.clear();
+        flickBottomLeft();
+        runTransitions();
+        EXPECT_TRUE(log_.contains("restrictions forbid it"));
+        ASSERT_TRUE(lockScreen());
+        EXPECT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
+        EXPECT_FALSE(bottomLeft()->isWaitingToDeactivateForActivityLaunch());
+        EXPECT_TRUE(bottomLeft()->wantsToShowStatusBar());
+        EXPECT_EQ(view()->foregroundTranslationY(), 0);
+        EXPECT_FALSE(bottomLeft()->appDefaultImageView() && bottomLeft()->appDefaultImageView()->superview());
+        EXPECT_TRUE(view()->bottomLeftGrabberView());
+        // The next unlock animates as any unlock does.
+        EXPECT_FALSE(lockScreen()->boolForDeactivationSetting(HTDeactivationSettingAlertDisableAnimating));
+        EXPECT_FALSE(lockScreen()->boolForDeactivationSetting(HTDeactivationSettingAlertAfterNextLaunch));
+        if (offers == 1) {
+            EXPECT_TRUE(HTRenderScreenToTestImage("lock-screen-after-a-refused-corner-launch", 1));
+        }
+        restrictApplications(FNValue());
+        runUntilIdle();
+        flickBottomLeft();
+        runTransitions();
+        EXPECT_EQ(frontIdentifier(), "com.varnel.notes");
+        EXPECT_FALSE(HTLockScreenManager::sharedInstance()->isUILocked());
+        HTLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(1, FNValue());
+        runTransitions();
+        ASSERT_TRUE(lockScreen());
+    }
 }
 
 // A call carried over from another device brings the call screen up with the activity it

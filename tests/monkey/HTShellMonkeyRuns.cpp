@@ -927,7 +927,8 @@ const HTMonkeyRegression kRegressions[] = {
     // locked; as it was not running nothing took it out of the layout. The right passcode's unlock
     // carried the removed application over as primary with no entity to show it, and the element
     // controllers no longer matched the layout state. The next layout now leaves out an element
-    // whose application is gone: the unlock goes home, or to what remains.
+    // whose application is gone: the unlock goes home, or to what remains. Tablet seed 16 with a
+    // passcode met it too, at event 533.
     {"StatusBarDiceTabletAppRemovedBehindTheLockLeftTheLayoutUnmatched", "demo-tablet", 7, 890, "", true, nullptr, nullptr, false,
      false, HTShellMonkey::kStatusBarDice},
     // Phone seed 10 on the next dice, 2,000 events, shrunk: another process's alert with fields came
@@ -968,6 +969,7 @@ const HTMonkeyRegression kRegressions[] = {
     // under the closed cover. The cover's lock came over the incoming call's alert, which leaves
     // the keyboard switcher up, and the choice made as Command was let go went through under the
     // lock: its transition took the lock screen away (a choice under a lock now opens nothing).
+    // Tablet seed 15 without a passcode met the same at event 1821.
     {"CoverClosedAsCommandWasLetGoLeftTheTabletUnlocked", "demo-tablet", 12, 0, "", false, nullptr,
      "tapDock 12035004750013755304 0\nedgePress 5345822083522785370 0.42661285468378113\ncover 11446876346676304478 0.11500084998382487\n"
      "home 6468281157143476433 1.6690284265982913\ncover 2289230553544334002 0\nzone 16417140754480631207 0.21724105600156182\n"
@@ -988,11 +990,15 @@ const HTMonkeyRegression kRegressions[] = {
      "callScreen 2786857989256828840 0.19834700106271089\nopen 14397986732042159240 0\n"
      "homeMidLaunch 13539879946820834000 0.19683525834598445\nsettle 0 0\n",
      false, false, HTShellMonkey::kStatusBarDice},
-    // A 10,000-event tablet run on the status-bar dice (seed 10, event 4954): at rest the lock
-    // screen's corner still waited to deactivate for a carried-over launch.
-    {"TabletRunLeftTheCornerWaitingForACarriedOverLaunch", "demo-tablet", 10, 4960, "", false,
-     "the lock screen's corner waiting on a carried-over launch at rest, cause not found", nullptr, false, false,
-     HTShellMonkey::kStatusBarDice},
+    // A 10,000-event tablet run on the status-bar dice (seed 10, event 4954), cut to these: a web
+    // page of Notes carried over to the locked tablet, then a profile restricted Notes, then a
+    // slide up the corner. The launch was refused and the corner waited for the lock screen to go,
+    // which stood slid away over nothing (a refused launch now brings the corner back to rest).
+    {"TabletRunLeftTheCornerWaitingForACarriedOverLaunch", "demo-tablet", 10, 0, "", false, nullptr,
+     "lockButton 15639784226783420415 0.070181444358452208\nsettle 0 0\nhome 9966354755456540868 0.37506315345580593\n"
+     "carriedOver 10667391323711047119 0.27714074657231852\nrestrict 9517103553045563096 0.26607779303299328\n"
+     "slideUpCorner 1552581151202388166 2.0768334376934487\nsettle 0 0\n",
+     false, false, HTShellMonkey::kStatusBarDice},
     // The multi-finger dice on the tablet's CI seed 29, shrunk; met once the shell took the front
     // layout's orientation as its own at the end of each transaction (it played clean before):
     // Clock and then Music opened by a peer as the tablet turned, a video floated out of Music, the
