@@ -178,8 +178,8 @@ std::shared_ptr<HTRootFolder> HTIconModel::_unarchiveRootFolder()
             toAdd.push_back(icon);
     sortByDisplayNameForLayout(toAdd);
 
-    const std::set<std::string> firstPage =
-        applicationDataSource_ ? applicationDataSource_->firstPageLeafIdentifiers() : std::set<std::string>{};
+    const NewIconRules rules = _newIconRules();
+    const std::set<std::string>& firstPage = rules.firstPage;
     std::vector<std::shared_ptr<HTIcon>> forFirstPage;
     // A later boot finds every icon in its place: the walk for the unplaced below is needed only
     // when an icon was to be added or this layout moved something.
@@ -191,7 +191,7 @@ std::shared_ptr<HTRootFolder> HTIconModel::_unarchiveRootFolder()
         bool designated = false;
         FNIndexPathRef replace;
         FNIndexPathRef path = _indexPathInRootFolderForNewIconIsDesignatedLocationReplaceExistingIconAtIndexPath(
-            rootFolder, icon, &designated, &replace);
+            rootFolder, icon, &designated, &replace, rules);
         const bool firstPageIcon = contains(firstPage, icon->leafIdentifier());
         if (path) {
             if (firstPageIcon && path->length() > 0 && path->indexAtPosition(0) != 0)
@@ -254,12 +254,22 @@ FNIndexPathRef HTIconModel::indexPathForNewIconIsDesignatedLocationReplaceExisti
     const std::shared_ptr<HTIcon>& icon, bool* designated, FNIndexPathRef* replacePath)
 {
     return _indexPathInRootFolderForNewIconIsDesignatedLocationReplaceExistingIconAtIndexPath(rootFolder_, icon, designated,
-                                                                                              replacePath);
+                                                                                              replacePath, _newIconRules());
+}
+
+HTIconModel::NewIconRules HTIconModel::_newIconRules()
+{
+    NewIconRules rules;
+    if (applicationDataSource_) {
+        rules.firstPage = applicationDataSource_->firstPageLeafIdentifiers();
+        rules.platformPaths = HTIconStateArchiver::indexPathsOfLeafIdentifiersInArchive(applicationDataSource_->defaultIconState());
+    }
+    return rules;
 }
 
 FNIndexPathRef HTIconModel::_indexPathInRootFolderForNewIconIsDesignatedLocationReplaceExistingIconAtIndexPath(
     const std::shared_ptr<HTRootFolder>& rootFolder, const std::shared_ptr<HTIcon>& icon, bool* designated,
-    FNIndexPathRef* replacePath)
+    FNIndexPathRef* replacePath, const NewIconRules& rules)
 {
     bool isDesignated = false;
     FNIndexPathRef replace;
@@ -301,7 +311,7 @@ FNIndexPathRef HTIconModel::_indexPathInRootFolderForNewIconIsDesignatedLocation
                 isDesignated = true;
                 return done();
             }
-        if (FNIndexPathRef platform = indexPathForIconInPlatformState(icon); platform && platform->length() > 0) {
+        if (FNIndexPathRef platform = indexPathForIconInPlatformState(icon, rules); platform && platform->length() > 0) {
             const std::size_t listIndex = platform->indexAtPosition(0);
             if (listIndex < rootFolder->listCount() || listIndex == kHTIconListIndexDock) {
                 if (const std::shared_ptr<HTIconListModel> page = rootFolder->listAtIndex(listIndex)) {
@@ -330,8 +340,7 @@ FNIndexPathRef HTIconModel::_indexPathInRootFolderForNewIconIsDesignatedLocation
             path = rootFolder->indexPathForFirstFreeSlotAvoidingFirstList(false);
         return done();
     }
-    const std::set<std::string> firstPage =
-        applicationDataSource_ ? applicationDataSource_->firstPageLeafIdentifiers() : std::set<std::string>{};
+    const std::set<std::string>& firstPage = rules.firstPage;
     bool avoidFirstPage = false;
     if (!firstPage.empty())
         avoidFirstPage = !contains(firstPage, icon->leafIdentifier()) ||
@@ -340,7 +349,7 @@ FNIndexPathRef HTIconModel::_indexPathInRootFolderForNewIconIsDesignatedLocation
     return done();
 }
 
-FNIndexPathRef HTIconModel::indexPathForIconInPlatformState(const std::shared_ptr<HTIcon>& icon)
+FNIndexPathRef HTIconModel::indexPathForIconInPlatformState(const std::shared_ptr<HTIcon>& icon, const NewIconRules& rules)
 {
     if (!icon || !applicationDataSource_)
         return nullptr;
@@ -350,7 +359,8 @@ FNIndexPathRef HTIconModel::indexPathForIconInPlatformState(const std::shared_pt
     const std::optional<std::string> leaf = icon->leafIdentifier();
     if (!leaf)
         return nullptr;
-    return HTIconStateArchiver::indexPathForLeafIdentifierInArchive(*leaf, applicationDataSource_->defaultIconState());
+    const auto found = rules.platformPaths.find(*leaf);
+    return found == rules.platformPaths.end() ? nullptr : found->second;
 }
 
 void HTIconModel::_replaceAppIconsWithDownloadingIcons()
