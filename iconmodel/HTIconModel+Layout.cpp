@@ -61,10 +61,15 @@ bool placePastTheLimits(const std::shared_ptr<HTRootFolder>& rootFolder, const s
 // equal names keeping their order; each name is keyed once, not once per comparison.
 void sortByDisplayNameForLayout(std::vector<std::shared_ptr<HTLeafIcon>>& icons)
 {
+    std::vector<std::string> names;
+    names.reserve(icons.size());
+    for (const std::shared_ptr<HTLeafIcon>& icon : icons)
+        names.push_back(icon->displayName().value_or(""));
+    std::vector<std::string> keys = FNLocalizedCaseInsensitiveSortKeys(std::vector<std::string_view>(names.begin(), names.end()));
     std::vector<std::pair<std::string, std::shared_ptr<HTLeafIcon>>> keyed;
     keyed.reserve(icons.size());
-    for (std::shared_ptr<HTLeafIcon>& icon : icons)
-        keyed.emplace_back(FNLocalizedCaseInsensitiveSortKey(icon->displayName().value_or("")), std::move(icon));
+    for (std::size_t index = 0; index < icons.size(); ++index)
+        keyed.emplace_back(std::move(keys[index]), std::move(icons[index]));
     std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (std::size_t index = 0; index < keyed.size(); ++index)
         icons[index] = std::move(keyed[index].second);
