@@ -61,10 +61,15 @@ bool placePastTheLimits(const std::shared_ptr<HTRootFolder>& rootFolder, const s
 // equal names keeping their order; each name is keyed once, not once per comparison.
 void sortByDisplayNameForLayout(std::vector<std::shared_ptr<HTLeafIcon>>& icons)
 {
+    std::vector<std::string> names;
+    names.reserve(icons.size());
+    for (const std::shared_ptr<HTLeafIcon>& icon : icons)
+        names.push_back(icon->displayName().value_or(""));
+    std::vector<std::string> keys = FNLocalizedCaseInsensitiveSortKeys(std::vector<std::string_view>(names.begin(), names.end()));
     std::vector<std::pair<std::string, std::shared_ptr<HTLeafIcon>>> keyed;
     keyed.reserve(icons.size());
-    for (std::shared_ptr<HTLeafIcon>& icon : icons)
-        keyed.emplace_back(FNLocalizedCaseInsensitiveSortKey(icon->displayName().value_or("")), std::move(icon));
+    for (std::size_t index = 0; index < icons.size(); ++index)
+        keyed.emplace_back(std::move(keys[index]), std::move(icons[index]));
     std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (std::size_t index = 0; index < keyed.size(); ++index)
         icons[index] = std::move(keyed[index].second);
@@ -178,8 +183,8 @@ std::shared_ptr<HTRootFolder> HTIconModel::_unarchiveRootFolder()
             toAdd.push_back(icon);
     sortByDisplayNameForLayout(toAdd);
 
-    const std::set<std::string> firstPage =
-        applicationDataSource_ ? applicationDataSource_->firstPageLeafIdentifiers() : std::set<std::string>{};
+    const NewIconRules rules = _newIconRules();
+    const std::set<std::string>& firstPage = rules.firstPage;
     std::vector<std::shared_ptr<HTIcon>> forFirstPage;
     // A later boot finds every icon in its place: the walk for the unplaced below is needed only
     // when an icon was to be added or this layout moved something.
@@ -191,7 +196,7 @@ std::shared_ptr<HTRootFolder> HTIconModel::_unarchiveRootFolder()
         bool designated = false;
         FNIndexPathRef replace;
         FNIndexPathRef path = _indexPathInRootFolderForNewIconIsDesignatedLocationReplaceExistingIconAtIndexPath(
-            rootFolder, icon, &designated, &replace);
+            rootFolder, icon, &designated, &replace, rules);
         const bool firstPageIcon = contains(firstPage, icon->leafIdentifier());
         if (path) {
             if (firstPageIcon && path->length() > 0 && path->indexAtPosition(0) != 0)
@@ -254,12 +259,22 @@ FNIndexPathRef HTIconModel::indexPathForNewIconIsDesignatedLocationReplaceExisti
     const std::shared_ptr<HTIcon>& icon, bool* designated, FNIndexPathRef* replacePath)
 {
     return _indexPathInRootFolderForNewIconIsDesignatedLocationReplaceExistingIconAtIndexPath(rootFolder_, icon, designated,
-                                                                                              replacePath);
+                                                                                              replacePath, _newIconRules());
+}
+
+HTIconModel::NewIconRules HTIconModel::_newIconRules()
+{
+    NewIconRules rules;
+    if (applicationDataSource_) {
+        rules.firstPage = applicationDataSource_->firstPageLeafIdentifiers();
+        rules.platformPaths = HTIconStateArchiver::indexPathsOfLeafIdentifiersInArchive(applicationDataSource_->defaultIconState());
+    }
+    return rules;
 }
 
 FNIndexPathRef HTIconModel::_indexPathInRootFolderForNewIconIsDesignatedLocationReplaceExistingIconAtIndexPath(
     const std::shared_ptr<HTRootFolder>& rootFolder, const std::shared_ptr<HTIcon>& icon, bool* designated,
-    FNIndexPathRef* replacePath)
+    FNIndexPathRef* replacePath, const NewIconRules& rules)
 {
     bool isDesignated = false;
     FNIndexPathRef replace;
@@ -301,7 +316,7 @@ FNIndexPathRef HTIconModel::_indexPathInRootFolderForNewIconIsDesignatedLocation
                 isDesignated = true;
                 return done();
             }
-        if (FNIndexPathRef platform = indexPathForIconInPlatformState(icon); platform && platform->length() > 0) {
+        if (FNIndexPathRef platform = indexPathForIconInPlatformState(icon, rules); platform && platform->length() > 0) {
             const std::size_t listIndex = platform->indexAtPosition(0);
             if (listIndex < rootFolder->listCount() || listIndex == kHTIconListIndexDock) {
                 if (const std::shared_ptr<HTIconListModel> page = rootFolder->listAtIndex(listIndex)) {
@@ -330,8 +345,7 @@ FNIndexPathRef HTIconModel::_indexPathInRootFolderForNewIconIsDesignatedLocation
             path = rootFolder->indexPathForFirstFreeSlotAvoidingFirstList(false);
         return done();
     }
-    const std::set<std::string> firstPage =
-        applicationDataSource_ ? applicationDataSource_->firstPageLeafIdentifiers() : std::set<std::string>{};
+    const std::set<std::string>& firstPage = rules.firstPage;
     bool avoidFirstPage = false;
     if (!firstPage.empty())
         avoidFirstPage = !contains(firstPage, icon->leafIdentifier()) ||
@@ -340,7 +354,7 @@ FNIndexPathRef HTIconModel::_indexPathInRootFolderForNewIconIsDesignatedLocation
     return done();
 }
 
-FNIndexPathRef HTIconModel::indexPathForIconInPlatformState(const std::shared_ptr<HTIcon>& icon)
+FNIndexPathRef HTIconModel::indexPathForIconInPlatformState(const std::shared_ptr<HTIcon>& icon, const NewIconRules& rules)
 {
     if (!icon || !applicationDataSource_)
         return nullptr;
@@ -350,7 +364,8 @@ FNIndexPathRef HTIconModel::indexPathForIconInPlatformState(const std::shared_pt
     const std::optional<std::string> leaf = icon->leafIdentifier();
     if (!leaf)
         return nullptr;
-    return HTIconStateArchiver::indexPathForLeafIdentifierInArchive(*leaf, applicationDataSource_->defaultIconState());
+    const auto found = rules.platformPaths.find(*leaf);
+    return found == rules.platformPaths.end() ? nullptr : found->second;
 }
 
 void HTIconModel::_replaceAppIconsWithDownloadingIcons()

@@ -182,10 +182,17 @@ public:
     std::shared_ptr<HTRootFolder> _unarchiveRootFolder();
     FNIndexPathRef indexPathForNewIconIsDesignatedLocationReplaceExistingIconAtIndexPath(
         const std::shared_ptr<HTIcon>& icon, bool* designated, FNIndexPathRef* replacePath);
+    // What the rules for a new icon read that stays the same while a layout places its icons:
+    // read once for a layout of thousands, not once for each icon.
+    struct NewIconRules {
+        std::set<std::string> firstPage;
+        std::unordered_map<std::string, FNIndexPathRef> platformPaths;
+    };
+    NewIconRules _newIconRules();
     FNIndexPathRef _indexPathInRootFolderForNewIconIsDesignatedLocationReplaceExistingIconAtIndexPath(
         const std::shared_ptr<HTRootFolder>& rootFolder, const std::shared_ptr<HTIcon>& icon, bool* designated,
-        FNIndexPathRef* replacePath);
-    FNIndexPathRef indexPathForIconInPlatformState(const std::shared_ptr<HTIcon>& icon);
+        FNIndexPathRef* replacePath, const NewIconRules& rules);
+    FNIndexPathRef indexPathForIconInPlatformState(const std::shared_ptr<HTIcon>& icon, const NewIconRules& rules);
     void _replaceAppIconsWithDownloadingIcons();
     void _replaceAppIconsWithDownloadingIcons(const std::map<std::string, std::shared_ptr<HTApplicationIcon>>& icons);
     void saveIconStateIfNeeded();

@@ -558,27 +558,29 @@ bool everyLeaf(const FNValue& value, const std::function<bool(std::string_view)>
     return true;
 }
 
-std::optional<std::vector<std::size_t>> pathOf(const std::string& identifier, const FNValue& value)
+// Each leaf identifier's first index path, pages searched before the dock and a folder's pages
+// within its cell.
+void collectPaths(const FNValue& value, std::vector<std::size_t>& prefix, std::unordered_map<std::string, FNIndexPathRef>& paths)
 {
-    if (std::optional<std::string_view> string = value.asString())
-        return *string == identifier ? std::optional<std::vector<std::size_t>>(std::vector<std::size_t>{}) : std::nullopt;
+    if (std::optional<std::string_view> string = value.asString()) {
+        if (!paths.contains(std::string(*string)))
+            paths.emplace(std::string(*string), FNIndexPath::indexPathWithIndexes(prefix));
+        return;
+    }
     if (const FNValue::Array* elements = value.asArray()) {
-        for (std::size_t position = 0; position < elements->size(); ++position)
-            if (auto path = pathOf(identifier, (*elements)[position])) {
-                path->insert(path->begin(), position);
-                return path;
-            }
-        return std::nullopt;
+        for (std::size_t position = 0; position < elements->size(); ++position) {
+            prefix.push_back(position);
+            collectPaths((*elements)[position], prefix, paths);
+            prefix.pop_back();
+        }
+        return;
     }
     if (value.isDictionary()) {
-        if (auto path = pathOf(identifier, value[kHTIconStateIconListsKey]))
-            return path;
-        if (auto path = pathOf(identifier, value[kHTIconStateButtonBarKey])) {
-            path->insert(path->begin(), kHTIconListIndexDock);
-            return path;
-        }
+        collectPaths(value[kHTIconStateIconListsKey], prefix, paths);
+        prefix.push_back(kHTIconListIndexDock);
+        collectPaths(value[kHTIconStateButtonBarKey], prefix, paths);
+        prefix.pop_back();
     }
-    return std::nullopt;
 }
 
 // Sync form.
@@ -770,12 +772,12 @@ bool HTIconStateArchiver::everyLeafIdentifierInArchive(const FNValue& archive,
     return everyLeaf(archive, test);
 }
 
-FNIndexPathRef HTIconStateArchiver::indexPathForLeafIdentifierInArchive(const std::string& identifier,
-                                                                       const FNValue& archive)
+std::unordered_map<std::string, FNIndexPathRef> HTIconStateArchiver::indexPathsOfLeafIdentifiersInArchive(const FNValue& archive)
 {
-    if (std::optional<std::vector<std::size_t>> path = pathOf(identifier, archive))
-        return FNIndexPath::indexPathWithIndexes(std::move(*path));
-    return nullptr;
+    std::unordered_map<std::string, FNIndexPathRef> paths;
+    std::vector<std::size_t> prefix;
+    collectPaths(archive, prefix, paths);
+    return paths;
 }
 
 FNValue HTIconStateArchiver::melodeonRepresentationFromRootArchivePreSummitlinePendingIconSource(

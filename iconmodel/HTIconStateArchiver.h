@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class HTIconIndexNode;
@@ -67,8 +68,8 @@ public:
     static std::vector<std::string> leafIdentifiersFromArchive(const FNValue& archive);
     // Whether the test holds for every leaf identifier of the archive (asked once per cell naming one).
     static bool everyLeafIdentifierInArchive(const FNValue& archive, const std::function<bool(std::string_view)>& test);
-    // The index path of the identifier's first occurrence (pages searched before the dock), or nil.
-    static FNIndexPathRef indexPathForLeafIdentifierInArchive(const std::string& identifier, const FNValue& archive);
+    // Every leaf identifier's index path, of its first occurrence (pages searched before the dock).
+    static std::unordered_map<std::string, FNIndexPathRef> indexPathsOfLeafIdentifiersInArchive(const FNValue& archive);
 
     // The sync form: [dock, page, ...]; in the grid shape (preSummitline) each list is rows of the
     // portrait grid with false where no leaf stands, and folders do not exist.

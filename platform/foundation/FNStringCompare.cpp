@@ -60,21 +60,40 @@ FNComparisonResult FNLocalizedCaseInsensitiveCompare(std::string_view a, std::st
     });
 }
 
+namespace {
+
+std::string sortKeyWithCollator(icu::Collator* collator, std::string_view text)
+{
+    if (!collator)
+        return std::string(text);
+    const icu::UnicodeString unicode = FNICUString(text);
+    std::vector<std::uint8_t> key(64);
+    std::int32_t length = collator->getSortKey(unicode, key.data(), std::int32_t(key.size()));
+    if (length > std::int32_t(key.size())) {
+        key.resize(std::size_t(length));
+        length = collator->getSortKey(unicode, key.data(), length);
+    }
+    // The key ends in a zero byte, which orders nothing.
+    const std::size_t used = length > 0 ? std::size_t(length) - 1 : 0;
+    return std::string(reinterpret_cast<const char*>(key.data()), std::min(used, key.size()));
+}
+
+} // namespace
+
 std::string FNLocalizedCaseInsensitiveSortKey(std::string_view text)
 {
+    return withStringCompareCollator([&](icu::Collator* collator) { return sortKeyWithCollator(collator, text); });
+}
+
+std::vector<std::string> FNLocalizedCaseInsensitiveSortKeys(const std::vector<std::string_view>& texts)
+{
+    // The locale and its collator are looked up once for all of them.
     return withStringCompareCollator([&](icu::Collator* collator) {
-        if (!collator)
-            return std::string(text);
-        const icu::UnicodeString unicode = FNICUString(text);
-        std::vector<std::uint8_t> key(64);
-        std::int32_t length = collator->getSortKey(unicode, key.data(), std::int32_t(key.size()));
-        if (length > std::int32_t(key.size())) {
-            key.resize(std::size_t(length));
-            length = collator->getSortKey(unicode, key.data(), length);
-        }
-        // The key ends in a zero byte, which orders nothing.
-        const std::size_t used = length > 0 ? std::size_t(length) - 1 : 0;
-        return std::string(reinterpret_cast<const char*>(key.data()), std::min(used, key.size()));
+        std::vector<std::string> keys;
+        keys.reserve(texts.size());
+        for (std::string_view text : texts)
+            keys.push_back(sortKeyWithCollator(collator, text));
+        return keys;
     });
 }
 

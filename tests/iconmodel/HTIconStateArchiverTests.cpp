@@ -76,12 +76,14 @@ TEST(HTIconStateArchiver, LeafIdentifiersAndPaths)
         const char* identifier;
         std::vector<std::size_t> path;
     } cases[] = {{"y", {10000, 1}}, {"f", {1, 3}}, {"h", {1, 5, 0, 0}}, {"a", {0, 0}}};
+    const auto paths = HTIconStateArchiver::indexPathsOfLeafIdentifiersInArchive(layout);
     for (const Case& c : cases) {
-        FNIndexPathRef path = HTIconStateArchiver::indexPathForLeafIdentifierInArchive(c.identifier, layout);
-        ASSERT_TRUE(path) << c.identifier;
-        EXPECT_EQ(path->indexes(), c.path) << c.identifier;
+        const auto found = paths.find(c.identifier);
+        ASSERT_NE(found, paths.end()) << c.identifier;
+        EXPECT_EQ(found->second->indexes(), c.path) << c.identifier;
     }
-    EXPECT_FALSE(HTIconStateArchiver::indexPathForLeafIdentifierInArchive("nope", layout));
+    EXPECT_EQ(paths.size(), 10u);
+    EXPECT_FALSE(paths.contains("nope"));
 }
 
 // A rebuild spills overflow into new pages, drops duplicates (dirty) and unknown leaves (clean),

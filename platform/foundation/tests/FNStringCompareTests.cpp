@@ -4,12 +4,18 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
+// The keys made together, each the key made alone.
 FNComparisonResult orderOfKeys(const std::string& a, const std::string& b)
 {
-    const int order = FNLocalizedCaseInsensitiveSortKey(a).compare(FNLocalizedCaseInsensitiveSortKey(b));
+    const std::vector<std::string> keys = FNLocalizedCaseInsensitiveSortKeys({a, b});
+    EXPECT_EQ(keys.size(), 2u);
+    EXPECT_EQ(keys[0], FNLocalizedCaseInsensitiveSortKey(a));
+    EXPECT_EQ(keys[1], FNLocalizedCaseInsensitiveSortKey(b));
+    const int order = keys[0].compare(keys[1]);
     return order < 0 ? FNComparisonResult::Ascending : order > 0 ? FNComparisonResult::Descending : FNComparisonResult::Same;
 }
 
