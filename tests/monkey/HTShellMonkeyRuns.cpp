@@ -1041,6 +1041,20 @@ const HTMonkeyRegression kRegressions[] = {
      "unlockSwipe 2420288864126923755 1.9055475056683808\n"
      "passcodeRight 5534772744698547343 0.37124582365185377\nsettle 0 0\n",
      false, false, HTShellMonkey::kStatusBarDice},
+    // Phone passcode seed 63 on the status-bar dice (its SIM locked at boot), event 1022: the video
+    // chat application exits behind the passcode lock with the car plugged in, the passcode is
+    // typed and the car's knob turned; the video chat is in front without a scene, as in the case
+    // above. With the exited application let go at the unlock onto the call screen, the same event
+    // leaves the call screen in front with no call left. Not shrunk yet.
+    {"UnlockAfterTheVideoChatExitedLeftItInFrontWithoutAScene", "demo-phone", 63, 1030, "", true,
+     "the unlock onto the call screen to let go of the video chat that exited behind the passcode lock", nullptr, true, false,
+     HTShellMonkey::kStatusBarDice},
+    // Phone passcode seed 97 on the status-bar dice, event 491: with the car plugged in, its home
+    // key, Maps opening another application and a number, the passcode typed, a tap and the phone
+    // turned to orientation 3: the car's knob has its focus on a view the driver cannot see.
+    // Shrinking stopped at 272 events; the cause is not looked into yet.
+    {"CarKnobFocusLeftOnAViewTheDriverCannotSee", "demo-phone", 97, 500, "", true,
+     "the car's knob focus on a view the driver cannot see", nullptr, false, false, HTShellMonkey::kStatusBarDice},
 };
 
 class HTShellMonkeyRegressionTest : public HTShellMonkeyTestBase, public testing::WithParamInterface<HTMonkeyRegression> {
