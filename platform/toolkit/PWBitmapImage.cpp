@@ -17,21 +17,21 @@ FNSize pointSize(const std::shared_ptr<TZBitmap>& bitmap, double scale)
 } // namespace
 
 PWBitmapImage::PWBitmapImage(std::shared_ptr<TZBitmap> bitmap, double scale, PWImageOrientation orientation,
-                             std::string poolLabel, bool opaque)
+                             std::string poolLabel)
     : PWImage(pointSize(bitmap, scale), scale), bitmap_(std::move(bitmap)), orientation_(orientation),
-      poolLabel_(std::move(poolLabel)), opaque_(opaque)
+      poolLabel_(std::move(poolLabel))
 {
     // Layers and renderers see the same pixels through the graphics layer.
     if (bitmap_ && scale > 0)
-        _setBitmap(bitmap_->sharedImage(scale, opaque_));
+        _setBitmap(bitmap_->sharedImage(scale));
 }
 
 std::shared_ptr<PWBitmapImage> PWBitmapImage::imageWithBitmap(std::shared_ptr<TZBitmap> bitmap, double scale,
-                                                              PWImageOrientation orientation, bool opaque)
+                                                              PWImageOrientation orientation)
 {
     if (!bitmap || scale <= 0)
         return nullptr;
-    return std::make_shared<PWBitmapImage>(std::move(bitmap), scale, orientation, std::string(), opaque);
+    return std::make_shared<PWBitmapImage>(std::move(bitmap), scale, orientation);
 }
 
 std::shared_ptr<PWBitmapImage> PWBitmapImage::memoryMappedCopyInPool(SPMemoryPool& pool) const
@@ -44,7 +44,7 @@ std::shared_ptr<PWBitmapImage> PWBitmapImage::memoryMappedCopyInPool(SPMemoryPoo
     std::shared_ptr<TZBitmap> copy = slot ? bitmap_->copyWithStorage(std::move(slot)) : nullptr;
     if (!copy)
         return nullptr;
-    return std::make_shared<PWBitmapImage>(std::move(copy), scale(), orientation_, pool.label(), opaque_);
+    return std::make_shared<PWBitmapImage>(std::move(copy), scale(), orientation_, pool.label());
 }
 
 std::string PWBitmapImage::description() const
@@ -69,5 +69,5 @@ std::shared_ptr<GXImage> PWImageDisplayBitmap(const std::shared_ptr<PWImage>& im
     const std::shared_ptr<TZBitmap>& pixels = bitmapImage ? bitmapImage->bitmap() : nullptr;
     if (!pixels)
         return nullptr;
-    return pixels->sharedImage(image->scale(), bitmapImage->isOpaque());
+    return pixels->sharedImage(image->scale());
 }
