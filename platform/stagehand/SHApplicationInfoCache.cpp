@@ -240,26 +240,32 @@ bool SHApplicationInfoCache::hasKeptStamps(const std::string& folder, const FNVa
     }
     if (place.at < 0)
         return false;
-    std::array<char, PATH_MAX> path;
     // In reverse key order each item comes before the folders on its path.
     for (auto kept = stamps.rbegin(); kept != stamps.rend(); ++kept) {
         const std::string_view relative = kept->first;
         const std::size_t slash = relative.rfind('/');
         if (!isPathBeneath(relative) || (slash != std::string_view::npos && !stamps.contains(relative.substr(0, slash))))
             return false;
-        const std::size_t length = place.name.size() + (place.name.empty() || relative.empty() ? 0 : 1) + relative.size();
-        if (length >= path.size())
-            return false;
-        char* end = std::copy(place.name.begin(), place.name.end(), path.begin());
-        if (!place.name.empty() && !relative.empty())
-            *end++ = '/';
-        *std::copy(relative.begin(), relative.end(), end) = '\0';
         struct stat status {};
-        if (::fstatat(place.at, path.data(), &status, length == 0 ? AT_EMPTY_PATH : AT_SYMLINK_NOFOLLOW) != 0 ||
-            !isStampOf(kept->second, status))
+        if (!lookBeneath(place, relative, status) || !isStampOf(kept->second, status))
             return false;
     }
     return true;
+}
+
+bool SHApplicationInfoCache::lookBeneath(const Place& place, std::string_view relative, struct stat& status)
+{
+    std::array<char, PATH_MAX> path;
+    const std::size_t length = place.name.size() + (place.name.empty() || relative.empty() ? 0 : 1) + relative.size();
+    if (place.at < 0 || length >= path.size()) {
+        errno = place.at < 0 ? EBADF : ENAMETOOLONG;
+        return false;
+    }
+    char* end = std::copy(place.name.begin(), place.name.end(), path.begin());
+    if (!place.name.empty() && !relative.empty())
+        *end++ = '/';
+    *std::copy(relative.begin(), relative.end(), end) = '\0';
+    return ::fstatat(place.at, path.data(), &status, length == 0 ? AT_EMPTY_PATH : AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 std::optional<FNValue> SHApplicationInfoCache::stampsOfBundle(const FNBundle& bundle)
@@ -348,10 +354,20 @@ std::optional<SHBundleContents> SHApplicationInfoCache::contentsForBundle(const 
 
 SHApplicationInfoCache::Reading SHApplicationInfoCache::beginReading(const FNBundle& bundle)
 {
-    int error = 0;
-    FNFileDescriptor opened = openBundleFolder(bundle.bundlePath(), error);
-    const BundleStamps items(std::move(opened), error);
-    return {items.of(""), items.of("Info.plist")};
+    // Looked at by path from the folder holding the bundle, nothing opened: the information before
+    // the folder, whose stamp, compared once the bundle is read, vouches for the path through it.
+    Place place;
+    {
+        std::lock_guard lock(mutex_);
+        place = placeOf(bundle.bundlePath());
+    }
+    Reading reading;
+    struct stat status {};
+    if (lookBeneath(place, "Info.plist", status))
+        reading.information = stampOf(status);
+    if (lookBeneath(place, "", status))
+        reading.folder = stampOf(status);
+    return reading;
 }
 
 void SHApplicationInfoCache::noteContents(const FNBundle& bundle, const Reading& reading, const SHBundleContents& contents)

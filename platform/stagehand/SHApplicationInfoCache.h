@@ -14,6 +14,7 @@
 #include <vector>
 
 class FNBundle;
+struct stat;
 
 // What the bundles' files held at the last load of the installed applications, kept across boots
 // in one file of the device's caches, so that a later boot reads no bundle that did not change. An
@@ -73,6 +74,8 @@ private:
     // folders on its path, the bundle's folder last: a folder that still has its kept stamp was not
     // moved since (a move changes its change time), so each path led through the folders kept.
     bool hasKeptStamps(const std::string& folder, const FNValue::Dictionary& stamps);
+    // Looks at the item by its path beneath the place, its last name not followed; errno says why not.
+    static bool lookBeneath(const Place& place, std::string_view relative, struct stat& status);
 
     // The stamps and contents of a bundle, and whether the current load saw it.
     struct Entry {

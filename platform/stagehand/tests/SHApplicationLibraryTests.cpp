@@ -374,6 +374,64 @@ TEST(SHApplicationLibrary, PreparedSharedLibraryIsTheOneFirstUseGets)
     SHApplicationLibrary::setSharedApplicationInfoFactory({});
 }
 
+// A bundle that changes while it is read is not kept for the next load: what was read may be
+// neither the old nor the new information.
+TEST(SHApplicationLibrary, BundleChangedWhileReadIsReadAgainNextLoad)
+{
+    struct Case {
+        const char* what;
+        const char* path;
+        const char* contents;
+        const char* nextName;
+    };
+    const std::string after = infoPlist(identifierEntry("com.example.one") + "<key>FCBundleDisplayName</key><string>After</string>");
+    const Case cases[] = {
+        {"its information rewritten", "/Applications/One.app/Info.plist", after.c_str(), "After"},
+        {"an item added to its folder", "/Applications/One.app/Notes.txt", "new", "Before"},
+    };
+    for (const Case& change : cases) {
+        SCOPED_TRACE(change.what);
+        // Changes the bundle once, as its information is parsed.
+        class ChangingInfo : public SHApplicationInfo {
+        public:
+            explicit ChangingInfo(std::function<void()> change) : change_(std::move(change)) {}
+
+        protected:
+            void _parse(const FNValue&, const std::shared_ptr<FNBundle>&) override
+            {
+                if (bundleIdentifier() == "com.example.one" && change_)
+                    std::exchange(change_, {})();
+            }
+
+        private:
+            std::function<void()> change_;
+        };
+        FNTemporaryDevice device;
+        device.write("/Applications/One.app/Info.plist",
+                     infoPlist(identifierEntry("com.example.one") + "<key>FCBundleDisplayName</key><string>Before</string>"));
+        device.write("/Applications/Two.app/Info.plist", infoPlist(identifierEntry("com.example.two")));
+        auto pending = std::make_shared<std::function<void()>>([&] { device.write(change.path, change.contents); });
+        SHApplicationLibrary::resetSharedInstanceForTesting();
+        SHApplicationLibrary::setSharedApplicationInfoFactory(
+            [pending] { return std::make_shared<ChangingInfo>(std::exchange(*pending, {})); });
+        auto first = SHApplicationLibrary::sharedInstance()->installedApplicationWithBundleIdentifier("com.example.one");
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->displayName(), "Before");
+        SHApplicationLibrary::resetSharedInstanceForTesting();
+        SHApplicationInfoCache::waitForWrites();
+        const FNValue bundles =
+            FNPropertyListSerialization::propertyListWithContentsOfFile(SHApplicationInfoCache::path()).value_or(FNValue())["bundles"];
+        EXPECT_TRUE(bundles["/Applications/Two.app"].isDictionary());
+        EXPECT_TRUE(bundles["/Applications/One.app"].isNull());
+
+        SHApplicationLibrary::setSharedApplicationInfoFactory({});
+        auto next = SHApplicationLibrary::sharedInstance()->installedApplicationWithBundleIdentifier("com.example.one");
+        ASSERT_NE(next, nullptr);
+        EXPECT_EQ(next->displayName(), change.nextName);
+        SHApplicationLibrary::resetSharedInstanceForTesting();
+    }
+}
+
 // A key the localized information gives, also one the plain information lacks, is read with the
 // localized value.
 TEST(SHApplicationLibrary, LocalizedInformationAddsAndReplacesKeys)
