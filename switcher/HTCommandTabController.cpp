@@ -13,6 +13,7 @@
 #include "device/HTOrientationLockManager.h"
 #include "foundation/FNBundle.h"
 #include "foundation/FNLog.h"
+#include "foundation/FNNotificationCenter.h"
 #include "foundation/FNProcessState.h"
 #include "foundation/FNTimer.h"
 #include "layout/HTLayoutElement.h"
@@ -151,6 +152,13 @@ void HTCommandTabController::_showWindow(bool show)
 {
     if (show) {
         resignActiveAssertion_->acquire();
+        std::weak_ptr<HTCommandTabController> weakSelf = std::static_pointer_cast<HTCommandTabController>(shared_from_this());
+        lockObservation_ = FNNotificationCenter::defaultCenter()->addObserverForName(
+            HTAggregateLockStateDidChangeNotification, nullptr, nullptr, [weakSelf](const auto&) {
+                auto self = weakSelf.lock();
+                if (self && HTLockStateAggregator::sharedInstance()->hasAnyLockState())
+                    self->dismiss();
+            });
         HTOrientationLockManager::sharedInstance()->setLockOverrideEnabledForReason(true, kCommandTabOrientationLockReason);
         window_ = std::make_shared<HTWindow>(PWScreen::mainScreen(), "Command Tab Window");
         window_->makeKeyWindow();
@@ -164,6 +172,7 @@ void HTCommandTabController::_showWindow(bool show)
         window_->setHidden(false);
         viewController_->becomeFirstResponder();
     } else {
+        lockObservation_ = nullptr;
         resignActiveAssertion_->relinquish();
         HTOrientationLockManager::sharedInstance()->setLockOverrideEnabledForReason(false, kCommandTabOrientationLockReason);
         if (viewController_)

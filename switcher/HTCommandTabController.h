@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+class FNNotificationObservation;
 class FNTimer;
 class HTWindow;
 class PWKeyCommand;
@@ -53,6 +54,9 @@ private:
     std::shared_ptr<HTWindow> window_;
     std::shared_ptr<HTCommandTabViewController> viewController_;
     std::shared_ptr<FNTimer> timer_;
+    // Held while the bar is up: a lock that comes then (over an alert, which leaves the bar in
+    // place) closes it, or the recent applications would show over the lock screen.
+    std::shared_ptr<FNNotificationObservation> lockObservation_;
     const std::shared_ptr<SHUIApplicationSceneDeactivationAssertion> resignActiveAssertion_;
     // The release of Command reaches both the application object and the bar: one choice per
     // press of the switcher, made anew by the next Tab.

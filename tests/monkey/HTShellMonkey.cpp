@@ -478,6 +478,10 @@ std::vector<std::string> HTShellMonkey::runningBundleIdentifiers() const
 
 void HTShellMonkey::settle()
 {
+    // With Command still held, no keyboard switcher's bar of recent applications stands over the
+    // lock screen: any lock closes it.
+    if (isLocked() && HTCommandTabController::sharedInstance()->isVisible())
+        fail("lock", "the keyboard switcher is on the screen over the lock screen with Command held");
     // A burst ends with the hands off the keyboard.
     letGoOfCommand();
     double waited = 0;

@@ -968,8 +968,8 @@ const HTMonkeyRegression kRegressions[] = {
     // again as a launch was ended by home and Command was let go; the interface stayed unlocked
     // under the closed cover. The cover's lock came over the incoming call's alert, which leaves
     // the keyboard switcher up, and the choice made as Command was let go went through under the
-    // lock: its transition took the lock screen away (a choice under a lock now opens nothing).
-    // Tablet seed 15 without a passcode met the same at event 1821.
+    // lock: its transition took the lock screen away (any lock now closes the bar, and a choice
+    // under a lock opens nothing). Tablet seed 15 without a passcode met the same at event 1821.
     {"CoverClosedAsCommandWasLetGoLeftTheTabletUnlocked", "demo-tablet", 12, 0, "", false, nullptr,
      "tapDock 12035004750013755304 0\nedgePress 5345822083522785370 0.42661285468378113\ncover 11446876346676304478 0.11500084998382487\n"
      "home 6468281157143476433 1.6690284265982913\ncover 2289230553544334002 0\nzone 16417140754480631207 0.21724105600156182\n"

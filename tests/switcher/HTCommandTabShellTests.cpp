@@ -287,32 +287,55 @@ TEST_F(HTCommandTabShellTest, RefusedWhileLocked)
     releaseAll();
 }
 
-// The cover closed with Command held over an incoming call: the lock comes over the call's alert,
-// which leaves the bar up, and the choice made as Command is let go opens nothing and keeps the
-// lock. The choice once went through and its transition took the lock screen away.
+// The lock comes with Command held over an incoming call, from the cover or the lock button: the
+// call's alert leaves the bar in place, but the lock closes it at once, and letting Command go then
+// opens nothing and keeps the lock. The bar once stayed up over the lock screen until Command was
+// let go, and its choice's transition took the lock screen away.
 TEST_F(HTCommandTabShellTest, CommandLetGoUnderTheClosedCoverKeepsTheLock)
 {
+    struct Case {
+        const char* lock;
+        void (*apply)();
+    };
+    const Case cases[] = {
+        {"cover",
+         [] {
+             auto& simulation = *KLSServerSimulation::sharedInstance();
+             simulation.switches()->setSmartCoverClosed(true);
+             simulation.input()->injectSmartCoverChange(true);
+         }},
+        {"lock button", [] { HTPressLockButton(); }},
+    };
     launch(kCommandTabNotes);
     launch(kCommandTabMaps);
     auto service = TWInCallService::start();
     ASSERT_TRUE(service);
     runUntilIdle();
-    TWCallCenter::sharedInstance()->receiveCall("555-0142");
-    runTransitions();
-    ASSERT_TRUE(HTWorkspaceActiveAlert());
-    commandTabPress();
-    ASSERT_TRUE(commandTab()->isVisible());
-    auto& simulation = *KLSServerSimulation::sharedInstance();
-    simulation.switches()->setSmartCoverClosed(true);
-    simulation.input()->injectSmartCoverChange(true);
-    runUntilIdle();
-    ASSERT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
-    releaseAll();
-    EXPECT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
-    EXPECT_TRUE(log_.contains("Can't use command-tab while locked."));
-    EXPECT_FALSE(commandTab()->isVisible());
-    EXPECT_TRUE(HTWorkspaceCurrentApplication() != app(kCommandTabNotes));
-    EXPECT_EQ(commandTabRecentIdentifiers().front(), kCommandTabMaps);
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.lock);
+        ASSERT_FALSE(HTLockScreenManager::sharedInstance()->isUILocked());
+        TWCallCenter::sharedInstance()->receiveCall("555-0142");
+        runTransitions();
+        ASSERT_TRUE(HTWorkspaceActiveAlert());
+        commandTabPress();
+        ASSERT_TRUE(commandTab()->isVisible());
+        each.apply();
+        runUntilIdle();
+        ASSERT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
+        EXPECT_FALSE(commandTab()->isVisible());
+        releaseAll();
+        EXPECT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
+        EXPECT_FALSE(commandTab()->isVisible());
+        EXPECT_TRUE(HTWorkspaceCurrentApplication() != app(kCommandTabNotes));
+        EXPECT_EQ(commandTabRecentIdentifiers().front(), kCommandTabMaps);
+        TWCallCenter::sharedInstance()->disconnectAllCalls();
+        auto& simulation = *KLSServerSimulation::sharedInstance();
+        simulation.switches()->setSmartCoverClosed(false);
+        simulation.input()->injectSmartCoverChange(false);
+        runUntilIdle();
+        HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(0, FNValue());
+        runTransitions();
+    }
 }
 
 // Seven icons in portrait and ten in landscape on the large tablet, from the most recent on. Both
