@@ -168,6 +168,12 @@ static void BM_SwitchBetweenRunningApplications(benchmark::State& state)
         HTWorkspaceActivateApplicationWithActions(application, {}, nullptr);
         BenchSettleTransitions();
     }
+    // A few swaps untimed: what the first swaps of a boot make once (each scene's first picture
+    // shown by the other's side) is not what a user repeats.
+    for (std::size_t warm = 0; warm < 4; ++warm) {
+        HTWorkspaceActivateApplicationWithActions(applications[warm % 2], {}, nullptr);
+        BenchSettleTransitions();
+    }
     std::size_t round = 0;
     for (auto _ : state) {
         if (swapAndSettle(applications[round++ % 2]) != 0)

@@ -28,7 +28,7 @@ std::shared_ptr<SHScene> sceneOfWindow(const std::shared_ptr<PWWindow>& window)
 bool sceneCarriesPixels(const std::shared_ptr<SHScene>& scene)
 {
     const auto& layers = scene->layerManager()->layers();
-    return std::ranges::any_of(layers, [](const auto& layer) { return layer->contents() != nullptr; });
+    return std::ranges::any_of(layers, [](const auto& layer) { return layer->hasContents(); });
 }
 
 

@@ -87,16 +87,26 @@ SHScene::snapshotMakerWithContext(const std::shared_ptr<SHSceneSnapshotContext>&
 {
     if (!valid_ || !context || context->frame().isEmpty() || !(context->scale() > 0))
         return nullptr;
-    // The layers as they stand now; only the pixels wait.
-    struct Piece {
-        std::shared_ptr<TZBitmap> contents;
+    // The layers as they stand now; only the pixels wait, and those a client draws when first
+    // looked at are drawn then.
+    struct Layer {
+        std::shared_ptr<const SHSceneLayerContents> contents;
         FNRect frame;
     };
-    std::vector<Piece> pieces;
+    std::vector<Layer> layers;
     for (const auto& layer : layerManager_->layers())
-        if (layer->contents() && !context->layersToExclude().contains(layer))
-            pieces.push_back({layer->contents(), layer->frame()});
-    return [context, pieces = std::move(pieces), memo = snapshotMemo_]() -> std::shared_ptr<SHSceneSnapshot> {
+        if (layer->hasContents() && !context->layersToExclude().contains(layer))
+            layers.push_back({layer->layerContents(), layer->frame()});
+    return [context, layers = std::move(layers), memo = snapshotMemo_]() -> std::shared_ptr<SHSceneSnapshot> {
+        struct Piece {
+            std::shared_ptr<TZBitmap> contents;
+            FNRect frame;
+        };
+        std::vector<Piece> pieces;
+        pieces.reserve(layers.size());
+        for (const Layer& layer : layers)
+            if (auto bitmap = layer.contents->bitmap())
+                pieces.push_back({std::move(bitmap), layer.frame});
         const FNRect& frame = context->frame();
         const double scale = context->scale();
         // Read once: the picture is known opaque only as it was drawn.

@@ -12,8 +12,39 @@ std::shared_ptr<SHSceneLayer> SHSceneLayerManager::layerWithContextID(std::uint3
     return nullptr;
 }
 
+std::shared_ptr<const SHSceneLayerContents> SHSceneLayerContents::withBitmap(std::shared_ptr<TZBitmap> bitmap)
+{
+    auto contents = std::make_shared<SHSceneLayerContents>();
+    std::call_once(contents->made_, [&] { contents->bitmap_ = std::move(bitmap); });
+    return contents;
+}
+
+std::shared_ptr<const SHSceneLayerContents> SHSceneLayerContents::withMaker(std::function<std::shared_ptr<TZBitmap>()> maker)
+{
+    auto contents = std::make_shared<SHSceneLayerContents>();
+    contents->maker_ = std::move(maker);
+    return contents;
+}
+
+std::shared_ptr<TZBitmap> SHSceneLayerContents::bitmap() const
+{
+    std::call_once(made_, [this] {
+        if (maker_)
+            bitmap_ = maker_();
+        maker_ = nullptr;
+    });
+    return bitmap_;
+}
+
 std::shared_ptr<SHSceneLayer> SHSceneLayerManager::simulateContentsForContextID(std::uint32_t contextID, const FNRect& frame,
                                                                                 std::shared_ptr<TZBitmap> contents)
+{
+    return simulateLayerContentsForContextID(contextID, frame,
+                                             contents ? SHSceneLayerContents::withBitmap(std::move(contents)) : nullptr);
+}
+
+std::shared_ptr<SHSceneLayer> SHSceneLayerManager::simulateLayerContentsForContextID(
+    std::uint32_t contextID, const FNRect& frame, std::shared_ptr<const SHSceneLayerContents> contents)
 {
     auto layer = layerWithContextID(contextID);
     if (!layer) {

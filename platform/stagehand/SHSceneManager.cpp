@@ -555,9 +555,9 @@ void SHSceneManager::drawClientStatusBar(SHScene& scene)
     const FNRect at = upright ? FNRect::make(frame.origin.x, frame.origin.y, frame.size.width, height) : frame;
     auto picture = scene.clientStatusBar_->pictureForClient(drawn, orientation, style, hidden, !upright);
     if (auto layer = scene.layerManager()->layerWithContextID(scene.clientStatusBarContextID_);
-        layer && layer->frame() == at && layer->contents() == picture)
+        layer && layer->frame() == at && layer->layerContents() == picture)
         return;
-    scene.layerManager()->simulateContentsForContextID(scene.clientStatusBarContextID_, at, std::move(picture));
+    scene.layerManager()->simulateLayerContentsForContextID(scene.clientStatusBarContextID_, at, std::move(picture));
 }
 
 bool SHSceneManager::simulateClientSettingsUpdateForSceneTransitionContext(

@@ -8,6 +8,7 @@
 #include "foundation/FNProcessState.h"
 #include "stagehand/SHApplicationInfo.h"
 #include "stagehand/SHApplicationLibrary.h"
+#include "stagehand/SHSceneLayerManager.h"
 #include "tessera/TZBitmap.h"
 #include "toolkit/PWColor.h"
 #include "toolkit/PWScreen.h"
@@ -220,8 +221,8 @@ double SHSimulatedClientStatusBar::heightForClient(int orientation, int style) c
     return heightForStyleOrientation(shownStyle(style), orientation);
 }
 
-std::shared_ptr<TZBitmap> SHSimulatedClientStatusBar::pictureForClient(FNSize size, int orientation, int style, bool hidden,
-                                                                       bool wholeWindow)
+std::shared_ptr<const SHSceneLayerContents> SHSimulatedClientStatusBar::pictureForClient(FNSize size, int orientation, int style,
+                                                                                       bool hidden, bool wholeWindow)
 {
     shown_ = !hidden && size.width >= 1 && size.height >= 1;
     if (!shown_)
@@ -242,13 +243,19 @@ std::shared_ptr<TZBitmap> SHSimulatedClientStatusBar::pictureForClient(FNSize si
     const Drawn wanted{size, orientation, wholeWindow, time->frame(), items.get(), digits.get()};
     if (picture_ && wanted == drawn_)
         return picture_;
-    picture_ = drawnBitmap(wholeWindow ? size : FNSize{size.width, height}, wholeWindow || !screen ? 1.0 : screen->scale(),
-                           [&](GXContext& context) {
-                               if (items)
-                                   context.drawImage(*items, FNRect::make(0, 0, size.width, height));
-                               if (digits)
-                                   context.drawImage(*digits, time->frame());
-                           });
+    // Drawn when the band is first looked at, which a launch's commit never does: from the bar's
+    // pictures as they are now, which nothing draws into again.
+    const FNSize drawn = wholeWindow ? size : FNSize{size.width, height};
+    const double scale = wholeWindow || !screen ? 1.0 : screen->scale();
+    picture_ = SHSceneLayerContents::withMaker([drawn, scale, items, digits, itemsRect = FNRect::make(0, 0, size.width, height),
+                                                timeFrame = time->frame()] {
+        return drawnBitmap(drawn, scale, [&](GXContext& context) {
+            if (items)
+                context.drawImage(*items, itemsRect);
+            if (digits)
+                context.drawImage(*digits, timeFrame);
+        });
+    });
     drawn_ = wanted;
     return picture_;
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+class SHSceneLayerContents;
 class TZBitmap;
 
 // What a simulated application draws in its window: a plain picture of its own, filled with the
@@ -30,9 +31,10 @@ public:
     SHSimulatedClientStatusBar(std::function<void()> didPost, TapHandler didTap);
 
     // The bar over clear pixels for a client of the size (turned the way its interface is): the
-    // whole window's size, or only the bar's band when wholeWindow is false. Nothing while the
-    // client hides its bar.
-    std::shared_ptr<TZBitmap> pictureForClient(FNSize size, int orientation, int style, bool hidden, bool wholeWindow);
+    // whole window's size, or only the bar's band when wholeWindow is false; drawn when first
+    // looked at, and the same again while nothing changed. Nothing while the client hides its bar.
+    std::shared_ptr<const SHSceneLayerContents> pictureForClient(FNSize size, int orientation, int style, bool hidden,
+                                                                 bool wholeWindow);
     // The bar's height for the client's style now (a double-height style while an override runs).
     double heightForClient(int orientation, int style) const;
 
@@ -60,5 +62,5 @@ private:
         bool operator==(const Drawn&) const = default;
     };
     Drawn drawn_;
-    std::shared_ptr<TZBitmap> picture_;
+    std::shared_ptr<const SHSceneLayerContents> picture_;
 };

@@ -145,6 +145,39 @@ TEST_F(SHSceneHostingTest, LandscapeClientsDrawTurned)
     EXPECT_EQ(picture()->height(), 30u);
 }
 
+// A client's bar is drawn when it is first looked at, which may be by a snapshot captured on a
+// queue of its own: the snapshot shows the bar, and the bar shown afterwards is that same drawing.
+TEST_F(SHSceneHostingTest, ABarFirstLookedAtByASnapshotOnAQueueIsTheBarShown)
+{
+    auto scene = notesSceneAt(FNRect::make(0, 0, 320, 480), 1);
+    PWStatusBarData data{};
+    data.itemIsEnabled[0] = true;
+    std::snprintf(data.timeString, sizeof data.timeString, "%s", "9:41");
+    PWStatusBarServer::postStatusBarDataWithActions(data, 0);
+    runUntilIdle();
+    ASSERT_EQ(scene->layerManager()->layers().size(), 2u);
+    const auto bar = scene->layerManager()->layers().back();
+    ASSERT_TRUE(bar->hasContents());
+
+    auto context = std::make_shared<SHSceneSnapshotContext>(scene->identifier(), settings_->copy());
+    context->setFrame(FNRect::make(0, 0, 320, 480));
+    context->setScale(1);
+    auto withBar = scene->createSnapshotWithContext(context);
+    context->setLayersToExclude({bar});
+    auto withoutBar = scene->createSnapshotWithContext(context);
+    ASSERT_TRUE(withBar && withoutBar);
+    FNQueue::serial("capture")->sync([&] { EXPECT_TRUE(withBar->capture() && withoutBar->capture()); });
+    // The time's digits in the middle of the band.
+    std::size_t differing = 0;
+    for (std::size_t y = 0; y < std::size_t(PWStatusBar::kHeight); ++y)
+        for (std::size_t x = 120; x < 200; ++x)
+            differing += withBar->surface()->pixelAt(x, y) != withoutBar->surface()->pixelAt(x, y);
+    EXPECT_GT(differing, 0u);
+    const auto drawn = bar->contents();
+    ASSERT_TRUE(drawn);
+    EXPECT_EQ(bar->contents(), drawn);
+}
+
 // An application's client draws its own status bar: a window of its own over its picture, told
 // in its client settings, drawn from the bar server's record in the client's style, drawn again at
 // each post, and empty while the client hides its bar.
