@@ -10,6 +10,7 @@
 #include "foundation/FNQueue.h"
 #include "hearthfoundation/HTFMappedImageCache.h"
 #include "hearthfoundation/HTLocalDefaults.h"
+#include "keelson/KLSApplicationDataStore.h"
 #include "kernel/KNKernel.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "stagehand/SHSystemApp.h"
@@ -17,7 +18,13 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstdlib>
+
+namespace {
+// Thousands of small store files take well under a second; a stuck disk gets this long.
+constexpr std::chrono::milliseconds kHTExitWriteBound(10000);
+}
 
 int HTProcessMain(int argc, char** argv)
 {
@@ -34,7 +41,15 @@ int HTProcessMain(int argc, char** argv)
     HTFMappedImageCache::sessionCache()->removeAllObjects();
 
     Hearth::registerClass();
-    return SHSystemAppMain(argc, argv, "Hearth", "Hearth");
+    const int status = SHSystemAppMain(argc, argv, "Hearth", "Hearth");
+    // The run loop has ended, so the main queue hands no more writes on: the data stores' deferred
+    // writes and the writer queues' files reach the disk now, but a write that cannot finish does
+    // not keep the process from ending.
+    KLSApplicationDataStore::handOverDeferredWrites();
+    if (!FNQueue::drainForExit(kHTExitWriteBound))
+        FNLogError("Ending with writes unfinished after %d ms; files not yet renamed keep their earlier contents",
+                   static_cast<int>(kHTExitWriteBound.count()));
+    return status;
 }
 
 HTLanguageChangeWatcher& HTLanguageChangeWatcher::shared()

@@ -431,6 +431,11 @@ KLSApplicationDataStore::DeferredWrites::~DeferredWrites()
         FNQueue::main()->async(handOverWaitingWrites);
 }
 
+void KLSApplicationDataStore::handOverDeferredWrites()
+{
+    handOverWaitingWrites();
+}
+
 void KLSApplicationDataStore::waitForDeferredWrites()
 {
     handOverWaitingWrites();

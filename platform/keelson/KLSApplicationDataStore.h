@@ -73,6 +73,9 @@ public:
     };
     // Hands over the writes waiting for the main queue and waits until the writer is done.
     static void waitForDeferredWrites();
+    // Hands the writes waiting for the main queue to the writer queue and returns: at the process's
+    // end, when the main queue runs no more blocks, the caller bounds the wait for them.
+    static void handOverDeferredWrites();
 
     // The process ends, for tests: the store objects are dropped, so the next store of an
     // identifier reads its file again.
