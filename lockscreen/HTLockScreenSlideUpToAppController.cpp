@@ -1154,7 +1154,7 @@ void HTLockScreenSlideUpToAppController::_openNotificationSuggestion()
 void HTLockScreenSlideUpToAppController::_runNotificationActionOfBulletins(const std::vector<std::shared_ptr<POBulletin>>& bulletins,
                                                                            bool animated)
 {
-    std::function<void(bool)> action;
+    std::function<bool(bool)> action;
     if (!bulletins.empty())
         action = bulletins.front()->actionBlockForActionWithOriginContext(bulletins.front()->defaultAction(), kNotificationActionOrigin,
                                                                           nullptr);
@@ -1167,10 +1167,14 @@ void HTLockScreenSlideUpToAppController::_runNotificationActionOfBulletins(const
             self->_activateAppWithAppInfoAndURLAnimated(self->targetApp_, nullptr, std::nullopt, animated);
             return;
         }
-        action(false);
+        const bool ran = action(false);
         const auto& transaction = self->slideUpTransaction_;
         if (transaction && transaction->isRunning() && !transaction->isGestureCompleted())
             transaction->noteGestureCompletedSuccessfullyCleanupTransaction(true, nullptr);
+        // An action that opened nothing (its target restricted, say) leaves the lock screen where
+        // it was, as a refused launch of the corner's own does.
+        if (!ran)
+            self->_handleSlideUpAppLaunchDidNotHappenWithResult(HTActivationResultNotNow);
     };
     if (!passcodeView_) {
         open();

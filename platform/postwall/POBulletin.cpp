@@ -31,21 +31,23 @@ const FNProcessStateReset kResetPOBulletinLaunchHandler([] { poBulletinLaunchHan
 
 void POBulletinSetLaunchHandler(POBulletinLaunchHandler handler) { poBulletinLaunchHandler() = std::move(handler); }
 
-std::function<void(bool)> POBulletin::actionBlockForActionWithOriginContext(const std::shared_ptr<POAction>& action,
+std::function<bool(bool)> POBulletin::actionBlockForActionWithOriginContext(const std::shared_ptr<POAction>& action,
                                                                            int origin,
                                                                            const std::shared_ptr<FNObject>& context) const
 {
     if (!action)
         return nullptr;
     if (action->hasBlock())
-        return [action, context](bool) { action->runWithContextResponse(context, FNValue()); };
+        return [action, context](bool) { return action->runWithContextResponse(context, FNValue()); };
     if (!action->hasLaunchAction())
         return nullptr;
     // Held by the block: the bulletin may be withdrawn before the unlock it waits for.
     auto bulletin = std::static_pointer_cast<const POBulletin>(shared_from_this());
     return [bulletin, action, origin](bool) {
-        if (const auto& launch = poBulletinLaunchHandler(); !launch || !launch(*bulletin, *action, origin))
-            FNLog("Nothing opened for the launch action of bulletin %@", bulletin->bulletinID());
+        if (const auto& launch = poBulletinLaunchHandler(); launch && launch(*bulletin, *action, origin))
+            return true;
+        FNLog("Nothing opened for the launch action of bulletin %@", bulletin->bulletinID());
+        return false;
     };
 }
 

@@ -143,8 +143,9 @@ public:
     void setFullAlternateActionLabel(std::optional<std::string> label) { fullAlternateActionLabel_ = std::move(label); }
     // The block that performs one of the bulletin's actions with the given origin and context: the
     // action's own block, else, for an action that only names what it opens, the launch through
-    // the installed launch handler; nothing for neither. The flag is ignored by this server's blocks.
-    std::function<void(bool)> actionBlockForActionWithOriginContext(const std::shared_ptr<POAction>& action, int origin,
+    // the installed launch handler; nothing for neither. The flag is ignored by this server's blocks;
+    // a block answers whether the action ran (a launch nothing opened for answers false).
+    std::function<bool(bool)> actionBlockForActionWithOriginContext(const std::shared_ptr<POAction>& action, int origin,
                                                                     const std::shared_ptr<FNObject>& context) const;
     // What an unlock from the bulletin says it does: the verb ("open"), the whole label ("slide to
     // open"), and whether their case is kept as given.

@@ -567,24 +567,38 @@ void restrictApplications(FNValue identifiers)
 // it to go.
 TEST_F(HTSlideUpToAppTest, ACornerLaunchThatIsRefusedLeavesTheLockScreenAtRest)
 {
+    // The last row's notification is one Notes lists: its own action opens a place in Maps, and
+    // Maps is what the profile restricts.
     const struct {
         const char* name;
         Carried kind;
-    } rows[] = {{"the application", Carried::Plain}, {"a web page", Carried::WebPage}, {"a notification", Carried::Notification}};
+        const char* restricted;
+        const char* front;
+        const char* refusal;
+    } rows[] = {{"the application", Carried::Plain, "com.varnel.notes", "com.varnel.notes", "restrictions forbid it"},
+                {"a web page", Carried::WebPage, "com.varnel.notes", "com.varnel.notes", "restrictions forbid it"},
+                {"a notification", Carried::Notification, "com.varnel.notes", "com.varnel.notes", "restrictions forbid it"},
+                {"a notification's own action", Carried::Notification, "com.varnel.Maps", "com.varnel.Maps",
+                 "Nothing opened for the launch action"}};
     int offers = 0;
+    std::shared_ptr<HTTestApplicationProvider> provider;
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         wakeForSuggestions();
-        const std::string identifier = "refused-" + std::to_string(++offers);
+        std::string identifier = "refused-" + std::to_string(++offers);
+        if (std::string(row.restricted) == "com.varnel.Maps") {
+            provider = postSharedPlace("com.varnel.notes");
+            identifier = "thread-3";
+        }
         UYUserActivitySimulation::sharedInstance()->setWebpageURLForActivity(identifier, "notes://page/" + identifier);
         offerCarriedOver(identifier, "com.varnel.notes", row.kind);
         ASSERT_TRUE(bottomLeft()->targetApp());
-        restrictApplications(FNValue::array({"com.varnel.notes"}));
+        restrictApplications(FNValue::array({row.restricted}));
         runUntilIdle();
         log_.clear();
         flickBottomLeft();
         runTransitions();
-        EXPECT_TRUE(log_.contains("restrictions forbid it"));
+        EXPECT_TRUE(log_.contains(row.refusal));
         ASSERT_TRUE(lockScreen());
         EXPECT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
         EXPECT_FALSE(bottomLeft()->isWaitingToDeactivateForActivityLaunch());
@@ -602,7 +616,7 @@ TEST_F(HTSlideUpToAppTest, ACornerLaunchThatIsRefusedLeavesTheLockScreenAtRest)
         runUntilIdle();
         flickBottomLeft();
         runTransitions();
-        EXPECT_EQ(frontIdentifier(), "com.varnel.notes");
+        EXPECT_EQ(frontIdentifier(), row.front);
         EXPECT_FALSE(HTLockScreenManager::sharedInstance()->isUILocked());
         HTLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(1, FNValue());
         runTransitions();
