@@ -44,6 +44,7 @@
 #include "toolkit/PWAction.h"
 #include "toolkit/_PWLegibilityView.h"
 #include "toolkit/PWButton.h"
+#include "toolkit/PWColor.h"
 #include "toolkit/PWTouchInjector.h"
 #include "useractivity/UYBestAppSuggestionManager.h"
 #include "workspace/HTMainDisplaySceneManager.h"

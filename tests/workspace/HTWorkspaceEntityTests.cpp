@@ -1,3 +1,4 @@
+#include "support/HTDemoDevice.h"
 #include "support/HTShellTestCase.h"
 #include "workspace/HTUnlockedShellTestCase.h"
 
