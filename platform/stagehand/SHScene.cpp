@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <mutex>
+#include <optional>
 
 // A picture is made of the same layers again and again (each swap between two applications takes
 // one of each): while a scene's last one is still held, the same layers in the same places at the
@@ -111,29 +112,60 @@ SHScene::snapshotMakerWithContext(const std::shared_ptr<SHSceneSnapshotContext>&
         const double scale = context->scale();
         // Read once: the picture is known opaque only as it was drawn.
         const bool opaque = context->isOpaque();
-        const auto sameAsLast = [&] {
-            return memo->frame == frame && memo->scale == scale && memo->opaque == opaque &&
-                   memo->pieces.size() == pieces.size() &&
-                   std::equal(pieces.begin(), pieces.end(), memo->pieces.begin(), [](const Piece& piece, const auto& held) {
-                       return held.frame == piece.frame && held.contents.lock() == piece.contents;
-                   });
+        const auto placed = [&](const FNRect& at) {
+            return FNRect::make((at.origin.x - frame.origin.x) * scale, (at.origin.y - frame.origin.y) * scale,
+                                at.size.width * scale, at.size.height * scale);
         };
+        // The last picture when only some layers' pixels changed since: those layers' pixels are
+        // drawn again over a copy of it (a status bar band's minute), the rest is kept.
+        std::shared_ptr<TZBitmap> last;
+        std::optional<FNRect> changed;
         {
             std::lock_guard lock(memo->mutex);
-            if (auto held = memo->surface.lock(); held && sameAsLast())
-                return std::make_shared<SHSceneSnapshot>(context, std::move(held), opaque);
+            auto held = memo->surface.lock();
+            if (held && memo->frame == frame && memo->scale == scale && memo->opaque == opaque &&
+                memo->pieces.size() == pieces.size()) {
+                bool moved = false;
+                for (std::size_t index = 0; index < pieces.size() && !moved; ++index) {
+                    const auto& was = memo->pieces[index];
+                    moved = was.frame != pieces[index].frame;
+                    if (!moved && was.contents.lock() != pieces[index].contents) {
+                        const FNRect at = placed(pieces[index].frame);
+                        const double x0 = std::floor(at.minX()), y0 = std::floor(at.minY());
+                        const double x1 = std::ceil(at.maxX()), y1 = std::ceil(at.maxY());
+                        if (!changed)
+                            changed = FNRect::make(x0, y0, x1 - x0, y1 - y0);
+                        else {
+                            const double left = std::min(changed->minX(), x0), top = std::min(changed->minY(), y0);
+                            changed = FNRect::make(left, top, std::max(changed->maxX(), x1) - left,
+                                                   std::max(changed->maxY(), y1) - top);
+                        }
+                    }
+                }
+                if (!moved && !changed)
+                    return std::make_shared<SHSceneSnapshot>(context, std::move(held), opaque);
+                // Over black the changed pixels are drawn again from nothing.
+                if (!moved && opaque)
+                    last = std::move(held);
+            }
         }
-        auto pixels = [scale](double points) { return static_cast<std::size_t>(std::lround(points * scale)); };
-        std::shared_ptr<TZBitmap> surface = TZBitmap::create(pixels(frame.size.width), pixels(frame.size.height));
-        if (!surface)
-            return nullptr;
-        if (opaque)
-            surface->fillRect(FNRect{{0, 0}, {double(surface->width()), double(surface->height())}}, 0x000000ff);
-        for (const Piece& piece : pieces) {
-            const FNRect& at = piece.frame;
-            surface->drawBitmapInRect(*piece.contents,
-                                      FNRect::make((at.origin.x - frame.origin.x) * scale, (at.origin.y - frame.origin.y) * scale,
-                                                   at.size.width * scale, at.size.height * scale));
+        std::shared_ptr<TZBitmap> surface;
+        if (last) {
+            surface = last->copy();
+            if (!surface)
+                return nullptr;
+            surface->fillRect(*changed, 0x000000ff);
+            for (const Piece& piece : pieces)
+                surface->drawBitmapInRect(*piece.contents, placed(piece.frame), *changed);
+        } else {
+            auto pixels = [scale](double points) { return static_cast<std::size_t>(std::lround(points * scale)); };
+            surface = TZBitmap::create(pixels(frame.size.width), pixels(frame.size.height));
+            if (!surface)
+                return nullptr;
+            if (opaque)
+                surface->fillRect(FNRect{{0, 0}, {double(surface->width()), double(surface->height())}}, 0x000000ff);
+            for (const Piece& piece : pieces)
+                surface->drawBitmapInRect(*piece.contents, placed(piece.frame));
         }
         std::lock_guard lock(memo->mutex);
         memo->pieces.clear();

@@ -77,6 +77,17 @@ void TZBitmap::setPixel(std::size_t x, std::size_t y, std::uint32_t rgba)
     std::memcpy(data() + y * bytesPerRow() + x * 4, &word, 4);
 }
 
+std::shared_ptr<TZBitmap> TZBitmap::copy() const
+{
+    // Every byte is written by the copy: the storage is not cleared first.
+    std::uint8_t* pixels = new (std::nothrow) std::uint8_t[byteCount()];
+    if (!pixels)
+        return nullptr;
+    std::memcpy(pixels, data(), byteCount());
+    std::shared_ptr<std::uint8_t> storage(pixels, std::default_delete<std::uint8_t[]>());
+    return std::make_shared<TZBitmap>(width_, height_, std::move(storage));
+}
+
 std::shared_ptr<TZBitmap> TZBitmap::copyOfRect(std::size_t x, std::size_t y, std::size_t width,
                                                std::size_t height) const
 {
@@ -198,14 +209,23 @@ inline void blend(std::uint8_t* destination, const std::uint8_t* source)
 
 void TZBitmap::drawBitmapInRect(const TZBitmap& source, const FNRect& destination)
 {
-    if (destination.isEmpty())
+    drawBitmapInRect(source, destination, FNRect::make(0, 0, double(width_), double(height_)));
+}
+
+void TZBitmap::drawBitmapInRect(const TZBitmap& source, const FNRect& destination, const FNRect& clip)
+{
+    if (destination.isEmpty() || clip.isEmpty())
         return;
     const double left = destination.minX();
     const double top = destination.minY();
-    const std::ptrdiff_t x0 = std::max<std::ptrdiff_t>(0, std::ptrdiff_t(std::floor(left)));
-    const std::ptrdiff_t y0 = std::max<std::ptrdiff_t>(0, std::ptrdiff_t(std::floor(top)));
-    const std::ptrdiff_t x1 = std::min<std::ptrdiff_t>(std::ptrdiff_t(width_), std::ptrdiff_t(std::ceil(destination.maxX())));
-    const std::ptrdiff_t y1 = std::min<std::ptrdiff_t>(std::ptrdiff_t(height_), std::ptrdiff_t(std::ceil(destination.maxY())));
+    // Each pixel samples the source by its place in the destination alone, so a clipped draw
+    // leaves the same pixels as the whole one within the clip.
+    const std::ptrdiff_t x0 = std::max({std::ptrdiff_t(0), std::ptrdiff_t(std::floor(left)), std::ptrdiff_t(std::floor(clip.minX()))});
+    const std::ptrdiff_t y0 = std::max({std::ptrdiff_t(0), std::ptrdiff_t(std::floor(top)), std::ptrdiff_t(std::floor(clip.minY()))});
+    const std::ptrdiff_t x1 = std::min({std::ptrdiff_t(width_), std::ptrdiff_t(std::ceil(destination.maxX())),
+                                        std::ptrdiff_t(std::ceil(clip.maxX()))});
+    const std::ptrdiff_t y1 = std::min({std::ptrdiff_t(height_), std::ptrdiff_t(std::ceil(destination.maxY())),
+                                        std::ptrdiff_t(std::ceil(clip.maxY()))});
     if (x0 >= x1 || y0 >= y1)
         return;
     const double scaleX = double(source.width()) / destination.width();

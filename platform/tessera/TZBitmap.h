@@ -42,6 +42,8 @@ public:
     std::uint32_t pixelAt(std::size_t x, std::size_t y) const;
     void setPixel(std::size_t x, std::size_t y, std::uint32_t rgba);
 
+    // A copy of every pixel on storage of its own; nothing when the memory cannot be had.
+    std::shared_ptr<TZBitmap> copy() const;
     // A copy of the rectangle of pixels (clipped to the bitmap); nothing when nothing is left.
     std::shared_ptr<TZBitmap> copyOfRect(std::size_t x, std::size_t y, std::size_t width, std::size_t height) const;
     // The same pixels on other storage.
@@ -53,6 +55,8 @@ public:
 
     // Draws the source scaled into the destination rectangle (pixels), over what is there.
     void drawBitmapInRect(const TZBitmap& source, const FNRect& destination);
+    // The same, changing only the pixels within the clip (pixels).
+    void drawBitmapInRect(const TZBitmap& source, const FNRect& destination, const FNRect& clip);
     void fillRect(const FNRect& rect, std::uint32_t rgba);
 
     std::string description() const override;

@@ -516,6 +516,56 @@ TEST_F(SHSceneHostingTest, ScenePicturesShowTheLayersAsDrawn)
     EXPECT_FALSE(manager->snapshotContextForRequester(std::nullopt));
 }
 
+// A picture taken again after only some layers' pixels changed (a status bar band's minute) is
+// the very picture a fresh one would be, at a scale that puts layer edges between pixels, with
+// translucent and scaled layers; the picture shown before keeps its pixels.
+TEST_F(SHSceneHostingTest, APictureRedrawnWhereABandChangedIsThePictureDrawnWhole)
+{
+    const auto filled = [](std::size_t width, std::size_t height, std::uint32_t rgba, std::uint32_t spot) {
+        auto bitmap = TZBitmap::create(width, height);
+        bitmap->fillRect(FNRect::make(0, 0, double(width), double(height)), rgba);
+        bitmap->fillRect(FNRect::make(1, 1, 3, 2), spot);
+        return bitmap;
+    };
+    const auto sceneWith = [&](const std::string& identifier, const std::shared_ptr<TZBitmap>& band) {
+        auto settings = std::make_shared<SHSceneSettings>();
+        settings->setFrame(FNRect::make(0, 0, 40, 60));
+        auto scene = scenes_->createSceneWithIdentifier(identifier, settings);
+        scene->layerManager()->simulateContentsForContextID(1, FNRect::make(0, 2.2, 40, 57.8), filled(17, 23, 0xc08040ffu, 0x204060ffu));
+        scene->layerManager()->simulateContentsForContextID(2, FNRect::make(3.3, 20.7, 11.1, 9.9), filled(5, 7, 0x80000080u, 0x00400040u));
+        scene->layerManager()->simulateContentsForContextID(3, FNRect::make(0, 0.4, 40, 7.3), band);
+        return scene;
+    };
+    const auto pictureOf = [](const std::shared_ptr<SHScene>& scene) {
+        auto context = scene->contextHostManager()->snapshotContextForRequester(std::nullopt);
+        context->setScale(2.5);
+        auto snapshot = scene->createSnapshotWithContext(context);
+        EXPECT_TRUE(snapshot && snapshot->capture());
+        return snapshot ? snapshot->surface() : nullptr;
+    };
+    const auto bytes = [](const std::shared_ptr<TZBitmap>& bitmap) {
+        return std::vector<std::uint8_t>(bitmap->data(), bitmap->data() + bitmap->byteCount());
+    };
+
+    auto scene = sceneWith("kept", filled(40, 7, 0x10101080u, 0xffffffffu));
+    const auto before = pictureOf(scene);
+    ASSERT_TRUE(before);
+    const auto shownBefore = bytes(before);
+    EXPECT_EQ(pictureOf(scene), before);
+
+    auto minute = filled(40, 7, 0x20202090u, 0x000000ffu);
+    scene->layerManager()->simulateContentsForContextID(3, FNRect::make(0, 0.4, 40, 7.3), minute);
+    const auto after = pictureOf(scene);
+    ASSERT_TRUE(after);
+    EXPECT_NE(after, before);
+    EXPECT_EQ(bytes(before), shownBefore);
+    EXPECT_NE(bytes(after), shownBefore);
+
+    const auto whole = pictureOf(sceneWith("fresh", minute));
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(bytes(after), bytes(whole));
+}
+
 namespace {
 
 // Records when a scene's layer manager starts and stops tracking layers.
