@@ -427,6 +427,10 @@ void HTAurigaScreenController::setEffectiveTopDisplayActualTopDisplayForAurigaTr
                             (application->supportsAurigaAudio() || application->isNowPlayingApplication());
     if (!screen())
         return;
+    // The top display lives for one unlocked session: a transition that ends after the lock-out
+    // tore the session down leaves nothing for the next session's connect to take as already shown.
+    if (screenState_ == 0)
+        return;
     if (display == effectiveTopDisplay_ && actual == actualTopDisplay_ && nowPlaying == wantsNowPlaying_)
         return;
     const double now = FNClock::current().now().timeIntervalSinceReferenceDate;

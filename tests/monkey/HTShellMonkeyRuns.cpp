@@ -1051,10 +1051,13 @@ const HTMonkeyRegression kRegressions[] = {
      HTShellMonkey::kStatusBarDice},
     // Phone passcode seed 97 on the status-bar dice, event 491: with the car plugged in, its home
     // key, Maps opening another application and a number, the passcode typed, a tap and the phone
-    // turned to orientation 3: the car's knob has its focus on a view the driver cannot see.
-    // Shrinking stopped at 272 events; the cause is not looked into yet.
-    {"CarKnobFocusLeftOnAViewTheDriverCannotSee", "demo-phone", 97, 500, "", true,
-     "the car's knob focus on a view the driver cannot see", nullptr, false, false, HTShellMonkey::kStatusBarDice},
+    // turned to orientation 3: the car's knob had its focus on a hidden icon. Maps, launched from the
+    // car strip just before the passcode lock locked the car out, finished its transition after the
+    // lock-out tore the session down and was kept as the car's top display; at the unlock the connect
+    // claimed the focus for the icon window and, Maps being the top display already, never gave it
+    // back to Maps, while the icons stayed hidden behind it.
+    {"CarKnobFocusLeftOnAViewTheDriverCannotSee", "demo-phone", 97, 500, "", true, nullptr, nullptr, false, false,
+     HTShellMonkey::kStatusBarDice},
 };
 
 class HTShellMonkeyRegressionTest : public HTShellMonkeyTestBase, public testing::WithParamInterface<HTMonkeyRegression> {
