@@ -18,6 +18,7 @@
 #include "statusbar/HTAppStatusBarManager.h"
 #include "workspace/HTAlertChangeTransaction.h"
 #include "workspace/HTMainDisplaySceneManager.h"
+#include "workspace/HTMainWorkspace.h"
 #include "workspace/HTSceneManagerCoordinator.h"
 #include "workspace/HTWorkspaceAlert.h"
 #include "workspace/HTWorkspaceAlertAnimationProviding.h"
@@ -144,9 +145,11 @@ void HTAlertToAlertWorkspaceTransaction::_begin()
     } else {
         _noteReturnToCallIfLeavingTheCallScreen();
         // Unlocked onto the alert beneath: the applications under it show again.
-        if (isLockScreen(alertOf(deactivatingAlert_)))
+        if (isLockScreen(alertOf(deactivatingAlert_))) {
             if (auto manager = HTSceneManagerCoordinator::mainDisplaySceneManager())
                 manager->returnScenesFromBehindThePasscodeLock();
+            HTMainWorkspace::sharedInstance()->noteUnlockedOntoAnAlert();
+        }
         auto animation = _deactivationAnimation();
         animatingAlertDeactivation_ = animation != nullptr;
         _setAnimation(std::move(animation));

@@ -167,12 +167,7 @@ void HTMainWorkspace::_handleApplicationProcessExitWithContext(const std::shared
             HTWorkspaceLaunchApplicationSuspendedIfNotRunning(application);
     } else {
         if (needsExitTransaction && !relaunch)
-            frontEvents.push_back(SHWorkspaceEvent::eventWithNameHandler(
-                FNFormat("ApplicationExited = %@", bundleIdentifier), [weakSelf, application, exitedApp] {
-                    auto self = weakSelf.lock();
-                    if (self && !application->isRunning())
-                        self->setCurrentTransaction(self->_selectTransactionForAppExited(exitedApp));
-                }));
+            frontEvents.push_back(_applicationExitedEvent(application));
         if (relaunch || autoRelaunch) {
             if (relaunch && !exitedApp->boolForProcessSetting(HTProcessSettingRelaunchAfterExiting))
                 FNRaiseInternalInconsistency(FNFormat(
@@ -218,6 +213,30 @@ void HTMainWorkspace::_handleApplicationProcessExitWithContext(const std::shared
         if (!HTWorkspaceFinishWaitingShutDownOrRestart() && sync->isRestoring())
             sync->finishedTerminatingApplications();
     }
+}
+
+std::shared_ptr<SHWorkspaceEvent> HTMainWorkspace::_applicationExitedEvent(const std::shared_ptr<HTApplication>& application)
+{
+    std::weak_ptr<HTMainWorkspace> weakSelf = self();
+    auto exitedApp = HTWorkspaceApplication::entityForApplication(application);
+    return SHWorkspaceEvent::eventWithNameHandler(FNFormat("ApplicationExited = %@", application->bundleIdentifier()),
+                                                  [weakSelf, application, exitedApp] {
+                                                      auto self = weakSelf.lock();
+                                                      if (self && !application->isRunning())
+                                                          self->setCurrentTransaction(self->_selectTransactionForAppExited(exitedApp));
+                                                  });
+}
+
+void HTMainWorkspace::noteUnlockedOntoAnAlert()
+{
+    // An application that exited behind the passcode lock stays in the layout for the unlock to
+    // bring back; an unlock onto another alert brings back no layout, so it goes as its exit would.
+    EventList events;
+    for (const auto& application : std::vector{HTWorkspaceFrontmostApplication(), HTWorkspaceSideApplication()})
+        if (application && !application->isRunning())
+            events.push_back(_applicationExitedEvent(application));
+    if (!events.empty())
+        eventQueue()->executeOrPrependEvents(events);
 }
 
 void HTMainWorkspace::_relaunchSetupAfterBackOff(const std::shared_ptr<HTApplication>& setup)

@@ -42,6 +42,7 @@ class HTWorkspaceTransitionRequest;
 class SHDisplayLayoutTransition;
 class SHProcessHandle;
 class SHSceneManager;
+class SHWorkspaceEvent;
 class SHWorkspaceEventQueueLock;
 
 // The workspace of the main display and the object through which the whole shell changes what is
@@ -204,6 +205,11 @@ public:
     std::shared_ptr<HTWorkspaceTransaction> _selectTransactionForAppRelaunch(const std::shared_ptr<HTWorkspaceApplication>& app);
     // Nothing when the exit leaves the layout valid.
     std::shared_ptr<HTWorkspaceTransaction> _selectTransactionForAppExited(const std::shared_ptr<HTWorkspaceApplication>& app);
+    // The event that takes an application that is no longer running out of the layout.
+    std::shared_ptr<SHWorkspaceEvent> _applicationExitedEvent(const std::shared_ptr<HTApplication>& application);
+    // The unlock went to the alert beneath the lock screen (the call screen), not to the
+    // applications: those the layout shows that exited behind the lock go as an exit would.
+    void noteUnlockedOntoAnAlert();
     std::shared_ptr<HTApplication> _applicationForIdentifier(const std::string& identifier) const;
     std::shared_ptr<HTWorkspaceApplication> _workspaceApplicationForBundleIdentifier(const std::string& identifier) const;
 

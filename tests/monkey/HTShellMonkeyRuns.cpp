@@ -1029,12 +1029,9 @@ const HTMonkeyRegression kRegressions[] = {
     // behind the passcode lock, so it stays the layout's primary application for the unlock to
     // bring back; the unlock lands on the call screen beneath the lock screen (an alert-to-alert
     // transaction, which brings back only scenes), and nothing relaunches Music or takes it out of
-    // the layout: at rest it is in front without a scene. Ruled out: the car (fails without it),
-    // the media and the home press (shrunk away). The mend (at the unlock onto another alert, an
-    // application the layout shows with no process is relaunched or goes as an exit would) is
-    // not built yet.
-    {"UnlockOntoTheCallScreenLeftAnExitedApplicationInFront", "demo-phone", 95, 0, "", true,
-     "the unlock onto the call screen to bring back or let go of the application that exited behind the passcode lock",
+    // the layout: at rest it was in front without a scene. An unlock onto another alert now lets
+    // go of each application the layout shows that is no longer running, as its exit would.
+    {"UnlockOntoTheCallScreenLeftAnExitedApplicationInFront", "demo-phone", 95, 0, "", true, nullptr,
      "call 4528335785045471381 0.070768639100609959\ncall 9494103189467074298 0.030757178465129577\n"
      "carPlug 14136338262276695493 0\nlockButton 12732207186403148023 0.33798161928484222\nsettle 0 0\n"
      "bulletin 9817343842623094740 0.13922848565131354\nexit 11493925325201934703 0.37443610963574725\n"
