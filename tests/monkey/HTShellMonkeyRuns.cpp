@@ -1044,7 +1044,8 @@ const HTMonkeyRegression kRegressions[] = {
     // above. With the exited application let go at the unlock onto the call screen, the same event
     // leaves the call screen in front with no call left. Not shrunk yet.
     {"UnlockAfterTheVideoChatExitedLeftItInFrontWithoutAScene", "demo-phone", 63, 1030, "", true,
-     "the unlock onto the call screen to let go of the video chat that exited behind the passcode lock", nullptr, true, false,
+     "the call screen left in front with no call after the video chat exited behind the lock, cause not found", nullptr,
+     true, false,
      HTShellMonkey::kStatusBarDice},
     // Phone passcode seed 97 on the status-bar dice, event 491: with the car plugged in, its home
     // key, Maps opening another application and a number, the passcode typed, a tap and the phone
