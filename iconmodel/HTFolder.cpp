@@ -352,16 +352,20 @@ void HTFolder::removeIconAtIndexPath(const FNIndexPathRef& path)
 
 FNIndexPathRef HTFolder::indexPathForFirstFreeSlotAvoidingFirstList(bool avoidFirstList) const
 {
-    const std::vector<std::shared_ptr<HTIconListModel>> pages = lists();
-    for (std::size_t index = avoidFirstList ? 1 : 0; index < pages.size(); ++index) {
-        const std::size_t slot = pages[index]->firstFreeSlotIndex();
+    // Asked for every icon a boot places, full pages and all: the pages are looked at where they
+    // are held, not copied out first.
+    const std::size_t count = lists_->count();
+    // The folder's list holds nothing but its pages (only addEmptyList adds to it).
+    const auto page = [this](std::size_t index) { return static_cast<const HTIconListModel*>(lists_->nodeAtIndex(index).get()); };
+    for (std::size_t index = avoidFirstList ? 1 : 0; index < count; ++index) {
+        const std::size_t slot = page(index)->firstFreeSlotIndex();
         if (slot != kHTIconIndexNotFound)
             return HTIconIndex::indexPathWithIconIndexListIndex(slot, index);
     }
-    if (pages.size() < maxListCount())
-        return HTIconIndex::indexPathWithIconIndexListIndex(0, pages.size());
-    if (avoidFirstList && !pages.empty())
-        return HTIconIndex::indexPathWithIconIndexListIndex(pages.front()->firstFreeSlotIndex(), 0);
+    if (count < maxListCount())
+        return HTIconIndex::indexPathWithIconIndexListIndex(0, count);
+    if (avoidFirstList && count > 0)
+        return HTIconIndex::indexPathWithIconIndexListIndex(page(0)->firstFreeSlotIndex(), 0);
     return nullptr;
 }
 

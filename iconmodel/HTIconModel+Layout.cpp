@@ -48,10 +48,11 @@ bool placePastTheLimits(const std::shared_ptr<HTRootFolder>& rootFolder, const s
 {
     const std::size_t count = rootFolder->listCount();
     if (const std::shared_ptr<HTIconListModel> last = count ? rootFolder->listAtIndex(count - 1) : nullptr)
-        if (const std::size_t free = last->firstFreeSlotIndex(); free != kNotFound && last->allowsAddingIcon(icon)) {
-            FNIndexPathRef path = FNIndexPath::indexPathWithIndexes({count - 1, free});
-            rootFolder->placeIconAtIndexPath(icon, path);
-            return true;
+        if (std::size_t free = last->firstFreeSlotIndex(); free != kNotFound && last->allowsAddingIcon(icon)) {
+            // A free slot holds no folder to go into: the icon goes onto the page itself, with no
+            // paths made for each of the hundreds a large device places here.
+            last->placeIconAtIndex(icon, free);
+            return free != kNotFound;
         }
     FNIndexPathRef path = FNIndexPath::indexPathWithIndexes({count, 0});
     return !rootFolder->insertIconAtIndexPath(icon, path);

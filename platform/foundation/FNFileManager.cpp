@@ -28,6 +28,9 @@ bool isInside(const std::string& path, const std::string& root)
 // leads out of the device, errno otherwise.
 bool failOpening(FNError* error, const std::string& devicePath, int number, const std::string& what)
 {
+    // Most callers ask for no error: a missing folder looked for at every boot costs no message.
+    if (!error)
+        return false;
     if (number == EXDEV || number == EINVAL || number == ENODEV)
         return FNSetError(error, {kFNPOSIXErrorDomain, EPERM, "'" + devicePath + "' is not a path on the device"});
     if (number == ELOOP)
@@ -311,7 +314,8 @@ std::optional<std::vector<FNDirectoryEntry>> FNFileManager::entriesOfDirectoryAt
 {
     FNFileDescriptor directory = FNDevice::open(path, O_RDONLY | O_DIRECTORY);
     if (!directory) {
-        failOpening(error, path, errno, "Cannot list '" + path + "'");
+        if (error)
+            failOpening(error, path, errno, "Cannot list '" + path + "'");
         return std::nullopt;
     }
     return entriesIn(std::move(directory));

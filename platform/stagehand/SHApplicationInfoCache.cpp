@@ -268,12 +268,21 @@ bool SHApplicationInfoCache::lookBeneath(const Place& place, std::string_view re
     return ::fstatat(place.at, path.data(), &status, length == 0 ? AT_EMPTY_PATH : AT_SYMLINK_NOFOLLOW) == 0;
 }
 
-std::optional<FNValue> SHApplicationInfoCache::stampsOfBundle(const FNBundle& bundle)
+std::optional<FNValue> SHApplicationInfoCache::stampsOfBundle(const FNBundle& bundle, const Reading& reading)
 {
+    // The folder and its information were stamped before they were read: whatever changed them
+    // since shows at the next look, so no second look is needed for them.
+    if (!reading.folder || !reading.information)
+        return std::nullopt;
+    FNValue stamps = FNValue::dictionary({{"", *reading.folder}, {"Info.plist", *reading.information}});
+    const bool entitled = bundle.containsItemNamed(kSHEntitlementsFileName);
+    const std::vector<std::string> localizations = bundle.preferredLocalizations();
+    // Most bundles hold nothing else the contents come from: their folder is not opened.
+    if (!entitled && localizations.empty())
+        return stamps;
     const std::string& folder = bundle.bundlePath();
     int error = 0;
     const BundleStamps items(openBundleFolder(folder, error), error);
-    FNValue stamps = FNValue::dictionary();
     // Only what is no link can be told unchanged by its own stamp.
     const auto note = [&](const std::string& relative, mode_t kind, bool mayBeMissing) {
         struct stat status {};
@@ -285,11 +294,12 @@ std::optional<FNValue> SHApplicationInfoCache::stampsOfBundle(const FNBundle& bu
         stamps.set(relative, std::move(*stamp));
         return true;
     };
-    if (!note("", S_IFDIR, false) || !note("Info.plist", S_IFREG, false))
+    // The folder opened now must still be the one stamped before the read.
+    if (!note("", S_IFDIR, false) || stamps[""] != *reading.folder)
         return std::nullopt;
-    if (bundle.containsItemNamed(kSHEntitlementsFileName) && !note(kSHEntitlementsFileName, S_IFREG, false))
+    if (entitled && !note(kSHEntitlementsFileName, S_IFREG, false))
         return std::nullopt;
-    for (const std::string& localization : bundle.preferredLocalizations()) {
+    for (const std::string& localization : localizations) {
         const std::string directory = localization + ".lproj";
         const std::string strings = directory + "/InfoPlist.strings";
         if (!note(directory, S_IFDIR, false) || !note(strings, S_IFREG, true))
@@ -361,22 +371,19 @@ SHApplicationInfoCache::Reading SHApplicationInfoCache::beginReading(const FNBun
         std::lock_guard lock(mutex_);
         place = placeOf(bundle.bundlePath());
     }
+    // Only what is no link can be told unchanged by its own stamp.
     Reading reading;
     struct stat status {};
-    if (lookBeneath(place, "Info.plist", status))
+    if (lookBeneath(place, "Info.plist", status) && (status.st_mode & S_IFMT) == S_IFREG)
         reading.information = stampOf(status);
-    if (lookBeneath(place, "", status))
+    if (lookBeneath(place, "", status) && (status.st_mode & S_IFMT) == S_IFDIR)
         reading.folder = stampOf(status);
     return reading;
 }
 
 void SHApplicationInfoCache::noteContents(const FNBundle& bundle, const Reading& reading, const SHBundleContents& contents)
 {
-    std::optional<FNValue> stamps = contents.readQuietly ? stampsOfBundle(bundle) : std::nullopt;
-    // Changed while it was read: what was read may be neither the old nor the new information.
-    if (stamps && (!reading.folder || !reading.information || (*stamps)[""] != *reading.folder ||
-                   (*stamps)["Info.plist"] != *reading.information))
-        stamps.reset();
+    std::optional<FNValue> stamps = contents.readQuietly ? stampsOfBundle(bundle, reading) : std::nullopt;
     std::optional<Entry> entry;
     if (stamps)
         entry = Entry{FNValue::dictionary({{"stamps", std::move(*stamps)},

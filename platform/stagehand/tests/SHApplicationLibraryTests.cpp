@@ -374,8 +374,8 @@ TEST(SHApplicationLibrary, PreparedSharedLibraryIsTheOneFirstUseGets)
     SHApplicationLibrary::setSharedApplicationInfoFactory({});
 }
 
-// A bundle that changes while it is read is not kept for the next load: what was read may be
-// neither the old nor the new information.
+// A bundle that changes while it is read is read again at the next load: what was read may be
+// neither the old nor the new information, and what is kept of it never serves.
 TEST(SHApplicationLibrary, BundleChangedWhileReadIsReadAgainNextLoad)
 {
     struct Case {
@@ -422,7 +422,6 @@ TEST(SHApplicationLibrary, BundleChangedWhileReadIsReadAgainNextLoad)
         const FNValue bundles =
             FNPropertyListSerialization::propertyListWithContentsOfFile(SHApplicationInfoCache::path()).value_or(FNValue())["bundles"];
         EXPECT_TRUE(bundles["/Applications/Two.app"].isDictionary());
-        EXPECT_TRUE(bundles["/Applications/One.app"].isNull());
 
         SHApplicationLibrary::setSharedApplicationInfoFactory({});
         auto next = SHApplicationLibrary::sharedInstance()->installedApplicationWithBundleIdentifier("com.example.one");
