@@ -45,10 +45,32 @@
 #include "workspace/HTWorkspaceAlerts.h"
 #include "workspace/HTWorkspaceHome.h"
 
+#include <functional>
+#include <memory>
+#include <utility>
+
 namespace {
 
 constexpr int kUserAgentUnlockSource = 16;
 constexpr int kPluginLockSource = 6;
+
+// The completion, answering at most once however many paths tell it.
+std::function<void(bool)> answeredOnce(std::function<void(bool)> completion)
+{
+    if (!completion)
+        return nullptr;
+    auto pending = std::make_shared<std::function<void(bool)>>(std::move(completion));
+    return [pending](bool opened) {
+        if (auto completion = std::exchange(*pending, nullptr))
+            completion(opened);
+    };
+}
+
+void tell(const std::function<void(bool)>& completion, bool opened)
+{
+    if (completion)
+        completion(opened);
+}
 
 void assertMainThread()
 {
@@ -340,7 +362,7 @@ bool HTUserAgent::openURLAllowUnlockAnimated(const std::string& url, bool, bool 
 
 bool HTUserAgent::launchFromBulletinWithURLBundleIDAllowUnlockAnimateLaunchOrigin(
     const std::optional<std::string>& url, const std::optional<std::string>& bundleIdentifier, bool allowUnlock,
-    bool animate, int launchOrigin)
+    bool animate, int launchOrigin, std::function<void(bool)> completion)
 {
     assertMainThread();
     auto settings = std::make_shared<HTActivationSettings>();
@@ -371,13 +393,16 @@ bool HTUserAgent::launchFromBulletinWithURLBundleIDAllowUnlockAnimateLaunchOrigi
                                            {HTUILaunchOptionKeyAllowUnlock, true}})
                     : FNValue::dictionary({{HTUILaunchOptionKeyActivationSettings, FNValueWithObject(settings)}});
     return _openApplicationWithURLFromSourceAnimatedOptions(bundleIdentifier, url, launchOrigin == 5 ? 102 : 101,
-                                                            animate, options);
+                                                            animate, options, std::move(completion));
 }
 
 bool HTUserAgent::_openApplicationWithURLFromSourceAnimatedOptions(const std::optional<std::string>& bundleIdentifier,
                                                                    const std::optional<std::string>& url, int source,
-                                                                   bool animated, const FNValue& options)
+                                                                   bool animated, const FNValue& options,
+                                                                   std::function<void(bool)> completion)
 {
+    // The paths below may each tell the answer (an activation run twice over an unlock, say).
+    completion = answeredOnce(std::move(completion));
     std::shared_ptr<HTApplication> application;
     if (url)
         application = HTWorkspaceApplicationForURL(*url);
@@ -394,12 +419,12 @@ bool HTUserAgent::_openApplicationWithURLFromSourceAnimatedOptions(const std::op
             HTBulletinWindowController::sharedInstance()->setBusyForReason(true, kBannerLaunchBusyReason);
         std::weak_ptr<HTUserAgent> weakSelf = std::static_pointer_cast<HTUserAgent>(shared_from_this());
         const bool prompted = HTUIController::sharedInstance()->promptUnlockForAppActivationWithCompletion(
-            identifier, [weakSelf, application, url, source, animated, options](bool unlocked) {
+            identifier, [weakSelf, application, url, source, animated, options, completion](bool unlocked) {
                 auto self = weakSelf.lock();
                 if (!self)
                     return;
-                if (unlocked)
-                    self->_launchStep(application, url, source, animated, options);
+                if (!unlocked || !self->_launchStep(application, url, source, animated, options, completion))
+                    tell(completion, false);
                 if (source == 3)
                     self->_cleanupFromBannerLaunch();
             });
@@ -416,7 +441,7 @@ bool HTUserAgent::_openApplicationWithURLFromSourceAnimatedOptions(const std::op
         }
         return prompted;
     }
-    return _launchStep(application, url, source, animated, options);
+    return _launchStep(application, url, source, animated, options, std::move(completion));
 }
 
 void HTUserAgent::_cleanupFromBannerLaunch()
@@ -426,7 +451,7 @@ void HTUserAgent::_cleanupFromBannerLaunch()
 }
 
 bool HTUserAgent::_launchStep(const std::shared_ptr<HTApplication>& application, const std::optional<std::string>& url,
-                              int source, bool animated, const FNValue& options)
+                              int source, bool animated, const FNValue& options, std::function<void(bool)> completion)
 {
     const bool locked = uiLocked();
     const bool allowUnlock = options.isDictionary() && options[HTUILaunchOptionKeyAllowUnlock].boolValue();
@@ -438,17 +463,21 @@ bool HTUserAgent::_launchStep(const std::shared_ptr<HTApplication>& application,
         settings->setFlagForActivationSetting(GWSettingFlagYes, flag);
     const bool bypass = passcodeBypassOfSource(source, application, url);
 
-    auto activate = [application, url, animated, settings, pngLess] {
+    // Taken on here, the open may still be refused further on; the completion hears how it ended.
+    std::function<void(int)> result;
+    if (completion)
+        result = [completion](int code) { completion(code == HTActivationResultSuccess); };
+    auto activate = [application, url, animated, settings, pngLess, result] {
         if (pngLess)
             settings->setFlagForActivationSetting(GWSettingFlagYes, HTActivationSettingAnimateWithoutPNG);
         if (url) {
             if (auto hearth = Hearth::sharedApplicationIfExists())
                 hearth->applicationOpenURLWithApplicationSenderPublicURLsOnlyAnimatingNeedsPermissionActivationSettingsWithResult(
-                    *url, nullptr, std::nullopt, false, animated, true, settings, nullptr);
+                    *url, nullptr, std::nullopt, false, animated, true, settings, result);
             return true;
         }
         application->applyActivationSettings(settings.get());
-        return HTWorkspaceActivateApplication(application);
+        return HTWorkspaceActivateApplicationWithActions(application, {}, result);
     };
 
     auto deviceLock = HTDeviceLockController::sharedController();

@@ -141,16 +141,18 @@ public:
     bool openURLAllowUnlockAnimated(const std::string& url, bool allowUnlock, bool animated) override;
     bool launchFromBulletinWithURLBundleIDAllowUnlockAnimateLaunchOrigin(const std::optional<std::string>& url,
                                                                          const std::optional<std::string>& bundleIdentifier,
-                                                                         bool allowUnlock, bool animate,
-                                                                         int launchOrigin) override;
+                                                                         bool allowUnlock, bool animate, int launchOrigin,
+                                                                         std::function<void(bool opened)> completion = nullptr) override;
 
 private:
+    // The completion hears, at most once, whether a launch taken on opened in the end.
     bool _openApplicationWithURLFromSourceAnimatedOptions(const std::optional<std::string>& bundleIdentifier,
                                                          const std::optional<std::string>& url, int source,
-                                                         bool animated, const FNValue& options);
+                                                         bool animated, const FNValue& options,
+                                                         std::function<void(bool opened)> completion = nullptr);
     void _cleanupFromBannerLaunch();
     bool _launchStep(const std::shared_ptr<HTApplication>& application, const std::optional<std::string>& url,
-                     int source, bool animated, const FNValue& options);
+                     int source, bool animated, const FNValue& options, std::function<void(bool opened)> completion);
 
     const std::shared_ptr<HTBulletinAlertHandlerRegistry> modalAlertRegistry_;
     std::shared_ptr<FNNotificationObservation> assistantVisibilityObservation_;

@@ -479,11 +479,12 @@ void Hearth::_startPostwallServer()
     POServerRun();
     // A bulletin's launch action opens its application through the user agent, which unlocks
     // (asking for the passcode) when the device is locked.
-    POBulletinSetLaunchHandler([](const POBulletin&, const POAction& action, int origin) {
+    POBulletinSetLaunchHandler([](const POBulletin&, const POAction& action, int origin, std::function<void(bool)> completion) {
         const auto agent = HTUIGetUserAgent();
         const auto named = [](const std::string& text) { return text.empty() ? std::nullopt : std::optional<std::string>(text); };
         return agent && agent->launchFromBulletinWithURLBundleIDAllowUnlockAnimateLaunchOrigin(
-                            named(action.launchURL()), named(action.launchBundleID()), true, true, origin);
+                            named(action.launchURL()), named(action.launchBundleID()), true, true, origin,
+                            std::move(completion));
     });
     POServerSetDefaultExpirationComponents(_defaultExpirationComponents());
     // A process publishes for its own section: the bundle of the simulated process it is.

@@ -129,6 +129,16 @@ void setDisplayModeOfWrappers(const std::shared_ptr<PWView>& view, int mode)
             appView->setDisplayModeOptionsWithAnimationFactoryCompletion(mode, 0, nullptr, nullptr);
 }
 
+// A launch the corner started that did not happen after all is heard on a later turn of the main
+// queue: it may be told while the slide's transaction is still being ended.
+void noteLaunchDidNotHappenSoon(const std::weak_ptr<HTLockScreenSlideUpToAppController>& weak, int code)
+{
+    FNQueue::main()->async([weak, code] {
+        if (auto self = weak.lock())
+            self->_handleSlideUpAppLaunchDidNotHappenWithResult(code);
+    });
+}
+
 } // namespace
 
 HTLockScreenSlideUpToAppController::HTLockScreenSlideUpToAppController()
@@ -1154,11 +1164,17 @@ void HTLockScreenSlideUpToAppController::_openNotificationSuggestion()
 void HTLockScreenSlideUpToAppController::_runNotificationActionOfBulletins(const std::vector<std::shared_ptr<POBulletin>>& bulletins,
                                                                            bool animated)
 {
+    auto weak = weakSelf();
+    // The action's launch may be taken on and still come to nothing (its application failing to
+    // launch, say): the lock screen stays then, as for a refused launch of the corner's own.
+    const auto later = [weak](bool opened) {
+        if (!opened)
+            noteLaunchDidNotHappenSoon(weak, HTActivationResultNotNow);
+    };
     std::function<bool(bool)> action;
     if (!bulletins.empty())
         action = bulletins.front()->actionBlockForActionWithOriginContext(bulletins.front()->defaultAction(), kNotificationActionOrigin,
-                                                                          nullptr);
-    auto weak = weakSelf();
+                                                                          nullptr, later);
     auto open = [weak, action, animated] {
         auto self = weak.lock();
         if (!self)
@@ -1215,12 +1231,8 @@ void HTLockScreenSlideUpToAppController::_activateAppWithAppInfoAndURLAnimated(c
     // happen must end it too.
     auto weak = weakSelf();
     const auto result = [weak](int code) {
-        if (code == HTActivationResultSuccess)
-            return;
-        FNQueue::main()->async([weak, code] {
-            if (auto self = weak.lock())
-                self->_handleSlideUpAppLaunchDidNotHappenWithResult(code);
-        });
+        if (code != HTActivationResultSuccess)
+            noteLaunchDidNotHappenSoon(weak, code);
     };
     if (!slideUpTransaction_) {
         HTWorkspaceActivateApplicationWithActions(application, actions, result);

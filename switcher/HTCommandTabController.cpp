@@ -228,9 +228,8 @@ void HTCommandTabController::viewControllerSelectedApplicationWithBundleID(HTCom
     std::weak_ptr<HTCommandTabController> weakSelf = std::static_pointer_cast<HTCommandTabController>(shared_from_this());
     auto entity = HTWorkspaceApplication::entityForApplication(application);
     entity->setFlagForActivationSetting(GWSettingFlagYes, HTActivationSettingFromCommandTab);
-    // The lock may come while the bar is up (over an alert, which leaves the bar in place) or while
-    // the choice waits in the queue: a transition to an application then would take the lock
-    // screen away without an unlock.
+    // A lock closes the bar at once, but it may still come while the choice waits in the queue: a
+    // transition to an application then would take the lock screen away without an unlock.
     const auto unlocked = [](const std::shared_ptr<HTWorkspaceTransitionRequest>&) {
         if (!HTLockStateAggregator::sharedInstance()->hasAnyLockState())
             return true;

@@ -54,8 +54,8 @@ private:
     std::shared_ptr<HTWindow> window_;
     std::shared_ptr<HTCommandTabViewController> viewController_;
     std::shared_ptr<FNTimer> timer_;
-    // Held while the bar is up: a lock that comes then (over an alert, which leaves the bar in
-    // place) closes it, or the recent applications would show over the lock screen.
+    // Held while the bar is up: any lock that comes then closes the bar at once, or the recent
+    // applications would show over the lock screen.
     std::shared_ptr<FNNotificationObservation> lockObservation_;
     const std::shared_ptr<SHUIApplicationSceneDeactivationAssertion> resignActiveAssertion_;
     // The release of Command reaches both the application object and the bar: one choice per

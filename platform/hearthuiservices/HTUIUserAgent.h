@@ -3,6 +3,7 @@
 #include "foundation/FNObject.h"
 #include "foundation/FNValue.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,9 +51,12 @@ public:
                                                             const std::optional<std::string>& bundleIdentifier,
                                                             bool allowUnlock) = 0;
     virtual bool openURLAllowUnlockAnimated(const std::string& url, bool allowUnlock, bool animated) = 0;
+    // Answers whether the launch was taken on. One taken on may still be refused or fail later (a
+    // URL nobody can open, an application that fails to launch): the completion hears, at most
+    // once, whether it opened in the end.
     virtual bool launchFromBulletinWithURLBundleIDAllowUnlockAnimateLaunchOrigin(
         const std::optional<std::string>& url, const std::optional<std::string>& bundleIdentifier, bool allowUnlock,
-        bool animate, int launchOrigin) = 0;
+        bool animate, int launchOrigin, std::function<void(bool opened)> completion = nullptr) = 0;
 };
 
 // The user agent the shell installed, or nullptr before.

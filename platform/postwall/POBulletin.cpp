@@ -7,6 +7,7 @@
 #include "postwall/POObserver.h"
 
 #include <algorithm>
+#include <utility>
 
 std::string POBulletin::description() const
 {
@@ -33,7 +34,8 @@ void POBulletinSetLaunchHandler(POBulletinLaunchHandler handler) { poBulletinLau
 
 std::function<bool(bool)> POBulletin::actionBlockForActionWithOriginContext(const std::shared_ptr<POAction>& action,
                                                                            int origin,
-                                                                           const std::shared_ptr<FNObject>& context) const
+                                                                           const std::shared_ptr<FNObject>& context,
+                                                                           std::function<void(bool)> completion) const
 {
     if (!action)
         return nullptr;
@@ -43,10 +45,23 @@ std::function<bool(bool)> POBulletin::actionBlockForActionWithOriginContext(cons
         return nullptr;
     // Held by the block: the bulletin may be withdrawn before the unlock it waits for.
     auto bulletin = std::static_pointer_cast<const POBulletin>(shared_from_this());
-    return [bulletin, action, origin](bool) {
-        if (const auto& launch = poBulletinLaunchHandler(); launch && launch(*bulletin, *action, origin))
+    return [bulletin, action, origin, completion](bool) {
+        // One line for a launch that opened nothing, refused at once or later.
+        auto logged = std::make_shared<bool>(false);
+        const auto noteNothingOpened = [bulletin, logged] {
+            if (!std::exchange(*logged, true))
+                FNLog("Nothing opened for the launch action of bulletin %@", bulletin->bulletinID());
+        };
+        std::function<void(bool)> later;
+        if (completion)
+            later = [completion, noteNothingOpened](bool opened) {
+                if (!opened)
+                    noteNothingOpened();
+                completion(opened);
+            };
+        if (const auto& launch = poBulletinLaunchHandler(); launch && launch(*bulletin, *action, origin, later))
             return true;
-        FNLog("Nothing opened for the launch action of bulletin %@", bulletin->bulletinID());
+        noteNothingOpened();
         return false;
     };
 }

@@ -144,9 +144,12 @@ public:
     // The block that performs one of the bulletin's actions with the given origin and context: the
     // action's own block, else, for an action that only names what it opens, the launch through
     // the installed launch handler; nothing for neither. The flag is ignored by this server's blocks;
-    // a block answers whether the action ran (a launch nothing opened for answers false).
+    // a block answers whether the action ran (a launch nothing opened for answers false). A launch
+    // taken on may still come to nothing later: the completion hears, at most once, whether it
+    // opened in the end.
     std::function<bool(bool)> actionBlockForActionWithOriginContext(const std::shared_ptr<POAction>& action, int origin,
-                                                                    const std::shared_ptr<FNObject>& context) const;
+                                                                    const std::shared_ptr<FNObject>& context,
+                                                                    std::function<void(bool opened)> completion = nullptr) const;
     // What an unlock from the bulletin says it does: the verb ("open"), the whole label ("slide to
     // open"), and whether their case is kept as given.
     const std::optional<std::string>& unlockActionLabel() const { return unlockActionLabel_; }
@@ -393,8 +396,10 @@ private:
 
 // Who opens what a launch action names, for the bulletin shown at the origin (1 the list, 3 a
 // banner, 4 the lock screen, 5 the car, 6 the list over the lock screen): the shell installs one
-// that unlocks as needed. Answers whether it opened anything. Main thread.
-using POBulletinLaunchHandler = std::function<bool(const POBulletin& bulletin, const POAction& action, int origin)>;
+// that unlocks as needed. Answers whether it took the launch on; the completion, when given,
+// hears at most once whether a launch taken on opened in the end. Main thread.
+using POBulletinLaunchHandler = std::function<bool(const POBulletin& bulletin, const POAction& action, int origin,
+                                                   std::function<void(bool opened)> completion)>;
 void POBulletinSetLaunchHandler(POBulletinLaunchHandler handler);
 
 // The context entry that holds the sender's text (an address, a phone number or a name).

@@ -18,7 +18,9 @@
 #include "lockscreen/HTSlideUpAppGrabberView.h"
 #include "lockscreen/HTLockScreenViewController.h"
 #include "lockscreen/HTScreenFadeAnimationController.h"
+#include "stagehand/SHProcessManager.h"
 #include "workspace/HTWorkspaceAlerts.h"
+#include "workspace/HTWorkspaceHome.h"
 
 #include <gtest/gtest.h>
 
@@ -173,4 +175,37 @@ TEST_F(HTLockScreenCallsFingerprintTest, AFingerReturnsToTheCallWhileThePasscode
     ASSERT_TRUE(remote);
     EXPECT_TRUE(remote->matchesInCallUIService());
     EXPECT_EQ(call->status(), TWCallStatusActive);
+}
+
+// Music in front ends behind the passcode lock while a call goes on. The layout keeps it for the
+// unlock to bring back, but the finger unlocks onto the call screen, which brings back no layout:
+// Music goes as its exit would, so nothing stands in front without a scene, and the call's end
+// shows the home screen.
+TEST_F(HTLockScreenCallsFingerprintTest, AnApplicationEndedBehindTheLockIsLetGoByTheUnlockOntoTheCall)
+{
+    constexpr const char* kMusic = "com.varnel.Music";
+    HTUIBiometricEventMonitor::sharedInstance()->enrollIdentity();
+    launch(kMusic);
+    ASSERT_EQ(HTWorkspaceCurrentApplication(), app(kMusic));
+    auto call = lockOverASpeakerCall();
+    ASSERT_TRUE(call);
+    ASSERT_TRUE(process(kMusic));
+    SHProcessManager::sharedInstance()->simulateExitOfProcess(process(kMusic), 0);
+    runTransitions();
+    ASSERT_FALSE(app(kMusic)->isRunning());
+
+    lockButtonClick();
+    HTUIBiometricEventMonitor::sharedInstance()->injectMatchingFinger();
+    runTransitions();
+    ASSERT_FALSE(HTLockScreenManager::sharedInstance()->isUILocked());
+    auto remote = std::dynamic_pointer_cast<HTRemoteAlertAdapter>(HTWorkspaceActiveAlert());
+    ASSERT_TRUE(remote);
+    EXPECT_TRUE(remote->matchesInCallUIService());
+    EXPECT_EQ(HTWorkspaceCurrentApplication(), nullptr);
+    EXPECT_FALSE(app(kMusic)->isRunning()) << "nothing relaunches it";
+
+    calls()->setCallStatus(call, TWCallStatusDisconnected);
+    runTransitions();
+    EXPECT_EQ(HTWorkspaceCurrentApplication(), nullptr);
+    EXPECT_TRUE(HTWorkspaceIsShowingHomeScreen());
 }

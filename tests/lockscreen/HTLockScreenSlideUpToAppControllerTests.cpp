@@ -50,6 +50,7 @@
 #include "workspace/HTMainDisplaySceneManager.h"
 #include "workspace/HTSceneManagerCoordinator.h"
 #include "workspace/HTWorkspaceAlerts.h"
+#include "workspace/HTWorkspaceHome.h"
 #include "workspace/HTWorkspaceTransitionRequest.h"
 #include "wallpaper/HTWallpaperController.h"
 #include "wallpaper/HTWallpaperEffectView.h"
@@ -565,41 +566,64 @@ void restrictApplications(FNValue identifiers)
 // A slide up the corner to an application a profile has restricted since it was offered opens
 // nothing and leaves the lock screen at rest with its corner, which opens the application once
 // the restriction goes. The lock screen once stood slid away over nothing, its corner waiting for
-// it to go.
+// it to go. A launch that fails only once taken on has unlocked the phone first: the home screen
+// is left, and the failure is heard all the same.
 TEST_F(HTSlideUpToAppTest, ACornerLaunchThatIsRefusedLeavesTheLockScreenAtRest)
 {
-    // The last row's notification is one Notes lists: its own action opens a place in Maps, and
-    // Maps is what the profile restricts.
+    // The last rows' notification is one Notes lists: its own action opens a place in Maps. Maps
+    // failing to launch refuses the place only once it was taken on; the profile restricting Maps
+    // refuses it at once.
     const struct {
         const char* name;
         Carried kind;
+        bool sharedPlace;
         const char* restricted;
+        const char* failing;
         const char* front;
         const char* refusal;
-    } rows[] = {{"the application", Carried::Plain, "com.varnel.notes", "com.varnel.notes", "restrictions forbid it"},
-                {"a web page", Carried::WebPage, "com.varnel.notes", "com.varnel.notes", "restrictions forbid it"},
-                {"a notification", Carried::Notification, "com.varnel.notes", "com.varnel.notes", "restrictions forbid it"},
-                {"a notification's own action", Carried::Notification, "com.varnel.Maps", "com.varnel.Maps",
-                 "Nothing opened for the launch action"}};
+    } rows[] = {
+        {"the application", Carried::Plain, false, "com.varnel.notes", nullptr, "com.varnel.notes", "restrictions forbid it"},
+        {"a web page", Carried::WebPage, false, "com.varnel.notes", nullptr, "com.varnel.notes", "restrictions forbid it"},
+        {"a notification", Carried::Notification, false, "com.varnel.notes", nullptr, "com.varnel.notes", "restrictions forbid it"},
+        {"a notification's own action whose launch fails", Carried::Notification, true, nullptr, "com.varnel.Maps",
+         "com.varnel.Maps", "Nothing opened for the launch action"},
+        {"a notification's own action", Carried::Notification, true, "com.varnel.Maps", nullptr, "com.varnel.Maps",
+         "Nothing opened for the launch action"},
+    };
+    auto processes = SHProcessManager::sharedInstance();
     int offers = 0;
     std::shared_ptr<HTTestApplicationProvider> provider;
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         wakeForSuggestions();
         std::string identifier = "refused-" + std::to_string(++offers);
-        if (std::string(row.restricted) == "com.varnel.Maps") {
+        if (row.sharedPlace) {
             provider = postSharedPlace("com.varnel.notes");
             identifier = "thread-3";
         }
         UYUserActivitySimulation::sharedInstance()->setWebpageURLForActivity(identifier, "notes://page/" + identifier);
         offerCarriedOver(identifier, "com.varnel.notes", row.kind);
         ASSERT_TRUE(bottomLeft()->targetApp());
-        restrictApplications(FNValue::array({row.restricted}));
+        if (row.restricted)
+            restrictApplications(FNValue::array({row.restricted}));
+        if (row.failing)
+            processes->setLaunchBehaviorForBundleIdentifier(row.failing, SHSimulatedLaunchBehavior::FailLaunch);
         runUntilIdle();
         log_.clear();
         flickBottomLeft();
         runTransitions();
         EXPECT_TRUE(log_.contains(row.refusal));
+        if (row.failing) {
+            // Taken on, the place unlocked the phone before Maps failed: the home screen is left,
+            // the corner waits for nothing, and the lock screen comes back at rest.
+            EXPECT_FALSE(HTLockScreenManager::sharedInstance()->isUILocked());
+            EXPECT_EQ(HTWorkspaceCurrentApplication(), nullptr);
+            EXPECT_FALSE(bottomLeft()->isWaitingToDeactivateForActivityLaunch());
+            HTLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(1, FNValue());
+            runTransitions();
+            wakeForSuggestions();
+            offerCarriedOver(identifier, "com.varnel.notes", row.kind);
+        }
         ASSERT_TRUE(lockScreen());
         EXPECT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
         EXPECT_FALSE(bottomLeft()->isWaitingToDeactivateForActivityLaunch());
@@ -614,6 +638,8 @@ TEST_F(HTSlideUpToAppTest, ACornerLaunchThatIsRefusedLeavesTheLockScreenAtRest)
             EXPECT_TRUE(HTRenderScreenToTestImage("lock-screen-after-a-refused-corner-launch", 1));
         }
         restrictApplications(FNValue());
+        if (row.failing)
+            processes->setLaunchBehaviorForBundleIdentifier(row.failing, SHSimulatedLaunchBehavior::Normal);
         runUntilIdle();
         flickBottomLeft();
         runTransitions();
