@@ -81,6 +81,10 @@ public:
     void setTransitionParameters(HTSwitcherTransitionParameters parameters) override;
     std::shared_ptr<HTDisplayItem> nextDisplayItem() override;
     void endTransitionWithSuccessCompletion(bool success, FinishedCompletion completion) override;
+    bool isTransitioningForRequest(const std::shared_ptr<HTWorkspaceTransitionRequest>& request) const override
+    {
+        return transitioning_ && transitionRequest_ == request;
+    }
     void animatePresentationForTransitionRequestWithCompletion(const std::shared_ptr<HTWorkspaceTransitionRequest>& request,
                                                                Completion completion) override;
     void animateDismissalToDisplayItemForTransitionRequestWithCompletion(const std::shared_ptr<HTDisplayItem>& item,

@@ -89,6 +89,10 @@ public:
     virtual std::shared_ptr<HTBestAppSuggestion> bestAppSuggestion() const = 0;
     virtual void setBestAppSuggestion(const std::shared_ptr<HTBestAppSuggestion>& suggestion) = 0;
 
+    // Optional: whether the cards are still in the transition begun for the request. A dismissal
+    // may cut a presentation short while the gesture that drove it still springs to its end;
+    // a style that keeps no transition of its own says yes.
+    virtual bool isTransitioningForRequest(const std::shared_ptr<HTWorkspaceTransitionRequest>&) const { return true; }
     // Optional: the card showing the item, nothing where the style has no cards to offer.
     virtual bool respondsToPageForDisplayItem() const { return false; }
     virtual std::shared_ptr<HTAppSwitcherPageView> pageForDisplayItem(const std::shared_ptr<HTDisplayItem>&) { return nullptr; }

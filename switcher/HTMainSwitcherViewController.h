@@ -114,6 +114,10 @@ public:
     void setTransitionParameters(HTSwitcherTransitionParameters parameters);
     std::shared_ptr<HTDisplayItem> nextDisplayItem();
     void endTransitionWithSuccessCompletion(bool success, std::function<void(bool)> completion);
+    bool isTransitioningForRequest(const std::shared_ptr<HTWorkspaceTransitionRequest>& request) const
+    {
+        return !contentViewController_ || contentViewController_->isTransitioningForRequest(request);
+    }
     std::shared_ptr<HTAppSwitcherPageView> pageForDisplayItem(const std::shared_ptr<HTDisplayItem>& item);
 
     // Entry points that ask the workspace to show, hide or toggle the switcher; YES when the

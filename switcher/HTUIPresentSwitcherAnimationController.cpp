@@ -60,7 +60,10 @@ bool HTUIPresentSwitcherAnimationController::canTransitionWithTranslation() cons
 void HTUIPresentSwitcherAnimationController::setTransitionParameters(HTSwitcherTransitionParameters parameters)
 {
     FN_ASSERT(interactive_, "%s", kPresentDrivingNonInteractive);
-    HTMainSwitcherViewController::sharedInstance()->setTransitionParameters(parameters);
+    auto switcher = HTMainSwitcherViewController::sharedInstance();
+    // A presentation cut short by a dismissal is no longer this gesture's to drive.
+    if (switcher->isTransitioningForRequest(transitionRequest()))
+        switcher->setTransitionParameters(parameters);
 }
 
 void HTUIPresentSwitcherAnimationController::endInteractionWithCommitment(bool commit)
@@ -80,8 +83,10 @@ void HTUIPresentSwitcherAnimationController::endTransitionWithSuccessCompletion(
         if (auto strong = weakSelf.lock())
             strong->_noteAnimationDidFinish();
     };
-    if (end)
-        HTMainSwitcherViewController::sharedInstance()->endTransitionWithSuccessCompletion(success, wrapper);
+    // A dismissal that cut the presentation short ended it already, and may be running its own.
+    auto switcher = HTMainSwitcherViewController::sharedInstance();
+    if (end && switcher->isTransitioningForRequest(transitionRequest()))
+        switcher->endTransitionWithSuccessCompletion(success, wrapper);
     else
         wrapper(success);
 }

@@ -1056,6 +1056,38 @@ const HTMonkeyRegression kRegressions[] = {
     // back to Maps, while the icons stayed hidden behind it.
     {"CarKnobFocusLeftOnAViewTheDriverCannotSee", "demo-phone", 97, 500, "", true, nullptr, nullptr, false, false,
      HTShellMonkey::kStatusBarDice},
+    // Phone passcode seed 137 on the status-bar dice, event 76 (cut by hand to these): Music and
+    // Headlines open with the car plugged in, a hard press at the edge slid in, then the car's home
+    // key as the switcher sprang into place. The way home cut the switcher's coming in short and
+    // scrolled the deck; the hard press's spring then ended a transition no longer there and threw
+    // (a presentation cut short is now left alone by the gesture that drove it).
+    {"CarHomeKeyAsAHardPressedSwitcherSprangInThrew", "demo-phone", 137, 0, "", true, nullptr,
+     "carPlug 5253181738834035951 0.36028920654843033\nopen 14438725356247910324 2.2178830544002062\n"
+     "home 10132471411999520933 0.079985202896365598\nhome 3435671790907000145 0.28199369943214819\n"
+     "home 6267052769880891864 0.15266817859543338\nsettle 0 0\nedgePress 16867244179367536473 0\n"
+     "carHome 13147507268488311878 0.32496562782111776\n",
+     false, false, HTShellMonkey::kStatusBarDice},
+    // Phone passcode seed 137 on the status-bar dice, 2,000 events, once the hard press above was
+    // mended (event 188): a banner up, the clock set forward, the phone raised towards its user,
+    // a tap on the car's screen, a launch cut by home, the clock set back; the bulletin window
+    // stayed busy for the raise at rest. Not shrunk yet.
+    {"RaiseKeptTheBulletinWindowBusyAtRest", "demo-phone", 137, 2000, "", true,
+     "the bulletin window kept busy for the raise gesture at rest, cause not found", nullptr, false, false,
+     HTShellMonkey::kStatusBarDice},
+    // Phone seed 128 on the status-bar dice, 2,000 events (event 1816): applications tapped and cut
+    // by home, one exiting, Calendar opening Camera, the icon model laid out again, then home;
+    // settled on the home screen, the motion effects stayed suspended for "Presenting Switcher".
+    // Shrunk only to 1,034 events so far.
+    {"HomeAfterARelayoutLeftMotionEffectsSuspendedForTheSwitcher", "demo-phone", 128, 2000, "", false,
+     "motion effects left suspended for the switcher on the home screen, cause not found", nullptr, false, false,
+     HTShellMonkey::kStatusBarDice},
+    // Phone seed 134 on the status-bar dice, 2,000 events (event 1757): the clock set back, Mail
+    // exiting, a folder tapped, the dock's Phone and a new application tapped, a drag, then home;
+    // settled on the home screen, the home-screen style "Application" of Waymark stayed. Shrunk
+    // only to 1,487 events so far.
+    {"HomeLeftWaymarksHomeScreenStyleOnTheHomeScreen", "demo-phone", 134, 2000, "", false,
+     "Waymark's home-screen style left on the home screen, cause not found", nullptr, false, false,
+     HTShellMonkey::kStatusBarDice},
 };
 
 class HTShellMonkeyRegressionTest : public HTShellMonkeyTestBase, public testing::WithParamInterface<HTMonkeyRegression> {

@@ -79,10 +79,11 @@ protected:
         PWTouchInjector(PWScreen::_carScreen()).tapAtPoint(FNPoint{frame.midX(), frame.midY()});
     }
 
-    // Boots the phone so described and unlocks it; the car's display is plugged in by the test.
-    void bootUnlockedWithCarMaps()
+    // Boots the phone so described (or as given) and unlocks it; the car's display is plugged in by
+    // the test.
+    void bootUnlockedWithCarMaps(const FNValue& description = HTDeviceDescriptionWithDemoCarAccessory())
     {
-        HTDescribeDevice(HTDeviceDescriptionWithDemoCarAccessory());
+        HTDescribeDevice(description);
         writePlist("/Applications/Maps.app/Entitlements.plist", FNValue::dictionary({{"HTAurigaCapable", true}}));
         boot();
         HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(0, FNValue());
