@@ -508,9 +508,11 @@ void HTFolder::enumerateAllIconsUsingBlock(
 
 std::shared_ptr<HTIconListModel> HTFolder::listContainingIcon(const std::shared_ptr<HTIcon>& icon) const
 {
-    for (const std::shared_ptr<HTIconListModel>& list : lists())
-        if (list->containsIcon(icon))
-            return list;
+    // The pages are walked where they are held: a launch asks this a few times, and copying every
+    // page's pointer each time cost more than the search on a folder of many pages.
+    for (const std::shared_ptr<HTIconIndexNode>& node : *lists_)
+        if (const auto* list = dynamic_cast<const HTIconListModel*>(node.get()); list && list->containsIcon(icon))
+            return listOfNode(node);
     return nullptr;
 }
 
