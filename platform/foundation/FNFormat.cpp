@@ -101,6 +101,21 @@ template <typename T> void appendDecimal(std::string& out, T value)
     out.append(buffer, result.ptr);
 }
 
+// "%f" and "%g" with at most a precision: the same digits as the C formatter (both round exactly),
+// for a fraction of its cost. Infinities and NaNs keep the C formatter's spelling.
+bool appendReal(std::string& out, char conversion, int precision, double value)
+{
+    if (!std::isfinite(value) || (conversion != 'f' && conversion != 'g'))
+        return false;
+    char buffer[128];
+    const auto format = conversion == 'f' ? std::chars_format::fixed : std::chars_format::general;
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, format, precision < 0 ? 6 : precision);
+    if (result.ec != std::errc())
+        return false;
+    out.append(buffer, result.ptr);
+    return true;
+}
+
 void appendPointer(std::string& out, const void* pointer)
 {
     if (!pointer) {
@@ -258,6 +273,8 @@ std::string FNFormatArguments(std::string_view format, std::span<const FNFormatA
         case 'a':
         case 'A': {
             const FNFormatArgument* argument = take();
+            if (argument && flags.empty() && width < 0 && appendReal(out, conversion, precision, argument->realValue()))
+                break;
             if (argument)
                 out += printfOne(spec() + conversion, argument->realValue());
             else

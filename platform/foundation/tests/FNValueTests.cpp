@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 namespace {
@@ -245,6 +246,20 @@ TEST(FNFormat, Conversions)
     };
     const FNValue::Array list{"en"};
     EXPECT_EQ(FNFormat("%@|%s|%@", list, Spelled(), Spelled()), "(en)|" + std::string(40, 's') + "|" + std::string(40, 's'));
+}
+
+// Reals print the C formatter's digits, with and without a precision, rounding halves as it
+// does, and its spelling of infinities and NaNs.
+TEST(FNFormat, RealsMatchTheCFormatter)
+{
+    const double values[] = {0.0, -0.0, 1.0, 0.5, 2.5, -2.5, 0.125, 1e-7, 123456789.123456789, 1e21, -3.999999,
+                             0.1 + 0.2, 5e-324, 1.7976931348623157e308, 7.0 / 3, HUGE_VAL, -HUGE_VAL, NAN};
+    for (const char* spec : {"%f", "%.0f", "%.2f", "%.9f", "%g", "%.3g", "%.0g", "%.17g", "%8.2f", "%-+f", "%e"})
+        for (double value : values) {
+            char expected[512];
+            std::snprintf(expected, sizeof expected, spec, value);
+            EXPECT_EQ(FNFormat(spec, value), expected) << spec << " " << value;
+        }
 }
 
 // A format that asks for more than it is given, or for the wrong kinds, never reads garbage.
