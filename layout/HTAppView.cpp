@@ -56,6 +56,15 @@ bool isLandscape(int orientation)
     return orientation == 3 || orientation == 4;
 }
 
+// A view under a hidden one shows nothing: a change there has nothing to animate.
+bool isHiddenOrHasHiddenAncestor(const PWView& view)
+{
+    for (auto ancestor = view.superview(); ancestor; ancestor = ancestor->superview())
+        if (ancestor->isHidden())
+            return true;
+    return view.isHidden();
+}
+
 void appendAddress(std::string& text, const void* address)
 {
     char digits[2 * sizeof(std::uintptr_t)];
@@ -392,8 +401,8 @@ void HTAppView::_crossfadeFromViewToView(const std::shared_ptr<PWView>& from, co
                                          std::uint32_t options, const std::shared_ptr<GWUIAnimationFactory>& factory,
                                          Completion completion)
 {
-    // Outside a window nothing animates.
-    auto effectiveFactory = window() ? factory : nullptr;
+    // Outside a window, or where nobody sees it, nothing animates.
+    auto effectiveFactory = window() && !isHiddenOrHasHiddenAncestor(*this) ? factory : nullptr;
     if (!from || !to || from == to) {
         if (to)
             _fadeOneView(to, true, effectiveFactory, std::move(completion));
@@ -485,8 +494,20 @@ void HTAppView::_observeActivationState(bool observe)
     }
     std::weak_ptr<HTAppView> weakSelf = self();
     center->addObserverForName(weakSelf, HTApplicationActivationStateDidChange, application_, nullptr, [weakSelf](const auto&) {
-        if (auto self = weakSelf.lock())
-            self->_recheckLiveContentDependencies();
+        auto self = weakSelf.lock();
+        if (!self)
+            return;
+        // A view nobody sees steps down from lost live content on the next turn: one that leaves
+        // with its transition (a swap's outgoing view) never makes the picture at all.
+        if (self->displayMode_ == HTAppViewDisplayModeAutomatic && self->effectiveDisplayMode_ == HTAppViewDisplayModeLiveContent &&
+            !self->_hasLiveContent() && self->window() && isHiddenOrHasHiddenAncestor(*self)) {
+            FNQueue::main()->async([weakSelf] {
+                if (auto self = weakSelf.lock())
+                    self->_recheckLiveContentDependencies();
+            });
+            return;
+        }
+        self->_recheckLiveContentDependencies();
     });
 }
 

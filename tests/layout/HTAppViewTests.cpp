@@ -317,6 +317,53 @@ TEST_F(HTAppViewTest, AutomaticSwitchesAtOnceUnderTheSetupLogo)
     view->invalidate();
 }
 
+// Under a hidden container nobody sees the automatic switch: live content comes back at once,
+// with no crossfade, and lost live content is stepped down from on the next turn (not at all by a
+// view invalidated before it); in sight again, the switch cross-fades as before.
+TEST_F(HTAppViewTest, HiddenViewSwitchesWithoutCrossfadeAndStepsDownOnTheNextTurn)
+{
+    auto container = std::make_shared<PWView>(SHDisplayManager::mainDisplay()->referenceBounds());
+    auto window = windowWith(container);
+    auto view = makePuzzlerView();
+    container->addSubview(view);
+    view->setDisplayModeWithAnimationFactoryCompletion(HTAppViewDisplayModeAutomatic, nullptr, nullptr);
+    launch(puzzler);
+    ASSERT_EQ(view->effectiveDisplayMode(), HTAppViewDisplayModeLiveContent);
+    container->setHidden(true);
+
+    puzzler->setActivationStateForTesting(HTActivationStateDeactivated);
+    EXPECT_EQ(view->effectiveDisplayMode(), HTAppViewDisplayModeLiveContent);
+    EXPECT_FALSE(view->staticContentView());
+    runUntilIdle();
+    EXPECT_EQ(view->effectiveDisplayMode(), HTAppViewDisplayModeStaticContent);
+    ASSERT_TRUE(view->staticContentView());
+    EXPECT_EQ(view->staticContentView()->alpha(), 1);
+    EXPECT_FALSE(hasCrossfade(view));
+
+    puzzler->setActivationStateForTesting(HTActivationStateActivated);
+    EXPECT_EQ(view->effectiveDisplayMode(), HTAppViewDisplayModeLiveContent);
+    EXPECT_FALSE(hasCrossfade(view));
+    EXPECT_FALSE(view->staticContentView());
+
+    container->setHidden(false);
+    puzzler->setActivationStateForTesting(HTActivationStateDeactivated);
+    EXPECT_EQ(view->effectiveDisplayMode(), HTAppViewDisplayModeStaticContent);
+    EXPECT_TRUE(hasCrossfade(view));
+    advance(0.5);
+    runUntilIdle();
+    puzzler->setActivationStateForTesting(HTActivationStateActivated);
+    advance(0.5);
+    runUntilIdle();
+    ASSERT_EQ(view->effectiveDisplayMode(), HTAppViewDisplayModeLiveContent);
+
+    container->setHidden(true);
+    puzzler->setActivationStateForTesting(HTActivationStateDeactivated);
+    view->invalidate();
+    runUntilIdle();
+    EXPECT_EQ(view->effectiveDisplayMode(), HTAppViewDisplayModeLiveContent);
+    EXPECT_FALSE(view->staticContentView());
+}
+
 // A live snapshot is a picture of the scene's layers, taken the moment it is asked for; from live
 // content the swap is immediate, even in a window with an animation.
 TEST_F(HTAppViewTest, LiveSnapshotPicturesTheScene)
