@@ -592,8 +592,17 @@ void HTAlertToAppsWorkspaceTransaction::_didInterruptWithReason(const std::strin
     if (!manager || !manager->alertWindow())
         return;
     const auto alerts = manager->allAlerts();
-    if (std::find(alerts.begin(), alerts.end(), _alert()) != alerts.end())
-        manager->alertWindow()->setUserInteractionEnabled(true);
+    if (std::find(alerts.begin(), alerts.end(), _alert()) == alerts.end())
+        return;
+    // A remote alert that asked to go (a call screen whose service let it go) goes all the same:
+    // kept, it would wait beneath the lock for the next unlock to land on.
+    if (std::dynamic_pointer_cast<HTRemoteAlertAdapter>(_alert()) &&
+        alert_->boolForDeactivationSetting(HTDeactivationSettingAlertDismissalRequested)) {
+        manager->deactivate(_alert());
+        if (manager->allAlerts().empty() || !manager->alertWindow())
+            return;
+    }
+    manager->alertWindow()->setUserInteractionEnabled(true);
 }
 
 void HTAlertToAppsWorkspaceTransaction::_didComplete()

@@ -19,7 +19,10 @@
 #include "controlcenter/HTControlCenterContentView.h"
 #include "controlcenter/HTControlCenterController.h"
 #include "controlcenter/HTControlCenterViewController.h"
+#include "callcontrol/IQCallChat.h"
 #include "callcontrol/TWCallCenter.h"
+#include "alerts/HTMainAlertManager.h"
+#include "applications/HTApplicationController.h"
 #include "core/HTWindow.h"
 #include "device/HTBacklightController.h"
 #include "hearthfoundation/HTFKeybagSimulation.h"
@@ -49,11 +52,13 @@
 #include "toolkit/PWTableView.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWTouchInjector.h"
+#include "workspace/HTWorkspaceActivation.h"
 #include "workspace/HTWorkspaceAlerts.h"
 #include "workspace/HTWorkspaceHome.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -713,6 +718,46 @@ TEST_F(HTPasscodeRelockShellTest, DuringACallNoWayInSkipsThePasscode)
         runTransitions();
         expectLockedThenSwipeAsks();
     }
+}
+
+// A video call alone, an application in front: the lock button brings the call screen up for the
+// lock, which ends the video call and lets the screen go; the button pressed again while the
+// screen is still going locks at once. The call screen is gone for good: the passcode typed brings
+// back the application, not a call screen with no call.
+TEST_F(HTPasscodeRelockShellTest, LockAsTheCallScreenWentAfterAVideoCallLeavesNoCallScreenBehind)
+{
+    const auto callScreens = [] {
+        auto alerts = HTWorkspaceAlertManager()->allAlerts();
+        return std::count_if(alerts.begin(), alerts.end(), [](const auto& alert) { return alert->matchesInCallUIService(); });
+    };
+    bootWithPasscode();
+    auto service = TWInCallService::start();
+    ASSERT_TRUE(service);
+    unlockWithPasscode();
+    auto notes = HTApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.varnel.notes");
+    ASSERT_TRUE(HTWorkspaceActivateApplication(notes));
+    runTransitions();
+    ASSERT_EQ(HTWorkspaceFrontmostApplication(), notes);
+    IQCallChat::receiveInvitation("ada@example.com", true)->setState(3);
+    runTransitions();
+
+    HTTapLockButton();
+    ASSERT_EQ(callScreens(), 1);
+    // The in-call interface ends the video call; its screen then takes a moment to go.
+    for (int step = 0; step < 40 && !IQCallChat::chatList().empty(); ++step)
+        advance(0.05);
+    ASSERT_TRUE(IQCallChat::chatList().empty());
+    advance(0.1);
+    ASSERT_FALSE(HTWorkspaceIsIdle()) << "the call screen is still going";
+    HTPressLockButton();
+    runTransitions();
+    ASSERT_TRUE(manager()->isUILocked());
+    EXPECT_EQ(callScreens(), 0) << "no call screen waits beneath the lock screen";
+
+    unlockWithPasscode();
+    auto remote = std::dynamic_pointer_cast<HTRemoteAlertAdapter>(HTWorkspaceActiveAlert());
+    EXPECT_FALSE(remote && remote->matchesInCallUIService()) << "the unlock landed on a call screen with no call";
+    EXPECT_EQ(HTWorkspaceFrontmostApplication(), notes);
 }
 
 namespace {

@@ -1038,15 +1038,20 @@ const HTMonkeyRegression kRegressions[] = {
      "unlockSwipe 2420288864126923755 1.9055475056683808\n"
      "passcodeRight 5534772744698547343 0.37124582365185377\nsettle 0 0\n",
      false, false, HTShellMonkey::kStatusBarDice},
-    // Phone passcode seed 63 on the status-bar dice (its SIM locked at boot), event 1022: the video
-    // chat application exits behind the passcode lock with the car plugged in, the passcode is
-    // typed and the car's knob turned; the video chat is in front without a scene, as in the case
-    // above. With the exited application let go at the unlock onto the call screen, the same event
-    // leaves the call screen in front with no call left. Not shrunk yet.
-    {"UnlockAfterTheVideoChatExitedLeftItInFrontWithoutAScene", "demo-phone", 63, 1030, "", true,
-     "the call screen left in front with no call after the video chat exited behind the lock, cause not found", nullptr,
-     true, false,
-     HTShellMonkey::kStatusBarDice},
+    // Phone passcode seed 63 on the status-bar dice (its SIM locked at boot), event 1022, shrunk to
+    // these: a video call alone, the lock button (the call screen comes up for the lock, ends the
+    // video call and goes), then the lock button again while the call screen was still going. The
+    // lock cut the call screen's way out short and it stayed beneath the lock screen, so the
+    // passcode typed landed on a call screen with no call left (in the long run the video chat
+    // application's exit behind the lock came between). An alert that asked to go now goes even
+    // when a lock cuts its way out short.
+    {"LockAsTheCallScreenWentLeftItBeneathTheLock", "demo-phone", 63, 0, "", true, nullptr,
+     "videoCall 3822826011870731086 0.073588667481282427\nstranger 9795633663690600075 2.0618972749398403\n"
+     "nowPlaying 1620814985870507983 0.32549323396685104\nnowPlaying 1887869181755682409 0.21832628519647357\n"
+     "lockButton 11720664412614227575 0.25265677699070754\nhomeTwice 9855359992244881807 0.24216372639109029\n"
+     "lockButton 9138250018648984627 0\nedgePress 7388457551617140206 1.3274656618957885\n"
+     "passcodeRight 7497724420742839165 0\n",
+     true, false, HTShellMonkey::kStatusBarDice},
     // Phone passcode seed 97 on the status-bar dice, event 491: with the car plugged in, its home
     // key, Maps opening another application and a number, the passcode typed, a tap and the phone
     // turned to orientation 3: the car's knob had its focus on a hidden icon. Maps, launched from the

@@ -59,8 +59,8 @@ inline void HTTapAndWaitAtPoint(FNPoint point)
     FNRunLoopTesting::runUntilIdleForTesting();
 }
 
-// The lock button pressed for 0.1 s and released, then the second the screen takes to go dark.
-inline void HTPressLockButton()
+// The lock button pressed for 0.1 s and released; what comes of it is the caller's to wait for.
+inline void HTTapLockButton()
 {
     constexpr int kLockPressConsumerPage = 0x0C;
     constexpr int kLockPressPower = 0x30;
@@ -68,5 +68,12 @@ inline void HTPressLockButton()
     input.injectButtonDown(kLockPressConsumerPage, kLockPressPower, "main");
     FNRunLoopTesting::advanceTimeForTesting(0.1);
     input.injectButtonUp(kLockPressConsumerPage, kLockPressPower, "main");
+    FNRunLoopTesting::runUntilIdleForTesting();
+}
+
+// The lock button pressed for 0.1 s and released, then the second the screen takes to go dark.
+inline void HTPressLockButton()
+{
+    HTTapLockButton();
     FNRunLoopTesting::advanceTimeForTesting(1);
 }
