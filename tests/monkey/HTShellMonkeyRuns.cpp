@@ -1052,6 +1052,13 @@ const HTMonkeyRegression kRegressions[] = {
      "lockButton 9138250018648984627 0\nedgePress 7388457551617140206 1.3274656618957885\n"
      "passcodeRight 7497724420742839165 0\n",
      true, false, HTShellMonkey::kStatusBarDice},
+    // Phone seeds 130 (no passcode, event 1979) and 139 (passcode, event 1111, the telephony
+    // service restarted after the passcode was typed) on the status-bar dice met the same fault as
+    // the case above: the call screen left in front with no call.
+    {"CallScreenLeftWithNoCallWithoutAPasscode", "demo-phone", 130, 2000, "", false, nullptr, nullptr, false,
+     false, HTShellMonkey::kStatusBarDice},
+    {"CallScreenLeftWithNoCallAfterTheTelephonyServiceRestarted", "demo-phone", 139, 2000, "", true, nullptr,
+     nullptr, false, false, HTShellMonkey::kStatusBarDice},
     // Phone passcode seed 97 on the status-bar dice, event 491: with the car plugged in, its home
     // key, Maps opening another application and a number, the passcode typed, a tap and the phone
     // turned to orientation 3: the car's knob had its focus on a hidden icon. Maps, launched from the
