@@ -738,8 +738,12 @@ void HTBannerController::_performTransitionWithAnimationContextReasonCompletion(
     std::function<void()> wrapped;
     if (kind == Hide) {
         wrapped = [weakSelf, completion = std::move(completion)] {
-            if (auto strong = weakSelf.lock(); strong && strong->transitionCount_ > 0)
-                --strong->transitionCount_;
+            if (auto strong = weakSelf.lock()) {
+                // A raise that came while the banner went held the window for a banner no longer there.
+                bulletinWindow()->setBusyForReason(false, kRaiseGestureReason);
+                if (strong->transitionCount_ > 0)
+                    --strong->transitionCount_;
+            }
             if (completion)
                 completion();
         };

@@ -392,6 +392,22 @@ TEST_F(HTBannerGesturesShellTest, RaisingThePhoneOpensTheBanner)
     EXPECT_FALSE(gestures->isListeningForGestures());
 }
 
+// A raise that comes while the banner is already going holds nothing once it has gone.
+TEST_F(HTBannerGesturesShellTest, ARaiseAsTheBannerGoesLeavesTheWindowFree)
+{
+    auto window = HTBulletinWindowController::sharedInstance();
+    raiseAction_ = POAction::actionWithIdentifierTitle("raise", "Look");
+    post("raised", {"Reply"});
+    ASSERT_EQ(shown(), "raised");
+    advance(HTBannerController::kDismissInterval + HTBannerController::kBannerAnimationDuration / 4);
+    ASSERT_TRUE(window->_isBusyForReason("BannerTransition")) << "the banner is on its way out";
+    raiseThePhone();
+    advance(HTBannerController::kBannerAnimationDuration * 2);
+    EXPECT_EQ(shown(), "");
+    EXPECT_FALSE(window->_isBusyForReason("HTBusyReasonRaiseGesture"));
+    EXPECT_FALSE(window->isBusy());
+}
+
 // A bulletin whose application draws an accessory for its banner: the banner shows it at its
 // trailing edge, beside the text.
 TEST_F(HTBannerGesturesShellTest, TheBannerShowsItsApplicationsAccessory)

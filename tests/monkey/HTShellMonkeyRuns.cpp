@@ -1082,9 +1082,9 @@ const HTMonkeyRegression kRegressions[] = {
     // Phone passcode seed 137 on the status-bar dice, 2,000 events, once the hard press above was
     // mended (event 188): a banner up, the clock set forward, the phone raised towards its user,
     // a tap on the car's screen, a launch cut by home, the clock set back; the bulletin window
-    // stayed busy for the raise at rest. Not shrunk yet.
-    {"RaiseKeptTheBulletinWindowBusyAtRest", "demo-phone", 137, 2000, "", true,
-     "the bulletin window kept busy for the raise gesture at rest, cause not found", nullptr, false, false,
+    // stayed busy for the raise at rest. The raise came as the banner was going, and only the next
+    // banner's move or the screen lighting gave its hold back; the banner's going now does.
+    {"RaiseKeptTheBulletinWindowBusyAtRest", "demo-phone", 137, 2000, "", true, nullptr, nullptr, false, false,
      HTShellMonkey::kStatusBarDice},
     // Phone seed 128 on the status-bar dice, 2,000 events (event 1816): applications tapped and cut
     // by home, one exiting, Calendar opening Camera, the icon model laid out again, then home;
