@@ -728,6 +728,9 @@ void HTAppSwitcherController::_invalidate(bool animated)
         iconController_->switcherWasDismissed(animated);
     pageController_->switcherWasDismissed(animated);
     _setSnapshotQueueSuspended(true);
+    // A presentation cut short never reaches the step that ends its suspension.
+    if (mode_ == Presenting)
+        PWView::_endSuspendingMotionEffectsForReason(kClassicPresentingMotionReason);
     mode_ = Idle;
     _setInteractionEnabled(true);
     for (const auto& [item, hosted] : hostedApps_)

@@ -8,8 +8,11 @@
 #include "core/HTUIController.h"
 #include "foundation/FNRunLoopTesting.h"
 #include "keelson/KLSServerSimulation.h"
+#include "settings/HTAppSwitcherSettings.h"
+#include "settings/HTPrototypeController.h"
 #include "toolkit/PWTouch.h"
 #include "toolkit/PWTouchInjector.h"
+#include "toolkit/PWView.h"
 #include "workspace/HTWorkspaceActivation.h"
 #include "workspace/HTWorkspaceHome.h"
 
@@ -39,6 +42,8 @@ protected:
         EXPECT_NO_THROW(runTransitions());
         EXPECT_EQ(HTWorkspaceCurrentApplication(), nullptr);
         EXPECT_FALSE(HTUIController::sharedInstance()->isAppSwitcherShowing());
+        for (const auto& reason : PWView::_motionEffectSuspensionReasons())
+            EXPECT_EQ(reason.find("Switcher"), std::string::npos) << "the switcher's suspension goes with it: " << reason;
         HTDoublePressHomeButton();
         runTransitions();
         EXPECT_TRUE(HTUIController::sharedInstance()->isAppSwitcherShowing());
@@ -57,6 +62,19 @@ protected:
 TEST_F(HTCarHomeKeyOverTheSwitcherTest, TheCarsHomeKeyAsTheSwitcherComesInGoesHome)
 {
     bootUnlockedWithCarMaps();
+    HTPlugInCarDisplay();
+    runTransitions();
+    ASSERT_TRUE(HTWorkspaceActivateApplication(HTApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.varnel.Preferences")));
+    runTransitions();
+    HTDoublePressHomeButton();
+    expectTheCarsHomeKeyGoesHome();
+}
+
+// The same with the classic switcher's cards coming in.
+TEST_F(HTCarHomeKeyOverTheSwitcherTest, TheCarsHomeKeyAsTheClassicSwitcherComesInGoesHome)
+{
+    bootUnlockedWithCarMaps();
+    HTPrototypeController::sharedInstance()->rootSettings()->appSwitcherSettings()->setSwitcherStyle(0);
     HTPlugInCarDisplay();
     runTransitions();
     ASSERT_TRUE(HTWorkspaceActivateApplication(HTApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.varnel.Preferences")));

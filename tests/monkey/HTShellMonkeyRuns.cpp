@@ -1089,10 +1089,10 @@ const HTMonkeyRegression kRegressions[] = {
     // Phone seed 128 on the status-bar dice, 2,000 events (event 1816): applications tapped and cut
     // by home, one exiting, Calendar opening Camera, the icon model laid out again, then home;
     // settled on the home screen, the motion effects stayed suspended for "Presenting Switcher".
-    // Shrunk only to 1,034 events so far.
-    {"HomeAfterARelayoutLeftMotionEffectsSuspendedForTheSwitcher", "demo-phone", 128, 2000, "", false,
-     "motion effects left suspended for the switcher on the home screen, cause not found", nullptr, false, false,
-     HTShellMonkey::kStatusBarDice},
+    // The car's home key had taken the classic switcher away while its cards still came in, and
+    // only the presentation's end gave that suspension back; the switcher's going now does.
+    {"HomeAfterARelayoutLeftMotionEffectsSuspendedForTheSwitcher", "demo-phone", 128, 2000, "", false, nullptr,
+     nullptr, false, false, HTShellMonkey::kStatusBarDice},
     // Phone seed 134 on the status-bar dice, 2,000 events (event 1757): the clock set back, Mail
     // exiting, a folder tapped, the dock's Phone and a new application tapped, a drag, then home;
     // settled on the home screen, the home-screen style "Application" of Waymark stayed. Shrunk
