@@ -292,10 +292,7 @@ void HTAlert::setWallpaperTunnelActive(bool active)
     if (active == wallpaperTunnelActive_)
         return;
     wallpaperTunnelActive_ = active;
-    // An alert being destroyed (its destructor ending its tunnel) is on no tunnel's stack any more.
-    auto self = std::static_pointer_cast<HTAlert>(weak_from_this().lock());
-    if (!self)
-        return;
+    auto self = std::static_pointer_cast<HTAlert>(shared_from_this());
     if (active) {
         if (!hasTranslucentBackground())
             FNLog("It makes no sense to reveal the wallpaper through an opaque alert!");

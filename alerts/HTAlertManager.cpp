@@ -20,7 +20,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <utility>
 
 namespace {
 
@@ -54,19 +53,6 @@ HTAlertManager::~HTAlertManager()
         alertWindow_->setAlertWindowDelegate({});
     if (deferredAlertWindow_)
         deferredAlertWindow_->setAlertWindowDelegate({});
-}
-
-void HTAlertManager::releaseAlertsForEndedOwner()
-{
-    auto stacked = std::exchange(alerts_, {});
-    auto pending = std::exchange(removalPendingAlerts_, {});
-    stacked.insert(stacked.end(), pending.begin(), pending.end());
-    for (const auto& alert : stacked) {
-        if (alert->alertDelegate().get() == static_cast<HTAlertDelegate*>(this))
-            alert->setAlertDelegate(nullptr);
-        if (alert->alertManager().get() == this)
-            alert->setAlertManager(nullptr);
-    }
 }
 
 void HTAlertManager::_finishCreation()

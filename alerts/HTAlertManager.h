@@ -110,9 +110,6 @@ public:
     void activate(const std::shared_ptr<HTAlert>& alert);
     virtual bool deactivate(const std::shared_ptr<HTAlert>& alert);
     void deactivateAll();
-    // The manager's owner has ended: every alert still stacked or waiting to leave the window lets
-    // go of the manager (delegate and manager), so the stack and the manager they hold are freed.
-    void releaseAlertsForEndedOwner();
     void setAlertsShouldDeactivateAfterLaunch();
     void deactivateAlertsAfterLaunch();
     void applicationWillAnimateActivation() { _makeAlertWindowOpaque(false); }

@@ -87,11 +87,10 @@ HTPolicyAggregator::HTPolicyAggregator(std::shared_ptr<SHSDisplay> display) : di
 
 std::shared_ptr<HTUserSessionController> HTPolicyAggregator::_userSessionController()
 {
-    auto controller = userSessionController_.lock();
-    if (!controller)
+    if (!userSessionController_)
         if (auto application = Hearth::sharedApplicationIfExists())
-            userSessionController_ = controller = application->userSessionController();
-    return controller;
+            userSessionController_ = application->userSessionController();
+    return userSessionController_;
 }
 
 std::shared_ptr<MNProfileConnection> HTPolicyAggregator::_profileConnection()

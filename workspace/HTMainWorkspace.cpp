@@ -51,9 +51,6 @@ HTMainWorkspace::~HTMainWorkspace()
 {
     if (currentTransactionLock_)
         currentTransactionLock_->relinquish();
-    // A lock screen or alert still up holds the manager back; with the workspace the stack goes.
-    if (alertManager_)
-        alertManager_->releaseAlertsForEndedOwner();
 }
 
 void HTMainWorkspace::start()
