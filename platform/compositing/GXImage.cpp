@@ -643,6 +643,7 @@ bool GXImage::isOpaque() const
 void GXImage::_pixelsWillChange() const
 {
     opacity_.store(ownsPixels_ ? Opacity::Unknown : Opacity::Transparent, std::memory_order_relaxed);
+    pixelsChanges_.fetch_add(1, std::memory_order_acq_rel);
 }
 
 GXColor GXImage::pixelAt(int x, int y) const

@@ -165,6 +165,9 @@ public:
     std::string description() const override;
     // For a context drawing into these very pixels: what was known of their opacity no longer holds.
     void _pixelsWillChange() const;
+    // Counts the contexts that drew into these very pixels, so that what was worked from them can
+    // tell it still holds.
+    std::uint64_t _pixelsChangeCount() const { return pixelsChanges_.load(std::memory_order_acquire); }
 
 private:
     GXImage(cairo_surface_t* surface, double scale);
@@ -181,4 +184,5 @@ private:
     bool ownsPixels_ = true;
     enum class Opacity : std::uint8_t { Unknown, Opaque, Transparent };
     mutable std::atomic<Opacity> opacity_{Opacity::Unknown};
+    mutable std::atomic<std::uint64_t> pixelsChanges_{0};
 };

@@ -5,6 +5,7 @@
 #include "hearthwallpaper/HTFWallpaperBackdropParameters.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class GXImage;
@@ -44,6 +45,10 @@ public:
     // and the whole blur is made only where none is kept.
     static void paintBlurRowsOfPicture(const GXImage& picture, GXImage& target, const HTFBackdropOutputSettings& settings,
                                        bool tinted, int first, int end);
+    // The same, with the shrunk form sought once for the bands of one backdrop: `kept` holds what
+    // the first band found (nullptr too) for the bands after.
+    static void paintBlurRowsOfPicture(const GXImage& picture, GXImage& target, const HTFBackdropOutputSettings& settings,
+                                       bool tinted, int first, int end, std::optional<std::shared_ptr<GXImage>>& kept);
     // A picture's blur under the settings, grown from its shrunk form as kept on the device (made
     // and kept when it is not there yet).
     static std::shared_ptr<GXImage> blurOfPicture(const GXImage& picture, const HTFBackdropOutputSettings& settings);

@@ -369,8 +369,10 @@ std::shared_ptr<GXImage> HTFWallpaperView::renderBackdrop(const HTFWallpaperBack
     // grown from the blur's shrunk form and tinted, never the whole picture's size of them. The
     // shrunk form, which is what costs, is the one the device keeps for the picture, so the first
     // draw in a process finds it made.
-    auto painter = [image, settings, includeTint](GXImage& target, int first, int end) {
-        HTFTintedBackdropImage::paintBlurRowsOfPicture(*image, target, settings, includeTint, first, end);
+    // The bands of one backdrop share the shrunk form found for the first.
+    auto shrunk = std::make_shared<std::optional<std::shared_ptr<GXImage>>>();
+    auto painter = [image, settings, includeTint, shrunk](GXImage& target, int first, int end) {
+        HTFTintedBackdropImage::paintBlurRowsOfPicture(*image, target, settings, includeTint, first, end, *shrunk);
         // A full-screen picture freed inside the heap would otherwise stay resident.
         FNReturnFreeHeapMemory();
     };

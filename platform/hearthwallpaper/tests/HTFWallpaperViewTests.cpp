@@ -221,6 +221,27 @@ std::shared_ptr<GXImage> wholeBackdrop(const GXImage& picture, const HTFBackdrop
     return whole.takeImage();
 }
 
+// The path of the kept shrunk blur for the settings.
+std::string keptBlurPath(const HTFBackdropOutputSettings& settings)
+{
+    return FNFormat("/home/Library/Caches/com.varnel.hearth/Wallpaper/Blur-%.3f-%.3f.plist", settings.blurRadius,
+                    settings.saturationDeltaFactor);
+}
+
+// Rewrites the kept shrunk blur's pixels white, as a well-formed file that no longer matches.
+void whitenKeptBlur(FNTemporaryDevice& device, const std::string& kept)
+{
+    const std::string written = device.read(kept);
+    auto held = FNPropertyListSerialization::propertyListWithData(
+        std::span(reinterpret_cast<const std::uint8_t*>(written.data()), written.size()), nullptr);
+    ASSERT_TRUE(held && held->isDictionary());
+    FNData pixels = *(*held)["pixels"].asData();
+    std::fill(pixels.begin(), pixels.end(), 0xff);
+    held->set("pixels", FNValue(pixels));
+    const FNData altered = *FNPropertyListSerialization::dataWithPropertyList(*held, FNPropertyListFormat::Binary);
+    device.write(kept, std::string(altered.begin(), altered.end()));
+}
+
 } // namespace
 
 // On a device a wide blur's shrunk form is kept for the next start. A backdrop of the same picture
@@ -232,8 +253,7 @@ TEST(HTFWallpaperView, TintedBackdropKeepsItsShrunkBlurOnTheDevice)
     FNTemporaryDevice device;
     const auto parameters = HTFWallpaperBackdropParametersMake(2020, 1, 0);
     const HTFBackdropOutputSettings settings = HTFBackdropOutputSettingsForWallpaperBackdropParameters(parameters);
-    const std::string kept = FNFormat("/home/Library/Caches/com.varnel.hearth/Wallpaper/Blur-%.3f-%.3f.plist",
-                                      settings.blurRadius, settings.saturationDeltaFactor);
+    const std::string kept = keptBlurPath(settings);
     const auto first = patchwork();
     GXContext changed(first->wallpaperImage());
     changed.fillRect(FNRect::make(5, 5, 10, 10), {0, 0, 1, 1});
@@ -251,15 +271,7 @@ TEST(HTFWallpaperView, TintedBackdropKeepsItsShrunkBlurOnTheDevice)
     EXPECT_TRUE(isWhole(backdrop(first), first));
     ASSERT_TRUE(device.exists(kept));
     EXPECT_TRUE(isWhole(backdrop(first), first)) << "the kept blur did not grow back into the whole one";
-    const std::string written = device.read(kept);
-    auto held = FNPropertyListSerialization::propertyListWithData(
-        std::span(reinterpret_cast<const std::uint8_t*>(written.data()), written.size()), nullptr);
-    ASSERT_TRUE(held && held->isDictionary());
-    FNData pixels = *(*held)["pixels"].asData();
-    std::fill(pixels.begin(), pixels.end(), 0xff);
-    held->set("pixels", FNValue(pixels));
-    const FNData altered = *FNPropertyListSerialization::dataWithPropertyList(*held, FNPropertyListFormat::Binary);
-    device.write(kept, std::string(altered.begin(), altered.end()));
+    whitenKeptBlur(device, kept);
     EXPECT_FALSE(isWhole(backdrop(first), first)) << "the kept blur was not used";
 
     EXPECT_TRUE(isWhole(backdrop(second), second));
@@ -269,6 +281,55 @@ TEST(HTFWallpaperView, TintedBackdropKeepsItsShrunkBlurOnTheDevice)
     EXPECT_TRUE(isWhole(backdrop(second), second));
     EXPECT_TRUE(device.exists(kept + ".corrupt"));
     EXPECT_TRUE(isWhole(backdrop(second), second));
+}
+
+// The bands of one backdrop grow from the shrunk blur its first band found: a kept file changed
+// between bands shows in none of them, and the whole reads as the picture blurred and tinted.
+TEST(HTFWallpaperView, BackdropBandsShareTheShrunkBlurOfTheFirst)
+{
+    FNTemporaryDevice device;
+    const auto parameters = HTFWallpaperBackdropParametersMake(2020, 1, 0);
+    const HTFBackdropOutputSettings settings = HTFBackdropOutputSettingsForWallpaperBackdropParameters(parameters);
+    const auto configuration = patchwork();
+    auto view = HTFWallpaperView::make<HTFStaticWallpaperView>(FNRect::make(0, 0, 60, 100), configuration, 1, 1);
+    // A first backdrop leaves the shrunk blur kept on the device.
+    view->imageForBackdropParametersIncludeTint(parameters, true)->bitmap()->pixelDigest();
+    ASSERT_TRUE(device.exists(keptBlurPath(settings)));
+
+    auto backdrop = HTFWallpaperView::make<HTFStaticWallpaperView>(FNRect::make(0, 0, 60, 100), configuration, 1, 1)
+                        ->imageForBackdropParametersIncludeTint(parameters, true)
+                        ->bitmap();
+    ASSERT_TRUE(backdrop);
+    GXContext band({60, 10}, 1, false);
+    band.drawImagePart(*backdrop, FNRect::make(0, 0.9, 1, 0.1), FNRect::make(0, 0, 60, 10));
+    ASSERT_TRUE(backdrop->paintsRowsWhenRead());
+    whitenKeptBlur(device, keptBlurPath(settings));
+    EXPECT_TRUE(sameBytes(*backdrop, *wholeBackdrop(*configuration->wallpaperImage(), settings), 0,
+                          backdrop->pixelHeight()));
+}
+
+// A picture drawn into where it lies, after a backdrop of it was made, is blurred anew: the next
+// backdrop reads as the changed picture blurred and tinted, not as what was kept of it before.
+TEST(HTFWallpaperView, BackdropOfAPictureDrawnInPlaceBlursItAnew)
+{
+    FNTemporaryDevice device;
+    const auto parameters = HTFWallpaperBackdropParametersMake(2020, 1, 0);
+    const HTFBackdropOutputSettings settings = HTFBackdropOutputSettingsForWallpaperBackdropParameters(parameters);
+    const auto configuration = patchwork();
+    const auto picture = configuration->wallpaperImage();
+    const auto backdrop = [&] {
+        auto view = HTFWallpaperView::make<HTFStaticWallpaperView>(FNRect::make(0, 0, 60, 100), configuration, 1, 1);
+        return view->imageForBackdropParametersIncludeTint(parameters, true)->bitmap();
+    };
+    const auto first = backdrop();
+    EXPECT_TRUE(sameBytes(*first, *wholeBackdrop(*picture, settings), 0, first->pixelHeight()));
+    {
+        GXContext inPlace(picture, GXContext::InPlace{});
+        inPlace.fillRect(FNRect::make(5, 5, 30, 30), {0, 0, 1, 1});
+    }
+    const auto second = backdrop();
+    EXPECT_TRUE(sameBytes(*second, *wholeBackdrop(*picture, settings), 0, second->pixelHeight()));
+    EXPECT_FALSE(sameBytes(*second, *first, 0, second->pixelHeight()));
 }
 
 // A view displays a configuration for its own variant, or for either when shared.
