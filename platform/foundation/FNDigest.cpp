@@ -58,43 +58,103 @@ void compressPortable(FNSHA256State& state, const std::uint8_t* data, std::size_
 }
 
 #if defined(__x86_64__)
+// The instructions keep the state as ABEF and CDGH; a digest's words run A to H.
+struct FNSHA256Lanes {
+    __m128i abef;
+    __m128i cdgh;
+};
+
+__attribute__((target("sha,sse4.1"))) inline FNSHA256Lanes lanesOfWords(__m128i abcd, __m128i efgh)
+{
+    const __m128i cdab = _mm_shuffle_epi32(abcd, 0xB1);
+    const __m128i hgfe = _mm_shuffle_epi32(efgh, 0x1B);
+    return {_mm_alignr_epi8(cdab, hgfe, 8), _mm_blend_epi16(hgfe, cdab, 0xF0)};
+}
+
+__attribute__((target("sha,sse4.1"))) inline void wordsOfLanes(const FNSHA256Lanes& lanes, __m128i& abcd, __m128i& efgh)
+{
+    const __m128i feba = _mm_shuffle_epi32(lanes.abef, 0x1B);
+    const __m128i dchg = _mm_shuffle_epi32(lanes.cdgh, 0xB1);
+    abcd = _mm_blend_epi16(feba, dchg, 0xF0);
+    efgh = _mm_alignr_epi8(dchg, feba, 8);
+}
+
+// One block's 64 rounds on the processor's SHA instructions, its sixteen words already in order.
+__attribute__((target("sha,sse4.1"))) inline void roundsWithSHAExtensions(FNSHA256Lanes& lanes, __m128i w0, __m128i w1,
+                                                                           __m128i w2, __m128i w3)
+{
+    const FNSHA256Lanes before = lanes;
+    __m128i words[4] = {w0, w1, w2, w3};
+    for (std::size_t group = 0; group < 16; ++group) {
+        __m128i& w = words[group % 4];
+        if (group >= 4) {
+            const __m128i& previous = words[(group + 3) % 4];
+            __m128i next = _mm_sha256msg1_epu32(w, words[(group + 1) % 4]);
+            next = _mm_add_epi32(next, _mm_alignr_epi8(previous, words[(group + 2) % 4], 4));
+            w = _mm_sha256msg2_epu32(next, previous);
+        }
+        const __m128i message =
+            _mm_add_epi32(w, _mm_loadu_si128(reinterpret_cast<const __m128i*>(&kSHA256RoundConstants[group * 4])));
+        lanes.cdgh = _mm_sha256rnds2_epu32(lanes.cdgh, lanes.abef, message);
+        lanes.abef = _mm_sha256rnds2_epu32(lanes.abef, lanes.cdgh, _mm_shuffle_epi32(message, 0x0E));
+    }
+    lanes.abef = _mm_add_epi32(lanes.abef, before.abef);
+    lanes.cdgh = _mm_add_epi32(lanes.cdgh, before.cdgh);
+}
+
+__attribute__((target("sha,sse4.1"))) inline __m128i bigEndianWords(const std::uint8_t* bytes)
+{
+    const __m128i byteSwap = _mm_set_epi64x(0x0c0d0e0f08090a0bULL, 0x0405060700010203ULL);
+    return _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes)), byteSwap);
+}
+
 // The processor's own SHA-256 rounds, several times the portable rounds' speed: a passcode's
 // thousands of rounds are what a device unlock waits for.
 __attribute__((target("sha,sse4.1"))) void compressWithSHAExtensions(FNSHA256State& state, const std::uint8_t* data,
                                                                       std::size_t blocks)
 {
-    const __m128i byteSwap = _mm_set_epi64x(0x0c0d0e0f08090a0bULL, 0x0405060700010203ULL);
-    // The instructions keep the state as ABEF and CDGH.
-    __m128i cdab = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&state[0])), 0xB1);
-    __m128i efgh = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&state[4])), 0x1B);
-    __m128i abef = _mm_alignr_epi8(cdab, efgh, 8);
-    __m128i cdgh = _mm_blend_epi16(efgh, cdab, 0xF0);
-    for (; blocks > 0; --blocks, data += 64) {
-        const __m128i abefBefore = abef;
-        const __m128i cdghBefore = cdgh;
-        __m128i words[4];
-        for (std::size_t group = 0; group < 16; ++group) {
-            __m128i& w = words[group % 4];
-            if (group < 4) {
-                w = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + group * 16)), byteSwap);
-            } else {
-                const __m128i& previous = words[(group + 3) % 4];
-                __m128i next = _mm_sha256msg1_epu32(w, words[(group + 1) % 4]);
-                next = _mm_add_epi32(next, _mm_alignr_epi8(previous, words[(group + 2) % 4], 4));
-                w = _mm_sha256msg2_epu32(next, previous);
-            }
-            const __m128i message =
-                _mm_add_epi32(w, _mm_loadu_si128(reinterpret_cast<const __m128i*>(&kSHA256RoundConstants[group * 4])));
-            cdgh = _mm_sha256rnds2_epu32(cdgh, abef, message);
-            abef = _mm_sha256rnds2_epu32(abef, cdgh, _mm_shuffle_epi32(message, 0x0E));
-        }
-        abef = _mm_add_epi32(abef, abefBefore);
-        cdgh = _mm_add_epi32(cdgh, cdghBefore);
+    FNSHA256Lanes lanes = lanesOfWords(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&state[0])),
+                                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(&state[4])));
+    for (; blocks > 0; --blocks, data += 64)
+        roundsWithSHAExtensions(lanes, bigEndianWords(data), bigEndianWords(data + 16), bigEndianWords(data + 32),
+                                bigEndianWords(data + 48));
+    __m128i abcd, efgh;
+    wordsOfLanes(lanes, abcd, efgh);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(&state[0]), abcd);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(&state[4]), efgh);
+}
+
+// PBKDF2's rounds after the first on the processor's instructions, every digest kept in registers:
+// each round signs the last digest (one block inside the key's inner state, one in its outer) and
+// folds it into `sum`. A digest after a key block is padded the same way every round.
+__attribute__((target("sha,sse4.1"))) void pbkdf2RoundsWithSHAExtensions(const FNSHA256State& inner,
+                                                                          const FNSHA256State& outer,
+                                                                          const FNSHA256Digest& first,
+                                                                          FNSHA256Digest& sum, std::uint32_t rounds)
+{
+    const FNSHA256Lanes innerLanes = lanesOfWords(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&inner[0])),
+                                                  _mm_loadu_si128(reinterpret_cast<const __m128i*>(&inner[4])));
+    const FNSHA256Lanes outerLanes = lanesOfWords(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&outer[0])),
+                                                  _mm_loadu_si128(reinterpret_cast<const __m128i*>(&outer[4])));
+    const __m128i padding = _mm_set_epi32(0, 0, 0, static_cast<int>(0x80000000u));
+    const __m128i length = _mm_set_epi32((64 + 32) * 8, 0, 0, 0);
+    __m128i abcd = bigEndianWords(first.data());
+    __m128i efgh = bigEndianWords(first.data() + 16);
+    __m128i sumABCD = abcd;
+    __m128i sumEFGH = efgh;
+    for (std::uint32_t round = 1; round < rounds; ++round) {
+        FNSHA256Lanes lanes = innerLanes;
+        roundsWithSHAExtensions(lanes, abcd, efgh, padding, length);
+        wordsOfLanes(lanes, abcd, efgh);
+        lanes = outerLanes;
+        roundsWithSHAExtensions(lanes, abcd, efgh, padding, length);
+        wordsOfLanes(lanes, abcd, efgh);
+        sumABCD = _mm_xor_si128(sumABCD, abcd);
+        sumEFGH = _mm_xor_si128(sumEFGH, efgh);
     }
-    const __m128i feba = _mm_shuffle_epi32(abef, 0x1B);
-    const __m128i dchg = _mm_shuffle_epi32(cdgh, 0xB1);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(&state[0]), _mm_blend_epi16(feba, dchg, 0xF0));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(&state[4]), _mm_alignr_epi8(dchg, feba, 8));
+    const __m128i byteSwap = _mm_set_epi64x(0x0c0d0e0f08090a0bULL, 0x0405060700010203ULL);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(sum.data()), _mm_shuffle_epi8(sumABCD, byteSwap));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(sum.data() + 16), _mm_shuffle_epi8(sumEFGH, byteSwap));
 }
 #endif
 
@@ -232,6 +292,27 @@ public:
         return signInnerDigest(inner.finish());
     }
 
+    // PBKDF2's rounds after the first: each signs the digest before it, and all are folded by XOR
+    // with the first.
+    FNSHA256Digest foldRounds(const FNSHA256Digest& first, std::uint32_t rounds) const
+    {
+        FNSHA256Digest sum = first;
+#if defined(__x86_64__)
+        if (engine_ == FNSHA256Engine::Processor) {
+            pbkdf2RoundsWithSHAExtensions(inner_, outer_, first, sum, rounds);
+            return sum;
+        }
+#endif
+        FNSHA256Digest u = first;
+        for (std::uint32_t round = 1; round < rounds; ++round) {
+            u = signDigest(u);
+            for (std::size_t i = 0; i < sum.size(); ++i)
+                sum[i] ^= u[i];
+        }
+        return sum;
+    }
+
+private:
     // A message of one digest, as each PBKDF2 round signs: one block inside, one outside.
     FNSHA256Digest signDigest(const FNSHA256Digest& message) const
     {
@@ -240,7 +321,6 @@ public:
         return signInnerDigest(FNSHA256Hasher::digestOfState(state));
     }
 
-private:
     FNSHA256Digest signInnerDigest(const FNSHA256Digest& innerDigest) const
     {
         FNSHA256State state = outer_;
@@ -307,13 +387,7 @@ std::vector<std::uint8_t> FNPBKDF2SHA256(std::string_view secret, std::span<cons
         std::vector<std::uint8_t> first(salt.begin(), salt.end());
         for (int shift = 24; shift >= 0; shift -= 8)
             first.push_back(static_cast<std::uint8_t>(blockIndex >> shift));
-        FNSHA256Digest u = signer.sign(first);
-        FNSHA256Digest t = u;
-        for (std::uint32_t round = 1; round < std::max<std::uint32_t>(rounds, 1); ++round) {
-            u = signer.signDigest(u);
-            for (std::size_t i = 0; i < t.size(); ++i)
-                t[i] ^= u[i];
-        }
+        const FNSHA256Digest t = signer.foldRounds(signer.sign(first), std::max<std::uint32_t>(rounds, 1));
         for (std::size_t i = 0; i < t.size() && derived.size() < length; ++i)
             derived.push_back(t[i]);
     }

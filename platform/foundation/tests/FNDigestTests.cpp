@@ -44,6 +44,9 @@ TEST(FNDigestTest, KnownVectors)
     EXPECT_EQ(digestHex(FNPBKDF2SHA256("password", digestBytes("salt"), 4096, 32)),
               "c5e478d59288c841aa530db6845c4c8d962893a001ce4e11a4963873aa98134a");
     EXPECT_EQ(FNPBKDF2SHA256("password", digestBytes("salt"), 2, 40).size(), 40u);
+    EXPECT_EQ(digestHex(FNPBKDF2SHA256("passwordPASSWORDpassword", digestBytes("saltSALTsaltSALTsaltSALTsaltSALTsalt"),
+                                       4096, 40)),
+              "348c89dbcbd32b2f32d814b8116e84cf2b17347ebc1800181c4e2a1fb8dd53e1c635518c7dac47e9");
 }
 
 // The processor's rounds and the portable ones agree on every length around the block edges and
