@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -70,6 +71,50 @@ std::shared_ptr<GXImage> glintBandImage(FNSize size)
         context.fillRect(FNRect::make(index * strip, 0, strip, size.height), GXColor{1, 1, 1, strength});
     }
     return context.takeImage();
+}
+
+// Everything the soft blur under a text is drawn from.
+struct SoftBlurKey {
+    std::string text;
+    GXTextAttributes shadow;
+    FNRect label;
+    FNRect chevron;
+    double height;
+    double radius;
+    double pad;
+    FNSize size;
+    double scale;
+
+    bool matches(const SoftBlurKey& other) const
+    {
+        const GXTextAttributes& a = shadow;
+        const GXTextAttributes& b = other.shadow;
+        const bool sameAttributes = a.font == b.font && a.color == b.color && a.kerning == b.kerning &&
+                                    a.whitespaceKerning == b.whitespaceKerning && a.lineBreak == b.lineBreak &&
+                                    a.maximumNumberOfLines == b.maximumNumberOfLines && a.lineSpacing == b.lineSpacing &&
+                                    a.minimumLineHeight == b.minimumLineHeight &&
+                                    a.maximumLineHeight == b.maximumLineHeight && a.alignment == b.alignment &&
+                                    a.runs.empty() && b.runs.empty() && a.paragraphs.empty() && b.paragraphs.empty();
+        return sameAttributes && text == other.text && label == other.label && chevron == other.chevron &&
+               height == other.height && radius == other.radius && pad == other.pad && size == other.size &&
+               scale == other.scale;
+    }
+};
+
+// The soft blur under a text, the last one drawn kept: the lock screen is made anew at each lock
+// with the same text, and blurring it is much of what its first frame costs. Main thread only, as
+// drawing text is.
+std::shared_ptr<GXImage> softBlurImage(const SoftBlurKey& key)
+{
+    static std::optional<SoftBlurKey> keptKey;
+    static std::shared_ptr<GXImage> kept;
+    if (kept && keptKey && keptKey->matches(key))
+        return kept;
+    GXContext context(key.size, key.scale);
+    drawGroup(context, key.text, key.shadow, key.label, key.chevron, {key.pad, key.pad}, key.height);
+    kept = context.takeImage()->blurredImage(key.radius);
+    keptKey = key;
+    return kept;
 }
 
 } // namespace
@@ -210,9 +255,7 @@ void _PWGlintyStringView::redraw()
     shadow.color = PWColorToGXColor(shadowColor).value_or(GXColor{0, 0, 0, kBlurAlpha});
     blurView_->layer()->setContentsMaker([text = text_, shadow, label, chevron, height, radius, pad,
                                           size = blurView_->bounds().size]() -> std::shared_ptr<GXImage> {
-        GXContext context(size, screenScale());
-        drawGroup(context, text, shadow, label, chevron, {pad, pad}, height);
-        return context.takeImage()->blurredImage(radius);
+        return softBlurImage({text, shadow, label, chevron, height, radius, pad, size, screenScale()});
     });
 
     updateBlurVisibility();

@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 namespace {
 
 struct Ink {
@@ -143,6 +147,38 @@ TEST(_PWGlintyStringView, SoftBlurLiesUnderTheTextUntilHidden)
     EXPECT_EQ(shadow().pixels, 0);
     view->setBlurHiddenForRequester(false, "test");
     EXPECT_EQ(shadow().pixels, shown.pixels);
+}
+
+// The soft blur is drawn for what each view shows: a view drawn right after another that differs
+// from it in one thing reads the same as when drawn after one that differs in everything.
+TEST(_PWGlintyStringView, SoftBlurFollowsWhatEachViewShows)
+{
+    const auto render = [](const std::function<void(_PWGlintyStringView&)>& change) {
+        auto view = glinty();
+        change(*view);
+        return PWViewRenderImage(view, 2);
+    };
+    const auto unlike = [](_PWGlintyStringView& view) {
+        view.setText("press home to open");
+        view.setFrame(FNRect::make(0, 0, 330, 52));
+        view.setChevronStyle(0);
+    };
+    const std::vector<std::pair<const char*, std::function<void(_PWGlintyStringView&)>>> changes{
+        {"text", [](_PWGlintyStringView& view) { view.setText("slide to open"); }},
+        {"frame", [](_PWGlintyStringView& view) { view.setFrame(FNRect::make(0, 0, 300, 44)); }},
+        {"chevron", [](_PWGlintyStringView& view) { view.setChevronStyle(0); }},
+        {"legibility",
+         [](_PWGlintyStringView& view) {
+             view.setLegibilitySettings(std::make_shared<_PWLegibilitySettings>(1, PWColor::colorWithWhiteAlpha(0, 1)));
+         }},
+    };
+    for (const auto& [what, change] : changes) {
+        render([](_PWGlintyStringView&) {});
+        const auto afterAlike = render(change);
+        render(unlike);
+        const auto afterUnlike = render(change);
+        EXPECT_EQ(afterAlike->pixelDigest(), afterUnlike->pixelDigest()) << what;
+    }
 }
 
 // While it animates, a band of the text at full strength sweeps across it from the chevron's
