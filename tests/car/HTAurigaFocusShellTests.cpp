@@ -6,14 +6,29 @@
 #include "car/HTAurigaScreenController.h"
 
 #include "applications/HTApplication.h"
+#include "core/HTDefaults.h"
+#include "device/HTSyncController.h"
+#include "hearthfoundation/HTLocalDefaults.h"
+#include "keelson/KLSInputSimulation.h"
+#include "keelson/KLSServerSimulation.h"
+#include "settings/HTPrototypeController.h"
+#include "settings/HTRootSettings.h"
 #include "caraccessory/AQExternalDevice.h"
 #include "compositing/LYLayer.h"
 #include "homescreen/HTFolderControllerAnimationContext.h"
 #include "homescreen/HTIconViewMap.h"
 #include "iconmodel/HTRootFolder.h"
+#include "lockscreen/HTLockScreenDrag.h"
 #include "lockscreen/HTLockScreenManager.h"
+#include "lockscreen/HTLockScreenView.h"
+#include "lockscreen/HTLockScreenViewController.h"
 #include "support/HTCarShellTestCase.h"
+#include "support/HTHomeButtonPresses.h"
 #include "support/HTTestImages.h"
+#include "support/HTTestKeypad.h"
+#include "support/HTTestLockScreen.h"
+#include "support/HTTestLockState.h"
+#include "support/HTViewShows.h"
 #include "thermal/THThermal.h"
 #include "toolkit/PWButton.h"
 #include "toolkit/PWFocusSystem.h"
@@ -167,4 +182,100 @@ TEST_F(HTAurigaFocusShellTest, FolderAnimationsRunOnTheCarScreen)
     EXPECT_EQ(context->screen(), PWScreen::_carScreen());
     EXPECT_EQ(context->animationWindow(), car()->iconWindow());
     EXPECT_EQ(context->fallbackIconContainer(), home()->rootFolderView());
+}
+
+namespace {
+
+// The same phone and car, with the passcode "1234", the lock the phone ships with, and Maps able
+// to run on the car's screen; an internal install whose volume buttons drive the fake restore
+// recipe chosen in its settings, as the monkey's phone is.
+class HTAurigaFocusAcrossTheLockShellTest : public HTAurigaFocusShellTest {
+protected:
+    static constexpr int kConsumerPage = 0x0C;
+    static constexpr int kVolumeUpUsage = 0xE9;
+    static constexpr int kVolumeDownUsage = 0xEA;
+
+    void SetUp() override
+    {
+        allowAutoLock();
+        setDeviceAnswer("InternalBuild", true);
+        HTDefaults::localDefaults()->prototypingDefaults()->setAllowPrototypeSettings(true);
+        writePlist("/home/Library/Security/DeviceLock.plist", HTLockStateWithPasscode("1234"));
+        writePlist("/Applications/Maps.app/Entitlements.plist", FNValue::dictionary({{"HTAurigaCapable", true}}));
+        HTDescribeDevice(HTDeviceDescriptionWithDemoCarAccessoryReportingItsScreen());
+        boot();
+        runTransitions();
+        typeThePasscode();
+        HTPrototypeController::sharedInstance()->rootSettings()->setTestRecipeClassName("HTFakeMelodeonRestoreTestRecipe");
+        HTPlugInCarDisplay();
+        runTransitions();
+    }
+    void pressVolumeButton(int usage)
+    {
+        auto& input = *KLSServerSimulation::sharedInstance()->input();
+        input.injectButtonDown(kConsumerPage, usage, "main");
+        runUntilIdle();
+        advance(0.1);
+        input.injectButtonUp(kConsumerPage, usage, "main");
+        runUntilIdle();
+    }
+    // The home button lights the phone's screen, and a finger slides to the passcode and types it.
+    void typeThePasscode()
+    {
+        auto manager = HTLockScreenManager::sharedInstance();
+        ASSERT_TRUE(manager->isUILocked());
+        HTClickHomeButton();
+        runTransitions();
+        auto lockScreen = HTTestLockScreen(manager);
+        const FNRect screen = PWScreen::mainScreen()->bounds();
+        PWTouchInjector fingers;
+        if (!lockScreen->isPasscodeLockVisible())
+            HTDragFingerSideways(fingers, {screen.width() / 5, screen.height() / 2}, screen.width() * 0.6);
+        runTransitions();
+        auto pad = std::dynamic_pointer_cast<HTUIPasscodeLockViewWithKeypad>(lockScreen->lockScreenView()->passcodeView());
+        ASSERT_TRUE(pad);
+        HTTapKeypadDigits(pad, "1234");
+        runTransitions();
+        advance(1);
+        runTransitions();
+        ASSERT_FALSE(manager->isUILocked());
+    }
+};
+
+} // namespace
+
+// Maps opened from the car's strip while a restore holds the passcode lock off behind the locked
+// phone, and the restore left at once: the passcode lock locks the car out before Maps' launch
+// ends. Once the passcode is typed, the knob's focus is on what the car shows.
+TEST_F(HTAurigaFocusAcrossTheLockShellTest, MapsOpenedAsThePasscodeLockLocksTheCarOutLeavesTheKnobOnWhatTheCarShows)
+{
+    ASSERT_TRUE(car());
+    pressVolumeButton(kVolumeUpUsage);
+    runTransitions();
+    ASSERT_TRUE(HTSyncController::sharedInstance()->isRestoring());
+    ASSERT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
+    ASSERT_EQ(car()->lockOutMode(), HTAurigaLockOutModeNone) << "the restore holds the passcode lock off";
+
+    tapCarStatusBarButton(PWStatusBarButtonTypeMaps);
+    runUntilIdle();
+    auto maps = HTApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.varnel.Maps");
+    ASSERT_TRUE(maps);
+    pressVolumeButton(kVolumeDownUsage);
+    ASSERT_EQ(car()->lockOutMode(), HTAurigaLockOutModePasscode);
+    runTransitions();
+    advance(2);
+    runTransitions();
+    ASSERT_TRUE(maps->isRunning()) << "Maps' launch ended behind the lock-out";
+
+    typeThePasscode();
+    advance(1);
+    runTransitions();
+    EXPECT_EQ(car()->lockOutMode(), HTAurigaLockOutModeNone);
+    EXPECT_TRUE(HTWriteTestImage(PWScreenRenderImageOfScreen(PWScreen::_carScreen()), "car-knob-after-the-unlock"));
+    auto focused = focus()->focusedView();
+    EXPECT_TRUE(!focused || HTViewShows(focused)) << "the knob's focus is on " << focused->description() << ", which the car does not show";
+    if (car()->effectiveTopDisplay() == maps)
+        EXPECT_NE(focus()->focusWindow().get(), car()->iconWindow().get()) << "Maps in front, yet the knob moves among the hidden icons";
+    else
+        EXPECT_EQ(focus()->focusWindow().get(), car()->iconWindow().get()) << "the car's home in front has the knob";
 }

@@ -9,6 +9,7 @@
 #include "device/HTBacklightController.h"
 #include "device/HTMediaController.h"
 #include "device/VolumeControl.h"
+#include "lockscreen/HTLockScreenDrag.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTLockScreenNowPlayingPluginController.h"
 #include "lockscreen/HTLockScreenPluginController.h"
@@ -24,6 +25,8 @@
 #include "toolkit/PWImage.h"
 #include "toolkit/PWImageView.h"
 #include "toolkit/PWLabel.h"
+#include "toolkit/PWScreen.h"
+#include "toolkit/PWTouchInjector.h"
 
 #include <gtest/gtest.h>
 
@@ -495,5 +498,45 @@ TEST_F(HTLockScreenNowPlayingTest, BadArtworkShowsThePlaceholder)
         EXPECT_EQ(refusals(), refusedBefore + 1) << bad.what;
         EXPECT_EQ(plugin->titleLabel()->text(), std::optional<std::string>("Evening Rain")) << bad.what;
         EXPECT_TRUE(pluginShown()) << bad.what;
+    }
+}
+
+// The artwork over the lock screen only shows what plays: a finger slides the lock screen across
+// from on the artwork or beside it, and the slide unlocks as it does with nothing playing.
+TEST_F(HTLockScreenNowPlayingTest, AFingerSlidesTheLockScreenAcrossTheArtwork)
+{
+    const FNRect screen = PWScreen::mainScreen()->bounds();
+    const struct {
+        const char* where;
+        bool onTheArtwork;
+        FNPoint start;
+    } starts[] = {
+        {"on the artwork", true, {}},
+        {"below the artwork", false, {0.1 * screen.width(), 0.7 * screen.height()}},
+    };
+    for (const auto& start : starts) {
+        SCOPED_TRACE(start.where);
+        if (!manager()->isUILocked()) {
+            manager()->lockUIFromSourceWithOptions(1, FNValue::dictionary({{HTUILockOptionsUseScreenOffModeKey, false}}));
+            runTransitions();
+        }
+        ASSERT_TRUE(manager()->isUILocked());
+        advance(kFadeDuration);
+        runUntilIdle();
+        auto plugin = artPlugin();
+        ASSERT_TRUE(plugin);
+        ASSERT_DOUBLE_EQ(plugin->view()->presentationAlpha(), 1);
+        lockScreen()->lockScreenView()->layoutIfNeeded();
+        FNPoint from = start.start;
+        if (start.onTheArtwork) {
+            const FNRect artwork = plugin->artworkView()->convertRectToView(plugin->artworkView()->bounds(), nullptr);
+            from = {artwork.minX() + 10, artwork.midY()};
+        }
+        PWTouchInjector fingers;
+        HTDragFingerSideways(fingers, from, 0.7 * screen.width());
+        runTransitions();
+        advance(2);
+        runTransitions();
+        EXPECT_FALSE(manager()->isUILocked()) << "the slide from (" << from.x << ", " << from.y << ") did not unlock";
     }
 }

@@ -14,6 +14,7 @@
 #include "telephony/HTUSSDAlert.h"
 #include "telephony/HTUSSDAlertDisplay.h"
 #include "mediaui/MYUSystemMediaControlsViewController.h"
+#include "support/HTViewShows.h"
 #include "workspace/HTWorkspaceAlerts.h"
 #include "toolkit/PWColor.h"
 #include "toolkit/PWScreen.h"
@@ -135,12 +136,7 @@ inline std::size_t HTMonkeyQueuedLaunches()
 // Whether the view and everything holding it show, in a shown window.
 inline bool HTMonkeyViewShows(const std::shared_ptr<PWView>& view)
 {
-    if (!view || !view->window() || view->window()->isHidden() || view->window()->alpha() < 0.01)
-        return false;
-    for (auto shown = view; shown; shown = shown->superview())
-        if (shown->isHidden() || shown->alpha() < 0.01)
-            return false;
-    return true;
+    return HTViewShows(view);
 }
 
 // The views of the class that show, in every shown window, front to back.

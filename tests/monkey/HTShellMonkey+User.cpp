@@ -37,6 +37,7 @@
 #include "keelson/KLSSwitchesSimulation.h"
 #include "lockscreen-notifications/HTLockScreenNotificationCell.h"
 #include "lockscreen/HTLockScreenManager.h"
+#include "lockscreen/HTLockScreenPluginController.h"
 #include "motion/MOGestureManager.h"
 #include "motion/MOMotionSimulation.h"
 #include "toolkit/PWTableViewRowAction.h"
@@ -72,6 +73,7 @@
 #include "telephonyui/TJButton.h"
 #include "mediaui/MYUSystemMediaControlsViewController.h"
 #include "toolkit/PWAlertView.h"
+#include "toolkit/PWApplication.h"
 #include "toolkit/PWControl.h"
 #include "toolkit/PWKeyCommand.h"
 #include "toolkit/PWFocusSystem.h"
@@ -79,6 +81,7 @@
 #include "toolkit/PWPress.h"
 #include "toolkit/PWPressInjector.h"
 #include "toolkit/PWScreen.h"
+#include "toolkit/PWScrollView.h"
 #include "toolkit/PWSlider.h"
 #include "toolkit/PWTableViewCell.h"
 #include "toolkit/PWTouch.h"
@@ -127,6 +130,34 @@ std::shared_ptr<HTUIPasscodeLockViewWithKeypad> monkeyKeypadShown()
     auto view = lockScreen->isViewLoaded() ? lockScreen->lockScreenView() : nullptr;
     auto pad = view ? std::dynamic_pointer_cast<HTUIPasscodeLockViewWithKeypad>(view->passcodeView()) : nullptr;
     return pad && HTMonkeyViewShows(pad) ? pad : nullptr;
+}
+
+// The view a finger put down at the point lands on when that is the now-playing artwork's
+// plug-in view (or in it), with the lock screen at rest on its lock page and scrolling on: the
+// artwork only shows what plays, and a slide from it moves the page. Nothing otherwise.
+std::shared_ptr<PWView> monkeyNowPlayingArtworkUnderFinger(FNPoint point)
+{
+    auto lockScreen = HTTestLockScreen();
+    auto view = lockScreen && lockScreen->isViewLoaded() ? lockScreen->lockScreenView() : nullptr;
+    if (!view || !view->pluginView() || !HTMonkeyViewShows(view) || view->isScrolling() || view->currentPage() != HTLockScreenPageLock ||
+        lockScreen->pluginController()->activePluginBundleName() != std::optional<std::string>("NowPlayingArtLockScreen"))
+        return nullptr;
+    const auto& scroll = view->scrollView();
+    if (!scroll->isScrollEnabled() || scroll->isDragging() ||
+        std::abs(scroll->contentOffset().x - view->horizontalOffsetForLockScreenPage(HTLockScreenPageLock)) > 0.5)
+        return nullptr;
+    if (auto application = PWApplication::sharedApplication(); application && application->isIgnoringInteractionEvents())
+        return nullptr;
+    std::shared_ptr<PWView> hit;
+    auto windows = PWWindow::allWindowsIncludingInternalWindowsOnlyVisibleWindows(true, true);
+    for (auto window = windows.rbegin(); window != windows.rend() && !hit; ++window)
+        if ((*window)->screen() == PWScreen::mainScreen())
+            if ((hit = (*window)->hitTestWithEvent((*window)->convertPointFromView(point, nullptr), nullptr)) && *window != view->window())
+                return nullptr;
+    for (auto ancestor = hit; ancestor; ancestor = ancestor->superview())
+        if (ancestor == view->pluginView())
+            return hit;
+    return nullptr;
 }
 
 } // namespace
@@ -254,7 +285,7 @@ void HTShellMonkey::tapButtonShown(const std::shared_ptr<PWView>& button, const 
     stroke(point, {0, 0}, 1);
 }
 
-void HTShellMonkey::stroke(FNPoint start, FNPoint offset, int steps, double holdAtEnd)
+void HTShellMonkey::stroke(FNPoint start, FNPoint offset, int steps, double holdAtEnd, const std::function<void()>& beforeLift)
 {
     const int finger = panel_->touchDownAtPoint(start);
     pass(0);
@@ -263,6 +294,8 @@ void HTShellMonkey::stroke(FNPoint start, FNPoint offset, int steps, double hold
         panel_->moveTouchToPoint(finger, {start.x + offset.x * move / steps, start.y + offset.y * move / steps});
     }
     pass(holdAtEnd);
+    if (beforeLift)
+        beforeLift();
     panel_->liftTouch(finger);
 }
 
@@ -389,7 +422,17 @@ void HTShellMonkey::swipeToUnlock()
     record(FNFormat("a finger slides the lock screen across from (%.0f, %.0f) by %.0f", start.x, start.y, distance));
     const double hold = chance(0.5) ? 0.2 : 0;
     const int steps = 12 + below(12);
-    stroke(start, {distance, 0}, steps, hold);
+    // The now-playing artwork over the lock page only shows what plays: a slide that starts on it
+    // moves the page.
+    auto landed = monkeyNowPlayingArtworkUnderFinger(start);
+    auto view = landed ? HTTestLockScreen()->lockScreenView() : nullptr;
+    const double before = view ? view->scrollView()->contentOffset().x : 0;
+    stroke(start, {distance, 0}, steps, hold, [&] {
+        if (view && isLocked() && HTMonkeyViewShows(view) && std::abs(view->scrollView()->contentOffset().x - before) < 1)
+            fail("lock page", FNFormat("a finger slid across the lock page from (%.0f, %.0f), on the now-playing artwork, "
+                                       "and the page did not move: the finger landed on %s",
+                                       start.x, start.y, landed->description().c_str()));
+    });
 }
 
 void HTShellMonkey::typePasscode(bool right)

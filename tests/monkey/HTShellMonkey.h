@@ -212,8 +212,9 @@ private:
     void dragDivider();
     // A finger's tap on the middle of the button, when it shows, counted as the meeting.
     void tapButtonShown(const std::shared_ptr<PWView>& button, const std::string& what, const std::string& meeting);
-    // A finger from the start through the offset in the steps, a frame apart, then lifted.
-    void stroke(FNPoint start, FNPoint offset, int steps, double holdAtEnd = 0);
+    // A finger from the start through the offset in the steps, a frame apart, then lifted (once
+    // the check given, if any, has looked at the screen with the finger still down).
+    void stroke(FNPoint start, FNPoint offset, int steps, double holdAtEnd = 0, const std::function<void()>& beforeLift = {});
     // The world.
     void openAnotherApplication();
     void endApplication(bool crash);

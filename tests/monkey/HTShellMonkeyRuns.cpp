@@ -1068,6 +1068,15 @@ const HTMonkeyRegression kRegressions[] = {
     // back to Maps, while the icons stayed hidden behind it.
     {"CarKnobFocusLeftOnAViewTheDriverCannotSee", "demo-phone", 97, 500, "", true, nullptr, nullptr, false, false,
      HTShellMonkey::kStatusBarDice},
+    // Phone passcode seed 63 on the status-bar dice (its SIM locked at boot), event 106, shrunk to
+    // these: music playing, the lock, a wrong passcode, a slide across. The now-playing artwork's
+    // plug-in lay over the whole lock screen and took every touch, so no slide moved the lock page
+    // to the passcode and the passcodes typed went on a keypad off the screen; a long run stayed
+    // locked for hundreds of events. The plug-in's view now lets touches through.
+    {"NowPlayingArtworkTookTheLockScreensTouches", "demo-phone", 63, 0, "", true, nullptr,
+     "nowPlaying 6724224564910813881 0\nlockButton 667062597053126038 0\n"
+     "passcodeWrong 916934671125261578 1.4075975351236494\nunlockSwipe 18101683293740375675 0\n",
+     true, false, HTShellMonkey::kStatusBarDice},
     // Phone passcode seed 137 on the status-bar dice, event 76 (cut by hand to these): Music and
     // Headlines open with the car plugged in, a hard press at the edge slid in, then the car's home
     // key as the switcher sprang into place. The way home cut the switcher's coming in short and

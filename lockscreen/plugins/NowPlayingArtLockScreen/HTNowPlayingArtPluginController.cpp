@@ -7,6 +7,7 @@
 #include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNQueue.h"
+#include "hearthuiservices/HTInteractionPassThroughView.h"
 #include "medialink/MQMediaLink.h"
 #include "toolkit/PWImage.h"
 #include "toolkit/PWImageView.h"
@@ -29,10 +30,14 @@ void HTPluginCopyPrincipalClasses(HTPluginClassList* classes)
 
 void HTNowPlayingArtPluginController::loadView()
 {
-    auto view = std::make_shared<PWView>(FNRect{});
+    // The plug-in covers the whole lock screen but only shows what plays: every touch goes through
+    // to the lock screen beneath, so its slide, passcode, rows and controls work as without it.
+    auto view = std::make_shared<HTInteractionPassThroughView>(FNRect{});
     titleLabel_ = std::make_shared<PWLabel>(FNRect{});
+    titleLabel_->setUserInteractionEnabled(false);
     view->addSubview(titleLabel_);
     artworkView_ = std::make_shared<PWImageView>(FNRect{});
+    artworkView_->setUserInteractionEnabled(false);
     showsPlaceholder_ = true;
     view->addSubview(artworkView_);
     setView(view);
