@@ -375,8 +375,11 @@ std::shared_ptr<HTUIAnimationController> HTAppToAppWorkspaceTransaction::_setupA
     const bool fromSide = isFromSideSwitcher();
     auto layout = mainLayoutControllerOf(layoutController());
 
-    // A: the same applications stay.
-    if (single && !toAndFromAppsDiffer() && !boot && !fromMain && !fromSide) {
+    // A: the same applications stay. The main switcher staying counts too (a rotation that waited
+    // behind its coming in): the application held under it is not launched again, and a zoom from
+    // its icon would leave the home screen styled for it once the switcher went.
+    const bool switcherStays = fromMain && isGoingToMainSwitcher();
+    if (single && !toAndFromAppsDiffer() && !boot && (!fromMain || switcherStays) && !fromSide) {
         const bool rotates = context.interfaceOrientation() != 0 && fromApp && fromApp->application() &&
                              fromApp->application()->isMosaicCapable();
         if (rotates && !disabled && layout)

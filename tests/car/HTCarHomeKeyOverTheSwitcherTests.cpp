@@ -7,13 +7,25 @@
 #include "applications/HTApplicationController.h"
 #include "core/HTUIController.h"
 #include "foundation/FNRunLoopTesting.h"
+#include "homescreen/HTIconController.h"
+#include "homescreen/HTIconView.h"
+#include "homescreen/HTIconViewMap.h"
+#include "iconmodel/HTIconModel.h"
+#include "iconmodel/HTLeafIcon.h"
+#include "keelson/KLSOrientationSimulation.h"
 #include "keelson/KLSServerSimulation.h"
 #include "settings/HTAppSwitcherSettings.h"
 #include "settings/HTPrototypeController.h"
+#include "stagehand/SHProcessManager.h"
+#include "stagehand/SHSystemServiceClient.h"
 #include "toolkit/PWTouch.h"
 #include "toolkit/PWTouchInjector.h"
 #include "toolkit/PWView.h"
+#include "wallpaper/HTWallpaperController.h"
+#include "wallpaper/HTWallpaperControllerCoordinator.h"
+#include "workspace/HTMainWorkspace.h"
 #include "workspace/HTWorkspaceActivation.h"
+#include "workspace/HTWorkspaceAlerts.h"
 #include "workspace/HTWorkspaceHome.h"
 
 #include <gtest/gtest.h>
@@ -115,4 +127,69 @@ TEST_F(HTCarHomeKeyOverTheSwitcherTest, TheCarsHomeKeyAsAHardPressedSwitcherSpri
     ASSERT_TRUE(HTUIController::sharedInstance()->isAppSwitcherShowing()) << "the hard press brings the switcher in";
     expectTheCarsHomeKeyGoesHome();
     HTRenderScreenToTestImage("car-home-key-over-a-hard-pressed-switcher", 0.5);
+}
+
+// Whole shell: the car plugged in, the phone on its side over the upright home screen, Waymark's
+// icon tapped, and while Waymark comes in the device reports its side again (the turn waits behind
+// the launch), the home button goes down twice, Waymark asking for Messages between the presses,
+// and the car's home key comes as the switcher does. The turn, asked for once the launch ended,
+// runs after the car's key cut the switcher's coming in short, the switcher staying over Waymark:
+// it turns the scenes without zooming Waymark up from its icon, so once Messages has come and the
+// shell has gone home no home-screen style of Waymark's is left.
+TEST_F(HTCarHomeKeyOverTheSwitcherTest, ATurnWaitingBehindTheSwitcherLeavesNoHomeScreenStyle)
+{
+    constexpr const char* kWaymark = "com.varnel.Waymark";
+    bootUnlockedWithCarMaps();
+    HTPrototypeController::sharedInstance()->rootSettings()->appSwitcherSettings()->setSwitcherStyle(0);
+    HTPlugInCarDisplay();
+    runTransitions();
+    // The home button puts the car's relock prompt away.
+    HTClickHomeButton();
+    for (int frame = 0; frame < 60; ++frame)
+        advance(1.0 / 60);
+    runTransitions();
+    ASSERT_FALSE(HTWorkspaceActiveAlert());
+    auto& orientation = *KLSServerSimulation::sharedInstance()->orientation();
+    orientation.injectDeviceOrientationChange(3);
+    runTransitions();
+
+    auto icons = HTIconController::sharedInstance();
+    auto icon = icons->model()->leafIconForIdentifier(kWaymark);
+    auto view = icon ? icons->homescreenIconViewMap()->mappedIconViewForIcon(icon) : nullptr;
+    ASSERT_TRUE(view);
+    PWTouchInjector panel;
+    const int finger = panel.touchDownAtPoint(view->convertPointToView(view->iconImageCenter(), nullptr));
+    runUntilIdle();
+    advance(0.05);
+    panel.liftTouch(finger);
+    runUntilIdle();
+    advance(0.05);
+    auto workspace = HTMainWorkspace::sharedInstance();
+    const auto launch = workspace->currentTransaction();
+    ASSERT_TRUE(launch) << "the launch is still under way";
+    orientation.injectDeviceOrientationChange(3);
+    runUntilIdle();
+    HTClickHomeButton();
+    auto processes = SHProcessManager::sharedInstance()->applicationProcessesForBundleIdentifier(kWaymark);
+    ASSERT_FALSE(processes.empty());
+    SHSystemServiceClient(processes.back()).openApplication("com.varnel.Messages", FNValue::dictionary(), [](int) {});
+    advance(0.03);
+    HTClickHomeButton();
+    // The launch ends and the switcher begins to come in; the car's key cuts it short.
+    for (int frame = 0; frame < 120 && workspace->currentTransaction() == launch; ++frame) {
+        advance(1.0 / 60);
+        runUntilIdle();
+    }
+    ASSERT_TRUE(HTUIController::sharedInstance()->isAppSwitcherShowing());
+    advance(1.0 / 60);
+    pressCarHomeKey();
+    runTransitions();
+    advance(2);
+    runTransitions();
+
+    EXPECT_EQ(HTWorkspaceCurrentApplication(), nullptr);
+    auto coordinator = HTWallpaperController::sharedInstance()->coordinator();
+    EXPECT_FALSE(coordinator->hasHomescreenStyleForBundleIDPriority(kWaymark, 1)) << coordinator->description();
+    EXPECT_FALSE(coordinator->hasHomescreenStyleForBundleIDPriority(kWaymark, 2)) << coordinator->description();
+    HTRenderScreenToTestImage("car-home-key-with-a-turn-waiting", 0.5);
 }

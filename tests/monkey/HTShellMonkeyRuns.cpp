@@ -1102,13 +1102,25 @@ const HTMonkeyRegression kRegressions[] = {
     // only the presentation's end gave that suspension back; the switcher's going now does.
     {"HomeAfterARelayoutLeftMotionEffectsSuspendedForTheSwitcher", "demo-phone", 128, 2000, "", false, nullptr,
      nullptr, false, false, HTShellMonkey::kStatusBarDice},
-    // Phone seed 134 on the status-bar dice, 2,000 events (event 1757): the clock set back, Mail
-    // exiting, a folder tapped, the dock's Phone and a new application tapped, a drag, then home;
-    // settled on the home screen, the home-screen style "Application" of Waymark stayed. Shrunk
-    // only to 1,487 events so far.
-    {"HomeLeftWaymarksHomeScreenStyleOnTheHomeScreen", "demo-phone", 134, 2000, "", false,
-     "Waymark's home-screen style left on the home screen, cause not found", nullptr, false, false,
-     HTShellMonkey::kStatusBarDice},
+    // Phone seed 134 on the status-bar dice, 2,000 events (event 1757), cut to these: the phone
+    // turned on its side over the upright home screen, the car plugged in, Mail launched from the
+    // dock with the centre pulled down over the launch, then home twice, Mail asking for Camera
+    // between the presses, and the car's home key as the switcher came in. The centre's going asked
+    // for the turn, which waited behind the switcher's coming in; the car's key cut that short, and
+    // the turn then ran with the switcher staying over Mail. It took that for a launch from the
+    // home screen and zoomed Mail up from its icon, styling the home screen for it; the switcher
+    // then went to Camera, and no layout held Mail to give the style back. A turn that keeps the
+    // switcher now zooms nothing.
+    {"TurnBehindTheSwitcherLeftAHomeScreenStyle", "demo-phone", 134, 0, "", false, nullptr,
+     "install 17174331723773766658 0.090670503536525004\nrotate 14691471054709554310 0\n"
+     "restrict 9727518926851574570 2.0786648816694151\ncarPlug 17450496933728459557 0.38679703433011564\n"
+     "screenshot 8325583246472506678 0.073909388273665055\nhomeTwice 9299634275533044020 0.12758729822939835\n"
+     "home 15485403327415578907 0\nsettle 0 0\n"
+     "homeMidLaunch 1555054360440210972 0\ntapDock 17837395076404906672 0.48576289514488746\n"
+     "topEdge 12707182797080099841 0.090191474129257709\nhome 12216514729372363042 0\n"
+     "open 15017245173377420953 0.0295948669654807\nhome 9594161930621888208 0.33671159336686651\n"
+     "carHome 6918643899607209972 0\ncarPlug 1 0\n",
+     false, false, HTShellMonkey::kStatusBarDice},
 };
 
 class HTShellMonkeyRegressionTest : public HTShellMonkeyTestBase, public testing::WithParamInterface<HTMonkeyRegression> {
