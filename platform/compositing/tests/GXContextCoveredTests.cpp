@@ -130,4 +130,52 @@ TEST(GXContextCovered, RenderedPictureDoesNotShowItsFirstPixels)
     EXPECT_EQ(open->pixelAt(39, 1).alpha, 0) << "the uncovered column stays clear";
 }
 
+// An opaque picture laid over a clip of whole pixels that it covers replaces them; one that
+// sees through, fades, falls short of the clip or meets it at part pixels still blends there.
+TEST(GXContextCovered, OpaquePictureReplacesOnlyWhatItCoversWhole)
+{
+    GXContext opaque({4, 4}, 2);
+    opaque.fill({1, 0, 0, 1});
+    const auto red = opaque.takeImage();
+    GXContext halfClear({4, 4}, 2);
+    halfClear.fill({1, 0, 0, 0.5});
+    const auto seeThrough = halfClear.takeImage();
+    struct Row {
+        std::string name;
+        std::shared_ptr<GXImage> picture;
+        FNRect clip;
+        FNRect rect;
+        double alpha;
+        bool replaces;
+    };
+    const std::vector<Row> rows = {
+        {"covers whole pixels", red, FNRect::make(1, 1, 6, 6), FNRect::make(0.75, 0.25, 7, 7), 1, true},
+        {"sees through", seeThrough, FNRect::make(1, 1, 6, 6), FNRect::make(0, 0, 8, 8), 1, false},
+        {"fades", red, FNRect::make(1, 1, 6, 6), FNRect::make(0, 0, 8, 8), 0.5, false},
+        {"short of the clip", red, FNRect::make(1, 1, 6, 6), FNRect::make(1.25, 1, 5.75, 6), 1, false},
+        {"part pixels", red, FNRect::make(1.25, 1, 5.5, 6), FNRect::make(0, 0, 8, 8), 1, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        GXContext context({8, 8}, 2);
+        context.fill({0.1, 0.2, 0.9, 0.5});
+        context.save();
+        context.clipToRect(row.clip);
+        context.drawImage(*row.picture, row.rect, GXBlendMode::Normal, row.alpha);
+        context.restore();
+        // Where the clip begins: the first whole pixel inside it, or the part pixel at its edge.
+        const GXColor edge = context.image()->pixelAt(int(row.clip.minX() * 2), int(row.clip.minY() * 2) + 4);
+        const GXColor inside = context.image()->pixelAt(6, 6);
+        EXPECT_GT(inside.red, 0.05) << "the picture shows inside the clip";
+        EXPECT_EQ(context.image()->pixelAt(0, 0).blue > 0.5, true) << "nothing changes outside the clip";
+        if (row.replaces) {
+            EXPECT_NEAR(edge.red, 1, 0.01);
+            EXPECT_EQ(edge.blue, 0);
+            EXPECT_NEAR(edge.alpha, 1, 0.001);
+        } else {
+            EXPECT_GT(edge.blue, 0.05) << "what lay there still shows through";
+        }
+    }
+}
+
 } // namespace
