@@ -35,9 +35,10 @@ std::shared_ptr<HTUIAnimationLockScreenToAppZoomIn> lockToAppRunningZoom()
     return std::dynamic_pointer_cast<HTUIAnimationLockScreenToAppZoomIn>(transaction ? transaction->animationController() : nullptr);
 }
 
-void BM_LockToAppZoomFrameOverALiveView(benchmark::State& state)
+// Locks the booted shell and activates the application: true once its zoom runs, a quarter of a
+// second in (half-way through it).
+bool lockToAppZoomHalfWay()
 {
-    LockToAppBenchShell booted;
     auto application = HTApplicationController::sharedInstance()->applicationWithBundleIdentifier(kZoomFrameApplication);
     // The unlock's icons may still be flying home: the lock waits for them.
     auto lock = HTLockScreenManager::sharedInstance();
@@ -54,17 +55,45 @@ void BM_LockToAppZoomFrameOverALiveView(benchmark::State& state)
         FNRunLoopTesting::advanceTimeForTesting(0.005);
         FNRunLoopTesting::runUntilIdleForTesting();
     }
-    if (!zoom || !zoom->animating()) {
+    if (!zoom || !zoom->animating())
+        return false;
+    FNRunLoopTesting::advanceTimeForTesting(0.25);
+    return true;
+}
+
+// The same frame drawn again and again.
+void BM_LockToAppZoomFrameOverALiveView(benchmark::State& state)
+{
+    LockToAppBenchShell booted;
+    if (!lockToAppZoomHalfWay()) {
         state.SkipWithError("no zoom into the application ran");
         return;
     }
-    // A quarter of a second in: half-way through the zoom.
-    FNRunLoopTesting::advanceTimeForTesting(0.25);
     for (auto _ : state)
         benchmark::DoNotOptimize(PWScreenRenderImage(2));
     state.SetItemsProcessed(state.iterations());
     BenchSettleTransitions();
 }
 BENCHMARK(BM_LockToAppZoomFrameOverALiveView)->Unit(benchmark::kMillisecond)->Iterations(40);
+
+// Frames as the zoom goes on, a millisecond apart: the live view grows and the lock screen fades
+// out over the same content each frame.
+void BM_LockToAppZoomFramesAsTheZoomMoves(benchmark::State& state)
+{
+    LockToAppBenchShell booted;
+    if (!lockToAppZoomHalfWay()) {
+        state.SkipWithError("no zoom into the application ran");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        FNRunLoopTesting::advanceTimeForTesting(0.001);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(PWScreenRenderImage(2));
+    }
+    state.SetItemsProcessed(state.iterations());
+    BenchSettleTransitions();
+}
+BENCHMARK(BM_LockToAppZoomFramesAsTheZoomMoves)->Unit(benchmark::kMillisecond)->Iterations(40);
 
 } // namespace

@@ -96,8 +96,25 @@ GXContext::GXContext(const std::shared_ptr<GXImage>& image, InPlace)
     cairo_scale(cairo_, scale_, scale_);
 }
 
+GXContext::GXContext(FNSize size, double scale, Covered)
+    : size_(size), scale_(scale > 0 ? scale : 1), target_(GXImage::imageWithUnsetPixels(size, scale_))
+{
+    cairo_ = cairo_create(target_->_surface());
+    cairo_scale(cairo_, scale_, scale_);
+}
+
 GXContext::~GXContext()
 {
+    // Groups left open (a drawing that threw) go with their painters.
+    while (!layers_.empty()) {
+        CoveredLayer layer = layers_.back();
+        layers_.pop_back();
+        if (!layer.surface)
+            continue;
+        cairo_destroy(cairo_);
+        cairo_surface_destroy(layer.surface);
+        cairo_ = layer.outer;
+    }
     if (!cairo_)
         return;
     cairo_destroy(cairo_);
@@ -183,6 +200,22 @@ void GXContext::paintSampledRows(const GXImage& image, double partTop)
     image.paintRows(first, end);
 }
 
+bool GXContext::coversClipOpaquely(const GXImage& image, const FNRect& rect) const
+{
+    // Only straight, unturned placements, so that the rectangle holding the clip's bounds holds
+    // every pixel of it whole; a picture painted as read is not looked at before it is drawn.
+    cairo_matrix_t matrix;
+    cairo_get_matrix(cairo_, &matrix);
+    if (matrix.xy != 0 || matrix.yx != 0 || image.paintsRowsWhenRead() || image.isAlphaOnly())
+        return false;
+    const FNRect clip = clipBounds();
+    constexpr double slack = 1e-9;
+    if (clip.isEmpty() || rect.minX() > clip.minX() + slack || rect.minY() > clip.minY() + slack ||
+        rect.maxX() < clip.maxX() - slack || rect.maxY() < clip.maxY() - slack)
+        return false;
+    return image.isOpaque() && clipsToWholePixels();
+}
+
 void GXContext::drawImagePart(const GXImage& image, const FNRect& unitRect, const FNRect& rect, GXBlendMode mode,
                               double alpha)
 {
@@ -195,6 +228,10 @@ void GXContext::drawImagePart(const GXImage& image, const FNRect& unitRect, cons
         drawImagePart(*image.imageWithScale(image.scale()), unitRect, rect, mode, alpha);
         return;
     }
+    // An opaque picture over every pixel the clip lets through replaces them whatever they held,
+    // so it is laid down as a copy (a wallpaper over a picture whose pixels were never cleared).
+    if (mode == GXBlendMode::Normal && alpha * alpha_ >= 1 && coversClipOpaquely(image, rect))
+        mode = GXBlendMode::Copy;
     cairo_save(cairo_);
     setOperator(mode);
     cairo_rectangle(cairo_, rect.minX(), rect.minY(), rect.width(), rect.height());
@@ -333,10 +370,85 @@ void GXContext::restore()
 void GXContext::beginTransparencyLayer()
 {
     cairo_push_group(cairo_);
+    layers_.emplace_back();
+}
+
+void GXContext::beginCoveredTransparencyLayer()
+{
+    // The clip in the target's device space, as whole-pixel rectangles; anything else (a rounded
+    // or turned clip) takes the painter's own cleared group.
+    cairo_save(cairo_);
+    cairo_identity_matrix(cairo_);
+    cairo_rectangle_list_t* rectangles = cairo_copy_clip_rectangle_list(cairo_);
+    cairo_restore(cairo_);
+    double left = 0, top = 0, right = 0, bottom = 0;
+    for (int i = 0; rectangles->status == CAIRO_STATUS_SUCCESS && i < rectangles->num_rectangles; ++i) {
+        const cairo_rectangle_t& r = rectangles->rectangles[i];
+        if (i == 0 || r.x < left)
+            left = r.x;
+        if (i == 0 || r.y < top)
+            top = r.y;
+        if (i == 0 || r.x + r.width > right)
+            right = r.x + r.width;
+        if (i == 0 || r.y + r.height > bottom)
+            bottom = r.y + r.height;
+    }
+    if (rectangles->status != CAIRO_STATUS_SUCCESS || rectangles->num_rectangles == 0 || right <= left || bottom <= top) {
+        cairo_rectangle_list_destroy(rectangles);
+        beginTransparencyLayer();
+        return;
+    }
+    // The group sits where the clip does on the target, in the same device space, as the
+    // painter's own groups do.
+    cairo_surface_t* outerTarget = cairo_get_group_target(cairo_);
+    double offsetX = 0, offsetY = 0;
+    cairo_surface_get_device_offset(outerTarget, &offsetX, &offsetY);
+    const double x0 = std::floor(left + offsetX), y0 = std::floor(top + offsetY);
+    const FNSize pixels{std::ceil(right + offsetX) - x0, std::ceil(bottom + offsetY) - y0};
+    auto group = GXImage::imageWithUnsetPixels(pixels, 1);
+    cairo_surface_t* surface = cairo_surface_reference(group->_surface());
+    cairo_surface_set_device_offset(surface, offsetX - x0, offsetY - y0);
+    cairo_t* inner = cairo_create(surface);
+    for (int i = 0; i < rectangles->num_rectangles; ++i) {
+        const cairo_rectangle_t& r = rectangles->rectangles[i];
+        cairo_rectangle(inner, r.x, r.y, r.width, r.height);
+    }
+    cairo_clip(inner);
+    cairo_rectangle_list_destroy(rectangles);
+    cairo_matrix_t matrix;
+    cairo_get_matrix(cairo_, &matrix);
+    cairo_set_matrix(inner, &matrix);
+    layers_.push_back({cairo_, surface});
+    cairo_ = inner;
 }
 
 void GXContext::endTransparencyLayer(double opacity, GXBlendMode mode)
 {
+    const CoveredLayer layer = layers_.empty() ? CoveredLayer{} : layers_.back();
+    if (!layers_.empty())
+        layers_.pop_back();
+    if (layer.surface) {
+        cairo_destroy(cairo_);
+        cairo_ = layer.outer;
+        cairo_surface_flush(layer.surface);
+        cairo_pattern_t* group = cairo_pattern_create_for_surface(layer.surface);
+        cairo_surface_destroy(layer.surface);
+        // Laid down as the painter lays its own groups: the pattern in device space.
+        cairo_matrix_t matrix;
+        cairo_get_matrix(cairo_, &matrix);
+        cairo_pattern_set_matrix(group, &matrix);
+        if (mode == GXBlendMode::PlusDarker) {
+            sumDarkness(cairo_, group, opacity * alpha_);
+        } else {
+            cairo_save(cairo_);
+            cairo_set_source(cairo_, group);
+            setOperator(mode);
+            cairo_paint_with_alpha(cairo_, opacity * alpha_);
+            cairo_restore(cairo_);
+        }
+        cairo_pattern_destroy(group);
+        return;
+    }
     if (mode == GXBlendMode::PlusDarker) {
         cairo_pattern_t* group = cairo_pop_group(cairo_);
         sumDarkness(cairo_, group, opacity * alpha_);

@@ -34,6 +34,10 @@ public:
     // in a pool slot being filled).
     struct InPlace {};
     GXContext(const std::shared_ptr<GXImage>& image, InPlace);
+    // A fresh image whose pixels start unset, for a drawing whose first part covers every pixel
+    // opaquely (whatever lay there cannot show).
+    struct Covered {};
+    GXContext(FNSize size, double scale, Covered);
     ~GXContext() override;
     GXContext(const GXContext&) = delete;
     GXContext& operator=(const GXContext&) = delete;
@@ -92,6 +96,10 @@ public:
     // What is drawn between the two goes to an offscreen group as large as the clip, then onto the
     // target at the opacity: several overlapping drawings fade as one.
     void beginTransparencyLayer();
+    // The same, for a subtree whose drawing covers every pixel of the clip opaquely: where the clip
+    // is whole pixels the group's pixels start unset rather than cleared (a screen-sized group
+    // painted over at once).
+    void beginCoveredTransparencyLayer();
     void endTransparencyLayer(double opacity, GXBlendMode mode = GXBlendMode::Normal);
     void setAlpha(double alpha) { alpha_ = alpha; }
     double alpha() const { return alpha_; }
@@ -106,11 +114,22 @@ public:
 
 private:
     void setOperator(GXBlendMode mode);
+    // Whether the opaque picture drawn over the rectangle replaces every pixel the clip lets show.
+    bool coversClipOpaquely(const GXImage& image, const FNRect& rect) const;
     // Draws into a group with source over, then sums its darkness onto the target.
     void drawSummingDarkness(const std::function<void()>& draw);
     void addRoundedRectPath(const FNRect& rect, double radius, bool newPath = true);
     // With the part's pixels as the user space: paints the rows of a lazily painted image the clip lets show.
     void paintSampledRows(const GXImage& image, double partTop);
+
+    // A group of our own, drawn by a painter of its own into pixels not cleared first; the
+    // painter of the context it goes down onto waits under it.
+    struct CoveredLayer {
+        cairo_t* outer = nullptr;
+        cairo_surface_t* surface = nullptr;
+    };
+    // One entry per open group, empty for the painter's own groups.
+    std::vector<CoveredLayer> layers_;
 
     FNSize size_;
     double scale_;

@@ -432,6 +432,26 @@ std::shared_ptr<GXImage> GXImage::imageWithSize(FNSize size, double scale)
                               static_cast<int>(std::ceil(size.height * scale - 1e-6)), scale);
 }
 
+std::shared_ptr<GXImage> GXImage::imageWithUnsetPixels(FNSize size, double scale)
+{
+    const int width = std::max(1, static_cast<int>(std::ceil(size.width * scale - 1e-6)));
+    const int height = std::max(1, static_cast<int>(std::ceil(size.height * scale - 1e-6)));
+    const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
+    void* pixels = stride > 0 ? std::malloc(std::size_t(stride) * std::size_t(height)) : nullptr;
+    if (!pixels)
+        return imageWithPixelSize(width, height, scale);
+    cairo_surface_t* surface =
+        cairo_image_surface_create_for_data(static_cast<unsigned char*>(pixels), CAIRO_FORMAT_ARGB32, width, height, stride);
+    static cairo_user_data_key_t pixelsKey;
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_set_user_data(surface, &pixelsKey, pixels, std::free) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        std::free(pixels);
+        return imageWithPixelSize(width, height, scale);
+    }
+    return adopt(surface, scale);
+}
+
 std::shared_ptr<GXImage> GXImage::imageWithStorage(std::shared_ptr<std::uint8_t> storage, int pixelWidth,
                                                    int pixelHeight, double scale, bool opaque)
 {

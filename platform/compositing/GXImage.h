@@ -37,6 +37,9 @@ public:
     static std::shared_ptr<GXImage> imageWithPixelSize(int pixelWidth, int pixelHeight, double scale = 1);
     // Points times scale, rounded up to whole pixels.
     static std::shared_ptr<GXImage> imageWithSize(FNSize size, double scale);
+    // An image whose pixels are left as the allocator gave them, for a maker whose first drawing
+    // covers every pixel (not zeroing a screen-sized picture that is painted over at once).
+    static std::shared_ptr<GXImage> imageWithUnsetPixels(FNSize size, double scale);
 
     // An image over pixels someone else keeps (a pool slot of at least pixelWidth × pixelHeight × 4
     // bytes, rows of native-endian premultiplied ARGB words); the image keeps the storage alive.

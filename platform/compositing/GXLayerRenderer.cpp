@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <span>
 
 namespace {
@@ -311,10 +312,11 @@ bool backgroundCovers(const GXRenderNode& node, const FNRect& clip)
 
 // Whether the subtree paints every point of the clip (in its bounds space) opaque, so that nothing
 // painted before it shows there. Sought only through nodes whose bounds hold the clip (the
-// full-screen views a picture fills), which keeps the search short.
-bool coversOpaquely(const GXRenderNode& node, const FNRect& clip)
+// full-screen views a picture fills), which keeps the search short. Inside the node's own group
+// its opacity is not yet applied, so there it is left out.
+bool coversOpaquely(const GXRenderNode& node, const FNRect& clip, bool insideOwnGroup = false)
 {
-    if (!isShown(node) || node.opacity < 1 || node.mask || node.blendMode != GXBlendMode::Normal || isWarped(node) ||
+    if (!isShown(node) || (node.opacity < 1 && !insideOwnGroup) || node.mask || node.blendMode != GXBlendMode::Normal || isWarped(node) ||
         node.blurRadius > 0 || node.monochromeAmount > 0 || node.backdrop || !holds(node.bounds, clip) ||
         (node.clipsToBounds && node.cornerRadius > 0))
         return false;
@@ -598,7 +600,11 @@ void paintChild(Painting& painting, const GXRenderNode& child, GXContext& contex
         context.setAlpha(alpha);
     } else if (mixes || child.opacity < 1) {
         context.clipToRect(inkExtent(child));
-        context.beginTransparencyLayer();
+        // A fading subtree that paints over all of its group need not have the group cleared.
+        if (!mixes && coversOpaquely(child, context.clipBounds(), true))
+            context.beginCoveredTransparencyLayer();
+        else
+            context.beginTransparencyLayer();
         paintFilteredNode(painting, child, context);
         context.endTransparencyLayer(child.opacity, child.blendMode);
     } else {
@@ -690,13 +696,20 @@ GXRenderNode framed(const GXRenderNode& root, FNSize size)
 std::shared_ptr<GXImage> GXLayerRenderer::renderImage(const GXRenderNode& root, double scale,
                                                       std::optional<FNSize> size)
 {
-    GXContext context(size.value_or(root.bounds.size), scale);
-    const GXRenderNode frame = framed(root, context.size());
+    const FNSize frameSize = size.value_or(root.bounds.size);
+    const GXRenderNode frame = framed(root, frameSize);
+    // A tree that paints every pixel opaquely leaves nothing of the image's first pixels showing,
+    // so they are not cleared first.
+    const auto wholePixels = [&](double points) { return std::fabs(points * scale - std::round(points * scale)) < 1e-9; };
+    const bool covered = scale > 0 && wholePixels(frameSize.width) && wholePixels(frameSize.height) &&
+                         coversOpaquely(frame, frame.bounds);
+    auto context = covered ? std::make_unique<GXContext>(frameSize, scale, GXContext::Covered{})
+                           : std::make_unique<GXContext>(frameSize, scale);
     GXBackdropPictures pictures{&frame, scale, {}};
     Painting painting;
     painting.pictures = &pictures;
-    paintNode(painting, frame, context);
-    return context.takeImage();
+    paintNode(painting, frame, *context);
+    return context->takeImage();
 }
 
 std::shared_ptr<GXImage> GXLayerRenderer::renderImageBelow(const GXRenderNode& root, const std::vector<const void*>& identities,
