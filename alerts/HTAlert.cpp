@@ -292,7 +292,10 @@ void HTAlert::setWallpaperTunnelActive(bool active)
     if (active == wallpaperTunnelActive_)
         return;
     wallpaperTunnelActive_ = active;
-    auto self = std::static_pointer_cast<HTAlert>(shared_from_this());
+    // An alert being destroyed (its destructor ending its tunnel) is on no tunnel's stack any more.
+    auto self = std::static_pointer_cast<HTAlert>(weak_from_this().lock());
+    if (!self)
+        return;
     if (active) {
         if (!hasTranslucentBackground())
             FNLog("It makes no sense to reveal the wallpaper through an opaque alert!");

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <utility>
 
 namespace {
 
@@ -53,6 +54,20 @@ HTAlertManager::~HTAlertManager()
         alertWindow_->setAlertWindowDelegate({});
     if (deferredAlertWindow_)
         deferredAlertWindow_->setAlertWindowDelegate({});
+}
+
+std::vector<std::shared_ptr<HTAlert>> HTAlertManager::releaseAlertsForEndedOwner()
+{
+    auto released = std::exchange(alerts_, {});
+    auto pending = std::exchange(removalPendingAlerts_, {});
+    released.insert(released.end(), pending.begin(), pending.end());
+    for (const auto& alert : released) {
+        if (alert->alertDelegate().get() == static_cast<HTAlertDelegate*>(this))
+            alert->setAlertDelegate(nullptr);
+        if (alert->alertManager().get() == this)
+            alert->setAlertManager(nullptr);
+    }
+    return released;
 }
 
 void HTAlertManager::_finishCreation()

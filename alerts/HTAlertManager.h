@@ -110,6 +110,10 @@ public:
     void activate(const std::shared_ptr<HTAlert>& alert);
     virtual bool deactivate(const std::shared_ptr<HTAlert>& alert);
     void deactivateAll();
+    // The manager's owner has ended: every alert still stacked or waiting to leave the window lets
+    // go of the manager (delegate and manager), which holds them no more, so neither keeps the
+    // other. Returns the alerts let go, for the owner to free at a point of its choosing.
+    std::vector<std::shared_ptr<HTAlert>> releaseAlertsForEndedOwner();
     void setAlertsShouldDeactivateAfterLaunch();
     void deactivateAlertsAfterLaunch();
     void applicationWillAnimateActivation() { _makeAlertWindowOpaque(false); }

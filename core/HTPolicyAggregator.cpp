@@ -87,10 +87,11 @@ HTPolicyAggregator::HTPolicyAggregator(std::shared_ptr<SHSDisplay> display) : di
 
 std::shared_ptr<HTUserSessionController> HTPolicyAggregator::_userSessionController()
 {
-    if (!userSessionController_)
+    auto controller = userSessionController_.lock();
+    if (!controller)
         if (auto application = Hearth::sharedApplicationIfExists())
-            userSessionController_ = application->userSessionController();
-    return userSessionController_;
+            userSessionController_ = controller = application->userSessionController();
+    return controller;
 }
 
 std::shared_ptr<MNProfileConnection> HTPolicyAggregator::_profileConnection()

@@ -53,9 +53,9 @@ public:
     bool _isWhitelistedApplicationAllowedToLaunchInLoginWindow(const std::shared_ptr<HTWorkspaceApplication>& application);
 
     std::shared_ptr<HTUserSessionController> _userSessionController();
-    void _setUserSessionController(std::shared_ptr<HTUserSessionController> controller)
+    void _setUserSessionController(const std::shared_ptr<HTUserSessionController>& controller)
     {
-        userSessionController_ = std::move(controller);
+        userSessionController_ = controller;
     }
     std::shared_ptr<MNProfileConnection> _profileConnection();
     void _setProfileConnection(std::shared_ptr<MNProfileConnection> connection) { profileConnection_ = std::move(connection); }
@@ -78,7 +78,8 @@ private:
     int sessionType();
 
     const std::shared_ptr<SHSDisplay> display_;
-    std::shared_ptr<HTUserSessionController> userSessionController_;
+    // Weak: the session controller keeps this aggregator, and both end with the shell.
+    std::weak_ptr<HTUserSessionController> userSessionController_;
     std::shared_ptr<MNProfileConnection> profileConnection_;
     std::optional<bool> hasCameraCapability_;
 };

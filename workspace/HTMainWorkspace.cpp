@@ -17,6 +17,7 @@
 #include "stagehand/SHWorkspaceEvent.h"
 #include "stagehand/SHWorkspaceEventQueue.h"
 #include "stagehand/SHWorkspaceLogger.h"
+#include "alerts/HTMainAlertManager.h"
 #include "workspace/HTMainWorkspaceTransitionRequest.h"
 #include "workspace/HTSceneManagerCoordinator.h"
 #include "workspace/HTWorkspaceApplicationTransitionContext.h"
@@ -32,11 +33,23 @@ namespace {
 
 std::shared_ptr<HTMainWorkspace>& instance()
 {
-    static std::shared_ptr<HTMainWorkspace> workspace;
-    return workspace;
+    // Never destroyed: torn down by the exit's destruction of statics, the workspace's end would
+    // find this holder still naming it, and a teardown that asks for the workspace (an alert
+    // manager's orientation assertion does) would take it up again and destroy it twice.
+    static auto* workspace = new std::shared_ptr<HTMainWorkspace>();
+    return *workspace;
 }
 
-const FNProcessStateReset kResetMainWorkspace([] { FNProcessState::retire(std::exchange(instance(), nullptr)); });
+// The workspace ends: a lock screen or alert still up and the alert manager hold each other, so
+// the manager lets the stack go here, while the whole shell is still there; the alerts and the
+// workspace are freed together after every reset.
+const FNProcessStateReset kResetMainWorkspace([] {
+    auto workspace = std::exchange(instance(), nullptr);
+    if (workspace && workspace->alertManager())
+        for (auto& alert : workspace->alertManager()->releaseAlertsForEndedOwner())
+            FNProcessState::retire(std::move(alert));
+    FNProcessState::retire(std::move(workspace));
+});
 
 } // namespace
 

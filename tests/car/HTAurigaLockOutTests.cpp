@@ -247,6 +247,18 @@ TEST_F(HTAurigaRelockUIAlertTest, AutoLockLocksThePromptsWay)
     }
 }
 
+// A prompt freed with its wallpaper tunnel on (turned on while in no alert manager, so on no
+// tunnel's stack) ends quietly: its end turns the tunnel off without asking for itself.
+TEST_F(HTAurigaRelockUIAlertTest, FreedWithItsTunnelOnEndsQuietly)
+{
+    auto prompt = std::make_shared<HTAurigaRelockUIAlert>();
+    prompt->setWallpaperTunnelActive(true);
+    ASSERT_TRUE(prompt->isWallpaperTunnelActive());
+    std::weak_ptr<HTAurigaRelockUIAlert> freed = prompt;
+    prompt.reset();
+    EXPECT_TRUE(freed.expired());
+}
+
 // The lock button locks at once; the prompt brings its own controller and turns with the home screen.
 TEST_F(HTAurigaRelockUIAlertTest, LockButtonLocks)
 {

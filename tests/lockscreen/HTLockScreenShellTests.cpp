@@ -10,10 +10,18 @@
 #include "keelson/KLSOrientationSimulation.h"
 #include "keelson/KLSServerSimulation.h"
 #include "workspace/HTWorkspaceAlerts.h"
+#include "alerts/HTAlertWindow.h"
+#include "alerts/HTMainAlertManager.h"
+#include "core/HTPolicyAggregator.h"
+#include "login/HTUserSessionController.h"
+#include "usermanagement/UZUser.h"
+#include "usermanagement/UZUserManager.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -49,6 +57,58 @@ TEST_F(HTLockScreenTabletBootTest, BootsToTheDrawnLockScreen)
             bright += c.red > 0.9 && c.green > 0.9 && c.blue > 0.9;
         }
     EXPECT_GT(bright, 10) << "no status bar over the lock screen";
+}
+
+// An ended shell leaves nothing of itself behind, with its lock screen still up or put away: the
+// lock screen (an alert stacked by the alert manager, each holding the other), the workspace, its
+// alert manager and window, and the session controller with the policy aggregator and the user
+// manager it asked, and that manager's user, are all freed.
+TEST_F(HTLockScreenTabletBootTest, TheEndedShellFreesItsLockScreenAlertsAndSession)
+{
+    struct Case {
+        const char* name;
+        bool unlock;
+    };
+    const Case cases[] = {{"locked", false}, {"unlocked", true}};
+    boot();
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        runTransitions();
+        auto manager = HTLockScreenManager::sharedInstance();
+        if (test.unlock)
+            manager->unlockUIFromSourceWithOptions(0, FNValue());
+        runTransitions();
+        ASSERT_EQ(manager->isUILocked(), !test.unlock);
+        if (!test.unlock) {
+            ASSERT_EQ(HTWorkspaceActiveAlert(), manager->lockScreenViewController());
+        }
+        auto session = hearth()->userSessionController();
+        ASSERT_TRUE(session);
+        // Asking whether the user may log out has the session controller and the display's
+        // policy aggregator take each other.
+        session->canLogout();
+        struct Kept {
+            const char* what;
+            std::weak_ptr<FNObject> object;
+        };
+        std::vector<Kept> kept = {{"lock screen", manager->lockScreenViewControllerIfExists()},
+                                  {"workspace", HTMainWorkspace::sharedInstance()},
+                                  {"alert manager", HTWorkspaceAlertManager()},
+                                  {"session controller", session},
+                                  {"policy aggregator", session->_policyAggregator()},
+                                  {"user manager", UZUserManager::sharedManager()},
+                                  {"current user", UZUserManager::sharedManager()->currentUser()}};
+        // The alert window is there while an alert is up.
+        if (!test.unlock)
+            kept.push_back({"alert window", HTWorkspaceAlertManager()->alertWindow()});
+        for (const Kept& each : kept)
+            ASSERT_FALSE(each.object.expired()) << each.what;
+        session.reset();
+        manager.reset();
+        reboot();
+        for (const Kept& each : kept)
+            EXPECT_TRUE(each.object.expired()) << each.what << " outlived its shell";
+    }
 }
 
 // The lock button darkens the tablet's lock screen: the event system is told to send
