@@ -84,8 +84,11 @@ void HTMainWorkspace::sceneManagerWillCommitUpdateForSceneTransactionID(const st
         if (found->second.empty())
             appActivationFlagsForSceneUpdates_.erase(found);
     }
+    // Most commits activate nothing: the application is looked up only for one that does.
+    if (!activates)
+        return;
     auto application = _applicationForIdentifier(scene->identifier());
-    if (activates && application && !application->isHearth())
+    if (application && !application->isHearth())
         application->willActivateForSceneTransactionID(scene, transactionID);
 }
 

@@ -114,7 +114,16 @@ struct SHApplicationLibrary::Download {
 SHApplicationLibrary::SHApplicationLibrary(SHApplicationInfoFactory factory)
     : factory_(std::move(factory)), infoCache_(std::make_shared<SHApplicationInfoCache>()), queue_(libraryQueue())
 {
-    applications_ = readInstalledApplications();
+    _setApplications(readInstalledApplications());
+}
+
+void SHApplicationLibrary::_setApplications(Infos applications)
+{
+    applications_ = std::move(applications);
+    applicationsByIdentifier_.clear();
+    applicationsByIdentifier_.reserve(applications_.size());
+    for (const auto& info : applications_)
+        applicationsByIdentifier_.try_emplace(info->bundleIdentifier(), info);
 }
 
 std::shared_ptr<SHApplicationLibrary> SHApplicationLibrary::sharedInstance()
@@ -178,7 +187,8 @@ void SHApplicationLibrary::_setInfoFactory(SHApplicationInfoFactory factory)
     Infos previous;
     {
         std::lock_guard lock(mutex_);
-        previous = std::exchange(applications_, current);
+        previous = applications_;
+        _setApplications(current);
     }
     // Whoever holds the old information objects gets the new ones as changed.
     if (!previous.empty() || !current.empty())
@@ -287,9 +297,8 @@ std::shared_ptr<SHApplicationInfo>
 SHApplicationLibrary::installedApplicationWithBundleIdentifier(const std::string& bundleIdentifier) const
 {
     std::lock_guard lock(mutex_);
-    auto found = std::find_if(applications_.begin(), applications_.end(),
-                              [&](const auto& info) { return info->bundleIdentifier() == bundleIdentifier; });
-    return found == applications_.end() ? nullptr : *found;
+    auto found = applicationsByIdentifier_.find(bundleIdentifier);
+    return found == applicationsByIdentifier_.end() ? nullptr : found->second;
 }
 
 void SHApplicationLibrary::addObserver(const std::shared_ptr<SHApplicationLibraryObserver>& observer)
@@ -318,7 +327,8 @@ void SHApplicationLibrary::rescan()
                 removed.push_back(previous);
         // An unchanged application keeps its information object.
         for (auto& info : current) {
-            if (auto previous = find(applications_, info->bundleIdentifier())) {
+            const auto held = applicationsByIdentifier_.find(info->bundleIdentifier());
+            if (auto previous = held == applicationsByIdentifier_.end() ? nullptr : held->second) {
                 if (previous->isSameInstallationAs(*info)) {
                     info = previous;
                 } else {
@@ -329,7 +339,7 @@ void SHApplicationLibrary::rescan()
                 added.push_back(info);
             }
         }
-        applications_ = std::move(current);
+        _setApplications(std::move(current));
     }
     notify(removed, replaced, modified, added);
 }
@@ -494,6 +504,7 @@ void SHApplicationLibrary::demoteApplication(const std::string& bundleIdentifier
             return;
         demoted.push_back(*found);
         applications_.erase(found);
+        _setApplications(std::move(applications_));
     }
     tellPreparersThenObservers(
         [demoted](SHApplicationLibraryPreInstallClient& client, SHApplicationLibrary& library, std::function<void()> completion) {

@@ -13,6 +13,8 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class FNCancellable;
@@ -127,6 +129,8 @@ private:
     void scheduleDownloadStep(const std::string& bundleIdentifier);
     void playDownloadStep(const std::string& bundleIdentifier);
     void updateNetworkUsage();
+    // Takes the applications as the library's, their index with them; the mutex is held.
+    void _setApplications(Infos applications);
 
     SHApplicationInfoFactory factory_;
     // What the bundles held at the last load, kept across boots; one load at a time uses it.
@@ -134,6 +138,9 @@ private:
     mutable std::mutex loadMutex_;
     mutable std::mutex mutex_;
     Infos applications_;
+    // The applications by bundle identifier, the first of each: a lookup is one step among
+    // a thousand applications, not a walk.
+    std::unordered_map<std::string_view, std::shared_ptr<SHApplicationInfo>> applicationsByIdentifier_;
     std::set<std::string> demoted_;
     Placeholders placeholders_;
     std::map<std::string, std::shared_ptr<Download>> downloads_;

@@ -25,6 +25,7 @@
 #include <cmath>
 #include <cstring>
 #include <deque>
+#include <list>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -686,16 +687,18 @@ public:
         return *looks;
     }
 
-    // Copies a look drawing the same as the wanted one into the bar's, if one is kept.
-    bool copyLookDrawingTheSameAs(const WantedLook& wanted, StatusBarLook& into) const
+    // Copies a look drawing the same as the wanted one into the bar's, if one is kept; a look
+    // taken again goes to the front, so the looks in use outlast those drawn once.
+    bool copyLookDrawingTheSameAs(const WantedLook& wanted, StatusBarLook& into)
     {
         std::lock_guard lock(mutex_);
-        for (const StatusBarLook& look : looks_)
-            if (look.drawsTheSameAs(wanted)) {
-                into = look;
-                return true;
-            }
-        return false;
+        const auto found = std::find_if(looks_.begin(), looks_.end(),
+                                        [&wanted](const StatusBarLook& look) { return look.drawsTheSameAs(wanted); });
+        if (found == looks_.end())
+            return false;
+        into = *found;
+        looks_.splice(looks_.begin(), looks_, found);
+        return true;
     }
 
     void add(const StatusBarLook& look)
@@ -707,7 +710,9 @@ public:
     }
 
 private:
-    static constexpr std::size_t kKept = 4;
+    // A launch alone shows five looks in turn (the home screen's bar, the application's bar as it
+    // is sized and styled, the zoom's bar); fewer kept would draw every one of them again each time.
+    static constexpr std::size_t kKept = 8;
 
     void clear()
     {
@@ -716,7 +721,8 @@ private:
     }
 
     mutable std::mutex mutex_;
-    std::deque<StatusBarLook> looks_;
+    // A list, so that a look taken again moves to the front without copying its record.
+    std::list<StatusBarLook> looks_;
 };
 
 } // namespace

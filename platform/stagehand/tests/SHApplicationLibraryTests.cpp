@@ -294,10 +294,13 @@ TEST(SHApplicationLibrary, RescanTellsTheDifferences)
     EXPECT_EQ(recorder->events(), (std::vector<std::string>{"removed com.example.goes", "replaced com.example.changes",
                                                             "modified com.example.changes"}));
     EXPECT_NE(library.installedApplicationWithBundleIdentifier("com.example.changes"), changes);
+    EXPECT_EQ(library.installedApplicationWithBundleIdentifier("com.example.goes"), nullptr);
 
     library.installApplicationBundle("New", FNValue::dictionary({{"FCBundleIdentifier", "com.example.new"}}));
     EXPECT_EQ(recorder->events(), std::vector<std::string>{"added com.example.new"});
     EXPECT_EQ(library.installedApplicationWithBundleIdentifier("com.example.stays"), stays);
+    ASSERT_NE(library.installedApplicationWithBundleIdentifier("com.example.new"), nullptr);
+    EXPECT_EQ(library.installedApplicationWithBundleIdentifier("com.example.new")->bundleIdentifier(), "com.example.new");
 
     library.rescan();
     EXPECT_TRUE(recorder->events().empty());

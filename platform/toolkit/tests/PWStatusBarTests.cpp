@@ -103,6 +103,28 @@ TEST(PWStatusBarTest, EachBarShowsItsOwnRecordWhateverOtherBarsDrew)
     EXPECT_EQ(shown(*second), morningLook);
 }
 
+// The looks of one round (a launch shows several: bars sized, styled and made for the zoom) are
+// taken again in the next round, not drawn anew, even when the round has more looks than a few.
+TEST(PWStatusBarTest, BarsRepeatingARoundOfLooksTakeTheRoundsPictures)
+{
+    std::vector<PWStatusBarData> round;
+    for (int bars = 0; bars < 6; ++bars)
+        round.push_back(record(bars, "9:41"));
+    std::vector<std::shared_ptr<GXImage>> drawn;
+    for (const auto& data : round)
+        drawn.push_back(barShowing(data)->layer()->contents());
+    for (int again = 0; again < 3; ++again)
+        for (std::size_t look = 0; look < round.size(); ++look)
+            EXPECT_EQ(barShowing(round[look])->layer()->contents(), drawn[look]) << "look " << look << ", round " << again;
+
+    // A look in use stays while many drawn once come and go.
+    const auto kept = barShowing(round[0])->layer()->contents();
+    for (int minute = 10; minute < 30; ++minute) {
+        barShowing(record(1, FNFormat("10:%d", minute).c_str()));
+        EXPECT_EQ(barShowing(round[0])->layer()->contents(), kept) << minute;
+    }
+}
+
 namespace {
 
 // An in-process source of records that posts what a test hands it.
