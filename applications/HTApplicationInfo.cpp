@@ -229,10 +229,17 @@ void HTApplicationInfo::_parse(const FNValue& infoDictionary, const std::shared_
     const std::optional<bool> pictures =
         bundle ? bundle->listedItemMatches([&](std::string_view name) { return isLaunchImageCandidateName(name, baseName); })
                : std::nullopt;
-    if (pictures)
-        launchImageSourcesFoundByRead_ =
-            *pictures || FNFileManager::defaultManager()->fileExistsAtPath(
-                             FKApplicationSnapshotManifest::manifestPathForBundleIdentifier(bundleIdentifier()));
+    if (!pictures)
+        return;
+    launchImageSourcesFoundByRead_ = *pictures || [this] {
+        // A load lists the applications' snapshot folders once: on a first boot most have none.
+        const std::string snapshots = FKApplicationSnapshotManifest::snapshotsPathForBundleIdentifier(bundleIdentifier());
+        const std::shared_ptr<SHApplicationLoad>& load = currentLoad();
+        if (load && !load->folderMayHoldName(FNPathByDeletingLastComponent(snapshots), FNLastPathComponent(snapshots)))
+            return false;
+        return FNFileManager::defaultManager()->fileExistsAtPath(
+            FKApplicationSnapshotManifest::manifestPathForBundleIdentifier(bundleIdentifier()));
+    }();
 }
 
 std::string HTApplicationInfo::defaultLaunchImageBaseName() const

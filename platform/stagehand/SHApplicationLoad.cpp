@@ -1,9 +1,13 @@
 #include "stagehand/SHApplicationLoad.h"
 
 #include "foundation/FNDevice.h"
+#include "foundation/FNError.h"
 #include "foundation/FNFileManager.h"
 #include "foundation/FNLocale.h"
 #include "foundation/FNPropertyListSerialization.h"
+
+#include <cerrno>
+#include <iterator>
 
 SHApplicationLoad::SHApplicationLoad()
     : SHApplicationLoad(FNLocale::preferredLanguages().value_or(std::vector<std::string>{}))
@@ -33,4 +37,20 @@ FNValue SHApplicationLoad::sharedDictionaryInFolder(std::string_view folder, std
     lastName_ = name;
     lastDictionary_ = &found->second;
     return found->second;
+}
+
+bool SHApplicationLoad::folderMayHoldName(std::string_view folder, std::string_view name)
+{
+    std::lock_guard lock(mutex_);
+    auto found = listings_.find(folder);
+    if (found == listings_.end()) {
+        FNError error;
+        std::optional<std::set<std::string, std::less<>>> names;
+        if (auto listed = FNFileManager::defaultManager()->contentsOfDirectoryAtPath(std::string(folder), &error))
+            names.emplace(std::make_move_iterator(listed->begin()), std::make_move_iterator(listed->end()));
+        else if (error.domain == kFNPOSIXErrorDomain && error.code == ENOENT)
+            names.emplace();
+        found = listings_.emplace(std::string(folder), std::move(names)).first;
+    }
+    return !found->second || found->second->contains(name);
 }

@@ -5,6 +5,8 @@
 
 #include <map>
 #include <mutex>
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +24,11 @@ public:
     // The dictionary in the folder's file of that name, read on the first request of this load;
     // null when the file is missing, unreadable or holds no dictionary.
     FNValue sharedDictionaryInFolder(std::string_view folder, std::string_view name);
+    // Whether the folder may hold an item of the name, told by one listing of the folder made on
+    // the first request of this load: asked for every bundle about what most have not, it spares
+    // each a look of its own. False only when the listing lacks the name or there is no folder;
+    // a folder that cannot be listed otherwise answers true, and the caller looks itself.
+    bool folderMayHoldName(std::string_view folder, std::string_view name);
 
 private:
     const std::vector<std::string> preferredLanguages_;
@@ -32,4 +39,7 @@ private:
     std::string lastFolder_;
     std::string lastName_;
     const FNValue* lastDictionary_ = nullptr;
+    // Each folder's names; none where the folder could not be listed for another reason than
+    // that it is missing.
+    std::map<std::string, std::optional<std::set<std::string, std::less<>>>, std::less<>> listings_;
 };

@@ -16,6 +16,7 @@
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <tuple>
 
 #include <string>
 #include <vector>
@@ -272,6 +273,29 @@ TEST(SHApplicationLibrary, LoadSharesEachFoldersDictionary)
         const FNValue dictionary = load.sharedDictionaryInFolder(folder, "Shared.plist");
         EXPECT_EQ(dictionary, expected ? FNValue::dictionary({{"folder", expected}}) : FNValue()) << folder;
     }
+}
+
+// A load lists a folder once and answers from that listing; a missing folder holds nothing, and a
+// folder that cannot be listed otherwise leaves the caller to look for itself.
+TEST(SHApplicationLibrary, LoadTellsFromOneListingWhatAFolderMayHold)
+{
+    FNTemporaryDevice device;
+    device.write("/Caches/Snapshots/com.example.kept/Manifest.plist", infoPlist(""));
+    device.write("/Caches/NoFolder", "a file");
+    SHApplicationLoad load(std::vector<std::string>{"en"});
+    ASSERT_TRUE(load.folderMayHoldName("/Caches/Snapshots", "com.example.kept"));
+    // Made after the listing: this load does not see it.
+    device.write("/Caches/Snapshots/com.example.later/Manifest.plist", infoPlist(""));
+    const std::tuple<std::string_view, std::string_view, bool> asked[] = {
+        {"/Caches/Snapshots", "com.example.kept", true},
+        {"/Caches/Snapshots", "com.example.later", false},
+        {"/Caches/Snapshots", "com.example", false},
+        {"/Caches/Missing", "com.example.kept", false},
+        {"/Caches/NoFolder", "com.example.kept", true},
+    };
+    for (const auto& [folder, name, expected] : asked)
+        EXPECT_EQ(load.folderMayHoldName(folder, name), expected) << folder << " " << name;
+    EXPECT_TRUE(SHApplicationLoad(std::vector<std::string>{"en"}).folderMayHoldName("/Caches/Snapshots", "com.example.later"));
 }
 
 // A rescan tells the observers of exactly the differences: installs, changed information and
