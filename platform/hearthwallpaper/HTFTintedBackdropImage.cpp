@@ -280,6 +280,9 @@ void HTFTintedBackdropImage::paintBlurRowsOfPicture(const GXImage& picture, GXIm
     if (!shrunk || !isShrunkFormOf(*shrunk, picture) || target.pixelWidth() != picture.pixelWidth() ||
         target.pixelHeight() != picture.pixelHeight()) {
         paintBlurRows(*blurOfPicture(picture, settings), target, settings, tinted, first, end);
+        // The whole blur, a full-screen picture, was made and let go: freed inside the heap, it
+        // would otherwise stay resident. Growing rows from the shrunk form frees nothing that large.
+        FNReturnFreeHeapMemory();
         return;
     }
     growRowsFromShrunk(*shrunk, target, first, end);

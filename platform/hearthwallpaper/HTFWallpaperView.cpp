@@ -3,7 +3,6 @@
 #include "compositing/GXContext.h"
 #include "compositing/LYLayer.h"
 #include "foundation/FNFormat.h"
-#include "foundation/FNLargePageHeap.h"
 #include "foundation/FNProcessState.h"
 #include "hearthfoundation/HTFParallaxSettings.h"
 #include "hearthwallpaper/HTFWallpaperCommon.h"
@@ -371,8 +370,6 @@ std::shared_ptr<GXImage> HTFWallpaperView::renderBackdrop(const HTFWallpaperBack
     // draw in a process finds it made.
     auto painter = [image, settings, includeTint](GXImage& target, int first, int end) {
         HTFTintedBackdropImage::paintBlurRowsOfPicture(*image, target, settings, includeTint, first, end);
-        // A full-screen picture freed inside the heap would otherwise stay resident.
-        FNReturnFreeHeapMemory();
     };
     return GXImage::imageWithRowPainter(image->pixelWidth(), image->pixelHeight(), image->scale(), painter);
 }
