@@ -32,12 +32,18 @@ double threadSeconds()
 }
 
 // The renders timed, their own function so that a profiler can collect them alone
-// (valgrind --tool=callgrind --toggle-collect='*renderScreenTimed*').
+// (valgrind --tool=callgrind --toggle-collect='*renderScreenTimed*'), the first apart from the
+// later one (--toggle-collect='*renderFirstScreenTimed*').
 [[gnu::noinline]] double renderScreenTimed()
 {
     const double start = threadSeconds();
     benchmark::DoNotOptimize(PWScreenRenderImage(2));
     return threadSeconds() - start;
+}
+
+[[gnu::noinline]] double renderFirstScreenTimed()
+{
+    return renderScreenTimed();
 }
 
 double minorFaults()
@@ -61,7 +67,7 @@ std::array<double, 4> bootAndRenderTwice(int savedLayoutIcons)
     FNRunLoopTesting::advanceTimeForTesting(5);
     FNRunLoopTesting::runUntilIdleForTesting();
     const double beforeFirst = minorFaults();
-    const double first = renderScreenTimed();
+    const double first = renderFirstScreenTimed();
     const double beforeLater = minorFaults();
     const double later = renderScreenTimed();
     const double afterLater = minorFaults();

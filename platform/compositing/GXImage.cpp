@@ -568,14 +568,26 @@ std::shared_ptr<GXImage> GXImage::imageWithData(const FNData& data, double scale
             cairo_surface_destroy(surface);
             return fail(reason);
         }
+        // A picture without alpha is opaque as decoded: nobody need read its pixels to know.
+        const bool opaque = cairo_image_surface_get_format(surface) == CAIRO_FORMAT_RGB24;
         surface = withAlpha(surface, error);
-        return surface ? adopt(surface, scale) : nullptr;
+        if (!surface)
+            return nullptr;
+        auto image = adopt(surface, scale);
+        if (opaque)
+            image->opacity_ = Opacity::Opaque;
+        return image;
     }
     const int eighths = jpegEighthsWithin(*header, maximumPixelCount);
     if (eighths == 0)
         return fail(pictureTooLarge("JPEG", *header, maximumPixelCount));
     cairo_surface_t* surface = decodeJPEG(data, eighths, error);
-    return surface ? adopt(surface, scale * eighths / 8) : nullptr;
+    if (!surface)
+        return nullptr;
+    // JPEG keeps no transparency: every pixel is decoded opaque.
+    auto image = adopt(surface, scale * eighths / 8);
+    image->opacity_ = Opacity::Opaque;
+    return image;
 }
 
 std::shared_ptr<GXImage> GXImage::imageWithContentsOfFile(const std::string& devicePath, double scale,
@@ -663,7 +675,7 @@ bool GXImage::isOpaque() const
 void GXImage::_pixelsWillChange() const
 {
     opacity_.store(ownsPixels_ ? Opacity::Unknown : Opacity::Transparent, std::memory_order_relaxed);
-    pixelsChanges_.fetch_add(1, std::memory_order_acq_rel);
+    digestKnown_.store(false, std::memory_order_release);
 }
 
 GXColor GXImage::pixelAt(int x, int y) const
@@ -817,6 +829,9 @@ std::shared_ptr<GXImage> GXImage::blurredImageFromShrunk(const GXImage& shrunk, 
 
 std::uint64_t GXImage::pixelDigest() const
 {
+    // The image's own pixels are digested once, as their opacity is read once.
+    if (digestKnown_.load(std::memory_order_acquire))
+        return digest_.load(std::memory_order_relaxed);
     cairo_surface_t* surface = _surface();
     cairo_surface_flush(surface);
     const int bytesPerPixel = isAlphaOnly() ? 1 : 4;
@@ -851,6 +866,10 @@ std::uint64_t GXImage::pixelDigest() const
     std::uint64_t digest = lanes[0];
     for (int lane = 1; lane < 4; ++lane)
         mix(digest, lanes[lane]);
+    if (ownsPixels_) {
+        digest_.store(digest, std::memory_order_relaxed);
+        digestKnown_.store(true, std::memory_order_release);
+    }
     return digest;
 }
 

@@ -111,7 +111,8 @@ public:
     // The blur of the radius grown back from its shrunk form, the same pixels as blurredImage;
     // nullptr when the shrunk image is not of the size this picture's blur shrinks to.
     std::shared_ptr<GXImage> blurredImageFromShrunk(const GXImage& shrunk, double radius) const;
-    // A digest of the pixels and their size, to tell whether two pictures differ.
+    // A digest of the pixels and their size, to tell whether two pictures differ. The image's own
+    // pixels are digested once, as their opacity is read once.
     std::uint64_t pixelDigest() const;
     // The picture greyed by the amount (1: no colour left), the grey lifted by the bias (0 to 1).
     std::shared_ptr<GXImage> monochromeImage(double amount, double bias = 0) const;
@@ -168,9 +169,6 @@ public:
     std::string description() const override;
     // For a context drawing into these very pixels: what was known of their opacity no longer holds.
     void _pixelsWillChange() const;
-    // Counts the contexts that drew into these very pixels, so that what was worked from them can
-    // tell it still holds.
-    std::uint64_t _pixelsChangeCount() const { return pixelsChanges_.load(std::memory_order_acquire); }
 
 private:
     GXImage(cairo_surface_t* surface, double scale);
@@ -187,5 +185,6 @@ private:
     bool ownsPixels_ = true;
     enum class Opacity : std::uint8_t { Unknown, Opaque, Transparent };
     mutable std::atomic<Opacity> opacity_{Opacity::Unknown};
-    mutable std::atomic<std::uint64_t> pixelsChanges_{0};
+    mutable std::atomic<std::uint64_t> digest_{0};
+    mutable std::atomic<bool> digestKnown_{false};
 };

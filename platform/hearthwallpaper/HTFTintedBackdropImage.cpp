@@ -11,9 +11,7 @@
 #include <cairo.h>
 #include <cmath>
 #include <cstring>
-#include <mutex>
 #include <optional>
-#include <vector>
 
 namespace {
 
@@ -22,37 +20,6 @@ constexpr double kVisibleAlpha = 1.1920929e-7;
 // A shrunk blur kept on the device holds at most a large tablet's screen shrunk twice.
 constexpr std::size_t kShrunkBlurMaxBytes = 16 * 1024 * 1024;
 constexpr int kShrunkBlurMaxSide = 4096;
-
-// A wallpaper picture's digest, worked once for each picture alive and drawn in no more: every
-// band of every backdrop looks its shrunk blur up by it, and digesting a full-screen picture costs
-// more than growing a band.
-std::uint64_t digestOfPicture(const GXImage& picture)
-{
-    struct Known {
-        std::weak_ptr<const FNObject> picture;
-        std::uint64_t changes;
-        std::uint64_t digest;
-    };
-    static std::mutex lock;
-    static std::vector<Known> known;
-    const std::weak_ptr<const FNObject> identity = picture.weak_from_this();
-    if (identity.expired())
-        return picture.pixelDigest();
-    const auto isThisPicture = [&picture](const Known& entry) { return entry.picture.lock().get() == &picture; };
-    {
-        const std::lock_guard<std::mutex> held(lock);
-        std::erase_if(known, [](const Known& entry) { return entry.picture.expired(); });
-        for (const Known& entry : known)
-            if (isThisPicture(entry) && entry.changes == picture._pixelsChangeCount())
-                return entry.digest;
-    }
-    const std::uint64_t changes = picture._pixelsChangeCount();
-    const std::uint64_t digest = picture.pixelDigest();
-    const std::lock_guard<std::mutex> held(lock);
-    std::erase_if(known, isThisPicture);
-    known.push_back({identity, changes, digest});
-    return digest;
-}
 
 // The shrunk form of a wide blur is most of what a backdrop of the wallpaper costs at every start.
 // It is kept on the device, one file for each blur's settings, holding the digest of the picture it
@@ -63,7 +30,7 @@ public:
         : file_(FNFormat("/home/Library/Caches/com.varnel.hearth/Wallpaper/Blur-%.3f-%.3f.plist", settings.blurRadius,
                          settings.saturationDeltaFactor),
                 "Wallpaper blur cache", kShrunkBlurMaxBytes, validate),
-          key_(FNValue::dictionary({{"digest", static_cast<long long>(digestOfPicture(picture))},
+          key_(FNValue::dictionary({{"digest", static_cast<long long>(picture.pixelDigest())},
                                     {"width", picture.pixelWidth()},
                                     {"height", picture.pixelHeight()},
                                     {"scale", picture.scale()},
@@ -323,6 +290,9 @@ void HTFTintedBackdropImage::paintBlurRowsOfPicture(const GXImage& picture, GXIm
     if (!shrunk || !isShrunkFormOf(*shrunk, picture) || target.pixelWidth() != picture.pixelWidth() ||
         target.pixelHeight() != picture.pixelHeight()) {
         paintBlurRows(*blurOfPicture(picture, settings), target, settings, tinted, first, end);
+        // The whole blur, a full-screen picture, was made and let go: freed inside the heap, it
+        // would otherwise stay resident. Growing rows from the shrunk form frees nothing that large.
+        FNReturnFreeHeapMemory();
         return;
     }
     growRowsFromShrunk(*shrunk, target, first, end);

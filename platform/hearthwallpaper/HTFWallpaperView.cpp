@@ -3,7 +3,6 @@
 #include "compositing/GXContext.h"
 #include "compositing/LYLayer.h"
 #include "foundation/FNFormat.h"
-#include "foundation/FNLargePageHeap.h"
 #include "foundation/FNProcessState.h"
 #include "hearthfoundation/HTFParallaxSettings.h"
 #include "hearthwallpaper/HTFWallpaperCommon.h"
@@ -373,8 +372,6 @@ std::shared_ptr<GXImage> HTFWallpaperView::renderBackdrop(const HTFWallpaperBack
     auto shrunk = std::make_shared<std::optional<std::shared_ptr<GXImage>>>();
     auto painter = [image, settings, includeTint, shrunk](GXImage& target, int first, int end) {
         HTFTintedBackdropImage::paintBlurRowsOfPicture(*image, target, settings, includeTint, first, end, *shrunk);
-        // A full-screen picture freed inside the heap would otherwise stay resident.
-        FNReturnFreeHeapMemory();
     };
     return GXImage::imageWithRowPainter(image->pixelWidth(), image->pixelHeight(), image->scale(), painter);
 }

@@ -1009,6 +1009,70 @@ TEST(GXImage, KnowsWhetherEveryPixelIsOpaque)
     EXPECT_TRUE(GXImage::imageWithStorage(storage, 4, 4, 1, true)->isOpaque());
 }
 
+// A decoded picture without alpha (JPEG, or PNG with no alpha channel) is opaque as decoded; one
+// with a see-through pixel is not; drawn clear in place, the decoded one no longer is.
+TEST(GXImage, DecodedPicturesKnowTheirOpacity)
+{
+    GXContext filled({6, 4}, 1);
+    filled.fill({0.2, 0.4, 0.6, 1});
+    const auto opaque = filled.takeImage();
+    GXContext holed(opaque);
+    holed.fillRect(FNRect::make(5, 3, 1, 1), {0, 0, 0, 0.5}, GXBlendMode::Copy);
+    const auto seeThrough = holed.takeImage();
+    struct Case {
+        const char* name;
+        FNData data;
+        bool opaque;
+    };
+    const Case cases[] = {
+        {"a JPEG", opaque->jpegData(), true},
+        {"a PNG without alpha", opaque->pngData(), true},
+        {"a PNG with a see-through pixel", seeThrough->pngData(), false},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        const auto decoded = GXImage::imageWithData(testCase.data, 1);
+        ASSERT_TRUE(decoded);
+        EXPECT_EQ(decoded->isOpaque(), testCase.opaque);
+        {
+            GXContext inPlace(decoded, GXContext::InPlace{});
+            inPlace.fillRect(FNRect::make(0, 0, 1, 1), {0, 0, 0, 0}, GXBlendMode::Copy);
+        }
+        EXPECT_FALSE(decoded->isOpaque()) << "drawn clear in place";
+    }
+}
+
+// The digest of an image's own pixels is worked once, yet follows them when they are drawn in
+// place; pixels kept elsewhere (a pool slot) are digested as they are each time.
+TEST(GXImage, DigestFollowsPixelsDrawnInPlace)
+{
+    const auto digestOfFill = [](const GXColor& color) {
+        GXContext context({4, 4}, 1);
+        context.fill(color);
+        return context.takeImage()->pixelDigest();
+    };
+    GXContext filled({4, 4}, 1);
+    filled.fill({1, 0, 0, 1});
+    const auto image = filled.takeImage();
+    const std::uint64_t red = image->pixelDigest();
+    EXPECT_EQ(image->pixelDigest(), red);
+    {
+        GXContext inPlace(image, GXContext::InPlace{});
+        inPlace.fill({0, 0, 1, 1});
+    }
+    EXPECT_NE(image->pixelDigest(), red);
+    EXPECT_EQ(image->pixelDigest(), digestOfFill({0, 0, 1, 1}));
+
+    const std::size_t bytes = 4 * 4 * 4;
+    std::shared_ptr<std::uint8_t> storage(new std::uint8_t[bytes], std::default_delete<std::uint8_t[]>());
+    std::memset(storage.get(), 0, bytes);
+    const auto slot = GXImage::imageWithStorage(storage, 4, 4, 1);
+    const std::uint64_t clear = slot->pixelDigest();
+    std::memset(storage.get(), 0xff, bytes);
+    EXPECT_NE(slot->pixelDigest(), clear) << "the slot was filled by its keeper";
+    EXPECT_EQ(slot->pixelDigest(), digestOfFill({1, 1, 1, 1}));
+}
+
 // A clip lets whole pixels through when it is made of whole-pixel rectangles at the context's
 // scale; a clip on part pixels or with rounded corners does not.
 TEST(GXContext, TellsAClipOfWholePixels)
