@@ -64,6 +64,8 @@ std::array<double, 4> bootAndRenderTwice(int savedLayoutIcons)
     if (savedLayoutIcons > 0)
         writeLayoutOfGeneratedApplications(*device, generated);
     auto shell = BenchBootToHomeScreen();
+    // The boot ends as the shell's does.
+    SHSystemApplicationDidFinishBooting();
     FNRunLoopTesting::advanceTimeForTesting(5);
     FNRunLoopTesting::runUntilIdleForTesting();
     const double beforeFirst = minorFaults();

@@ -13,6 +13,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
+
+#ifndef MADV_POPULATE_WRITE
+#define MADV_POPULATE_WRITE 23
+#endif
 
 namespace {
 
@@ -52,4 +57,62 @@ std::span<const std::byte> FNPlaceHeapOnLargePages(std::size_t bytes)
 void FNReturnFreeHeapMemory()
 {
     malloc_trim(reserve.load(std::memory_order_relaxed));
+}
+
+namespace {
+
+// The pages from the start of the heap's free top, `bytes` of them and no more than the
+// reserve; empty where the heap was not placed on large pages.
+std::span<std::byte> heapTopToPopulate(std::size_t bytes)
+{
+    const std::size_t reserved = reserve.load(std::memory_order_relaxed);
+    if (reserved == 0 || bytes == 0)
+        return {};
+    bytes = bytes < reserved ? bytes : reserved;
+    // The main heap's top block is the one the allocator could give back: it ends at the break.
+    const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(::sbrk(0));
+    const std::size_t topSize = mallinfo2().keepcost;
+    if (topSize == 0 || topSize > end)
+        return {};
+    const std::uintptr_t top = end - topSize;
+    // From the page the top starts in (the large page it starts in may begin before the heap),
+    // to the end of the large page the bytes end in.
+    const std::uintptr_t low = top & ~(std::uintptr_t(::sysconf(_SC_PAGESIZE)) - 1);
+    std::uintptr_t high = (top + bytes + kLargePage - 1) & ~(kLargePage - 1);
+    high = high < end ? high : end & ~(kLargePage - 1);
+    if (high <= low)
+        return {};
+    return {reinterpret_cast<std::byte*>(low), high - low};
+}
+
+bool populate(std::span<std::byte> range)
+{
+    if (range.empty())
+        return false;
+    if (::madvise(range.data(), range.size(), MADV_POPULATE_WRITE) == 0)
+        return true;
+    // A kernel without the advice answers EINVAL: the pages are then faulted in as they are used.
+    if (errno != EINVAL)
+        FNLogInfo("The heap's top was not faulted in ahead: %s", std::strerror(errno));
+    return false;
+}
+
+} // namespace
+
+std::span<const std::byte> FNPopulateHeapTop(std::size_t bytes)
+{
+    const std::span<std::byte> range = heapTopToPopulate(bytes);
+    if (!populate(range))
+        return {};
+    return range;
+}
+
+void FNPopulateHeapTopInBackground(std::size_t bytes)
+{
+    // The range is taken here, where the caller knows what comes next; only the faults are the
+    // thread's.
+    const std::span<std::byte> range = heapTopToPopulate(bytes);
+    if (range.empty())
+        return;
+    std::thread([range] { populate(range); }).detach();
 }

@@ -16,3 +16,13 @@ std::span<const std::byte> FNPlaceHeapOnLargePages(std::size_t bytes);
 // Gives the memory the heap holds free back to the system, all but the reserve at its top (which
 // is untouched, or holds the large pages blocks are made in next).
 void FNReturnFreeHeapMemory();
+
+// Faults in, from a thread of its own, the first `bytes` of the heap's free top (rounded out to
+// large pages, at most the reserve), where the next large blocks are made: a large page first
+// touched may stall the thread that touches it while the kernel compacts memory for it, so a
+// program pays it ahead, off the path of the work that will take those blocks. The pages' contents
+// are left as they are. Skipped, quietly, where the heap is not on large pages or the kernel cannot
+// populate memory that way.
+void FNPopulateHeapTopInBackground(std::size_t bytes);
+// The same on the calling thread; answers the range made resident, empty where skipped.
+std::span<const std::byte> FNPopulateHeapTop(std::size_t bytes);

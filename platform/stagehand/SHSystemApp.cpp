@@ -14,6 +14,7 @@
 #include "stagehand/SHSceneSettings.h"
 #include "stagehand/SHSimulatedApplicationNotifications.h"
 #include "stagehand/SHSystemService.h"
+#include "toolkit/PWScreen.h"
 
 
 void SHCreateSystemApplicationInitialScene()
@@ -21,6 +22,22 @@ void SHCreateSystemApplicationInitialScene()
     auto settings = std::make_shared<SHSceneSettings>();
     settings->setBackgrounded(false);
     SHSceneManager::sharedInstance()->createSceneWithIdentifier(kSHSystemApplicationBundleIdentifier, settings);
+}
+
+void SHSystemApplicationDidFinishBooting()
+{
+    // What the boot built and threw away goes back to the system rather than staying resident.
+    FNReturnFreeHeapMemory();
+    // The first frame draws the screen into one full-screen surface of 4 bytes a pixel.
+    constexpr std::size_t kFirstFrameFullScreenSurfaces = 1;
+    const auto screen = PWScreen::mainScreen();
+    if (!screen)
+        return;
+    const FNSize pixels = screen->currentModeSize();
+    if (!(pixels.width > 0 && pixels.height > 0 && pixels.width * pixels.height < 1e9))
+        return;
+    FNPopulateHeapTopInBackground(std::size_t(pixels.width) * std::size_t(pixels.height) * 4 *
+                                  kFirstFrameFullScreenSurfaces);
 }
 
 int SHSystemAppMain(int, char**, const std::string& applicationClassName, const std::string& delegateClassName)
@@ -49,8 +66,7 @@ int SHSystemAppMain(int, char**, const std::string& applicationClassName, const 
         application->_finishLaunching();
         // The device's applications start their day with the session.
         SHSimulatedApplicationNotifications::start();
-        // What the boot built and threw away goes back to the system rather than staying resident.
-        FNReturnFreeHeapMemory();
+        SHSystemApplicationDidFinishBooting();
         FNLog("%@ is running on the device at %@; SIGINT or SIGTERM ends it", applicationClassName, FNDevice::rootPath());
     });
     FNRunLoop::main()->run();

@@ -35,6 +35,11 @@ inline constexpr const char* kSHSystemAppExitReasonKey = "ExitReason";
 // does before it makes the application object; the entry calls it, and so may tests.
 void SHCreateSystemApplicationInitialScene();
 
+// The end of the boot's work on the heap: what the boot built and threw away goes back to the
+// system, and the piece of the heap's top the first frame's full-screen buffers will take is
+// faulted in from a thread of its own, so that the first frame does not wait on its large pages.
+void SHSystemApplicationDidFinishBooting();
+
 // The system-application entry: makes the application object of the named class (and its
 // delegate, which may be the same class), tells it it has launched, and runs the main run loop
 // until the process is told to end (SIGTERM, SIGINT, or the system service ending it). Returns the

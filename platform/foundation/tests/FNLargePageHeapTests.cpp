@@ -1,7 +1,11 @@
 #include "foundation/FNBlockCache.h"
 #include "foundation/FNLargePageHeap.h"
+#include "foundation/FNLog.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -89,6 +93,19 @@ std::string placedHeapFaults()
     return {};
 }
 
+// Runs the check in a process of its own, whose heap is as young as a program's at its start.
+void expectNoFaultsInAProcessOfItsOwn(std::string (*check)())
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const std::string faults = check();
+            std::fprintf(stderr, "%s\n", faults.c_str());
+            std::_Exit(faults.empty() ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
 // The reserved piece of heap is on large pages, none of it resident until blocks are made in it;
 // later blocks are made there, and giving free memory back leaves it the heap's. Checked in a
 // process of its own, whose heap is as young as a program's at its start.
@@ -98,14 +115,75 @@ TEST(FNLargePageHeapTest, LaterBlocksComeFromTheReservedPiece)
         GTEST_SKIP() << "this build's blocks come from the sanitizer's allocator";
     if (!kernelGivesLargePagesWhenAsked())
         GTEST_SKIP() << "this kernel keeps no large pages for memory that asks";
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            const std::string faults = placedHeapFaults();
-            std::fprintf(stderr, "%s\n", faults.c_str());
-            std::_Exit(faults.empty() ? 0 : 1);
-        },
-        testing::ExitedWithCode(0), "");
+    expectNoFaultsInAProcessOfItsOwn(placedHeapFaults);
+}
+
+// How many of the range's small pages are resident.
+std::size_t residentPages(std::span<const std::byte> range)
+{
+    const std::size_t page = std::size_t(::sysconf(_SC_PAGESIZE));
+    std::vector<unsigned char> resident((range.size() + page - 1) / page);
+    if (::mincore(const_cast<std::byte*>(range.data()), range.size(), resident.data()) != 0)
+        return 0;
+    std::size_t count = 0;
+    for (unsigned char flags : resident)
+        count += flags & 1;
+    return count;
+}
+
+// What a program that places its heap and then faults in the start of its top sees; an empty
+// answer when all holds.
+std::string populatedTopFaults()
+{
+    constexpr std::size_t kReserved = 32 << 20;
+    constexpr std::size_t kAsked = (6 << 20) + 12345;
+    constexpr std::size_t kLarge = 2 << 20;
+    const std::span<const std::byte> piece = FNPlaceHeapOnLargePages(kReserved);
+    if (piece.empty())
+        return "the heap was not placed";
+    const std::size_t page = std::size_t(::sysconf(_SC_PAGESIZE));
+    const std::size_t before = residentPages(piece);
+    const std::span<const std::byte> range = FNPopulateHeapTop(kAsked);
+    if (range.empty())
+        return "nothing was populated";
+    if (range.size() < kAsked || range.size() > kAsked + 2 * kLarge)
+        return "the range populated is " + std::to_string(range.size()) + " bytes";
+    if (residentPages(range) != range.size() / page)
+        return "only " + std::to_string(residentPages(range)) + " pages of the range are resident";
+    if (residentPages(piece) - before > (kAsked + 2 * kLarge) / page)
+        return "more than the range became resident";
+    // The next large block is made where the range was faulted in.
+    void* block = std::malloc(kAsked - 12345);
+    const auto at = reinterpret_cast<std::uintptr_t>(block);
+    const auto start = reinterpret_cast<std::uintptr_t>(range.data());
+    const bool inRange = block && at >= start && at + (kAsked - 12345) <= start + range.size();
+    std::free(block);
+    if (!inRange)
+        return "the next large block is not in the populated range";
+    return {};
 }
 
 } // namespace
+
+// Faulting in the start of the heap's top makes that range resident, about the bytes asked and no
+// more, where the next large block goes. In a process of its own, whose heap is young.
+TEST(FNLargePageHeapTest, PopulatingTheTopMakesTheNextLargeBlocksResident)
+{
+    if (FN_SANITIZED_ALLOCATOR)
+        GTEST_SKIP() << "this build's blocks come from the sanitizer's allocator";
+    if (!kernelGivesLargePagesWhenAsked())
+        GTEST_SKIP() << "this kernel keeps no large pages for memory that asks";
+    if (::madvise(nullptr, 0, MADV_POPULATE_WRITE) != 0)
+        GTEST_SKIP() << "this kernel does not populate memory on advice";
+    expectNoFaultsInAProcessOfItsOwn(populatedTopFaults);
+}
+
+// A heap never placed on large pages is left as it is, in the foreground or from a thread, and
+// says nothing about it.
+TEST(FNLargePageHeapTest, PopulatingSkipsAHeapNotOnLargePages)
+{
+    FNLogCapture capture;
+    EXPECT_TRUE(FNPopulateHeapTop(8 << 20).empty());
+    FNPopulateHeapTopInBackground(8 << 20);
+    EXPECT_TRUE(capture.lines().empty());
+}
