@@ -15,6 +15,8 @@
 #include "core/Hearth.h"
 #include "device/HTEventRoutingHelpers.h"
 #include "foundation/FNAssert.h"
+#include "foundation/FNFormat.h"
+#include "layout/HTLayoutRole.h"
 #include "keelson/KLSDisplayRenderOverlay.h"
 #include "login/HTUserSessionController.h"
 #include "statusbar/HTAppStatusBarManager.h"
@@ -27,6 +29,7 @@
 #include "workspace/HTWorkspaceAlerts.h"
 #include "workspace/HTWorkspaceApplication.h"
 #include "workspace/HTWorkspaceApplicationTransitionContext.h"
+#include "workspace/HTWorkspaceEntity.h"
 #include "workspace/HTWorkspaceTransitionRequest.h"
 
 namespace {
@@ -94,8 +97,34 @@ std::shared_ptr<HTUIAnimationController> HTAppsToAlertWorkspaceTransaction::_ani
     return nullptr;
 }
 
+void HTAppsToAlertWorkspaceTransaction::_dropApplicationsThatExitedMeanwhile()
+{
+    // The layout was taken when the alert was asked for; an application that has ended since (a
+    // restore quitting them all, say) is not brought back by it, or it would launch into the
+    // foreground under whatever came up meanwhile, the lock screen among them.
+    std::vector<std::shared_ptr<HTWorkspaceApplication>> exited;
+    for (const auto& entity : runningAtBegin_)
+        if (const auto& application = entity->application(); application && !application->isRunning())
+            exited.push_back(entity);
+    if (exited.empty())
+        return;
+    transitionRequest()->modifyApplicationContext([&](HTWorkspaceApplicationTransitionContext& context) {
+        for (const auto& entity : exited) {
+            const auto role = entity->layoutRole();
+            if (context.entityForLayoutRole(role) != entity)
+                continue;
+            _addAuditHistory(FNFormat("Leaving out %@: it exited during the animation", entity->description()));
+            context.setEntityForLayoutRole(role == HTLayoutRolePrimary ? HTWorkspaceHomeScreenEntity::entity() : nullptr, role);
+        }
+    });
+}
+
 void HTAppsToAlertWorkspaceTransaction::_begin()
 {
+    runningAtBegin_.clear();
+    for (const auto& entity : topApplications_)
+        if (const auto& application = entity->application(); application && application->isRunning())
+            runningAtBegin_.push_back(entity);
     const bool bootMarker = _isFromBoot();
     if (!bootMarker && !activatingAlert_->boolForActivationSetting(HTActivationSettingAnimateOthersSuspension)) {
         _activateAlert();
@@ -159,6 +188,7 @@ void HTAppsToAlertWorkspaceTransaction::animationControllerDidFinishAnimation(co
         if (auto manager = HTWorkspaceAlertManager())
             manager->applicationFinishedAnimatingBeneathAlert();
     }
+    _dropApplicationsThatExitedMeanwhile();
     _updateSceneLayout();
     satisfyMilestone(kAnimationFinishedMilestone);
 }

@@ -37,8 +37,11 @@ private:
     // The animation for the alert's kind; sets deferred when the alert must wait for it.
     std::shared_ptr<HTUIAnimationController> _animationForAlert(bool overApplications, bool& deferred);
     bool _isFromBoot() const;
+    // Takes out of the layout under the alert the applications that ended while the animation ran.
+    void _dropApplicationsThatExitedMeanwhile();
 
     std::vector<std::shared_ptr<HTWorkspaceApplication>> topApplications_;
+    std::vector<std::shared_ptr<HTWorkspaceApplication>> runningAtBegin_;
     std::shared_ptr<HTWorkspaceAlert> activatingAlert_;
     std::function<void()> alertActivationBlock_;
     bool animatedAppDeactivation_ = false;

@@ -1121,6 +1121,15 @@ const HTMonkeyRegression kRegressions[] = {
      "open 15017245173377420953 0.0295948669654807\nhome 9594161930621888208 0.33671159336686651\n"
      "carHome 6918643899607209972 0\ncarPlug 1 0\n",
      false, false, HTShellMonkey::kStatusBarDice},
+    // Phone passcode seed 101 on the status-bar dice, event 1168: Preferences in front, the switcher
+    // brought up, the fake restore begun by volume up, a call coming in, a pull from the bottom edge,
+    // home; then a bulletin and home twice. The call's alert came as the switcher went, taking the
+    // layout under it (Preferences) when it was asked for; the restore quit every application and
+    // locked the phone while the switcher went, and the layout, applied once it had gone, launched
+    // Preferences again into the foreground behind the passcode lock. An application that ended
+    // meanwhile is now left out of it. (A list cut from the run does not reach the same timing.)
+    {"SwitcherToACallRelaunchedAnApplicationTheRestoreQuit", "demo-phone", 101, 1169, "", true, nullptr, nullptr,
+     false, false, HTShellMonkey::kStatusBarDice},
 };
 
 class HTShellMonkeyRegressionTest : public HTShellMonkeyTestBase, public testing::WithParamInterface<HTMonkeyRegression> {
