@@ -1130,6 +1130,9 @@ const HTMonkeyRegression kRegressions[] = {
     // meanwhile is now left out of it. (A list cut from the run does not reach the same timing.)
     {"SwitcherToACallRelaunchedAnApplicationTheRestoreQuit", "demo-phone", 101, 1169, "", true, nullptr, nullptr,
      false, false, HTShellMonkey::kStatusBarDice},
+    {"LongPhoneRunLeftAnAppToAppTransactionRunning", "demo-phone", 101, 9600, "", true,
+     "an app-to-app transaction still running at rest after event 9587, cause not found", nullptr, false, false,
+     HTShellMonkey::kStatusBarDice},
 };
 
 class HTShellMonkeyRegressionTest : public HTShellMonkeyTestBase, public testing::WithParamInterface<HTMonkeyRegression> {
