@@ -44,6 +44,15 @@ protected:
         FNRunLoopTesting::advanceTimeForTesting(0.1);
         input.injectButtonUp(kCarKeysConsumerPage, kCarHomeKey, "car");
     }
+    // Settings brought to the front, the phone's home button pressed twice, and the car's home key
+    // as the switcher comes in.
+    void pressHomeTwiceOverSettingsThenTheCarsHomeKey()
+    {
+        ASSERT_TRUE(HTWorkspaceActivateApplication(HTApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.varnel.Preferences")));
+        runTransitions();
+        HTDoublePressHomeButton();
+        expectTheCarsHomeKeyGoesHome();
+    }
     // The car's home key pressed with the switcher on its way in: the shell goes home on the phone
     // and nothing throws; the switcher then comes and goes again.
     void expectTheCarsHomeKeyGoesHome()
@@ -76,10 +85,7 @@ TEST_F(HTCarHomeKeyOverTheSwitcherTest, TheCarsHomeKeyAsTheSwitcherComesInGoesHo
     bootUnlockedWithCarMaps();
     HTPlugInCarDisplay();
     runTransitions();
-    ASSERT_TRUE(HTWorkspaceActivateApplication(HTApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.varnel.Preferences")));
-    runTransitions();
-    HTDoublePressHomeButton();
-    expectTheCarsHomeKeyGoesHome();
+    pressHomeTwiceOverSettingsThenTheCarsHomeKey();
 }
 
 // The same with the classic switcher's cards coming in.
@@ -89,10 +95,7 @@ TEST_F(HTCarHomeKeyOverTheSwitcherTest, TheCarsHomeKeyAsTheClassicSwitcherComesI
     HTPrototypeController::sharedInstance()->rootSettings()->appSwitcherSettings()->setSwitcherStyle(0);
     HTPlugInCarDisplay();
     runTransitions();
-    ASSERT_TRUE(HTWorkspaceActivateApplication(HTApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.varnel.Preferences")));
-    runTransitions();
-    HTDoublePressHomeButton();
-    expectTheCarsHomeKeyGoesHome();
+    pressHomeTwiceOverSettingsThenTheCarsHomeKey();
 }
 
 // Whole shell: the car plugged in, Settings in front on a phone whose panel feels force, a hard
