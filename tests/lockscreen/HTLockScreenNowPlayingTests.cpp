@@ -1,11 +1,14 @@
 #include "workspace/HTUnlockedShellTestCase.h"
 
 #include "applications/HTApplication.h"
+#include "applications/HTApplicationController.h"
 #include "compositing/GXContext.h"
 #include "compositing/GXImage.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNQueue.h"
 #include "hearthui/HTAwayViewPluginController.h"
+#include "hearthuiservices/HTUIPasscodeLockNumberPad.h"
+#include "hearthuiservices/HTUIPasscodeLockViewWithKeypad.h"
 #include "device/HTBacklightController.h"
 #include "device/HTMediaController.h"
 #include "device/VolumeControl.h"
@@ -21,7 +24,10 @@
 #include "statusbar/HTMainStatusBarStateProvider.h"
 #include "support/HTHomeButtonPresses.h"
 #include "support/HTTestImages.h"
+#include "support/HTTestKeypad.h"
 #include "support/HTTestLockScreen.h"
+#include "support/HTTestLockState.h"
+#include "support/HTViewShows.h"
 #include "toolkit/PWImage.h"
 #include "toolkit/PWImageView.h"
 #include "toolkit/PWLabel.h"
@@ -34,6 +40,26 @@
 #include <memory>
 
 namespace {
+
+// The artwork's side on the lock screen, and its distance from the top of the lock page.
+constexpr double kArtworkSide = 240;
+constexpr double kArtworkTop = 150;
+
+// A cover as a player hands it over: a PNG of a red field with a yellow disc.
+FNData coverPNG(int side)
+{
+    GXContext context({double(side), double(side)}, 1, true);
+    context.fill({0.8, 0.1, 0.1, 1});
+    context.fillCircle({side / 2.0, side / 2.0}, side / 4.0, {0.95, 0.85, 0.2, 1});
+    return context.image()->pngData();
+}
+
+// The cover's red on a rendered screen, at a point given in points.
+bool coverRedAt(const std::shared_ptr<GXImage>& screen, FNPoint point)
+{
+    const GXColor colour = screen->pixelAt(int(point.x * screen->scale()), int(point.y * screen->scale()));
+    return colour.red > 0.7 && colour.green < 0.2 && colour.blue < 0.2;
+}
 
 // Music plays on the demo phone, which is then locked: the lock screen follows the playback.
 class HTLockScreenNowPlayingTest : public HTUnlockedShellTestCase {
@@ -98,18 +124,9 @@ protected:
         }
     };
     static constexpr double kFadeDuration = 0.3;
-    static constexpr double kArtworkSide = 240;
     static ArtPlugin artPlugin()
     {
         return {lockScreen()->pluginController()->displayedPlugin()};
-    }
-    // A cover as a player hands it over: a PNG of a red field with a yellow disc.
-    static FNData coverPNG(int side)
-    {
-        GXContext context({double(side), double(side)}, 1, true);
-        context.fill({0.8, 0.1, 0.1, 1});
-        context.fillCircle({side / 2.0, side / 2.0}, side / 4.0, {0.95, 0.85, 0.2, 1});
-        return context.image()->pngData();
     }
     // The screen as a person sees it, and the colour at the middle of the artwork on it.
     static GXColor colourAtArtworkCentre(const std::shared_ptr<GXImage>& screen, const std::shared_ptr<PWView>& artwork)
@@ -539,4 +556,156 @@ TEST_F(HTLockScreenNowPlayingTest, AFingerSlidesTheLockScreenAcrossTheArtwork)
         runTransitions();
         EXPECT_FALSE(manager()->isUILocked()) << "the slide from (" << from.x << ", " << from.y << ") did not unlock";
     }
+}
+
+namespace {
+
+// The demo phone booted with the passcode "1234" and unlocked with it; music with its cover then
+// plays on as the lock button locks the phone, and the home button lights the lock screen again.
+class HTLockScreenNowPlayingPasscodeTest : public HTShellTestCase {
+protected:
+    void SetUp() override
+    {
+        writePlist("/home/Library/Security/DeviceLock.plist", HTLockStateWithPasscode("1234"));
+        allowAutoLock();
+        boot();
+        runTransitions();
+        ASSERT_TRUE(manager()->isUILocked());
+        lightTheScreen();
+        slideToThePasscodePage();
+        typePasscode();
+        ASSERT_FALSE(manager()->isUILocked());
+
+        auto music = HTApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.varnel.Music");
+        ASSERT_TRUE(HTWorkspaceActivateApplication(music));
+        runTransitions();
+        auto remote = MQMediaLinkSimulation::sharedInstance();
+        remote->setNowPlayingApplicationPID(music->pid());
+        remote->setNowPlayingInfo(FNValue::dictionary({{kMQMediaLinkNowPlayingInfoTitle, FNValue("Evening Rain")}}));
+        remote->setNowPlayingArtwork(coverPNG(480), 480, 480);
+        remote->setNowPlayingApplicationIsPlaying(true);
+        runUntilIdle();
+
+        HTPressLockButton();
+        runTransitions();
+        ASSERT_TRUE(manager()->isUILocked());
+        lightTheScreen();
+        ASSERT_EQ(lockScreen()->pluginController()->activePluginBundleName(), std::optional<std::string>("NowPlayingArtLockScreen"));
+    }
+    static std::shared_ptr<HTLockScreenManager> manager() { return HTLockScreenManager::sharedInstance(); }
+    static std::shared_ptr<HTLockScreenViewController> lockScreen() { return HTTestLockScreen(manager()); }
+    static std::shared_ptr<HTLockScreenView> lockView() { return lockScreen()->lockScreenView(); }
+    static std::shared_ptr<HTUIPasscodeLockViewWithKeypad> keypad()
+    {
+        return std::dynamic_pointer_cast<HTUIPasscodeLockViewWithKeypad>(lockView()->passcodeView());
+    }
+    // The artwork's picture and its title in the plug-in's view, as a person finds them on the screen.
+    template <typename View>
+    static std::shared_ptr<View> pluginPart()
+    {
+        auto plugin = lockScreen()->pluginController()->displayedPlugin();
+        if (!plugin || !plugin->isViewLoaded())
+            return nullptr;
+        for (const auto& subview : plugin->view()->subviews())
+            if (auto part = std::dynamic_pointer_cast<View>(subview))
+                return part;
+        return nullptr;
+    }
+    static std::shared_ptr<PWImageView> artwork() { return pluginPart<PWImageView>(); }
+    static std::shared_ptr<PWLabel> titleLabel() { return pluginPart<PWLabel>(); }
+    void lightTheScreen()
+    {
+        HTClickHomeButton();
+        advance(1);
+        runTransitions();
+        ASSERT_TRUE(HTBacklightController::sharedInstance()->screenIsOn());
+    }
+    void slideToThePasscodePage()
+    {
+        const FNRect screen = PWScreen::mainScreen()->bounds();
+        PWTouchInjector fingers;
+        HTDragFingerSideways(fingers, {screen.width() / 4, screen.height() / 2}, screen.width() / 2);
+        runTransitions();
+        ASSERT_EQ(lockView()->currentPage(), HTLockScreenPagePasscode);
+    }
+    void typePasscode()
+    {
+        ASSERT_TRUE(keypad());
+        HTTapKeypadDigits(keypad(), "1234");
+        runUntilIdle();
+        advance(1);
+        runTransitions();
+    }
+};
+
+} // namespace
+
+// The artwork stands where it always stood on the lock page and slides away with that page as a
+// finger brings the passcode page in: it never shows over the keypad, and the keys take the code.
+TEST_F(HTLockScreenNowPlayingPasscodeTest, TheArtworkLeavesWithTheLockPage)
+{
+    advance(1);
+    runUntilIdle();
+    lockView()->layoutIfNeeded();
+    auto picture = artwork();
+    ASSERT_TRUE(picture);
+    ASSERT_TRUE(HTViewShows(picture));
+    const FNRect screen = PWScreen::mainScreen()->bounds();
+    const FNRect onTheLockPage = HTViewScreenFrame(picture);
+    EXPECT_EQ(onTheLockPage, FNRect::make((screen.width() - kArtworkSide) / 2, kArtworkTop, kArtworkSide, kArtworkSide));
+    // The title reads under it, on the screen.
+    auto title = titleLabel();
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->text(), std::optional<std::string>("Evening Rain"));
+    const FNRect titleFrame = HTViewScreenFrame(title);
+    EXPECT_GE(titleFrame.minY(), onTheLockPage.maxY());
+    EXPECT_GT(titleFrame.height(), 0);
+    EXPECT_GE(titleFrame.minX(), 0);
+    EXPECT_LE(titleFrame.maxX(), screen.width());
+    // Above the disc in the middle of the cover: its red.
+    const FNPoint onTheCover{onTheLockPage.midX(), onTheLockPage.minY() + 0.15 * onTheLockPage.height()};
+    auto before = HTRenderScreenToTestImage("lock-screen-now-playing-passcode-before", 1);
+    ASSERT_TRUE(before);
+    EXPECT_TRUE(coverRedAt(before, onTheCover)) << "the lock page shows the cover";
+
+    // Half way across, finger still down, the artwork has moved as far as the page.
+    PWTouchInjector fingers;
+    const FNPoint start{screen.width() / 4, screen.height() / 2};
+    const double offsetBefore = lockView()->scrollView()->contentOffset().x;
+    const int finger = fingers.touchDownAtPoint(start);
+    for (int step = 1; step <= 10; ++step) {
+        advance(1.0 / 60);
+        fingers.moveTouchToPoint(finger, {start.x + screen.width() / 4 * step / 10, start.y});
+    }
+    runUntilIdle();
+    lockView()->layoutIfNeeded();
+    const double moved = offsetBefore - lockView()->scrollView()->contentOffset().x;
+    ASSERT_GT(moved, 10) << "the page follows the finger";
+    EXPECT_NEAR(HTViewScreenFrame(picture).minX(), onTheLockPage.minX() + moved, 0.5);
+    for (int step = 11; step <= 20; ++step) {
+        advance(1.0 / 60);
+        fingers.moveTouchToPoint(finger, {start.x + screen.width() / 4 * step / 10, start.y});
+    }
+    advance(0.2);
+    fingers.liftTouch(finger);
+    for (int frame = 0; frame < 60; ++frame)
+        advance(1.0 / 60);
+    runTransitions();
+    ASSERT_EQ(lockView()->currentPage(), HTLockScreenPagePasscode);
+    ASSERT_TRUE(keypad());
+    ASSERT_TRUE(HTViewShows(keypad()->numberPad()));
+
+    lockView()->layoutIfNeeded();
+    EXPECT_FALSE(HTViewsShowOverlapping(picture, keypad()->numberPad())) << "the artwork stands at "
+                                                                          << HTViewScreenFrame(picture).minX() << ", "
+                                                                          << HTViewScreenFrame(picture).minY();
+    EXPECT_FALSE(HTViewsShowOverlapping(lockView()->pluginView(), keypad()));
+    for (const auto& part : lockView()->pluginView()->subviews())
+        EXPECT_FALSE(HTViewsShowOverlapping(part, lockView())) << part->className() << " of the plug-in is on the passcode page";
+    auto after = HTRenderScreenToTestImage("lock-screen-now-playing-passcode-after", 1);
+    ASSERT_TRUE(after);
+    EXPECT_FALSE(coverRedAt(after, onTheCover)) << "the cover shows over the passcode page";
+
+    typePasscode();
+    EXPECT_FALSE(manager()->isUILocked()) << "the keys took the passcode";
 }

@@ -41,9 +41,7 @@ inline constexpr const char* kHTMonkeySIMPUK = "31415926";
 // A view's frame on the screen.
 inline FNRect HTMonkeyScreenFrameOf(const std::shared_ptr<PWView>& view)
 {
-    const FNRect inWindow = view->convertRectToView(view->bounds(), nullptr);
-    auto window = view->window();
-    return window ? window->convertRectToView(inWindow, nullptr) : inWindow;
+    return HTViewScreenFrame(view);
 }
 
 inline std::shared_ptr<HTApplication> HTMonkeyApplicationNamed(const std::string& bundleIdentifier)

@@ -43,6 +43,10 @@
 #include "login/HTLogoutDebugBlockingViewController.h"
 #include "login/HTLogoutProgressAlertViewController.h"
 #include "login/HTLogoutProgressDataSource.h"
+#include "hearthui/HTAwayViewPluginController.h"
+#include "hearthuiservices/HTUIPasscodeLockNumberPad.h"
+#include "hearthuiservices/HTUIPasscodeLockViewWithKeypad.h"
+#include "lockscreen/HTLockScreenPluginController.h"
 #include "lockscreen/HTLockScreenSlideUpToAppController.h"
 #include "lockscreen/HTLockScreenView.h"
 #include "layout/HTLayoutElement.h"
@@ -440,7 +444,21 @@ void HTShellMonkey::checkLock()
                       covered.maxY() >= screen.maxY();
     }
     if (homeShows && !HTMonkeyViewShows(lockView) && !alertCovers)
-        fail("lock", "the home screen's window shows behind the passcode lock, and neither the lock screen nor an alert covers it");
+        return fail("lock", "the home screen's window shows behind the passcode lock, and neither the lock screen nor an alert covers it");
+    // A plug-in that lets the user unlock leaves the keypad the unlock needs to them: with the
+    // passcode page in, no plug-in's view shows where the keypad stands.
+    auto lockScreenController = HTTestLockScreenIfExists();
+    auto view = lockScreenController && lockScreenController->isViewLoaded() ? lockScreenController->lockScreenView() : nullptr;
+    auto pad = view ? std::dynamic_pointer_cast<HTUIPasscodeLockViewWithKeypad>(view->passcodeView()) : nullptr;
+    auto plugins = view ? lockScreenController->pluginController() : nullptr;
+    auto plugin = plugins ? plugins->displayedPlugin() : nullptr;
+    if (pad && plugin && plugin->allowsUnlocking() && view->currentPage() == HTLockScreenPagePasscode && !view->isScrolling() &&
+        HTViewsShowOverlapping(view->pluginView(), pad->numberPad())) {
+        const FNRect frame = HTViewScreenFrame(view->pluginView());
+        fail("plug-in over the keypad",
+             FNFormat("the passcode page is in, yet the plug-in %s shows over its keypad at (%.0f, %.0f, %.0f, %.0f)",
+                      plugin->className().c_str(), frame.minX(), frame.minY(), frame.width(), frame.height()));
+    }
 }
 
 void HTShellMonkey::checkRecents()

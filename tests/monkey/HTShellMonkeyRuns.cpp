@@ -1072,7 +1072,9 @@ const HTMonkeyRegression kRegressions[] = {
     // these: music playing, the lock, a wrong passcode, a slide across. The now-playing artwork's
     // plug-in lay over the whole lock screen and took every touch, so no slide moved the lock page
     // to the passcode and the passcodes typed went on a keypad off the screen; a long run stayed
-    // locked for hundreds of events. The plug-in's view now lets touches through.
+    // locked for hundreds of events. The plug-in's view now lets touches through. Its slide brings
+    // the passcode page in with the music playing: the artwork leaves with the lock page, and no
+    // longer stands over the keypad.
     {"NowPlayingArtworkTookTheLockScreensTouches", "demo-phone", 63, 0, "", true, nullptr,
      "nowPlaying 6724224564910813881 0\nlockButton 667062597053126038 0\n"
      "passcodeWrong 916934671125261578 1.4075975351236494\nunlockSwipe 18101683293740375675 0\n",

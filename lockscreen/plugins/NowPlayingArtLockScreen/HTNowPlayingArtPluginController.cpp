@@ -9,6 +9,7 @@
 #include "foundation/FNQueue.h"
 #include "hearthuiservices/HTInteractionPassThroughView.h"
 #include "medialink/MQMediaLink.h"
+#include "toolkit/PWColor.h"
 #include "toolkit/PWImage.h"
 #include "toolkit/PWImageView.h"
 #include "toolkit/PWLabel.h"
@@ -30,11 +31,13 @@ void HTPluginCopyPrincipalClasses(HTPluginClassList* classes)
 
 void HTNowPlayingArtPluginController::loadView()
 {
-    // The plug-in covers the whole lock screen but only shows what plays: every touch goes through
+    // The plug-in covers the whole lock page but only shows what plays: every touch goes through
     // to the lock screen beneath, so its slide, passcode, rows and controls work as without it.
     auto view = std::make_shared<HTInteractionPassThroughView>(FNRect{});
     titleLabel_ = std::make_shared<PWLabel>(FNRect{});
     titleLabel_->setUserInteractionEnabled(false);
+    titleLabel_->setTextColor(PWColor::colorWithWhiteAlpha(1, 1));
+    titleLabel_->setTextAlignment(PWLabel::Alignment::Center);
     view->addSubview(titleLabel_);
     artworkView_ = std::make_shared<PWImageView>(FNRect{});
     artworkView_->setUserInteractionEnabled(false);
@@ -161,6 +164,14 @@ void HTNowPlayingArtPluginController::viewDidLayoutSubviews()
     if (!artworkView_)
         return;
     const FNRect bounds = view()->bounds();
-    const double side = std::max(0.0, std::min(kArtworkSide, bounds.size.width - 40));
+    const double margins = 40;
+    const double side = std::max(0.0, std::min(kArtworkSide, bounds.size.width - margins));
     artworkView_->setFrame({{bounds.origin.x + (bounds.size.width - side) / 2, bounds.origin.y + kArtworkTop}, {side, side}});
+    // The title under the artwork, inside the page: a label sized in place would keep its centre
+    // on the page's corner and stick out of the page.
+    if (!titleLabel_)
+        return;
+    const double width = std::max(0.0, bounds.size.width - margins);
+    const double height = titleLabel_->sizeThatFits({width, 0}).height;
+    titleLabel_->setFrame({{bounds.origin.x + margins / 2, bounds.origin.y + kArtworkTop + side + kTitleGap}, {width, height}});
 }

@@ -11,18 +11,23 @@ class PWLabel;
 
 // The lock screen's now-playing plug-in, the code of its bundle ("NowPlayingArtLockScreen"): the
 // artwork and title of what plays, above the notification list, which stays (a drawn placeholder
-// stands in for missing or unreadable artwork); it follows a change of track while it shows, and fades itself in and out as it comes and goes over a lit screen (the media
-// controls travel with its fades).
+// stands in for missing or unreadable artwork); it follows a change of track while it shows, and
+// fades itself in and out as it comes and goes over a lit screen (the media controls travel with
+// its fades). It belongs to the lock page and slides away with it as the passcode page comes in.
 class HTNowPlayingArtPluginController : public HTAwayViewPluginController {
 public:
     static constexpr double kFadeDuration = 0.3;
     // The artwork's square side at most, and its distance from the top of the plug-in's view.
     static constexpr double kArtworkSide = 240;
     static constexpr double kArtworkTop = 150;
+    // The title's distance below the artwork.
+    static constexpr double kTitleGap = 12;
     // Artwork is another process's picture: none decodes to more pixels than this.
     static constexpr double kMaximumArtworkPixelCount = 2048.0 * 2048.0;
 
     std::int32_t pluginPriority() const override { return 1; }
+    // On the lock page, under its list, so that it leaves with the page as the passcode comes in.
+    int presentationStyle() const override { return 1; }
     int overlayStyle() const override { return 5; }
     TransitionBlock enableTransitionBlock() const override { return _fadeBlock(1); }
     TransitionBlock disableTransitionBlock() const override { return _fadeBlock(0); }
