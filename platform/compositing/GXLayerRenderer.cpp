@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <span>
+#include <vector>
 
 namespace {
 
@@ -270,6 +271,31 @@ FNRect inkExtent(const GXRenderNode& node)
     if (!extent)
         return {};
     return node.clipsToBounds ? intersection(*extent, node.bounds) : *extent;
+}
+
+constexpr std::size_t kMostInkPieces = 12;
+
+// Where a subtree paints, in the space the transform takes its bounds to, as a few rectangles
+// rather than the one around them all: a node that paints nothing of its own is looked through
+// to its children. False when that finds one piece, or more than a handful.
+bool inkPieces(const GXRenderNode& node, const FNAffineTransform& toOuter, std::vector<FNRect>& pieces, bool top = false)
+{
+    const bool whole = paintsItself(node) || node.mask || isWarped(node) || node.blurRadius > 0 ||
+                       node.monochromeAmount > 0 || node.children.empty();
+    if (whole) {
+        if (top)
+            return false;
+        const FNRect extent = toOuter.apply(inkExtent(node));
+        if (extent.width() > 0 && extent.height() > 0)
+            pieces.push_back(extent);
+        return pieces.size() <= kMostInkPieces;
+    }
+    const FNAffineTransform inside = childrenPlacement(node).concatenating(toOuter);
+    for (const GXRenderNode& child : node.children) {
+        if (isShown(child) && !inkPieces(child, placementInParent(child).concatenating(inside), pieces))
+            return false;
+    }
+    return !top || pieces.size() > 1;
 }
 
 bool isInvertible(const FNAffineTransform& t)
@@ -600,11 +626,18 @@ void paintChild(Painting& painting, const GXRenderNode& child, GXContext& contex
         context.setAlpha(alpha);
     } else if (mixes || child.opacity < 1) {
         context.clipToRect(inkExtent(child));
+        // A subtree painting in pieces far apart (a lock screen's clock, caption and buttons) has
+        // only the pixels of those pieces cleared and laid down: elsewhere its group holds
+        // nothing, which changes nothing under a plain blend.
+        std::vector<FNRect> pieces;
+        if (child.blendMode == GXBlendMode::Normal &&
+            !inkPieces(child, FNAffineTransform::identity(), pieces, true))
+            pieces.clear();
         // A fading subtree that paints over all of its group need not have the group cleared.
         if (!mixes && coversOpaquely(child, context.clipBounds(), true))
             context.beginCoveredTransparencyLayer();
         else
-            context.beginTransparencyLayer();
+            context.beginTransparencyLayer(pieces);
         paintFilteredNode(painting, child, context);
         context.endTransparencyLayer(child.opacity, child.blendMode);
     } else {
