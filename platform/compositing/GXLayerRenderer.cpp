@@ -603,6 +603,36 @@ void paintFilteredNode(Painting& painting, const GXRenderNode& node, GXContext& 
         paintBlurredOrPlacedNode(painting, node, context);
 }
 
+// Whether the subtree draws a picture at other than its own pixels' size (the transform takes
+// the node's bounds to the frame, drawn at the scale). The graphics library resamples a picture
+// and fades it in one pass far slower than it resamples it onto a group and lays the group down
+// at the opacity, so such a fade keeps its group.
+bool resamplesPicture(const GXRenderNode& node, const FNAffineTransform& toFrame, double scale)
+{
+    if (node.contents) {
+        const FNRect placed = toFrame.apply(contentsPlacement(node));
+        const double across = node.contents->pixelWidth() * node.contentsRect.width();
+        const double down = node.contents->pixelHeight() * node.contentsRect.height();
+        if (std::fabs(placed.width() * scale - across) > 1e-6 || std::fabs(placed.height() * scale - down) > 1e-6)
+            return true;
+    }
+    const FNAffineTransform inside = childrenPlacement(node).concatenating(toFrame);
+    return std::any_of(node.children.begin(), node.children.end(), [&](const GXRenderNode& child) {
+        return isShown(child) && resamplesPicture(child, placementInParent(child).concatenating(inside), scale);
+    });
+}
+
+// Whether the group a fading subtree would be drawn on lies on whole pixels, where drawing onto
+// it and laying it down gives the same bytes as fading the drawing in place.
+bool groupClipsToWholePixels(const GXRenderNode& node, GXContext& context)
+{
+    context.save();
+    context.clipToRect(inkExtent(node));
+    const bool whole = context.clipsToWholePixels();
+    context.restore();
+    return whole;
+}
+
 void paintChild(Painting& painting, const GXRenderNode& child, GXContext& context)
 {
     if (painting.stopped || !isShown(child))
@@ -619,7 +649,9 @@ void paintChild(Painting& painting, const GXRenderNode& child, GXContext& contex
     // group no larger than what the subtree paints; everything else goes straight onto the parent.
     // A subtree of one drawing only fades: that drawing takes the opacity into its own alpha.
     const bool mixes = child.mask || child.blendMode != GXBlendMode::Normal;
-    if (!mixes && child.opacity < 1 && drawingsWithin(painting, child, context) <= 1) {
+    if (!mixes && child.opacity < 1 && drawingsWithin(painting, child, context) <= 1 &&
+        !(resamplesPicture(child, painting.toFrame, painting.pictures ? painting.pictures->scale : 1) &&
+          groupClipsToWholePixels(child, context))) {
         const double alpha = context.alpha();
         context.setAlpha(alpha * child.opacity);
         paintFilteredNode(painting, child, context);

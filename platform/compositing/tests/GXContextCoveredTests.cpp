@@ -262,4 +262,24 @@ TEST(GXContextCovered, FadingLayerOfPiecesApartShowsOnlyThem)
     EXPECT_GT(at(4.25, 34).red, 0.25) << "the part pixel it starts on shows some of it";
 }
 
+// A fading picture drawn larger than its pixels goes down through a group where the group lies
+// on whole pixels: the same bytes as the picture faded in place.
+TEST(GXContextCovered, FadingResampledPictureShowsAsFadedInPlace)
+{
+    const auto picture = stripes();
+    for (const FNRect frame : {FNRect::make(2, 1.5, 9, 6), FNRect::make(3.25, 2, 8.5, 5.75)}) {
+        SCOPED_TRACE(frame.minX());
+        GXRenderNode root;
+        root.bounds = FNRect::make(0, 0, 20, 16);
+        GXRenderNode fading = GXTestPlate(frame, {0, 0, 0, 0});
+        fading.contents = picture;
+        fading.opacity = 0.55;
+        root.children = {GXTestPlate(root.bounds, {0.2, 0.4, 0.6, 1}), fading};
+        GXContext inPlace({20, 16}, 2);
+        inPlace.fillRect(root.bounds, {0.2, 0.4, 0.6, 1});
+        inPlace.drawImage(*picture, frame, GXBlendMode::Normal, 0.55);
+        EXPECT_EQ(GXLayerRenderer::renderImage(root, 2)->pixelDigest(), inPlace.image()->pixelDigest());
+    }
+}
+
 } // namespace
