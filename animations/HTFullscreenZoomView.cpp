@@ -149,7 +149,13 @@ std::shared_ptr<HTFullscreenZoomView> HTFullscreenZoomView::
     auto view = _withFrame(containingBounds);
     setRasterizes(view->layer(), false);
     auto bitmap = snapshot ? snapshot->imageForInterfaceOrientation(snapshotOrientation) : nullptr;
-    auto image = bitmap ? PWBitmapImage::imageWithBitmap(bitmap, snapshot->scale()) : nullptr;
+    // An opaque snapshot's pixels are read for see-through ones once (the snapshot keeps the
+    // answer): with none the picture is known opaque, with some black goes behind it.
+    const bool seeThrough =
+        bitmap && snapshot->isImageOpaque() && snapshot->imageHasTransparentPixelsForInterfaceOrientation(snapshotOrientation);
+    const bool knownOpaque = bitmap && snapshot->isImageOpaque() && !seeThrough;
+    auto image =
+        bitmap ? PWBitmapImage::imageWithBitmap(bitmap, snapshot->scale(), PWImageOrientationUp, knownOpaque) : nullptr;
     if (image) {
         const double split = _splitHeightForSnapshot(contentFrame, statusBarFrame, snapshot, snapshotOrientation,
                                                      doubleHeightStatusBar, preventSplit);
@@ -179,7 +185,7 @@ std::shared_ptr<HTFullscreenZoomView> HTFullscreenZoomView::
                 const double scale = snapshot->scale();
                 std::weak_ptr<PWImageView> weakImageView = imageView;
                 FNQueue::global()->async([bitmap, scale, weakImageView] {
-                    auto decoded = PWBitmapImage::imageWithBitmap(opaqueCopy(*bitmap), scale);
+                    auto decoded = PWBitmapImage::imageWithBitmap(opaqueCopy(*bitmap), scale, PWImageOrientationUp, true);
                     FNQueue::main()->async([decoded, weakImageView] {
                         if (auto imageView = weakImageView.lock())
                             imageView->setImage(decoded);
@@ -188,7 +194,7 @@ std::shared_ptr<HTFullscreenZoomView> HTFullscreenZoomView::
             }
         }
     }
-    if (forJail || !image || (snapshot->isImageOpaque() && snapshot->imageHasTransparentPixelsForInterfaceOrientation(snapshotOrientation)))
+    if (forJail || !image || seeThrough)
         view->_addBlackBackground();
     return view;
 }

@@ -367,7 +367,13 @@ void GXContext::restore()
     cairo_restore(cairo_);
 }
 
-void GXContext::beginTransparencyLayer()
+void GXContext::beginTransparencyLayer(const std::vector<FNRect>& inkPieces)
+{
+    if (inkPieces.empty() || !beginOwnTransparencyLayer(&inkPieces))
+        beginPaintersTransparencyLayer();
+}
+
+void GXContext::beginPaintersTransparencyLayer()
 {
     cairo_push_group(cairo_);
     layers_.emplace_back();
@@ -375,8 +381,34 @@ void GXContext::beginTransparencyLayer()
 
 void GXContext::beginCoveredTransparencyLayer()
 {
+    if (!beginOwnTransparencyLayer(nullptr))
+        beginPaintersTransparencyLayer();
+}
+
+std::vector<cairo_rectangle_t> GXContext::devicePixelsCovering(const std::vector<FNRect>& rects) const
+{
+    std::vector<cairo_rectangle_t> pixels;
+    for (const FNRect& rect : rects) {
+        double x0 = rect.minX(), y0 = rect.minY(), x1 = rect.maxX(), y1 = rect.maxY();
+        cairo_user_to_device(cairo_, &x0, &y0);
+        cairo_user_to_device(cairo_, &x1, &y1);
+        // An edge on a pixel's boundary but for rounding takes no pixel beyond it.
+        const double left = std::floor(std::min(x0, x1) + 1e-6), right = std::ceil(std::max(x0, x1) - 1e-6);
+        const double top = std::floor(std::min(y0, y1) + 1e-6), bottom = std::ceil(std::max(y0, y1) - 1e-6);
+        if (right > left && bottom > top)
+            pixels.push_back({left, top, right - left, bottom - top});
+    }
+    return pixels;
+}
+
+bool GXContext::beginOwnTransparencyLayer(const std::vector<FNRect>* inkPieces)
+{
     // The clip in the target's device space, as whole-pixel rectangles; anything else (a rounded
     // or turned clip) takes the painter's own cleared group.
+    cairo_matrix_t matrix;
+    cairo_get_matrix(cairo_, &matrix);
+    if (inkPieces && (matrix.xy != 0 || matrix.yx != 0))
+        return false;
     cairo_save(cairo_);
     cairo_identity_matrix(cairo_);
     cairo_rectangle_list_t* rectangles = cairo_copy_clip_rectangle_list(cairo_);
@@ -395,8 +427,20 @@ void GXContext::beginCoveredTransparencyLayer()
     }
     if (rectangles->status != CAIRO_STATUS_SUCCESS || rectangles->num_rectangles == 0 || right <= left || bottom <= top) {
         cairo_rectangle_list_destroy(rectangles);
-        beginTransparencyLayer();
-        return;
+        return false;
+    }
+    // Clearing the pieces by hand gains on the painter's one clear only where they leave much of
+    // the group out.
+    std::vector<cairo_rectangle_t> pieces;
+    if (inkPieces) {
+        pieces = devicePixelsCovering(*inkPieces);
+        double area = 0;
+        for (const cairo_rectangle_t& piece : pieces)
+            area += piece.width * piece.height;
+        if (pieces.empty() || area > 0.75 * (right - left) * (bottom - top)) {
+            cairo_rectangle_list_destroy(rectangles);
+            return false;
+        }
     }
     // The group sits where the clip does on the target, in the same device space, as the
     // painter's own groups do.
@@ -415,11 +459,29 @@ void GXContext::beginCoveredTransparencyLayer()
     }
     cairo_clip(inner);
     cairo_rectangle_list_destroy(rectangles);
-    cairo_matrix_t matrix;
-    cairo_get_matrix(cairo_, &matrix);
+    // The group is drawn under the clip it would have had, but only the pixels of the pieces are
+    // cleared and later laid down: the rest holds no ink, so whatever it holds is never read.
+    const auto clipToPieces = [&pieces](cairo_t* cairo) {
+        cairo_new_path(cairo);
+        for (const cairo_rectangle_t& piece : pieces)
+            cairo_rectangle(cairo, piece.x, piece.y, piece.width, piece.height);
+        cairo_clip(cairo);
+    };
+    if (inkPieces) {
+        cairo_save(inner);
+        clipToPieces(inner);
+        cairo_set_operator(inner, CAIRO_OPERATOR_CLEAR);
+        cairo_paint(inner);
+        cairo_restore(inner);
+        cairo_save(cairo_);
+        cairo_identity_matrix(cairo_);
+        clipToPieces(cairo_);
+        cairo_set_matrix(cairo_, &matrix);
+    }
     cairo_set_matrix(inner, &matrix);
-    layers_.push_back({cairo_, surface});
+    layers_.push_back({cairo_, surface, inkPieces != nullptr});
     cairo_ = inner;
+    return true;
 }
 
 void GXContext::endTransparencyLayer(double opacity, GXBlendMode mode)
@@ -447,6 +509,8 @@ void GXContext::endTransparencyLayer(double opacity, GXBlendMode mode)
             cairo_restore(cairo_);
         }
         cairo_pattern_destroy(group);
+        if (layer.clipsToPieces)
+            cairo_restore(cairo_);
         return;
     }
     if (mode == GXBlendMode::PlusDarker) {

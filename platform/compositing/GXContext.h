@@ -8,6 +8,7 @@
 #include <vector>
 
 typedef struct _cairo cairo_t;
+typedef struct _cairo_rectangle cairo_rectangle_t;
 
 // How a drawing combines with what lies beneath.
 enum class GXBlendMode {
@@ -94,8 +95,10 @@ public:
     // that a drawing covering it leaves nothing of what lay there, not even at its edges.
     bool clipsToWholePixels() const;
     // What is drawn between the two goes to an offscreen group as large as the clip, then onto the
-    // target at the opacity: several overlapping drawings fade as one.
-    void beginTransparencyLayer();
+    // target at the opacity: several overlapping drawings fade as one. Given the pieces (in user
+    // space) outside which the drawing lays no ink, only the pixels holding them are cleared and
+    // laid down, where the clip is whole pixels and the pieces leave much of it out.
+    void beginTransparencyLayer(const std::vector<FNRect>& inkPieces = {});
     // The same, for a subtree whose drawing covers every pixel of the clip opaquely: where the clip
     // is whole pixels the group's pixels start unset rather than cleared (a screen-sized group
     // painted over at once).
@@ -114,6 +117,13 @@ public:
 
 private:
     void setOperator(GXBlendMode mode);
+    void beginPaintersTransparencyLayer();
+    // A group of our own over a clip of whole-pixel rectangles, its pixels unset but for those of
+    // the ink pieces when given (cleared, and the only ones laid down); false, and no group, when
+    // the clip is not such or the pieces would not gain.
+    bool beginOwnTransparencyLayer(const std::vector<FNRect>* inkPieces);
+    // The whole device pixels holding any part of the rectangles (in user space, unturned).
+    std::vector<cairo_rectangle_t> devicePixelsCovering(const std::vector<FNRect>& rects) const;
     // Whether the opaque picture drawn over the rectangle replaces every pixel the clip lets show.
     bool coversClipOpaquely(const GXImage& image, const FNRect& rect) const;
     // Draws into a group with source over, then sums its darkness onto the target.
@@ -127,6 +137,8 @@ private:
     struct CoveredLayer {
         cairo_t* outer = nullptr;
         cairo_surface_t* surface = nullptr;
+        // The outer painter's clip narrowed to the pieces until the group is laid down.
+        bool clipsToPieces = false;
     };
     // One entry per open group, empty for the painter's own groups.
     std::vector<CoveredLayer> layers_;

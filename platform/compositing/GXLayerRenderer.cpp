@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <span>
+#include <vector>
 
 namespace {
 
@@ -270,6 +271,31 @@ FNRect inkExtent(const GXRenderNode& node)
     if (!extent)
         return {};
     return node.clipsToBounds ? intersection(*extent, node.bounds) : *extent;
+}
+
+constexpr std::size_t kMostInkPieces = 12;
+
+// Where a subtree paints, in the space the transform takes its bounds to, as a few rectangles
+// rather than the one around them all: a node that paints nothing of its own is looked through
+// to its children. False when that finds one piece, or more than a handful.
+bool inkPieces(const GXRenderNode& node, const FNAffineTransform& toOuter, std::vector<FNRect>& pieces, bool top = false)
+{
+    const bool whole = paintsItself(node) || node.mask || isWarped(node) || node.blurRadius > 0 ||
+                       node.monochromeAmount > 0 || node.children.empty();
+    if (whole) {
+        if (top)
+            return false;
+        const FNRect extent = toOuter.apply(inkExtent(node));
+        if (extent.width() > 0 && extent.height() > 0)
+            pieces.push_back(extent);
+        return pieces.size() <= kMostInkPieces;
+    }
+    const FNAffineTransform inside = childrenPlacement(node).concatenating(toOuter);
+    for (const GXRenderNode& child : node.children) {
+        if (isShown(child) && !inkPieces(child, placementInParent(child).concatenating(inside), pieces))
+            return false;
+    }
+    return !top || pieces.size() > 1;
 }
 
 bool isInvertible(const FNAffineTransform& t)
@@ -577,6 +603,36 @@ void paintFilteredNode(Painting& painting, const GXRenderNode& node, GXContext& 
         paintBlurredOrPlacedNode(painting, node, context);
 }
 
+// Whether the subtree draws a picture at other than its own pixels' size (the transform takes
+// the node's bounds to the frame, drawn at the scale). The graphics library resamples a picture
+// and fades it in one pass far slower than it resamples it onto a group and lays the group down
+// at the opacity, so such a fade keeps its group.
+bool resamplesPicture(const GXRenderNode& node, const FNAffineTransform& toFrame, double scale)
+{
+    if (node.contents) {
+        const FNRect placed = toFrame.apply(contentsPlacement(node));
+        const double across = node.contents->pixelWidth() * node.contentsRect.width();
+        const double down = node.contents->pixelHeight() * node.contentsRect.height();
+        if (std::fabs(placed.width() * scale - across) > 1e-6 || std::fabs(placed.height() * scale - down) > 1e-6)
+            return true;
+    }
+    const FNAffineTransform inside = childrenPlacement(node).concatenating(toFrame);
+    return std::any_of(node.children.begin(), node.children.end(), [&](const GXRenderNode& child) {
+        return isShown(child) && resamplesPicture(child, placementInParent(child).concatenating(inside), scale);
+    });
+}
+
+// Whether the group a fading subtree would be drawn on lies on whole pixels, where drawing onto
+// it and laying it down gives the same bytes as fading the drawing in place.
+bool groupClipsToWholePixels(const GXRenderNode& node, GXContext& context)
+{
+    context.save();
+    context.clipToRect(inkExtent(node));
+    const bool whole = context.clipsToWholePixels();
+    context.restore();
+    return whole;
+}
+
 void paintChild(Painting& painting, const GXRenderNode& child, GXContext& context)
 {
     if (painting.stopped || !isShown(child))
@@ -593,18 +649,27 @@ void paintChild(Painting& painting, const GXRenderNode& child, GXContext& contex
     // group no larger than what the subtree paints; everything else goes straight onto the parent.
     // A subtree of one drawing only fades: that drawing takes the opacity into its own alpha.
     const bool mixes = child.mask || child.blendMode != GXBlendMode::Normal;
-    if (!mixes && child.opacity < 1 && drawingsWithin(painting, child, context) <= 1) {
+    if (!mixes && child.opacity < 1 && drawingsWithin(painting, child, context) <= 1 &&
+        !(resamplesPicture(child, painting.toFrame, painting.pictures ? painting.pictures->scale : 1) &&
+          groupClipsToWholePixels(child, context))) {
         const double alpha = context.alpha();
         context.setAlpha(alpha * child.opacity);
         paintFilteredNode(painting, child, context);
         context.setAlpha(alpha);
     } else if (mixes || child.opacity < 1) {
         context.clipToRect(inkExtent(child));
+        // A subtree painting in pieces far apart (a lock screen's clock, caption and buttons) has
+        // only the pixels of those pieces cleared and laid down: elsewhere its group holds
+        // nothing, which changes nothing under a plain blend.
+        std::vector<FNRect> pieces;
+        if (child.blendMode == GXBlendMode::Normal &&
+            !inkPieces(child, FNAffineTransform::identity(), pieces, true))
+            pieces.clear();
         // A fading subtree that paints over all of its group need not have the group cleared.
         if (!mixes && coversOpaquely(child, context.clipBounds(), true))
             context.beginCoveredTransparencyLayer();
         else
-            context.beginTransparencyLayer();
+            context.beginTransparencyLayer(pieces);
         paintFilteredNode(painting, child, context);
         context.endTransparencyLayer(child.opacity, child.blendMode);
     } else {

@@ -17,21 +17,21 @@ FNSize pointSize(const std::shared_ptr<TZBitmap>& bitmap, double scale)
 } // namespace
 
 PWBitmapImage::PWBitmapImage(std::shared_ptr<TZBitmap> bitmap, double scale, PWImageOrientation orientation,
-                             std::string poolLabel)
+                             std::string poolLabel, bool opaque)
     : PWImage(pointSize(bitmap, scale), scale), bitmap_(std::move(bitmap)), orientation_(orientation),
-      poolLabel_(std::move(poolLabel))
+      poolLabel_(std::move(poolLabel)), opaque_(opaque)
 {
     // Layers and renderers see the same pixels through the graphics layer.
     if (bitmap_ && scale > 0)
-        _setBitmap(bitmap_->sharedImage(scale));
+        _setBitmap(bitmap_->sharedImage(scale, opaque_));
 }
 
 std::shared_ptr<PWBitmapImage> PWBitmapImage::imageWithBitmap(std::shared_ptr<TZBitmap> bitmap, double scale,
-                                                              PWImageOrientation orientation)
+                                                              PWImageOrientation orientation, bool opaque)
 {
     if (!bitmap || scale <= 0)
         return nullptr;
-    return std::make_shared<PWBitmapImage>(std::move(bitmap), scale, orientation);
+    return std::make_shared<PWBitmapImage>(std::move(bitmap), scale, orientation, std::string(), opaque);
 }
 
 std::shared_ptr<PWBitmapImage> PWBitmapImage::memoryMappedCopyInPool(SPMemoryPool& pool) const
@@ -44,7 +44,7 @@ std::shared_ptr<PWBitmapImage> PWBitmapImage::memoryMappedCopyInPool(SPMemoryPoo
     std::shared_ptr<TZBitmap> copy = slot ? bitmap_->copyWithStorage(std::move(slot)) : nullptr;
     if (!copy)
         return nullptr;
-    return std::make_shared<PWBitmapImage>(std::move(copy), scale(), orientation_, pool.label());
+    return std::make_shared<PWBitmapImage>(std::move(copy), scale(), orientation_, pool.label(), opaque_);
 }
 
 std::string PWBitmapImage::description() const
@@ -69,5 +69,5 @@ std::shared_ptr<GXImage> PWImageDisplayBitmap(const std::shared_ptr<PWImage>& im
     const std::shared_ptr<TZBitmap>& pixels = bitmapImage ? bitmapImage->bitmap() : nullptr;
     if (!pixels)
         return nullptr;
-    return pixels->sharedImage(image->scale());
+    return pixels->sharedImage(image->scale(), bitmapImage->isOpaque());
 }

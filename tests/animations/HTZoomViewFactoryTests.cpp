@@ -192,6 +192,38 @@ TEST_F(HTZoomViewFactoryTest, NativeSnapshotWithFakeStatusBar)
     }
 }
 
+// A snapshot's picture is known to be opaque (so nothing under it is drawn) only when the
+// snapshot is opaque and none of its pixels lets through; a see-through one stands on black.
+TEST_F(HTZoomViewFactoryTest, ASnapshotPictureIsKnownOpaqueOnlyWhenItIs)
+{
+    auto screen = PWScreen::mainScreen();
+    struct Case {
+        const char* name;
+        bool snapshotOpaque;
+        std::uint32_t corner;
+        bool knownOpaque;
+        bool black;
+    } cases[] = {{"opaque pixels", true, 0x808080ff, true, false},
+                 {"a clear corner", true, 0x00000000, false, true},
+                 {"a translucent application's", false, 0x808080ff, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto made = snapshot({375, 667});
+        made->setImageOpaque(c.snapshotOpaque);
+        made->imageForInterfaceOrientation(1)->setPixel(0, 0, c.corner);
+        auto zoom = std::dynamic_pointer_cast<HTFullscreenZoomView>(
+            HTUIController::zoomViewForApplicationScreenInterfaceOrientationSnapshotSnapshotSizeStatusBarDescriptorDecodeImage(
+                storyboardApplication(), screen, 1, made, {375, 667}, descriptor(true), false));
+        ASSERT_TRUE(zoom);
+        auto images = find<PWImageView>(zoom);
+        ASSERT_EQ(images.size(), 1u);
+        const auto& shown = images[0]->layer()->contents();
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->isOpaque(), c.knownOpaque);
+        EXPECT_EQ(zoom->hasBlackBackground(), c.black);
+    }
+}
+
 // A classic application on the phone sits in its jail, scaled to the screen's width, with black
 // around it; its content and its bar are mapped into the jail and the bar drawn at the jail's scale.
 TEST_F(HTZoomViewFactoryTest, ClassicApplicationInItsJailOnAPhone)

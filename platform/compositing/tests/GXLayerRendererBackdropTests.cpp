@@ -1,6 +1,7 @@
 #include "compositing/GXContext.h"
 #include "compositing/GXImage.h"
 #include "compositing/GXLayerRenderer.h"
+#include "GXTestNodes.h"
 
 #include <gtest/gtest.h>
 
@@ -9,15 +10,6 @@
 #include <string>
 
 namespace {
-
-GXRenderNode plate(const FNRect& frame, GXColor color)
-{
-    GXRenderNode node;
-    node.bounds = FNRect::make(0, 0, frame.width(), frame.height());
-    node.center = {frame.midX(), frame.midY()};
-    node.backgroundColor = color;
-    return node;
-}
 
 GXRenderNode backdrop(const FNRect& frame, double radius, std::vector<GXColor> tints = {})
 {
@@ -40,7 +32,7 @@ struct Screen {
         GXRenderNode lower;
         lower.bounds = root.bounds;
         lower.center = {20, 10};
-        lower.children = {plate(FNRect::make(0, 0, 20, 20), {1, 1, 1, 1}), plate(FNRect::make(20, 0, 20, 20), {0, 0, 0, 1})};
+        lower.children = {GXTestPlate(FNRect::make(0, 0, 20, 20), {1, 1, 1, 1}), GXTestPlate(FNRect::make(20, 0, 20, 20), {0, 0, 0, 1})};
         GXRenderNode upper;
         upper.bounds = root.bounds;
         upper.center = {20, 10};
@@ -84,7 +76,7 @@ TEST(GXLayerRendererBackdrop, InsideAGroupSeesTheWholeScreenBelow)
     group.bounds = FNRect::make(0, 0, 20, 20);
     group.center = {10, 10};
     group.opacity = 0.5;
-    group.children = {plate(FNRect::make(0, 0, 20, 20), {0, 0, 1, 1}), backdrop(FNRect::make(0, 0, 20, 20), 1)};
+    group.children = {GXTestPlate(FNRect::make(0, 0, 20, 20), {0, 0, 1, 1}), backdrop(FNRect::make(0, 0, 20, 20), 1)};
     screen.upper().children = {group};
     const auto image = GXLayerRenderer::renderImage(screen.root, 1);
     // Below the backdrop: blue at half over white. The group shows that at half over white.
@@ -131,7 +123,7 @@ TEST(GXLayerRendererBackdrop, OverlaysBlendWithThePicture)
 {
     Screen screen;
     GXRenderNode over = backdrop(FNRect::make(0, 0, 40, 20), 1);
-    GXRenderNode text = plate(FNRect::make(0, 0, 40, 20), {0.5, 0.5, 0.5, 1});
+    GXRenderNode text = GXTestPlate(FNRect::make(0, 0, 40, 20), {0.5, 0.5, 0.5, 1});
     text.blendMode = GXBlendMode::Overlay;
     over.children = {text};
     screen.upper().children = {over};
@@ -146,9 +138,9 @@ TEST(GXLayerRendererBackdrop, RendersWhatLiesBelowNamedNodes)
 {
     Screen screen;
     int first = 0, second = 0;
-    GXRenderNode red = plate(FNRect::make(0, 0, 40, 20), {1, 0, 0, 1});
+    GXRenderNode red = GXTestPlate(FNRect::make(0, 0, 40, 20), {1, 0, 0, 1});
     red.identity = &second;
-    GXRenderNode named = plate(FNRect::make(0, 0, 10, 10), {0, 1, 0, 1});
+    GXRenderNode named = GXTestPlate(FNRect::make(0, 0, 10, 10), {0, 1, 0, 1});
     named.identity = &first;
     screen.upper().children = {named, red};
     const auto below = GXLayerRenderer::renderImageBelow(screen.root, {&second, &first}, FNRect::make(10, 0, 20, 10), 1);
