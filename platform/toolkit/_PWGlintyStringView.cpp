@@ -150,7 +150,7 @@ private:
         auto contents = layer()->presentationContents();
         if (!band || !contents || contents->size() != bounds().size)
             return true;
-        if (contents != inked_)
+        if (contents != inked_.lock())
             readInk(contents);
         if (firstInk_ >= endInk_)
             return false;
@@ -185,7 +185,8 @@ private:
     }
 
     bool sweeping_ = false;
-    std::shared_ptr<GXImage> inked_;
+    // The contents whose columns were read, not kept alive for it.
+    std::weak_ptr<GXImage> inked_;
     int firstInk_ = 0;
     int endInk_ = 0;
 };
