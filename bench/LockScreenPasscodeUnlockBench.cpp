@@ -74,6 +74,15 @@ std::shared_ptr<HTLockScreenViewController> passcodeBenchLockOnPasscodePage()
     return controller;
 }
 
+// The timed part of an unlock, on its own for a profiler (valgrind --tool=callgrind
+// --toggle-collect='*passcodeToFirstFrame*').
+[[gnu::noinline]] void passcodeToFirstFrame(HTLockScreenManager& manager)
+{
+    benchmark::DoNotOptimize(manager.attemptUnlockWithPasscode(kPasscodeBenchPasscode));
+    FNRunLoopTesting::runUntilIdleForTesting();
+    benchmark::DoNotOptimize(PWScreenRenderImage(2));
+}
+
 void BM_RightPasscodeToHomeFirstFrame(benchmark::State& state)
 {
     passcodeBenchShell();
@@ -87,9 +96,7 @@ void BM_RightPasscodeToHomeFirstFrame(benchmark::State& state)
             break;
         }
         state.ResumeTiming();
-        benchmark::DoNotOptimize(manager->attemptUnlockWithPasscode(kPasscodeBenchPasscode));
-        FNRunLoopTesting::runUntilIdleForTesting();
-        benchmark::DoNotOptimize(PWScreenRenderImage(2));
+        passcodeToFirstFrame(*manager);
         state.PauseTiming();
         const bool unlocked = !manager->isUILocked();
         BenchSettleTransitions();

@@ -397,6 +397,8 @@ struct GXImage::PendingRows {
     std::vector<bool> painted;
     int left = 0;
     bool painting = false;
+    // What the maker said of the pixels, kept whatever the painter's drawing reset.
+    bool opaque = false;
 };
 
 GXImage::GXImage(int pixelWidth, int pixelHeight, double scale)
@@ -486,7 +488,7 @@ std::shared_ptr<GXImage> GXImage::imageWithMappedStorage(int pixelWidth, int pix
 }
 
 std::shared_ptr<GXImage> GXImage::imageWithRowPainter(int pixelWidth, int pixelHeight, double scale,
-                                                      RowPainter painter)
+                                                      RowPainter painter, bool opaque)
 {
     auto image = painter ? imageWithMappedStorage(pixelWidth, pixelHeight, scale) : nullptr;
     if (!image)
@@ -495,6 +497,9 @@ std::shared_ptr<GXImage> GXImage::imageWithRowPainter(int pixelWidth, int pixelH
     image->pending_->painter = std::move(painter);
     image->pending_->painted.assign(std::size_t(pixelHeight), false);
     image->pending_->left = pixelHeight;
+    image->pending_->opaque = opaque;
+    if (opaque)
+        image->opacity_ = Opacity::Opaque;
     return image;
 }
 
@@ -517,6 +522,8 @@ void GXImage::paintRows(int first, int end) const
         pending.painting = true;
         cairo_surface_flush(surface_);
         pending.painter(self, row, runEnd);
+        if (pending.opaque)
+            opacity_.store(Opacity::Opaque, std::memory_order_relaxed);
         cairo_surface_flush(surface_);
         cairo_surface_mark_dirty_rectangle(surface_, 0, row, width_, runEnd - row);
         pending.painting = false;

@@ -55,10 +55,11 @@ public:
     // (its storage is mapped on first write): a draw paints the rows it samples, any other read
     // all of them. The painter writes rows [first, end) of the target, each exactly as the whole
     // image would have it; it is let go once every row is painted. nullptr when the storage cannot
-    // be mapped.
+    // be mapped. Opaque when its maker knows that every pixel the painter writes is (a blur of an
+    // opaque picture), so that it hides what lies under it before a row of it is painted.
     using RowPainter = std::function<void(GXImage& target, int first, int end)>;
     static std::shared_ptr<GXImage> imageWithRowPainter(int pixelWidth, int pixelHeight, double scale,
-                                                        RowPainter painter);
+                                                        RowPainter painter, bool opaque = false);
     // Paints the rows of [first, end) not yet painted; nothing for an image painted when made.
     void paintRows(int first, int end) const;
     bool paintsRowsWhenRead() const { return pending_ != nullptr; }

@@ -4,6 +4,7 @@
 #include "foundation/FNDevice.h"
 #include "foundation/FNFormat.h"
 #include "foundation/FNLargePageHeap.h"
+#include "foundation/FNLog.h"
 #include "foundation/FNQueue.h"
 #include "foundation/FNSavedFile.h"
 
@@ -204,7 +205,14 @@ std::shared_ptr<GXImage> HTFTintedBackdropImage::shrunkBlurOfPicture(const GXIma
     std::optional<ShrunkBlurFile> file;
     if (FNDevice::hasRootPath()) {
         file.emplace(picture, settings);
-        if (auto kept = file->read())
+        auto kept = file->read();
+        // The blur of an opaque picture is opaque, and is drawn as such before it is painted: a kept
+        // one that is not was not made from it.
+        if (kept && picture.isOpaque() && !kept->isOpaque()) {
+            FNLog("Wallpaper blur cache holds see-through pixels for an opaque picture; blurring it anew");
+            kept.reset();
+        }
+        if (kept)
             return kept;
     }
     auto made = picture.shrunkBlurredImage(settings.blurRadius, settings.saturationDeltaFactor);

@@ -373,7 +373,10 @@ std::shared_ptr<GXImage> HTFWallpaperView::renderBackdrop(const HTFWallpaperBack
     auto painter = [image, settings, includeTint, shrunk](GXImage& target, int first, int end) {
         HTFTintedBackdropImage::paintBlurRowsOfPicture(*image, target, settings, includeTint, first, end, *shrunk);
     };
-    return GXImage::imageWithRowPainter(image->pixelWidth(), image->pixelHeight(), image->scale(), painter);
+    // A blur of an opaque picture, and tints laid over it, leave every pixel opaque: told so, the
+    // renderer paints nothing of what the backdrop hides and lays the backdrop down as a copy.
+    return GXImage::imageWithRowPainter(image->pixelWidth(), image->pixelHeight(), image->scale(), painter,
+                                        image->isOpaque());
 }
 
 std::shared_ptr<HTFTintedBackdropImage> HTFWallpaperView::tintedBackdropForParameters(

@@ -6,6 +6,7 @@
 #include "compositing/LYLayer.h"
 #include "foundation/FNGuardedBlock.h"
 #include "toolkit/PWColor.h"
+#include "toolkit/PWDrawTimeContentView.h"
 #include "toolkit/PWFont.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWViewRendering.h"
@@ -119,13 +120,84 @@ std::shared_ptr<GXImage> softBlurImage(const SoftBlurKey& key)
 
 } // namespace
 
+// The text at full strength behind the sweeping band. It is drawn only while the band lies over
+// some of the text's ink: elsewhere the band masks all of it away, and the masked group the size
+// of the text costs more to paint than the rest of the view together.
+class _PWGlintyStringView::GlintView : public PWDrawTimeContentView {
+public:
+    GlintView() : PWDrawTimeContentView(FNRect::make(0, 0, 0, 0)) {}
+
+    // Shown while sweeping; whether the band meets the text is settled when it is drawn.
+    void setSweeping(bool sweeping)
+    {
+        sweeping_ = sweeping;
+        setHidden(!sweeping);
+    }
+
+    // PWDrawTimeContentView
+    void willBeDrawn() override
+    {
+        if (sweeping_)
+            performWithoutAnimation([this] { setHidden(!bandMeetsInk()); });
+    }
+
+private:
+    // Whether a pixel column of the band as it shows now meets one of the text's inked columns,
+    // with a pixel to spare on each side for a placement between pixels.
+    bool bandMeetsInk()
+    {
+        auto band = maskView();
+        auto contents = layer()->presentationContents();
+        if (!band || !contents || contents->size() != bounds().size)
+            return true;
+        if (contents != inked_.lock())
+            readInk(contents);
+        if (firstInk_ >= endInk_)
+            return false;
+        const double scale = contents->scale();
+        const FNRect shown = band->layer()->presentationBounds();
+        const FNPoint centre = band->layer()->presentationPosition();
+        const FNPoint anchor = band->layer()->anchorPoint();
+        const double left = centre.x - shown.size.width * anchor.x;
+        const double first = std::floor(left * scale) - 1;
+        const double end = std::ceil((left + shown.size.width) * scale) + 1;
+        return end > firstInk_ - 1 && first < endInk_ + 1;
+    }
+
+    // The first and past-the-last pixel columns of the contents holding any ink (a column read
+    // with its neighbours where points fall between pixels, which only widens them).
+    void readInk(const std::shared_ptr<GXImage>& contents)
+    {
+        inked_ = contents;
+        const int width = contents->pixelWidth();
+        const double scale = contents->scale();
+        const FNSize size = contents->size();
+        const auto inked = [&](int x) {
+            const auto colour = contents->averageColor(FNRect::make(x / scale, 0, 1 / scale, size.height));
+            return colour && colour->alpha > 0;
+        };
+        firstInk_ = 0;
+        while (firstInk_ < width && !inked(firstInk_))
+            ++firstInk_;
+        endInk_ = width;
+        while (endInk_ > firstInk_ && !inked(endInk_ - 1))
+            --endInk_;
+    }
+
+    bool sweeping_ = false;
+    // The contents whose columns were read, not kept alive for it.
+    std::weak_ptr<GXImage> inked_;
+    int firstInk_ = 0;
+    int endInk_ = 0;
+};
+
 _PWGlintyStringView::_PWGlintyStringView(std::string text, std::shared_ptr<PWFont> font)
     : text_(std::move(text)), font_(font ? std::move(font) : PWFont::systemFontOfSize(25)),
       blurView_(std::make_shared<PWView>(FNRect::make(0, 0, 0, 0))), contentView_(std::make_shared<PWView>(FNRect::make(0, 0, 0, 0))),
-      glintView_(std::make_shared<PWView>(FNRect::make(0, 0, 0, 0))), glintBandView_(std::make_shared<PWView>(FNRect::make(0, 0, 0, 0)))
+      glintView_(std::make_shared<GlintView>()), glintBandView_(std::make_shared<PWView>(FNRect::make(0, 0, 0, 0)))
 {
     setOpaque(false);
-    for (const auto& view : {blurView_, contentView_, glintView_, glintBandView_}) {
+    for (const std::shared_ptr<PWView>& view : {blurView_, contentView_, std::shared_ptr<PWView>(glintView_), glintBandView_}) {
         view->setOpaque(false);
         view->setUserInteractionEnabled(false);
     }
@@ -161,7 +233,7 @@ void _PWGlintyStringView::setBackgroundView(const std::shared_ptr<PWView>& view)
 {
     backgroundView_ = view;
     // The text stays readable over whatever background a caller adds.
-    for (const auto& own : {blurView_, contentView_, glintView_})
+    for (const std::shared_ptr<PWView>& own : {blurView_, contentView_, std::shared_ptr<PWView>(glintView_)})
         if (own->superview().get() == this)
             bringSubviewToFront(own);
 }
@@ -221,7 +293,7 @@ void _PWGlintyStringView::redraw()
     contentView_->setFrame(whole);
     glintView_->setFrame(whole);
     if (isEmpty()) {
-        for (const auto& view : {blurView_, contentView_, glintView_})
+        for (const std::shared_ptr<PWView>& view : {blurView_, contentView_, std::shared_ptr<PWView>(glintView_)})
             view->layer()->setContents(nullptr);
         updateGlint();
         return;
@@ -272,8 +344,8 @@ void _PWGlintyStringView::updateGlint()
 {
     LYLayer& band = *glintBandView_->layer();
     const bool shows = animating_ && !isEmpty();
-    glintView_->setHidden(!shows);
     if (!shows) {
+        glintView_->setSweeping(false);
         band.removeAnimationForKey(kGlintAnimationKey);
         glintSweep_ = {0, 0};
         return;
@@ -288,6 +360,7 @@ void _PWGlintyStringView::updateGlint()
     if (glintBandView_->bounds().size != size || !band.contents())
         band.setContents(glintBandImage(size));
     performWithoutAnimation([&] { glintBandView_->setFrame(FNRect::make(start - width / 2, 0, size.width, size.height)); });
+    glintView_->setSweeping(true);
     if (glintSweep_ == sweep && band.animationForKey(kGlintAnimationKey))
         return;
     glintSweep_ = sweep;

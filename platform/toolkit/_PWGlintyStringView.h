@@ -98,6 +98,7 @@ public:
     void setBounds(const FNRect& bounds) override;
 
 private:
+    class GlintView;
     FNSize textSize() const;
     double chevronPartWidth() const;
     double groupStart() const;
@@ -124,7 +125,7 @@ private:
     std::shared_ptr<PWView> blurView_;
     std::shared_ptr<PWView> contentView_;
     // The text at full strength, seen only through the band its mask sweeps across it.
-    std::shared_ptr<PWView> glintView_;
+    std::shared_ptr<GlintView> glintView_;
     std::shared_ptr<PWView> glintBandView_;
     // Where the band's centre starts and ends a sweep, as running now.
     std::pair<double, double> glintSweep_{0, 0};

@@ -1,6 +1,7 @@
 #include "compositing/GXContext.h"
 #include "compositing/GXImage.h"
 #include "foundation/FNFormat.h"
+#include "foundation/FNLog.h"
 #include "foundation/FNPropertyListSerialization.h"
 #include "foundation/FNRunLoopTesting.h"
 #include "foundation/FNTemporaryDevice.h"
@@ -13,6 +14,7 @@
 #include "toolkit/PWImage.h"
 #include "toolkit/_PWLegibilitySettings.h"
 
+#include <algorithm>
 #include <cairo.h>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -228,15 +230,16 @@ std::string keptBlurPath(const HTFBackdropOutputSettings& settings)
                     settings.saturationDeltaFactor);
 }
 
-// Rewrites the kept shrunk blur's pixels white, as a well-formed file that no longer matches.
-void whitenKeptBlur(FNTemporaryDevice& device, const std::string& kept)
+// Rewrites every byte of the kept shrunk blur's pixels (0xff: white), as a well-formed file that no
+// longer matches.
+void rewriteKeptBlur(FNTemporaryDevice& device, const std::string& kept, std::uint8_t byte)
 {
     const std::string written = device.read(kept);
     auto held = FNPropertyListSerialization::propertyListWithData(
         std::span(reinterpret_cast<const std::uint8_t*>(written.data()), written.size()), nullptr);
     ASSERT_TRUE(held && held->isDictionary());
     FNData pixels = *(*held)["pixels"].asData();
-    std::fill(pixels.begin(), pixels.end(), 0xff);
+    std::fill(pixels.begin(), pixels.end(), byte);
     held->set("pixels", FNValue(pixels));
     const FNData altered = *FNPropertyListSerialization::dataWithPropertyList(*held, FNPropertyListFormat::Binary);
     device.write(kept, std::string(altered.begin(), altered.end()));
@@ -271,7 +274,7 @@ TEST(HTFWallpaperView, TintedBackdropKeepsItsShrunkBlurOnTheDevice)
     EXPECT_TRUE(isWhole(backdrop(first), first));
     ASSERT_TRUE(device.exists(kept));
     EXPECT_TRUE(isWhole(backdrop(first), first)) << "the kept blur did not grow back into the whole one";
-    whitenKeptBlur(device, kept);
+    rewriteKeptBlur(device, kept, 0xff);
     EXPECT_FALSE(isWhole(backdrop(first), first)) << "the kept blur was not used";
 
     EXPECT_TRUE(isWhole(backdrop(second), second));
@@ -303,7 +306,7 @@ TEST(HTFWallpaperView, BackdropBandsShareTheShrunkBlurOfTheFirst)
     GXContext band({60, 10}, 1, false);
     band.drawImagePart(*backdrop, FNRect::make(0, 0.9, 1, 0.1), FNRect::make(0, 0, 60, 10));
     ASSERT_TRUE(backdrop->paintsRowsWhenRead());
-    whitenKeptBlur(device, keptBlurPath(settings));
+    rewriteKeptBlur(device, keptBlurPath(settings), 0xff);
     EXPECT_TRUE(sameBytes(*backdrop, *wholeBackdrop(*configuration->wallpaperImage(), settings), 0,
                           backdrop->pixelHeight()));
 }
@@ -342,4 +345,60 @@ TEST(HTFWallpaperView, DisplaysConfigurationForVariant)
     view->setSharesContentsAcrossVariants(true);
     EXPECT_TRUE(view->isDisplayingWallpaperWithConfigurationForVariant(configuration, 1));
     EXPECT_FALSE(view->isDisplayingWallpaperWithConfigurationForVariant(split(), 0));
+}
+
+// The backdrop of an opaque picture says it is opaque before a row of it is painted (so that what
+// it hides is not drawn), and every pixel it paints is; that of a see-through picture does not.
+TEST(HTFWallpaperView, BackdropOfAnOpaquePictureIsOpaqueBeforeItIsPainted)
+{
+    GXContext seeThrough({60, 100}, 2, false);
+    seeThrough.fillRect(FNRect::make(0, 0, 60, 50), {0.2, 0.4, 0.9, 1});
+    const auto parameters = HTFWallpaperBackdropParametersMake(2020, 1, 0);
+    const struct {
+        const char* name;
+        std::shared_ptr<HTFWallpaperConfiguration> picture;
+        bool opaque;
+    } cases[] = {
+        {"opaque", patchwork(), true},
+        {"see-through", std::make_shared<HTFWallpaperConfiguration>(HTFWallpaperTypeStill, seeThrough.image(), nullptr), false},
+    };
+    for (const auto& c : cases) {
+        for (bool tinted : {true, false}) {
+            auto view = HTFWallpaperView::make<HTFStaticWallpaperView>(FNRect::make(0, 0, 60, 100), c.picture, 1, 1);
+            auto backdrop = view->imageForBackdropParametersIncludeTint(parameters, tinted)->bitmap();
+            ASSERT_TRUE(backdrop) << c.name;
+            EXPECT_TRUE(backdrop->paintsRowsWhenRead()) << c.name;
+            EXPECT_EQ(backdrop->isOpaque(), c.opaque) << c.name;
+            double least = 1;
+            for (int y = 0; y < backdrop->pixelHeight(); ++y)
+                for (int x = 0; x < backdrop->pixelWidth(); ++x)
+                    least = std::min(least, backdrop->pixelAt(x, y).alpha);
+            EXPECT_EQ(least >= 1, c.opaque) << c.name;
+            EXPECT_EQ(backdrop->isOpaque(), c.opaque) << c.name;
+        }
+    }
+}
+
+// A kept shrunk blur with see-through pixels was not made from an opaque picture: it is refused
+// with a log line, and the backdrop reads as the picture blurred and tinted whole.
+TEST(HTFWallpaperView, KeptSeeThroughBlurOfAnOpaquePictureIsRefused)
+{
+    FNTemporaryDevice device;
+    const auto parameters = HTFWallpaperBackdropParametersMake(2020, 1, 0);
+    const HTFBackdropOutputSettings settings = HTFBackdropOutputSettingsForWallpaperBackdropParameters(parameters);
+    const auto configuration = patchwork();
+    const auto backdrop = [&] {
+        auto view = HTFWallpaperView::make<HTFStaticWallpaperView>(FNRect::make(0, 0, 60, 100), configuration, 1, 1);
+        return view->imageForBackdropParametersIncludeTint(parameters, true)->bitmap();
+    };
+    backdrop()->pixelDigest();
+    const std::string kept = keptBlurPath(settings);
+    ASSERT_TRUE(device.exists(kept));
+    rewriteKeptBlur(device, kept, 0);
+
+    FNLogCapture log;
+    const auto again = backdrop();
+    EXPECT_TRUE(sameBytes(*again, *wholeBackdrop(*configuration->wallpaperImage(), settings), 0, again->pixelHeight()));
+    EXPECT_TRUE(log.contains("Wallpaper blur cache holds see-through pixels for an opaque picture"));
+    EXPECT_TRUE(again->isOpaque());
 }

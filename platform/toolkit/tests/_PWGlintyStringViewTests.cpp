@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -211,4 +213,30 @@ TEST(_PWGlintyStringView, GlintSweepsAcrossTheTextWhileAnimating)
 
     view->stopAnimating();
     EXPECT_LT(strongestIn(label), resting + 0.05);
+}
+
+// Off the text (at a sweep's start, before the chevron, and in the rest after it) the band masks
+// all of the glint away: the glint is left out of the drawing, which reads as the resting text.
+TEST(_PWGlintyStringView, GlintIsLeftOutWhileItsBandIsOffTheText)
+{
+    FNVirtualClockScope clock;
+    auto view = glinty();
+    const std::uint64_t resting = PWViewRenderImage(view, 2)->pixelDigest();
+    // The glint is the one part drawn through a mask.
+    const auto glintDrawn = [&] {
+        const GXRenderNode node = PWViewRenderNode(view);
+        return std::any_of(node.children.begin(), node.children.end(),
+                           [](const GXRenderNode& child) { return child.mask && !child.hidden; });
+    };
+    view->startAnimating();
+    EXPECT_FALSE(glintDrawn());
+    EXPECT_EQ(PWViewRenderImage(view, 2)->pixelDigest(), resting);
+    FNRunLoopTesting::advanceTimeForTesting(_PWGlintyStringView::kGlintPeriod * 0.15);
+    EXPECT_TRUE(glintDrawn());
+    EXPECT_NE(PWViewRenderImage(view, 2)->pixelDigest(), resting);
+    FNRunLoopTesting::advanceTimeForTesting(_PWGlintyStringView::kGlintPeriod * 0.75);
+    EXPECT_FALSE(glintDrawn());
+    EXPECT_EQ(PWViewRenderImage(view, 2)->pixelDigest(), resting);
+    FNRunLoopTesting::advanceTimeForTesting(_PWGlintyStringView::kGlintPeriod * 0.25);
+    EXPECT_TRUE(glintDrawn());
 }
