@@ -229,8 +229,16 @@ void HTNotificationCenterController::_presentSheet()
 void HTNotificationCenterController::_dismissSheet()
 {
     // The sheet stays in the window until the dismissal has ended.
-    if (auto presenter = viewController_->presentingViewController())
+    if (auto presenter = viewController_->presentingViewController()) {
         presenter->dismissViewControllerAnimatedCompletion(true, nullptr);
+        return;
+    }
+    // A sheet no longer presented gets no dismissal transition to answer: the centre ends
+    // dismissed here, and whoever waits on the dismissal hears of it, rather than the centre
+    // staying shown with nothing on the screen and its waiters waiting for ever.
+    HTFLog("%s: the sheet is not presented; the centre is dismissed without a transition", "_dismissSheet");
+    _presentWithStandardAnimationStepperFromCurrentState(false, false, nullptr, false);
+    animationEnded(true);
 }
 
 std::shared_ptr<PWViewControllerAnimatedTransitioning>
@@ -430,8 +438,16 @@ void HTNotificationCenterController::_beginPresentationWithTouchLocation(FNPoint
     });
 }
 
+bool HTNotificationCenterController::_requestedDismissalRuns() const
+{
+    const auto& record = activeNCTransitionContext_;
+    return record && !record->isPresenting() && !record->isInteractive();
+}
+
 void HTNotificationCenterController::updateTransitionWithTouchLocationVelocity(FNPoint location, FNPoint)
 {
+    if (_requestedDismissalRuns())
+        return;
     if (transitionState_ == Idle && !(activeTransitionContext_ && isGrabberVisible()))
         return;
     const FNRect content = viewController_->positionContentForTouchAtLocation(location);
@@ -455,6 +471,14 @@ void HTNotificationCenterController::endTransitionWithVelocityAdditionalValueApp
                                                                                                std::function<void(double)> applier,
                                                                                                Completion completion)
 {
+    // The pull whose presentation a dismissal took over ends with the dismissal, not by throwing the
+    // sheet back down over it: that would leave the centre counted as shown once the toolkit has
+    // taken its sheet away.
+    if (_requestedDismissalRuns()) {
+        if (completion)
+            completion();
+        return;
+    }
     _endTransitionWithVelocityAdditionalValueApplierAnimationPostludeCompletion(velocity, std::move(applier), nullptr, std::move(completion));
 }
 

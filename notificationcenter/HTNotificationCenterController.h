@@ -298,6 +298,8 @@ private:
     void _storeTransitionContext(const char* operation, const std::shared_ptr<PWViewControllerContextTransitioning>& context);
     void _completeTransition(bool didComplete);
     bool _transitionWasCancelled() const { return activeTransitionContext_ && activeTransitionContext_->transitionWasCancelled(); }
+    // A dismissal asked for (not a finger's) runs: a finger still on the screen no longer moves the sheet.
+    bool _requestedDismissalRuns() const;
     void _cancelInteractiveTransition();
     void _presentAnimatedSetupPreludeSetupPostludeAnimationPreludeAnimationPostlude(bool animated, Completion setupPrelude,
                                                                                     std::function<void(bool)> setupPostlude,

@@ -21,7 +21,6 @@
 #include "support/HTAlertTaps.h"
 #include "support/HTHomeButtonPresses.h"
 #include "support/HTTestImages.h"
-#include "support/HTTestLockState.h"
 #include "workspace/HTWorkspaceAlerts.h"
 #include "toolkit/PWAttributedString.h"
 #include "toolkit/PWAccessibility.h"
@@ -330,15 +329,7 @@ class HTBulletinModalPasscodeLockedShellTest : public HTShellTestCase {
 protected:
     void SetUp() override
     {
-        allowAutoLock();
-        writePlist("/home/Library/Security/DeviceLock.plist", HTLockStateWithPasscode("1234"));
-        boot();
-        runTransitions();
-        ASSERT_TRUE(HTDeviceLockController::sharedController()->attemptDeviceUnlockWithPasswordAppRequested("1234", false));
-        HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(0, FNValue());
-        runTransitions();
-        HTPressLockButton();
-        runTransitions();
+        bootPasscodeLocked("1234");
         ASSERT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
         ASSERT_TRUE(HTDeviceLockController::sharedController()->isPasscodeLocked());
         service_ = TWInCallService::start();

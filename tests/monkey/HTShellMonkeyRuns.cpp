@@ -1132,8 +1132,15 @@ const HTMonkeyRegression kRegressions[] = {
     // meanwhile is now left out of it. (A list cut from the run does not reach the same timing.)
     {"SwitcherToACallRelaunchedAnApplicationTheRestoreQuit", "demo-phone", 101, 1169, "", true, nullptr, nullptr,
      false, false, HTShellMonkey::kStatusBarDice},
-    {"LongPhoneRunLeftAnAppToAppTransactionRunning", "demo-phone", 101, 9600, "", true,
-     "an app-to-app transaction still running at rest after event 9587, cause not found", nullptr, false, false,
+    // Phone passcode seed 101 on the status-bar dice, 9,600 events. At event 4366 home was pressed
+    // on the lock screen and a pull from the top edge began before the press was taken: the press
+    // put the centre away under the finger, and the finger's end threw the sheet back down over the
+    // dismissal, so the centre counted as shown once the toolkit had taken its sheet away. Its next
+    // dismissal waited for a transition nothing answered; at event 9583 the car's home key sent Maps
+    // home, whose zoom waited on that dismissal for ever. The finger's end now leaves a requested
+    // dismissal to finish, and a sheet no longer presented is dismissed at once. (Lists cut from the
+    // run do not reach the same state.)
+    {"LongPhoneRunLeftAnAppToAppTransactionRunning", "demo-phone", 101, 9600, "", true, nullptr, nullptr, false, false,
      HTShellMonkey::kStatusBarDice},
 };
 

@@ -10,7 +10,10 @@
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNProcessState.h"
 #include "foundation/FNPropertyListSerialization.h"
+#include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenManager.h"
+#include "support/HTHomeButtonPresses.h"
+#include "support/HTTestLockState.h"
 #include "stagehand/SHDeviceLaunch.h"
 #include "stagehand/SHSystemApp.h"
 #include "workspace/HTToAppsWorkspaceTransaction.h"
@@ -75,6 +78,19 @@ void HTShellTestCase::bootLocked()
     boot();
     runTransitions();
     HTLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(1, FNValue());
+    runTransitions();
+}
+
+void HTShellTestCase::bootPasscodeLocked(const std::string& passcode)
+{
+    allowAutoLock();
+    writePlist("/home/Library/Security/DeviceLock.plist", HTLockStateWithPasscode(passcode));
+    boot();
+    runTransitions();
+    ASSERT_TRUE(HTDeviceLockController::sharedController()->attemptDeviceUnlockWithPasswordAppRequested(passcode, false));
+    HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(0, FNValue());
+    runTransitions();
+    HTPressLockButton();
     runTransitions();
 }
 

@@ -36,6 +36,9 @@ protected:
     void reboot();
     // Boots and locks the interface as the lock button does, with the transitions run.
     void bootLocked();
+    // Boots with the passcode, unlocks once with it and locks again by the lock button, which
+    // brings the passcode lock back (the device locks itself then: autolock is allowed).
+    void bootPasscodeLocked(const std::string& passcode);
     void runUntilIdle() { FNRunLoopTesting::runUntilIdleForTesting(); }
     void advance(double seconds) { FNRunLoopTesting::advanceTimeForTesting(seconds); }
     // Moves the clock in small steps until the condition holds (at most 10 s; a failure then).
