@@ -1,6 +1,11 @@
 #include "support/HTShellTestCase.h"
 
+#include "support/HTHomeButtonPresses.h"
+#include "support/HTTestKeypad.h"
+#include "support/HTTestLockScreen.h"
+#include "support/HTTestLockState.h"
 #include "toolkit/PWScreen.h"
+#include "toolkit/PWTouchInjector.h"
 
 #include "alerts/HTAlertItemsController.h"
 #include "animations/HTUIBootToHomescreenAnimationController.h"
@@ -10,7 +15,9 @@
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNProcessState.h"
 #include "foundation/FNPropertyListSerialization.h"
+#include "lockscreen/HTLockScreenDrag.h"
 #include "lockscreen/HTLockScreenManager.h"
+#include "lockscreen/HTLockScreenView.h"
 #include "stagehand/SHDeviceLaunch.h"
 #include "stagehand/SHSystemApp.h"
 #include "workspace/HTToAppsWorkspaceTransaction.h"
@@ -76,6 +83,37 @@ void HTShellTestCase::bootLocked()
     runTransitions();
     HTLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(1, FNValue());
     runTransitions();
+}
+
+void HTShellTestCase::bootLockedWithPasscode(const std::string& passcode)
+{
+    allowAutoLock();
+    writePlist("/home/Library/Security/DeviceLock.plist", HTLockStateWithPasscode(passcode));
+    boot();
+    runTransitions();
+}
+
+void HTShellTestCase::unlockWithPasscodeOnKeypad(const std::string& passcode)
+{
+    auto manager = HTLockScreenManager::sharedInstance();
+    ASSERT_TRUE(manager->isUILocked());
+    HTClickHomeButton();
+    advance(1);
+    runTransitions();
+    auto lockScreen = HTTestLockScreen(manager);
+    ASSERT_TRUE(lockScreen);
+    if (!lockScreen->isPasscodeLockVisible()) {
+        const FNRect screen = PWScreen::mainScreen()->bounds();
+        PWTouchInjector fingers;
+        HTDragFingerSideways(fingers, {screen.width() / 4, screen.height() / 2}, screen.width() / 2);
+        runTransitions();
+    }
+    auto pad = std::dynamic_pointer_cast<HTUIPasscodeLockViewWithKeypad>(lockScreen->lockScreenView()->passcodeView());
+    ASSERT_TRUE(pad);
+    HTTapKeypadDigits(pad, passcode);
+    advance(1);
+    runTransitions();
+    ASSERT_FALSE(manager->isUILocked());
 }
 
 void HTShellTestCase::boot()

@@ -36,6 +36,12 @@ protected:
     void reboot();
     // Boots and locks the interface as the lock button does, with the transitions run.
     void bootLocked();
+    // Boots with the passcode set and the device allowed to lock itself: the boot shows the lock
+    // screen, the transitions run.
+    void bootLockedWithPasscode(const std::string& passcode);
+    // As a person unlocks: the home button lights the screen, a finger slides to the passcode page
+    // unless it shows, and the code is typed on its keypad; the unlock then settles.
+    void unlockWithPasscodeOnKeypad(const std::string& passcode);
     void runUntilIdle() { FNRunLoopTesting::runUntilIdleForTesting(); }
     void advance(double seconds) { FNRunLoopTesting::advanceTimeForTesting(seconds); }
     // Moves the clock in small steps until the condition holds (at most 10 s; a failure then).
