@@ -133,6 +133,7 @@ void HTShellTestCase::boot()
 void HTShellTestCase::reboot()
 {
     runTransitions();
+    shellWillEnd();
     PWApplication::setSharedApplication(nullptr);
     hearth_.reset();
     FNProcessState::resetForTesting();
@@ -140,6 +141,7 @@ void HTShellTestCase::reboot()
     FNDevice::setRootPath(device_.root());
     log_.clear();
     boot();
+    shellDidBoot();
 }
 
 void HTShellTestCase::waitFor(const std::function<bool()>& condition)

@@ -34,6 +34,10 @@ protected:
     // Restarts the device on the same directory: the shell and every process-wide object of the
     // simulation end, the captured log is cleared, and the shell boots again (as boot()).
     void reboot();
+    // Around a reboot: a fixture lets go of what it holds of the ended shell, so that it ends whole,
+    // and takes the same from the new one.
+    virtual void shellWillEnd() {}
+    virtual void shellDidBoot() {}
     // Boots and locks the interface as the lock button does, with the transitions run.
     void bootLocked();
     // Boots with the passcode set and the device allowed to lock itself: the boot shows the lock
