@@ -2,24 +2,16 @@
 #include "support/HTHomeButtonPresses.h"
 #include "support/HTRequestingProcess.h"
 #include "support/HTShellTestCase.h"
-#include "support/HTTestKeypad.h"
-#include "support/HTTestLockScreen.h"
 #include "support/HTTestLockState.h"
 
 #include "hearthservices/HTSOpenApplicationOptions.h"
-#include "hearthuiservices/HTUIPasscodeLockViewWithKeypad.h"
 #include "layout/HTLayoutElement.h"
 #include "layout/HTLayoutElementViewController.h"
 #include "layout/HTLayoutState.h"
 #include "layout/HTSceneLayoutViewController.h"
-#include "lockscreen/HTLockScreenDrag.h"
 #include "lockscreen/HTLockScreenManager.h"
-#include "lockscreen/HTLockScreenView.h"
-#include "lockscreen/HTLockScreenViewController.h"
 #include "stagehand/SHApplicationLibrary.h"
 #include "stagehand/SHProcessManager.h"
-#include "toolkit/PWScreen.h"
-#include "toolkit/PWTouchInjector.h"
 #include "workspace/HTMainDisplaySceneManager.h"
 #include "workspace/HTSceneManagerCoordinator.h"
 #include "workspace/HTWorkspaceHome.h"
@@ -46,7 +38,7 @@ protected:
         writePlist("/home/Library/Security/DeviceLock.plist", HTLockStateWithPasscode("1234"));
         boot();
         runTransitions();
-        unlockWithPasscode();
+        unlockWithPasscodeOnKeypad("1234");
     }
 
     static std::shared_ptr<HTSceneLayoutViewController> layout()
@@ -63,27 +55,6 @@ protected:
         runUntilIdle();
         advance(1);
         runTransitions();
-    }
-    // The home button lights the screen, a finger slides to the passcode page and types the code.
-    void unlockWithPasscode()
-    {
-        auto manager = HTLockScreenManager::sharedInstance();
-        ASSERT_TRUE(manager->isUILocked());
-        HTClickHomeButton();
-        advance(1);
-        runTransitions();
-        auto lockScreen = HTTestLockScreen(manager);
-        if (!lockScreen->isPasscodeLockVisible()) {
-            const FNRect screen = PWScreen::mainScreen()->bounds();
-            PWTouchInjector fingers;
-            HTDragFingerSideways(fingers, {screen.width() / 4, screen.height() / 2}, screen.width() / 2);
-            runTransitions();
-        }
-        auto pad = std::dynamic_pointer_cast<HTUIPasscodeLockViewWithKeypad>(lockScreen->lockScreenView()->passcodeView());
-        ASSERT_TRUE(pad);
-        HTTapKeypadDigits(pad, "1234");
-        settle();
-        ASSERT_FALSE(manager->isUILocked());
     }
     static void endProcessOf(const std::string& bundleIdentifier)
     {
@@ -152,7 +123,7 @@ TEST_P(HTRemovedBehindTheLockTableTest, TheUnlockLeavesOutAnApplicationRemovedBe
     ASSERT_EQ(removed, std::optional<bool>(true));
 
     log_.clear();
-    unlockWithPasscode();
+    unlockWithPasscodeOnKeypad("1234");
     EXPECT_EQ(identifierIn(HTLayoutRolePrimary), c.inFront);
     EXPECT_EQ(layout()->layoutState()->elementWithIdentifier(kTrails), nullptr);
     EXPECT_EQ(HTWorkspaceIsShowingHomeScreen(), std::string(c.inFront).empty());

@@ -21,6 +21,7 @@
 
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -59,11 +60,17 @@ TEST_F(HTLockScreenTabletBootTest, BootsToTheDrawnLockScreen)
     EXPECT_GT(bright, 10) << "no status bar over the lock screen";
 }
 
+// A demo device, the phone or the tablet, that boots to its lock screen as it ships.
+class HTEndedShellTest : public HTShellTestCase, public testing::WithParamInterface<const char*> {
+protected:
+    HTEndedShellTest() : HTShellTestCase(GetParam()) { allowAutoLock(); }
+};
+
 // An ended shell leaves nothing of itself behind, with its lock screen still up or put away: the
 // lock screen (an alert stacked by the alert manager, each holding the other), the workspace, its
 // alert manager and window, and the session controller with the policy aggregator and the user
 // manager it asked, and that manager's user, are all freed.
-TEST_F(HTLockScreenTabletBootTest, TheEndedShellFreesItsLockScreenAlertsAndSession)
+TEST_P(HTEndedShellTest, FreesItsLockScreenAlertsAndSession)
 {
     struct Case {
         const char* name;
@@ -110,6 +117,11 @@ TEST_F(HTLockScreenTabletBootTest, TheEndedShellFreesItsLockScreenAlertsAndSessi
             EXPECT_TRUE(each.object.expired()) << each.what << " outlived its shell";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Devices, HTEndedShellTest, testing::Values("demo-phone", "demo-tablet"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param) == "demo-phone" ? "Phone" : "Tablet";
+                         });
 
 // The lock button darkens the tablet's lock screen: the event system is told to send
 // no orientation events; a press of the home button lights it and they are asked for again.

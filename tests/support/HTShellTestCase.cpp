@@ -1,6 +1,11 @@
 #include "support/HTShellTestCase.h"
 
+#include "support/HTHomeButtonPresses.h"
+#include "support/HTTestKeypad.h"
+#include "support/HTTestLockScreen.h"
+#include "support/HTTestLockState.h"
 #include "toolkit/PWScreen.h"
+#include "toolkit/PWTouchInjector.h"
 
 #include "alerts/HTAlertItemsController.h"
 #include "animations/HTUIBootToHomescreenAnimationController.h"
@@ -11,7 +16,9 @@
 #include "foundation/FNProcessState.h"
 #include "foundation/FNPropertyListSerialization.h"
 #include "lockscreen/HTDeviceLockController.h"
+#include "lockscreen/HTLockScreenDrag.h"
 #include "lockscreen/HTLockScreenManager.h"
+#include "lockscreen/HTLockScreenView.h"
 #include "support/HTHomeButtonPresses.h"
 #include "support/HTTestLockState.h"
 #include "stagehand/SHDeviceLaunch.h"
@@ -81,17 +88,45 @@ void HTShellTestCase::bootLocked()
     runTransitions();
 }
 
-void HTShellTestCase::bootPasscodeLocked(const std::string& passcode)
+void HTShellTestCase::bootLockedWithPasscode(const std::string& passcode)
 {
     allowAutoLock();
     writePlist("/home/Library/Security/DeviceLock.plist", HTLockStateWithPasscode(passcode));
     boot();
     runTransitions();
+}
+
+void HTShellTestCase::bootPasscodeLocked(const std::string& passcode)
+{
+    bootLockedWithPasscode(passcode);
     ASSERT_TRUE(HTDeviceLockController::sharedController()->attemptDeviceUnlockWithPasswordAppRequested(passcode, false));
     HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(0, FNValue());
     runTransitions();
     HTPressLockButton();
     runTransitions();
+}
+
+void HTShellTestCase::unlockWithPasscodeOnKeypad(const std::string& passcode)
+{
+    auto manager = HTLockScreenManager::sharedInstance();
+    ASSERT_TRUE(manager->isUILocked());
+    HTClickHomeButton();
+    advance(1);
+    runTransitions();
+    auto lockScreen = HTTestLockScreen(manager);
+    ASSERT_TRUE(lockScreen);
+    if (!lockScreen->isPasscodeLockVisible()) {
+        const FNRect screen = PWScreen::mainScreen()->bounds();
+        PWTouchInjector fingers;
+        HTDragFingerSideways(fingers, {screen.width() / 4, screen.height() / 2}, screen.width() / 2);
+        runTransitions();
+    }
+    auto pad = std::dynamic_pointer_cast<HTUIPasscodeLockViewWithKeypad>(lockScreen->lockScreenView()->passcodeView());
+    ASSERT_TRUE(pad);
+    HTTapKeypadDigits(pad, passcode);
+    advance(1);
+    runTransitions();
+    ASSERT_FALSE(manager->isUILocked());
 }
 
 void HTShellTestCase::boot()
@@ -111,6 +146,7 @@ void HTShellTestCase::boot()
 void HTShellTestCase::reboot()
 {
     runTransitions();
+    shellWillEnd();
     PWApplication::setSharedApplication(nullptr);
     hearth_.reset();
     FNProcessState::resetForTesting();
@@ -118,6 +154,7 @@ void HTShellTestCase::reboot()
     FNDevice::setRootPath(device_.root());
     log_.clear();
     boot();
+    shellDidBoot();
 }
 
 void HTShellTestCase::waitFor(const std::function<bool()>& condition)

@@ -34,11 +34,21 @@ protected:
     // Restarts the device on the same directory: the shell and every process-wide object of the
     // simulation end, the captured log is cleared, and the shell boots again (as boot()).
     void reboot();
+    // Around a reboot: a fixture lets go of what it holds of the ended shell, so that it ends whole,
+    // and takes the same from the new one.
+    virtual void shellWillEnd() {}
+    virtual void shellDidBoot() {}
     // Boots and locks the interface as the lock button does, with the transitions run.
     void bootLocked();
+    // Boots with the passcode set and the device allowed to lock itself: the boot shows the lock
+    // screen, the transitions run.
+    void bootLockedWithPasscode(const std::string& passcode);
     // Boots with the passcode, unlocks once with it and locks again by the lock button, which
     // brings the passcode lock back (the device locks itself then: autolock is allowed).
     void bootPasscodeLocked(const std::string& passcode);
+    // As a person unlocks: the home button lights the screen, a finger slides to the passcode page
+    // unless it shows, and the code is typed on its keypad; the unlock then settles.
+    void unlockWithPasscodeOnKeypad(const std::string& passcode);
     void runUntilIdle() { FNRunLoopTesting::runUntilIdleForTesting(); }
     void advance(double seconds) { FNRunLoopTesting::advanceTimeForTesting(seconds); }
     // Moves the clock in small steps until the condition holds (at most 10 s; a failure then).

@@ -1,3 +1,4 @@
+#include "alerts/HTMainAlertManager.h"
 #include "applications/HTApplicationController.h"
 #include "core/HTUIController.h"
 #include "device/HTBacklightController.h"
@@ -8,8 +9,12 @@
 #include "lockscreen/HTLockScreenManager.h"
 #include "wallpaper/HTWallpaperController.h"
 #include "workspace/HTUnlockedShellTestCase.h"
+#include "workspace/HTWorkspaceAlerts.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -55,3 +60,33 @@ TEST(HTShellTeardownTest, ResetFreesTheBootedShell)
     for (const auto& [name, object] : made)
         EXPECT_TRUE(object.expired()) << name << " outlived the reset";
 }
+
+namespace {
+
+// The unlocked phone or tablet, restarted on its directory.
+class HTUnlockedShellRebootTest : public HTUnlockedShellTestCase, public testing::WithParamInterface<const char*> {
+protected:
+    HTUnlockedShellRebootTest() : HTUnlockedShellTestCase(GetParam()) {}
+};
+
+// The restart frees the ended shell's workspace and its alert manager, which the fixture's
+// workspace once kept into the next shell, and the fixture names the new shell's workspace.
+TEST_P(HTUnlockedShellRebootTest, TheEndedWorkspaceGoesWithItsShell)
+{
+    const std::weak_ptr<HTMainWorkspace> ended = workspace;
+    const std::weak_ptr<FNObject> alerts = HTWorkspaceAlertManager();
+    ASSERT_FALSE(ended.expired());
+    ASSERT_FALSE(alerts.expired());
+    reboot();
+    EXPECT_TRUE(ended.expired()) << "the workspace outlived its shell";
+    EXPECT_TRUE(alerts.expired()) << "the alert manager outlived its shell";
+    ASSERT_TRUE(workspace);
+    EXPECT_EQ(workspace, HTMainWorkspace::sharedInstance());
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, HTUnlockedShellRebootTest, testing::Values("demo-phone", "demo-tablet"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param) == "demo-phone" ? "Phone" : "Tablet";
+                         });
+
+} // namespace

@@ -40,6 +40,9 @@ protected:
         runUntilIdle();
         workspace = HTMainWorkspace::sharedInstance();
     }
+    // The ended shell's workspace goes with it; the new shell's, as it boots, is at hand.
+    void shellWillEnd() override { workspace.reset(); }
+    void shellDidBoot() override { workspace = HTMainWorkspace::sharedInstance(); }
     static std::shared_ptr<HTApplication> app(const std::string& bundleIdentifier)
     {
         return HTApplicationController::sharedInstance()->applicationWithBundleIdentifier(bundleIdentifier);
