@@ -248,6 +248,20 @@ TEST(FNPropertyListHostile, BinaryInputsAreRefused)
     }
 }
 
+// A read refused inside its containers leaves nothing behind for the next: the same objects, now
+// a good file, read.
+TEST(FNPropertyListHostile, ARefusedCycleLeavesTheNextReadAlone)
+{
+    FNBinaryPropertyListBuilder cycle;
+    cycle.add({0xD1, 1, 2}).add({0x51, 'k'}).add({0xD1, 1, 0});
+    std::string error;
+    EXPECT_FALSE(FNPropertyListSerialization::propertyListWithData(cycle.build(), nullptr, &error));
+    EXPECT_NE(error.find("contains itself"), std::string::npos) << error;
+    const std::optional<FNValue> read = FNPropertyListSerialization::propertyListWithData(validBinary().build());
+    ASSERT_TRUE(read);
+    EXPECT_EQ(*read, FNValue::dictionary({{"k", FNValue::array({"v", 1})}}));
+}
+
 // Malformed and hostile XML is refused with a reason; no entity but the predefined ones expands.
 TEST(FNPropertyListHostile, XMLInputsAreRefused)
 {
