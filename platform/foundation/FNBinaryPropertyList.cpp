@@ -566,12 +566,14 @@ private:
         count = marker & 0x0F;
         if (count != 0x0F)
             return true;
-        if (position >= tableOffset_ || (data_[position] & 0xF0) != kInteger || (data_[position] & 0x0F) > 3)
+        // An integer of 1, 2, 4 or 8 bytes: its marker is 0x10 to 0x13.
+        if (position >= tableOffset_ || (data_[position] & 0xFC) != kInteger)
             return fail(FNFormat("the object at %llu has a bad count", static_cast<unsigned long long>(position)));
-        const std::size_t size = std::size_t(1) << (data_[position] & 0x0F);
+        const std::size_t size = std::size_t(1) << (data_[position] & 0x03);
         if (size > tableOffset_ - position - 1)
             return fail("a count runs past the objects");
-        count = readBigEndian(data_.data() + position + 1, size);
+        // The count lies before the offset table, so eight bytes can be read at it.
+        count = readBigEndianWindow(data_.data() + position + 1, static_cast<unsigned>(64 - 8 * size));
         position += 1 + size;
         if (size == 8 && count >> 63)
             return fail("a count is negative");
