@@ -497,8 +497,8 @@ private:
 
 class BinaryReader {
 public:
-    BinaryReader(std::span<const std::uint8_t> data, std::string* error)
-        : data_(data), error_(error), budget_(data.size())
+    BinaryReader(std::span<const std::uint8_t> data, std::vector<bool>& onPath, std::string* error)
+        : data_(data), error_(error), budget_(data.size()), onPath_(onPath)
     {
     }
 
@@ -566,12 +566,14 @@ private:
         count = marker & 0x0F;
         if (count != 0x0F)
             return true;
-        if (position >= tableOffset_ || (data_[position] & 0xF0) != kInteger || (data_[position] & 0x0F) > 3)
+        // An integer of 1, 2, 4 or 8 bytes: its marker is 0x10 to 0x13.
+        if (position >= tableOffset_ || (data_[position] & 0xFC) != kInteger)
             return fail(FNFormat("the object at %llu has a bad count", static_cast<unsigned long long>(position)));
-        const std::size_t size = std::size_t(1) << (data_[position] & 0x0F);
+        const std::size_t size = std::size_t(1) << (data_[position] & 0x03);
         if (size > tableOffset_ - position - 1)
             return fail("a count runs past the objects");
-        count = readBigEndian(data_.data() + position + 1, size);
+        // The count lies before the offset table, so eight bytes can be read at it.
+        count = readBigEndianWindow(data_.data() + position + 1, static_cast<unsigned>(64 - 8 * size));
         position += 1 + size;
         if (size == 8 && count >> 63)
             return fail("a count is negative");
@@ -789,6 +791,30 @@ private:
         return true;
     }
 
+    // Whether each item of the short container at position is, by its marker, an object that may
+    // recur (a string, a boolean or an integer): a container that holds anything else is never
+    // shared, so it is not looked for among those read before. A reference that is out of place
+    // counts as one that may, and is refused when the item is read.
+    bool itemsMayRecur(std::uint64_t position, std::uint64_t count, bool isArray) const
+    {
+        const std::uint64_t first = isArray ? 0 : count; // a dictionary's values follow its keys
+        for (std::uint64_t i = 0; i < count; ++i) {
+            const std::uint64_t item =
+                readBigEndianWindow(data_.data() + position + (first + i) * referenceSize_, referenceShift_);
+            if (item >= objectCount_)
+                return true;
+            const std::uint64_t offset =
+                readBigEndianWindow(data_.data() + tableOffset_ + item * offsetSize_, offsetShift_);
+            if (offset < kHeaderSize || offset >= tableOffset_)
+                return true;
+            const std::uint8_t marker = data_[offset];
+            const unsigned type = marker & 0xF0;
+            if (type != kASCIIString && type != kUTF16String && type != kInteger && marker != kTrue && marker != kFalse)
+                return false;
+        }
+        return true;
+    }
+
     template <typename Emit> [[gnu::noinline]]
     bool readContainer(std::uint64_t index, std::uint64_t position, std::uint8_t marker, std::uint64_t count, int depth,
                        Emit& emit)
@@ -808,8 +834,9 @@ private:
         // A short container of the same objects read before is the value made then, shared until
         // written: its references are the same and its items were all found good. It is charged
         // what it cost then, so a file costs the same budget however often it repeats one.
+        const bool mayShare = count <= kMaximumShared && itemsMayRecur(position, count, isArray);
         const std::string_view references(reinterpret_cast<const char*>(data_.data() + position),
-                                          count <= kMaximumShared ? count * (isArray ? 1 : 2) * referenceSize_ : 0);
+                                          mayShare ? count * (isArray ? 1 : 2) * referenceSize_ : 0);
         SharedContainers& shared = isArray ? sharedArrays_ : sharedDictionaries_;
         if (!references.empty())
             if (auto found = shared.find(references); found != shared.end()) {
@@ -931,12 +958,14 @@ private:
     {
         if (item.isString() || item.isBoolean())
             return true;
-        const std::optional<std::int64_t> number = item.asInteger();
-        return number && *number >= -0xFFFF && *number <= 0xFFFF;
+        if (!item.isInteger())
+            return false;
+        const std::int64_t number = *item.asInteger();
+        return number >= -0xFFFF && number <= 0xFFFF;
     }
     // The containers being read, from the top down to the current one: a reference back into
     // them is a cycle.
-    std::vector<bool> onPath_;
+    std::vector<bool>& onPath_;
 };
 
 } // namespace
@@ -951,5 +980,10 @@ std::optional<FNData> FNBinaryPropertyListWrite(const FNValue& propertyList, std
 
 std::optional<FNValue> FNBinaryPropertyListRead(std::span<const std::uint8_t> data, std::string* error)
 {
-    return BinaryReader(data, error).read();
+    // Kept on the thread between calls, so that a read asks the allocator for no block of this.
+    thread_local std::vector<bool> onPath;
+    std::optional<FNValue> value = BinaryReader(data, onPath, error).read();
+    if (onPath.capacity() / 8 > kFNPropertyListScratchLimit)
+        std::vector<bool>().swap(onPath);
+    return value;
 }

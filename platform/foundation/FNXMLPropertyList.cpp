@@ -14,6 +14,10 @@
 #include <memory>
 #include <vector>
 
+#if defined(__x86_64__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Dates beyond this many seconds from 1970 are past what the text form's years can say.
@@ -159,6 +163,72 @@ bool isContainer(Kind kind)
     return kind == Kind::Plist || kind == Kind::Array || kind == Kind::Dict;
 }
 
+// The first eight bytes of the text as one word loaded from memory on a little-endian machine.
+constexpr std::uint64_t tagWord(std::string_view tag)
+{
+    std::uint64_t word = 0;
+    for (std::size_t i = 0; i < tag.size() && i < 8; ++i)
+        word |= std::uint64_t(static_cast<unsigned char>(tag[i])) << (8 * i);
+    return word;
+}
+
+// Each kind's end tag as the two words the sixteen bytes at a place in the input must match,
+// under masks that keep only the tag's own bytes.
+struct EndTag {
+    std::uint64_t words[2];
+    std::uint64_t masks[2];
+    std::size_t size;
+};
+
+constexpr std::array<EndTag, std::size(kElementNames)> kEndTags = [] {
+    std::array<EndTag, std::size(kElementNames)> tags{};
+    for (std::size_t kind = 0; kind < tags.size(); ++kind) {
+        char text[16] = {'<', '/'};
+        const std::string_view name = kElementNames[kind];
+        std::size_t size = 2;
+        for (char c : name)
+            text[size++] = c;
+        text[size++] = '>';
+        EndTag& tag = tags[kind];
+        tag.size = size;
+        for (std::size_t half = 0; half < 2; ++half) {
+            const std::size_t from = 8 * half;
+            const std::size_t bytes = size <= from ? 0 : size - from >= 8 ? 8 : size - from;
+            tag.words[half] = tagWord(std::string_view(text + from, bytes));
+            tag.masks[half] = bytes == 8 ? ~std::uint64_t(0) : (std::uint64_t(1) << (8 * bytes)) - 1;
+        }
+    }
+    return tags;
+}();
+static_assert(kEndTags[static_cast<int>(Kind::Integer)].size == 10);
+
+#if defined(__x86_64__)
+// How many of the sixteen bytes at text, from the first, are XML spaces (16 when all are).
+[[gnu::always_inline]] inline unsigned leadingSpaces(const char* text)
+{
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
+    const __m128i spaces = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t'))),
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r'))));
+    return static_cast<unsigned>(std::countr_zero(~static_cast<unsigned>(_mm_movemask_epi8(spaces))));
+}
+
+// A bit for each of the sixteen bytes at text that ends plain character data: a control character
+// other than a tab or a line feed, a byte past ASCII, '<', '&' or ']'.
+[[gnu::always_inline]] inline unsigned plainDataStops(const char* text)
+{
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
+    // Compared as signed bytes, those past ASCII are below the controls' bound too.
+    const __m128i controls = _mm_andnot_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))),
+        _mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20)));
+    const __m128i stops = _mm_or_si128(
+        _mm_or_si128(controls, _mm_cmpeq_epi8(bytes, _mm_set1_epi8('<'))),
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('&')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8(']'))));
+    return static_cast<unsigned>(_mm_movemask_epi8(stops));
+}
+#endif
+
 // What a byte of character data asks of the scanner: nothing (copied as it is), or a closer look.
 enum ByteClass : std::uint8_t { kPlain, kMarkup, kReference, kReturn, kBracket, kMultibyte, kInvalid };
 
@@ -269,10 +339,23 @@ private:
     bool isInInput(const char* text) const { return std::less_equal<>()(begin_, text) && std::less<>()(text, end_); }
     bool startsWith(std::string_view text) const { return left() >= text.size() && std::string_view(at_, text.size()) == text; }
 
-    void skipSpace()
+    void skipSpace() { at_ = spacesEnd(at_); }
+
+    // Where the spaces from at on end.
+    [[gnu::always_inline]] const char* spacesEnd(const char* at) const
     {
-        while (at_ < end_ && isXMLSpace(*at_))
-            ++at_;
+#if defined(__x86_64__)
+        // Indentation runs a line end and a few tabs: sixteen bytes at a time.
+        while (end_ - at >= 16) {
+            const unsigned spaces = leadingSpaces(at);
+            at += spaces;
+            if (spaces < 16)
+                return at;
+        }
+#endif
+        while (at < end_ && isXMLSpace(*at))
+            ++at;
+        return at;
     }
 
     bool requireSpace()
@@ -737,13 +820,73 @@ private:
         }
     }
 
-    // The tag's bytes as one word loaded from memory on a little-endian machine.
-    static constexpr std::uint64_t tagWord(std::string_view tag)
+    // Where the plain character data from at on ends: at markup, a reference, a line end to turn
+    // into a line feed, a byte to check closer, or the end of the input.
+    [[gnu::always_inline]] const char* plainRunEnd(const char* at) const
     {
-        std::uint64_t word = 0;
-        for (std::size_t i = 0; i < tag.size(); ++i)
-            word |= std::uint64_t(static_cast<unsigned char>(tag[i])) << (8 * i);
-        return word;
+#if defined(__x86_64__)
+        // Thirty-two bytes a step, the two halves tested side by side: most text is shorter.
+        for (; end_ - at >= 32; at += 32)
+            if (const unsigned stops = plainDataStops(at) | plainDataStops(at + 16) << 16)
+                return at + std::countr_zero(stops);
+        for (; end_ - at >= 16; at += 16)
+            if (const unsigned stops = plainDataStops(at))
+                return at + std::countr_zero(stops);
+#else
+        while (end_ - at >= 8 && !FNEightBytesNeedCare(at, '&', '<', ']'))
+            at += 8;
+#endif
+        while (at < end_ && kByteClasses[static_cast<unsigned char>(*at)] == kPlain)
+            ++at;
+        return at;
+    }
+
+    // Whether the kind's end tag, without spaces, stands at at.
+    [[gnu::always_inline]] bool isEndTag(const char* at, Kind kind) const
+    {
+        const EndTag& tag = kEndTags[static_cast<int>(kind)];
+        const std::size_t room = static_cast<std::size_t>(end_ - at);
+        if (room >= 16 && std::endian::native == std::endian::little) {
+            std::uint64_t words[2];
+            std::memcpy(words, at, 16);
+            return (((words[0] ^ tag.words[0]) & tag.masks[0]) | ((words[1] ^ tag.words[1]) & tag.masks[1])) == 0;
+        }
+        const std::size_t nameSize = tag.size - 3;
+        return room >= tag.size && at[0] == '<' && at[1] == '/' && namesKind(at + 2, kind) && at[2 + nameSize] == '>';
+    }
+
+    // Strings of plain text one after another, as most arrays hold, read straight onto the stack
+    // of items without the general scanner. At anything else it stops with at_ before it; false
+    // when the budget refuses a string.
+    bool readPlainStrings()
+    {
+        if constexpr (std::endian::native != std::endian::little)
+            return true;
+        static constexpr std::uint64_t kStartTag = tagWord("<string>");
+        const std::size_t endTagSize = kEndTags[static_cast<int>(Kind::String)].size;
+        for (;;) {
+            const char* at = spacesEnd(at_);
+            at_ = at;
+            if (end_ - at < 8)
+                return true;
+            std::uint64_t word;
+            std::memcpy(&word, at, 8);
+            if (word != kStartTag)
+                return true;
+            const char* text = at + 8;
+            const char* stop = plainRunEnd(text);
+            if (!isEndTag(stop, Kind::String))
+                return true;
+            const auto size = static_cast<std::size_t>(stop - text);
+            at_ = stop + endTagSize;
+            if (!charge(FNPropertyListBudget::kValueCost + FNPropertyListBudget::stringCost(size)))
+                return false;
+            if (size <= FNValueString::kInlineCapacity &&
+                end_ - text > static_cast<std::ptrdiff_t>(FNValueString::kInlineCapacity))
+                items_.emplace_back(std::in_place_type<FNValueString>, FNValueString::kPadded, text, size);
+            else
+                items_.emplace_back(std::string_view(text, size));
+        }
     }
 
     // A start tag without attributes of a value element, or the parent's end tag, at at_ (which has
@@ -766,17 +909,21 @@ private:
                 *kind = found;
             return true;
         };
-        if (word == tagWord("<string>"))
+        // Constants, so that no word is put together at run time.
+        static constexpr std::uint64_t kString = tagWord("<string>"), kKey = tagWord("<key>"),
+                                       kArrayEnd = tagWord("</array>"), kDictEnd = tagWord("</dict>"),
+                                       kDict = tagWord("<dict>"), kArray = tagWord("<array>");
+        if (word == kString)
             return take(Kind::String, 8, false);
-        if (first(5) == tagWord("<key>"))
+        if (first(5) == kKey)
             return take(Kind::Key, 5, false);
-        if (parent == Kind::Array && word == tagWord("</array>"))
+        if (parent == Kind::Array && word == kArrayEnd)
             return take(Kind::Array, 8, true);
-        if (parent == Kind::Dict && first(7) == tagWord("</dict>"))
+        if (parent == Kind::Dict && first(7) == kDictEnd)
             return take(Kind::Dict, 7, true);
-        if (first(6) == tagWord("<dict>"))
+        if (first(6) == kDict)
             return take(Kind::Dict, 6, false);
-        if (first(7) == tagWord("<array>"))
+        if (first(7) == kArray)
             return take(Kind::Array, 7, false);
         return false;
     }
@@ -790,15 +937,10 @@ private:
             return valueOf(kind, {}, out);
         // Most text is plain characters right up to the end tag: it is taken from the input as it is.
         const char* start = at_;
-        while (end_ - at_ >= 8 && !FNEightBytesNeedCare(at_, '&', '<', ']'))
-            at_ += 8;
-        while (at_ < end_ && kByteClasses[static_cast<unsigned char>(*at_)] == kPlain)
-            ++at_;
-        const std::string_view name = nameOf(kind);
-        if (left() >= name.size() + 3 && at_[0] == '<' && at_[1] == '/' && namesKind(at_ + 2, kind) &&
-            at_[2 + name.size()] == '>') {
+        at_ = plainRunEnd(at_);
+        if (isEndTag(at_, kind)) {
             const std::string_view text(start, static_cast<std::size_t>(at_ - start));
-            at_ += name.size() + 3;
+            at_ += kEndTags[static_cast<int>(kind)].size;
             return valueOf(kind, text, out);
         }
         at_ = start;
@@ -827,6 +969,8 @@ private:
         std::optional<std::string> key;
         bool haveValue = false;
         while (!empty) {
+            if (kind == Kind::Array && !readPlainStrings())
+                return false;
             Node node;
             std::string_view name;
             bool childEmpty = false;

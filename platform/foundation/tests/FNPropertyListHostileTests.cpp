@@ -209,6 +209,15 @@ std::vector<HostileCase> xmlCases()
         {"double hyphen in a comment", FNDataFromText(plist("<!-- a -- b --><true/>")), "invalid token"},
         {"unterminated comment", FNDataFromText(plist("<!-- <true/>")), "unclosed token"},
         {"CDATA end in text", FNDataFromText(plist("<string>a]]>b</string>")), "invalid token"},
+        {"control character in an array item", FNDataFromText(plist("<array><string>abcdefghijklmnopq\x01</string></array>")),
+         "invalid token"},
+        {"CDATA end in an array item", FNDataFromText(plist("<array><string>a]]></string></array>")), "invalid token"},
+        {"invalid UTF-8 in an array item", FNDataFromText(plist("<array><string>abc\xFF</string></array>")),
+         "invalid token"},
+        {"unclosed array item", FNDataFromText("<plist><array><string>abcdefghijklmnopqrstuvwxyz0123456789"),
+         "no element found"},
+        {"array item closed by another tag", FNDataFromText(plist("<array><string>a</strinG></array>")),
+         "mismatched tag"},
         {"mismatched end tag", FNDataFromText(plist("<array><true/></dict>")), "mismatched tag"},
         {"end tag of another scalar", FNDataFromText(plist("<string>a</key>")), "mismatched tag"},
         {"duplicate attribute", FNDataFromText("<plist version=\"1\" version=\"2\"><true/></plist>"),
@@ -237,6 +246,20 @@ TEST(FNPropertyListHostile, BinaryInputsAreRefused)
         EXPECT_EQ(FNPropertyListSerialization::propertyListWithData(c.data, nullptr, &error), std::nullopt) << c.name;
         EXPECT_NE(error.find(c.reason), std::string::npos) << c.name << ": " << error;
     }
+}
+
+// A read refused inside its containers leaves nothing behind for the next: the same objects, now
+// a good file, read.
+TEST(FNPropertyListHostile, ARefusedCycleLeavesTheNextReadAlone)
+{
+    FNBinaryPropertyListBuilder cycle;
+    cycle.add({0xD1, 1, 2}).add({0x51, 'k'}).add({0xD1, 1, 0});
+    std::string error;
+    EXPECT_FALSE(FNPropertyListSerialization::propertyListWithData(cycle.build(), nullptr, &error));
+    EXPECT_NE(error.find("contains itself"), std::string::npos) << error;
+    const std::optional<FNValue> read = FNPropertyListSerialization::propertyListWithData(validBinary().build());
+    ASSERT_TRUE(read);
+    EXPECT_EQ(*read, FNValue::dictionary({{"k", FNValue::array({"v", 1})}}));
 }
 
 // Malformed and hostile XML is refused with a reason; no entity but the predefined ones expands.

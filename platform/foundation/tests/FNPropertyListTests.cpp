@@ -298,6 +298,39 @@ TEST(FNPropertyList, XMLKeysInAnyOrderDecode)
     EXPECT_EQ(decode(*FNPropertyListSerialization::dataWithPropertyList(*read, FNPropertyListFormat::Binary)), expected);
 }
 
+// Items of text of every length around the steps the scanner takes, plain or with a character
+// that needs decoding or a closer look at its start, middle or end, read exactly: in one array
+// with indentation, and each alone as the last item before the end of the file.
+TEST(FNPropertyList, XMLStringItemsOfEveryLengthDecode)
+{
+    const struct {
+        const char* text;
+        const char* decoded;
+    } specials[] = {{"", ""},          {"\t", "\t"}, {"\n", "\n"}, {"&amp;", "&"},  {"\r\n", "\n"},
+                    {"\r", "\n"},      {"\xC3\xA9", "\xC3\xA9"}, {"]", "]"}, {"&#x1F600;", "\U0001F600"},
+                    {"<![CDATA[<]]>", "<"}, {"<!--c-->", ""}};
+    std::string items;
+    FNValue expected = FNValue::array();
+    for (std::size_t length = 0; length <= 70; ++length) {
+        for (const auto& special : specials) {
+            for (const std::size_t at : {std::size_t(0), length / 2, length}) {
+                const std::string plain(length, 'x');
+                const std::string text = plain.substr(0, at) + special.text + plain.substr(at);
+                const std::string decoded = plain.substr(0, at) + special.decoded + plain.substr(at);
+                items += "\n\t\t<string>" + text + "</string>";
+                expected.append(decoded);
+                const std::string alone = "<plist><array><string>" + text + "</string></array></plist>";
+                std::string error;
+                EXPECT_EQ(decode(FNDataFromText(alone), &error), FNValue::array({decoded})) << alone << ": " << error;
+            }
+        }
+    }
+    std::string error;
+    const std::optional<FNValue> read = decode(FNDataFromText("<plist>\n\t<array>" + items + "\n\t</array>\n</plist>\n"), &error);
+    ASSERT_TRUE(read) << error;
+    EXPECT_EQ(*read, expected);
+}
+
 // Arrays and dictionaries of the same few scalars, written anew for every entry, read back as
 // equal values that still change apart; those of other items are read each on its own.
 TEST(FNPropertyList, RepeatedBinaryContainersReadAsValuesThatChangeApart)
