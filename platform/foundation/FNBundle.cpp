@@ -209,11 +209,16 @@ void FNBundle::listFolder() const
     names_.emplace();
     localizations_.emplace();
     const std::string extension = kLocalizationExtension;
-    const auto entries = FNFileManager::defaultManager()->entriesOfDirectoryAtPath(path_);
+    struct stat status {};
+    const auto entries = FNFileManager::defaultManager()->entriesOfDirectoryAtPath(path_, nullptr, &status);
     if (!entries)
         return;
+    folderStatus_ = status;
+    names_->reserve(entries->size());
+    types_.reserve(entries->size());
     for (const FNDirectoryEntry& entry : *entries) {
         names_->push_back(entry.name);
+        types_.push_back(entry.type);
         // The listing tells a folder; only a link is followed to see what it leads to.
         if (hasExtension(entry.name, extension) &&
             (entry.type == FNFileType::Directory ||
@@ -234,6 +239,22 @@ bool FNBundle::containsItemNamed(std::string_view name) const
     std::lock_guard lock(mutex_);
     listFolder();
     return std::binary_search(names_->begin(), names_->end(), name);
+}
+
+std::optional<FNFileType> FNBundle::listedTypeOfItemNamed(std::string_view name) const
+{
+    std::lock_guard lock(mutex_);
+    listFolder();
+    const auto found = std::lower_bound(names_->begin(), names_->end(), name);
+    if (found == names_->end() || *found != name)
+        return std::nullopt;
+    return types_[std::size_t(found - names_->begin())];
+}
+
+std::optional<struct stat> FNBundle::listedFolderStatus() const
+{
+    std::lock_guard lock(mutex_);
+    return folderStatus_;
 }
 
 std::optional<bool> FNBundle::listedItemMatches(const std::function<bool(std::string_view)>& test) const

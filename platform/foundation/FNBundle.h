@@ -1,7 +1,10 @@
 #pragma once
 
+#include "foundation/FNFileManager.h"
 #include "foundation/FNObject.h"
 #include "foundation/FNValue.h"
+
+#include <sys/stat.h>
 
 #include <functional>
 #include <map>
@@ -70,6 +73,12 @@ public:
     // Whether the bundle's folder holds an item of that name, as its listing (made once, with the
     // localizations) shows; a caller skips opening files the bundle does not have.
     bool containsItemNamed(std::string_view name) const;
+    // What the item of that name is, as the listing (made once) tells it; nothing when the folder
+    // holds no such item.
+    std::optional<FNFileType> listedTypeOfItemNamed(std::string_view name) const;
+    // The status of the folder listed (a link's target), taken from the listing's own open before
+    // the listing was read; nothing when it was never listed or could not be.
+    std::optional<struct stat> listedFolderStatus() const;
     // Whether an item of the bundle's folder passes the test, when the listing has been made
     // already (the localizations' lookup makes it); nothing otherwise, and no listing is made.
     std::optional<bool> listedItemMatches(const std::function<bool(std::string_view)>& test) const;
@@ -113,6 +122,9 @@ private:
     // Read on first use: a bundle does not change while it is installed.
     mutable std::optional<FNValue> info_;
     mutable std::optional<std::vector<std::string>> names_;
+    // Each listed name's kind, in the names' order.
+    mutable std::vector<FNFileType> types_;
+    mutable std::optional<struct stat> folderStatus_;
     mutable std::optional<std::vector<std::string>> localizations_;
     mutable std::optional<std::vector<std::string>> preferredLocalizations_;
     std::optional<std::vector<std::string>> preferredLanguages_;

@@ -44,7 +44,7 @@ std::string errnoText(int number)
 constexpr int kReadFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
 
 std::optional<FNData> readFile(const FNFileDescriptor& file, const std::string& shownPath, std::string* error,
-                               std::size_t maxBytes, FNDate* modificationDate = nullptr)
+                               std::size_t maxBytes, struct stat* opened = nullptr)
 {
     if (!file) {
         const int number = errno;
@@ -68,9 +68,8 @@ std::optional<FNData> readFile(const FNFileDescriptor& file, const std::string& 
         errno = EFBIG;
         return std::nullopt;
     }
-    if (modificationDate)
-        *modificationDate = FNDate::withTimeIntervalSince1970(static_cast<double>(status.st_mtim.tv_sec) +
-                                                              status.st_mtim.tv_nsec / 1e9);
+    if (opened)
+        *opened = status;
     FNData data(static_cast<std::size_t>(status.st_size));
     std::size_t length = 0;
     for (;;) {
@@ -236,9 +235,9 @@ FNDurableWriteBatch::~FNDurableWriteBatch()
 }
 
 std::optional<FNData> FNDataWithContentsOfFile(const std::string& devicePath, std::string* error, std::size_t maxBytes,
-                                               FNDate* modificationDate)
+                                               struct stat* status)
 {
-    return readFile(FNDevice::open(devicePath, kReadFlags), devicePath, error, maxBytes, modificationDate);
+    return readFile(FNDevice::open(devicePath, kReadFlags), devicePath, error, maxBytes, status);
 }
 
 std::optional<FNData> FNDataWithContentsOfFileAtHostPath(const std::string& hostPath, std::string* error,

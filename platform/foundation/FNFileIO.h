@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+struct stat;
+
 // Whole-file reading and atomic writing. The plain functions take device paths, opened through
 // FNDevice (resolved beneath the device directory; a path that leads outside fails); the
 // ...AtHostPath ones are for host system paths outside any device, named as such by their callers
@@ -18,11 +20,11 @@ inline constexpr std::size_t kFNDataDefaultMaxBytes = 64 * 1024 * 1024;
 
 // The contents of a regular file; fails for a missing file (errno ENOENT), a directory or other
 // non-regular file (EISDIR, EINVAL), a file larger than maxBytes (EFBIG) or a path that leads out of
-// the device (EXDEV). When asked, the modification date of what was read (a link's target) comes
-// from the same open, so a caller needs no separate look at the file.
+// the device (EXDEV). When asked, the status of what was read (a link's target) comes from the same
+// open, taken before its contents are read, so a caller needs no separate look at the file.
 std::optional<FNData> FNDataWithContentsOfFile(const std::string& devicePath, std::string* error = nullptr,
                                                std::size_t maxBytes = kFNDataDefaultMaxBytes,
-                                               FNDate* modificationDate = nullptr);
+                                               struct stat* status = nullptr);
 std::optional<FNData> FNDataWithContentsOfFileAtHostPath(const std::string& hostPath, std::string* error = nullptr,
                                                          std::size_t maxBytes = kFNDataDefaultMaxBytes);
 

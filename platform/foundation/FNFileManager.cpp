@@ -310,10 +310,16 @@ std::optional<std::vector<std::string>> FNFileManager::contentsOfDirectoryAtPath
 }
 
 std::optional<std::vector<FNDirectoryEntry>> FNFileManager::entriesOfDirectoryAtPath(const std::string& path,
-                                                                                  FNError* error) const
+                                                                                  FNError* error,
+                                                                                  struct stat* status) const
 {
     FNFileDescriptor directory = FNDevice::open(path, O_RDONLY | O_DIRECTORY);
     if (!directory) {
+        if (error)
+            failOpening(error, path, errno, "Cannot list '" + path + "'");
+        return std::nullopt;
+    }
+    if (status && ::fstat(directory.get(), status) != 0) {
         if (error)
             failOpening(error, path, errno, "Cannot list '" + path + "'");
         return std::nullopt;

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+struct stat;
+
 enum class FNFileType { Regular, Directory, SymbolicLink, Other };
 
 // What the file manager tells about one item; a symbolic link describes itself, not its target.
@@ -39,9 +41,12 @@ public:
     // Names in the directory, sorted, without "." and "..".
     std::optional<std::vector<std::string>> contentsOfDirectoryAtPath(const std::string& path,
                                                                       FNError* error = nullptr) const;
-    // The same, each name with what it is, told by the one listing (no look at each entry).
+    // The same, each name with what it is, told by the one listing (no look at each entry). When
+    // asked, the status of the directory listed (a link's target), taken from the listing's own
+    // open before it is read.
     std::optional<std::vector<FNDirectoryEntry>> entriesOfDirectoryAtPath(const std::string& path,
-                                                                          FNError* error = nullptr) const;
+                                                                          FNError* error = nullptr,
+                                                                          struct stat* status = nullptr) const;
     // Follows a final symbolic link; one that leads out of the device counts as nothing.
     bool fileExistsAtPath(const std::string& path, bool* isDirectory = nullptr) const;
     bool isSymbolicLinkAtPath(const std::string& path) const;

@@ -140,6 +140,7 @@ bool SHApplicationInfo::loadFromBundleContents(const std::shared_ptr<FNBundle>& 
     std::size_t cut = 0;
     FNDate modificationDate;
     FNValue information;
+    struct stat informationStatus {};
     if (known) {
         information = known->information;
         modificationDate = known->modificationDate;
@@ -149,7 +150,7 @@ bool SHApplicationInfo::loadFromBundleContents(const std::shared_ptr<FNBundle>& 
         // the device (one leading outside is refused and logged there), and the limit holds for what is
         // read, wherever such a link leads.
         std::string error;
-        const std::optional<FNData> data = FNDataWithContentsOfFile(infoPath, &error, kMaximumInfoFileSize, &modificationDate);
+        const std::optional<FNData> data = FNDataWithContentsOfFile(infoPath, &error, kMaximumInfoFileSize, &informationStatus);
         if (!data) {
             // Missing, a link that leads outside, to itself or nowhere, or no file: nothing it can reach.
             const int number = errno;
@@ -167,6 +168,8 @@ bool SHApplicationInfo::loadFromBundleContents(const std::shared_ptr<FNBundle>& 
         }
         information = std::move(*parsed);
         cut = cutLongStrings(information);
+        modificationDate = FNDate::withTimeIntervalSince1970(static_cast<double>(informationStatus.st_mtim.tv_sec) +
+                                                             informationStatus.st_mtim.tv_nsec / 1e9);
     }
     const FNValue plain = std::move(information);
     bundle->setInfoDictionary(plain);
@@ -195,8 +198,13 @@ bool SHApplicationInfo::loadFromBundleContents(const std::shared_ptr<FNBundle>& 
         logged = logged || cut > 0;
         entitlements_ = readEntitlements(*bundle, logged);
     }
-    if (read)
-        *read = SHBundleContents{plain, localized, entitlements_, modificationDate, !logged};
+    if (read) {
+        *read = SHBundleContents{plain, localized, entitlements_, modificationDate, !logged, std::nullopt, std::nullopt};
+        // The listing made for the localizations tells whether the information read was a link.
+        if (bundle->listedTypeOfItemNamed("Info.plist") == FNFileType::Regular)
+            read->informationStatus = informationStatus;
+        read->folderStatus = bundle->listedFolderStatus();
+    }
     if (const FNValue::Dictionary* entries = localized.asDictionary())
         for (const auto& [key, value] : *entries)
             infoDictionary_.set(key, value);

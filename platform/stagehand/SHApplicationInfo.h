@@ -4,6 +4,8 @@
 #include "foundation/FNObject.h"
 #include "foundation/FNValue.h"
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -23,6 +25,10 @@ struct SHBundleContents {
     FNDate modificationDate;
     // Read without a log line: loading from these contents again says all the reading said.
     bool readQuietly = false;
+    // Of a fresh read only: the information file's and the bundle folder's status as the read's
+    // own opens saw them before their contents were read; nothing for a link or what was not read.
+    std::optional<struct stat> informationStatus;
+    std::optional<struct stat> folderStatus;
 };
 
 // Whether a text may name an application: a reverse-domain name of letters, digits, '-' and '_'

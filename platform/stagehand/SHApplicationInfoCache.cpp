@@ -268,13 +268,16 @@ bool SHApplicationInfoCache::lookBeneath(const Place& place, std::string_view re
     return ::fstatat(place.at, path.data(), &status, length == 0 ? AT_EMPTY_PATH : AT_SYMLINK_NOFOLLOW) == 0;
 }
 
-std::optional<FNValue> SHApplicationInfoCache::stampsOfBundle(const FNBundle& bundle, const Reading& reading)
+std::optional<FNValue> SHApplicationInfoCache::stampsOfBundle(const FNBundle& bundle, const SHBundleContents& contents)
 {
-    // The folder and its information were stamped before they were read: whatever changed them
-    // since shows at the next look, so no second look is needed for them.
-    if (!reading.folder || !reading.information)
+    // The folder and its information were stamped by the opens that read them, before their
+    // contents were: whatever changed them since shows at the next look, so no second look is
+    // needed for them. Only what is no link can be told unchanged by its own stamp.
+    if (!contents.folderStatus || (contents.folderStatus->st_mode & S_IFMT) != S_IFDIR || !contents.informationStatus ||
+        (contents.informationStatus->st_mode & S_IFMT) != S_IFREG)
         return std::nullopt;
-    FNValue stamps = FNValue::dictionary({{"", *reading.folder}, {"Info.plist", *reading.information}});
+    const FNValue folderStamp = stampOf(*contents.folderStatus);
+    FNValue stamps = FNValue::dictionary({{"", folderStamp}, {"Info.plist", stampOf(*contents.informationStatus)}});
     const bool entitled = bundle.containsItemNamed(kSHEntitlementsFileName);
     const std::vector<std::string> localizations = bundle.preferredLocalizations();
     // Most bundles hold nothing else the contents come from: their folder is not opened.
@@ -295,7 +298,7 @@ std::optional<FNValue> SHApplicationInfoCache::stampsOfBundle(const FNBundle& bu
         return true;
     };
     // The folder opened now must still be the one stamped before the read.
-    if (!note("", S_IFDIR, false) || stamps[""] != *reading.folder)
+    if (!note("", S_IFDIR, false) || stamps[""] != folderStamp)
         return std::nullopt;
     if (entitled && !note(kSHEntitlementsFileName, S_IFREG, false))
         return std::nullopt;
@@ -359,31 +362,12 @@ std::optional<SHBundleContents> SHApplicationInfoCache::contentsForBundle(const 
             return std::nullopt;
         found->second.seen = true;
     }
-    return SHBundleContents{*information, *localized, *entitlements, *modified, true};
+    return SHBundleContents{*information, *localized, *entitlements, *modified, true, std::nullopt, std::nullopt};
 }
 
-SHApplicationInfoCache::Reading SHApplicationInfoCache::beginReading(const FNBundle& bundle)
+void SHApplicationInfoCache::noteContents(const FNBundle& bundle, const SHBundleContents& contents)
 {
-    // Looked at by path from the folder holding the bundle, nothing opened: the information before
-    // the folder, whose stamp, compared once the bundle is read, vouches for the path through it.
-    Place place;
-    {
-        std::lock_guard lock(mutex_);
-        place = placeOf(bundle.bundlePath());
-    }
-    // Only what is no link can be told unchanged by its own stamp.
-    Reading reading;
-    struct stat status {};
-    if (lookBeneath(place, "Info.plist", status) && (status.st_mode & S_IFMT) == S_IFREG)
-        reading.information = stampOf(status);
-    if (lookBeneath(place, "", status) && (status.st_mode & S_IFMT) == S_IFDIR)
-        reading.folder = stampOf(status);
-    return reading;
-}
-
-void SHApplicationInfoCache::noteContents(const FNBundle& bundle, const Reading& reading, const SHBundleContents& contents)
-{
-    std::optional<FNValue> stamps = contents.readQuietly ? stampsOfBundle(bundle, reading) : std::nullopt;
+    std::optional<FNValue> stamps = contents.readQuietly ? stampsOfBundle(bundle, contents) : std::nullopt;
     std::optional<Entry> entry;
     if (stamps)
         entry = Entry{FNValue::dictionary({{"stamps", std::move(*stamps)},

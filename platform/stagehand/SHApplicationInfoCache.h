@@ -36,16 +36,11 @@ public:
     void beginLoad(const std::vector<std::string>& preferredLanguages);
     // The contents kept for the bundle when its files are as they were then.
     std::optional<SHBundleContents> contentsForBundle(const FNBundle& bundle);
-    // The stamps of the bundle's folder and information before its files are read (none for an
-    // item of another kind, a link among them).
-    struct Reading {
-        std::optional<FNValue> folder;
-        std::optional<FNValue> information;
-    };
-    Reading beginReading(const FNBundle& bundle);
     // Keeps what was just read from the bundle's files when it was read quietly and holds no links,
-    // with the stamps taken before the read: a change made while it was read shows at the next look.
-    void noteContents(const FNBundle& bundle, const Reading& reading, const SHBundleContents& contents);
+    // with the stamps the read's own opens took before the contents were read: a change made while
+    // it was read shows at the next look. The caller leaves out the folder's status when the
+    // bundle's folder is a link.
+    void noteContents(const FNBundle& bundle, const SHBundleContents& contents);
     // Bundles the load did not see are dropped; the file is written when anything changed, on a
     // writer queue of the caches, so the load does not wait for it.
     void endLoad();
@@ -54,8 +49,8 @@ public:
 
 private:
     // The stamps of the items the bundle's contents come from, its folder's and information's those
-    // taken before the read; nothing when it may not be kept.
-    std::optional<FNValue> stampsOfBundle(const FNBundle& bundle, const Reading& reading);
+    // the read took; nothing when it may not be kept.
+    std::optional<FNValue> stampsOfBundle(const FNBundle& bundle, const SHBundleContents& contents);
     // Where the bundle's folder is looked at from: the folder holding it, which a load opens once,
     // and its name there; a folder with no such name comes open itself (not followed when it is a
     // link), with no name. Nothing open (errno says why) when it cannot be. Under the lock; the

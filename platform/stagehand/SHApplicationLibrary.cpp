@@ -62,14 +62,16 @@ constexpr std::size_t kBundlesReadInOrder = 64;
 constexpr unsigned kMostReadingThreads = 4;
 
 // Each listed bundle's information, in the listing's order; nothing for a bundle that cannot be read.
+// The loader hears whether the listing showed the bundle's folder as a link.
 std::vector<std::shared_ptr<SHApplicationInfo>>
-readBundles(const std::string& directory, const std::vector<std::string>& names,
-            const std::function<std::shared_ptr<SHApplicationInfo>(const std::shared_ptr<FNBundle>&)>& load)
+readBundles(const std::string& directory, const std::vector<FNDirectoryEntry>& names,
+            const std::function<std::shared_ptr<SHApplicationInfo>(const std::shared_ptr<FNBundle>&, bool)>& load)
 {
     std::vector<std::shared_ptr<SHApplicationInfo>> read(names.size());
     const auto readRun = [&](std::size_t begin, std::size_t end) {
         for (std::size_t index = begin; index < end; ++index)
-            read[index] = load(std::make_shared<FNBundle>(FNPathByAppendingComponent(directory, names[index])));
+            read[index] = load(std::make_shared<FNBundle>(FNPathByAppendingComponent(directory, names[index].name)),
+                               names[index].type == FNFileType::SymbolicLink);
     };
     const unsigned threads = std::min<unsigned>(kMostReadingThreads, std::max(1u, std::thread::hardware_concurrency()));
     if (names.size() <= kBundlesReadInOrder || threads < 2) {
@@ -216,7 +218,7 @@ SHApplicationLibrary::Infos SHApplicationLibrary::readInstalledApplications() co
     auto shared = std::make_shared<SHApplicationLoad>();
     const FNValue sequenceNumbers = FNPropertyListSerialization::propertyListWithContentsOfFile(sequenceNumbersPath()).value_or(FNValue());
     infoCache_->beginLoad(shared->preferredLanguages());
-    const auto load = [&](const std::shared_ptr<FNBundle>& bundle) -> std::shared_ptr<SHApplicationInfo> {
+    const auto load = [&](const std::shared_ptr<FNBundle>& bundle, bool linked) -> std::shared_ptr<SHApplicationInfo> {
         if (!bundle)
             return nullptr;
         bundle->setPreferredLanguages(shared->preferredLanguages());
@@ -230,25 +232,31 @@ SHApplicationLibrary::Infos SHApplicationLibrary::readInstalledApplications() co
         if (!known || !info->loadFromBundleContents(bundle, shared, &*known, nullptr)) {
             if (known)
                 info = made();
-            const SHApplicationInfoCache::Reading reading = infoCache_->beginReading(*bundle);
             SHBundleContents read;
             if (!info->loadFromBundleContents(bundle, shared, nullptr, &read))
                 return nullptr;
-            infoCache_->noteContents(*bundle, reading, read);
+            // A folder reached through a link cannot be told unchanged by the stamp of what it leads to.
+            if (linked)
+                read.folderStatus.reset();
+            infoCache_->noteContents(*bundle, read);
         }
         info->_setSequenceNumber(std::uint64_t(std::max<std::int64_t>(0, sequenceNumbers[info->bundleIdentifier()].integerValue(0))));
         return info;
     };
 
     // The shell's own bundle comes first, so no other bundle can take its identifier.
-    const std::shared_ptr<SHApplicationInfo> shell = load(FNBundle::bundleWithPath(FNBundle::mainBundle()->bundlePath()));
+    const std::string& shellPath = FNBundle::mainBundle()->bundlePath();
+    const std::shared_ptr<SHApplicationInfo> shell =
+        load(FNBundle::bundleWithPath(shellPath), FNFileManager::defaultManager()->isSymbolicLinkAtPath(shellPath));
     Infos applications;
     const std::string directory = FNDevice::applicationsDirectory();
-    // Listed in the order of the names already.
-    std::vector<std::string> names =
-        FNFileManager::defaultManager()->contentsOfDirectoryAtPath(directory).value_or(std::vector<std::string>{});
+    // Listed in the order of the names already, each with what it is.
+    std::vector<FNDirectoryEntry> names =
+        FNFileManager::defaultManager()->entriesOfDirectoryAtPath(directory).value_or(std::vector<FNDirectoryEntry>{});
     // A listed name is one component: its extension follows its last dot, unless that dot starts it.
-    std::erase_if(names, [](const std::string& name) { return name.size() <= 4 || !std::string_view(name).ends_with(".app"); });
+    std::erase_if(names, [](const FNDirectoryEntry& entry) {
+        return entry.name.size() <= 4 || !std::string_view(entry.name).ends_with(".app");
+    });
     // What is no bundle folder has no information file either, and is left out when that is read.
     const std::vector<std::shared_ptr<SHApplicationInfo>> read = readBundles(directory, names, load);
     // Keyed by the identifier of the information held, which lives as long as it is held.

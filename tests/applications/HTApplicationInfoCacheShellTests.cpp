@@ -9,10 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -181,6 +183,49 @@ TEST_F(HTApplicationInfoCacheShellTest, EveryKindOfChangeOnDiskIsNoticed)
         each.change();
         reboot();
         EXPECT_EQ(nameOf("com.example.tally") != "Kept Tally", each.noticed) << nameOf("com.example.tally");
+    }
+}
+
+// The stamps a boot keeps for a bundle read afresh are those of the very folder and information it
+// read; a bundle whose folder or information is a link is read, but never kept.
+TEST_F(HTApplicationInfoCacheShellTest, KeptStampsAreThoseOfTheItemsReadAndLinksAreNeverKept)
+{
+    namespace fs = std::filesystem;
+    const auto stampAt = [&](const std::string& devicePath) {
+        struct stat status {};
+        EXPECT_EQ(::lstat(device_.host(devicePath).c_str(), &status), 0) << devicePath;
+        const auto nanoseconds = [](const struct timespec& time) { return std::int64_t(time.tv_sec) * 1000000000 + time.tv_nsec; };
+        const std::int64_t fields[] = {std::int64_t(status.st_ino), std::int64_t(status.st_mode & S_IFMT),
+                                       std::int64_t(status.st_size), nanoseconds(status.st_mtim), nanoseconds(status.st_ctim)};
+        FNData data(sizeof fields);
+        std::memcpy(data.data(), fields, sizeof fields);
+        return FNValue(std::move(data));
+    };
+    writeLocalizedBundle("Tally EN");
+    fs::rename(device_.host("/Applications/Maps.app"), device_.host("/Maps.real"));
+    fs::create_symlink("../Maps.real", device_.host("/Applications/Maps.app"));
+    fs::rename(device_.host(kNotesInfo), device_.host("/Applications/Notes.app/Real.plist"));
+    fs::create_symlink("Real.plist", device_.host(kNotesInfo));
+    boot();
+    EXPECT_EQ(nameOf(kMaps), "Maps");
+    EXPECT_EQ(nameOf(kNotes), "Notes");
+    const struct {
+        const char* bundle;
+        bool kept;
+    } cases[] = {
+        {"/Applications/Tally.app", true},
+        {"/Applications/Maps.app", false},
+        {"/Applications/Notes.app", false},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.bundle);
+        const FNValue stamps = cachedEntry(each.bundle)["stamps"];
+        ASSERT_EQ(stamps.isDictionary(), each.kept);
+        if (!each.kept)
+            continue;
+        EXPECT_EQ(stamps[""], stampAt(each.bundle));
+        EXPECT_EQ(stamps["Info.plist"], stampAt(std::string(each.bundle) + "/Info.plist"));
+        EXPECT_EQ(stamps["en.lproj/InfoPlist.strings"], stampAt(std::string(each.bundle) + "/en.lproj/InfoPlist.strings"));
     }
 }
 

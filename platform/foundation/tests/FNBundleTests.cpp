@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 const char* const kInfo = R"(<plist version="1.0"><dict>
@@ -89,6 +91,29 @@ TEST_F(FNBundleTest, LocalizationsAndItemsFromOneListing)
     EXPECT_FALSE(bundle->containsItemNamed("Missing.plist"));
     EXPECT_FALSE(bundle->containsItemNamed("en.lproj/InfoPlist.strings"));
     EXPECT_TRUE(log.contains("Refused the device path"));
+    // The same listing tells each item's kind and the status of the folder it listed.
+    EXPECT_EQ(bundle->listedTypeOfItemNamed("Info.plist"), FNFileType::Regular);
+    EXPECT_EQ(bundle->listedTypeOfItemNamed("en.lproj"), FNFileType::Directory);
+    EXPECT_EQ(bundle->listedTypeOfItemNamed("en-GB.lproj"), FNFileType::SymbolicLink);
+    EXPECT_EQ(bundle->listedTypeOfItemNamed("Missing.plist"), std::nullopt);
+    struct stat folder {};
+    ASSERT_EQ(::stat(device_.host(path_).c_str(), &folder), 0);
+    const std::optional<struct stat> listed = bundle->listedFolderStatus();
+    ASSERT_TRUE(listed);
+    EXPECT_EQ(listed->st_ino, folder.st_ino);
+    EXPECT_TRUE(S_ISDIR(listed->st_mode));
+}
+
+// A bundle whose folder cannot be listed tells no folder status.
+TEST_F(FNBundleTest, NoFolderStatusWithoutAListing)
+{
+    write("Info.plist", kInfo);
+    auto bundle = FNBundle::bundleWithPath(path_);
+    ASSERT_TRUE(bundle);
+    EXPECT_FALSE(bundle->listedFolderStatus()); // not listed yet
+    std::filesystem::remove_all(device_.host(path_));
+    EXPECT_FALSE(bundle->containsItemNamed("Info.plist"));
+    EXPECT_FALSE(bundle->listedFolderStatus());
 }
 
 // Localizations are matched to the preferences by language and region, then by language.
