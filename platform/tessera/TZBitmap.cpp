@@ -19,10 +19,16 @@ TZBitmap::TZBitmap(std::size_t width, std::size_t height, std::shared_ptr<std::u
 
 std::shared_ptr<TZBitmap> TZBitmap::create(std::size_t width, std::size_t height)
 {
+    return createCleared(width, height, true);
+}
+
+std::shared_ptr<TZBitmap> TZBitmap::createCleared(std::size_t width, std::size_t height, bool cleared)
+{
     // A size from outside may overflow or ask for more than there is: nothing then, not an abort.
     if (width == 0 || height == 0 || width > kMaximumSide || height > kMaximumSide)
         return nullptr;
-    std::uint8_t* pixels = new (std::nothrow) std::uint8_t[bytesNeeded(width, height)]();
+    const std::size_t bytes = bytesNeeded(width, height);
+    std::uint8_t* pixels = cleared ? new (std::nothrow) std::uint8_t[bytes]() : new (std::nothrow) std::uint8_t[bytes];
     if (!pixels)
         return nullptr;
     std::shared_ptr<std::uint8_t> storage(pixels, std::default_delete<std::uint8_t[]>());
@@ -42,7 +48,9 @@ std::shared_ptr<TZBitmap> TZBitmap::createWithImage(const GXImage& image)
     // Rows of one byte a pixel are copied as the full-colour words they stand for.
     if (image.isAlphaOnly())
         return createWithImage(*image.imageWithScale(image.scale()));
-    std::shared_ptr<TZBitmap> bitmap = create(std::size_t(image.pixelWidth()), std::size_t(image.pixelHeight()));
+    // Every row is copied over whole: clearing the storage first would only double the writes.
+    std::shared_ptr<TZBitmap> bitmap =
+        createCleared(std::size_t(image.pixelWidth()), std::size_t(image.pixelHeight()), false);
     if (!bitmap)
         return nullptr;
     cairo_surface_t* surface = image._surface();
@@ -80,12 +88,10 @@ void TZBitmap::setPixel(std::size_t x, std::size_t y, std::uint32_t rgba)
 std::shared_ptr<TZBitmap> TZBitmap::copy() const
 {
     // Every byte is written by the copy: the storage is not cleared first.
-    std::uint8_t* pixels = new (std::nothrow) std::uint8_t[byteCount()];
-    if (!pixels)
-        return nullptr;
-    std::memcpy(pixels, data(), byteCount());
-    std::shared_ptr<std::uint8_t> storage(pixels, std::default_delete<std::uint8_t[]>());
-    return std::make_shared<TZBitmap>(width_, height_, std::move(storage));
+    std::shared_ptr<TZBitmap> copy = createCleared(width_, height_, false);
+    if (copy)
+        std::memcpy(copy->data(), data(), byteCount());
+    return copy;
 }
 
 std::shared_ptr<TZBitmap> TZBitmap::copyOfRect(std::size_t x, std::size_t y, std::size_t width,
@@ -95,7 +101,8 @@ std::shared_ptr<TZBitmap> TZBitmap::copyOfRect(std::size_t x, std::size_t y, std
         return nullptr;
     width = std::min(width, width_ - x);
     height = std::min(height, height_ - y);
-    std::shared_ptr<TZBitmap> copy = create(width, height);
+    // Each row of the copy is written whole, so its storage is not cleared first.
+    std::shared_ptr<TZBitmap> copy = createCleared(width, height, false);
     if (!copy)
         return nullptr;
     for (std::size_t row = 0; row < height; ++row)

@@ -64,6 +64,8 @@ public:
     TZBitmap(std::size_t width, std::size_t height, std::shared_ptr<std::uint8_t> storage);
 
 private:
+    // Storage left uncleared is for a caller that writes every byte.
+    static std::shared_ptr<TZBitmap> createCleared(std::size_t width, std::size_t height, bool cleared);
     const std::size_t width_;
     const std::size_t height_;
     const std::shared_ptr<std::uint8_t> storage_;

@@ -146,3 +146,51 @@ TEST(TZBitmapTest, FindsATransparentPixelAnywhere)
         }
     }
 }
+
+// The copies write every pixel of storage they do not clear first: each one reads back exactly the
+// source's pixels, a rectangle clipped to the source, and a new blank bitmap is still clear.
+TEST(TZBitmapTest, CopiesHoldExactlyTheSourcePixels)
+{
+    // Small enough to come from reused heap memory, not fresh pages the system hands out zeroed.
+    constexpr std::size_t kWidth = 67, kHeight = 41;
+    auto source = TZBitmap::create(kWidth, kHeight);
+    auto pixel = [](std::size_t x, std::size_t y) { return std::uint32_t(0x01020300u * (x + 1) + y * 7 + 1) | 0xFFu; };
+    for (std::size_t y = 0; y < kHeight; ++y)
+        for (std::size_t x = 0; x < kWidth; ++x)
+            source->setPixel(x, y, pixel(x, y));
+
+    struct Case {
+        std::size_t x, y, width, height;
+        std::size_t copiedWidth, copiedHeight;
+    };
+    const Case cases[] = {
+        {0, 0, kWidth, kHeight, kWidth, kHeight},
+        {5, 3, 10, 4, 10, 4},
+        {60, 38, 100, 100, 7, 3},
+        {kWidth - 1, kHeight - 1, 1, 1, 1, 1},
+    };
+    for (const Case& c : cases) {
+        auto copy = source->copyOfRect(c.x, c.y, c.width, c.height);
+        ASSERT_TRUE(copy) << c.x << ", " << c.y;
+        ASSERT_EQ(copy->width(), c.copiedWidth);
+        ASSERT_EQ(copy->height(), c.copiedHeight);
+        for (std::size_t y = 0; y < c.copiedHeight; ++y)
+            for (std::size_t x = 0; x < c.copiedWidth; ++x)
+                ASSERT_EQ(copy->pixelAt(x, y), pixel(c.x + x, c.y + y)) << c.x << ", " << c.y << " at " << x << ", " << y;
+    }
+    EXPECT_FALSE(source->copyOfRect(kWidth, 0, 1, 1));
+
+    auto whole = source->copy();
+    auto fromImage = TZBitmap::createWithImage(*source->sharedImage(1, true));
+    ASSERT_TRUE(whole && fromImage);
+    for (std::size_t y = 0; y < kHeight; ++y)
+        for (std::size_t x = 0; x < kWidth; ++x) {
+            ASSERT_EQ(whole->pixelAt(x, y), pixel(x, y)) << x << ", " << y;
+            ASSERT_EQ(fromImage->pixelAt(x, y), pixel(x, y)) << x << ", " << y;
+        }
+
+    auto blank = TZBitmap::create(kWidth, kHeight);
+    for (std::size_t y = 0; y < kHeight; ++y)
+        for (std::size_t x = 0; x < kWidth; ++x)
+            ASSERT_EQ(blank->pixelAt(x, y), 0u) << x << ", " << y;
+}
