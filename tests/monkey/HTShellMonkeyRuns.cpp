@@ -556,11 +556,11 @@ const HTMonkeyRegression kRegressions[] = {
     // application asked for stayed held (car and SIM, event 1182). Neither has come about again
     // since other mends changed the runs. On the way the phone run met the network's reply page
     // freed by an application coming in front with its keyboard left up (event 1261).
-    // First met once an unlock no longer passed a restore's progress: after event 1325
-    // (Music from the dock, a short pull from the top edge over it, home, home twice) the switcher's
-    // dismissal back to Music never finishes, the deck logging its visible range as discontinuous.
-    {"LongPhoneRunKeptTheSwitchersSceneHosting", "demo-phone", 40, 9470, "handoff", false,
-     "the switcher's dismissal back to an application left running after event 1325, cause not found", nullptr, false, false, 2},
+    // Met again after event 1325 (Music from the dock, a pull from the top edge, home, home twice):
+    // the deck's dismissal scrolled to Music's card, and its animated scroll, stopped short by a
+    // set offset before the deck counted it as scrolling, never ran the completion waiting on its
+    // end, so the dismissal back to Music stayed running. A scroll animation begun now counts.
+    {"LongPhoneRunKeptTheSwitchersSceneHosting", "demo-phone", 40, 9470, "handoff", false, nullptr, nullptr, false, false, 2},
     {"LongCarRunKeptAnApplicationsHomeScreenStyle", "demo-phone", 45, 1190, "handoff,call", true, nullptr, nullptr, true, false, 2},
     // The call's application over the passcode lock, met on these dice by the CI set's phone seed 9.
     {"CallOverThePasscodeLockOnTheNewDice", "demo-phone", 9, 300, "", true, nullptr,
