@@ -46,6 +46,9 @@ void HTDeckSwitcherViewController::_setContentOffsetAnimatedCompletion(FNPoint o
     scroll->setContentOffsetAnimated(offset, animated);
     if (!animated && completion)
         completion(true);
+    // An animation begun counts as scrolling, so that whatever stops it short runs the completions
+    // waiting on its end.
+    setScrolling(_scrollViewThinksItsScrolling());
 }
 
 void HTDeckSwitcherViewController::_cancelScrolling()

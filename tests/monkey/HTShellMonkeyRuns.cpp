@@ -556,6 +556,10 @@ const HTMonkeyRegression kRegressions[] = {
     // application asked for stayed held (car and SIM, event 1182). Neither has come about again
     // since other mends changed the runs. On the way the phone run met the network's reply page
     // freed by an application coming in front with its keyboard left up (event 1261).
+    // Met again after event 1325 (Music from the dock, a pull from the top edge, home, home twice):
+    // the deck's dismissal scrolled to Music's card, and its animated scroll, stopped short by a
+    // set offset before the deck counted it as scrolling, never ran the completion waiting on its
+    // end, so the dismissal back to Music stayed running. A scroll animation begun now counts.
     {"LongPhoneRunKeptTheSwitchersSceneHosting", "demo-phone", 40, 9470, "handoff", false, nullptr, nullptr, false, false, 2},
     {"LongCarRunKeptAnApplicationsHomeScreenStyle", "demo-phone", 45, 1190, "handoff,call", true, nullptr, nullptr, true, false, 2},
     // The call's application over the passcode lock, met on these dice by the CI set's phone seed 9.
