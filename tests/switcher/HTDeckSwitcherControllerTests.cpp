@@ -503,3 +503,34 @@ TEST_F(HTDeckSwitcherControllerTest, DismissalToAFarCardShortensTheWay)
             shown.push_back(key);
     EXPECT_EQ(shown, std::vector<std::string>{items[target]->uniqueStringRepresentation()});
 }
+
+// A dismissal to a card out of view scrolls to it first; a set offset stopping that scroll, before
+// its first frame or midway, still lets the dismissal go on and finish.
+TEST_F(HTDeckSwitcherControllerTest, DismissalWhoseScrollIsStoppedShortStillFinishes)
+{
+    struct Case {
+        const char* name;
+        double framesBeforeTheStop;
+    };
+    const Case cases[] = {{"before its first frame", 0}, {"midway", 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DeckItems items = deckControllerApps(8);
+        auto deck = presentedDeck(items, 0);
+        deck->_updateScrollViewContentOffsetToCenterIndexAnimatedCompletion(6, false, nullptr);
+        layout(*deck);
+        ASSERT_FALSE(deck->_isItemVisible(items[0]));
+        deck->_setReturnToDisplayItem(items[0]);
+        bool dismissed = false;
+        deck->animateDismissalToDisplayItemForTransitionRequestWithCompletion(items[0], deckControllerRequest(), [&] { dismissed = true; });
+        ASSERT_TRUE(deck->scrollView()->isScrollAnimating());
+        advance(c.framesBeforeTheStop / 60);
+        auto scroll = deck->scrollView();
+        scroll->setContentOffset({scroll->contentOffset().x - 1, scroll->contentOffset().y});
+        EXPECT_FALSE(scroll->isScrollAnimating());
+        advance(3);
+        runUntilIdle();
+        EXPECT_TRUE(dismissed);
+        EXPECT_FALSE(deck->isScrolling());
+    }
+}
