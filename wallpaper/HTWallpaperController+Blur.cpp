@@ -70,6 +70,26 @@ void HTWallpaperController::_unregisterFakeBlurView(const _HTFakeBlur* view)
     _updateBlurGeneration();
 }
 
+// Each of the lock screen's blur views shows one of a few styles; more are made again when asked.
+constexpr std::size_t kKeptFakeBlurImagesPerVariant = 2;
+
+void HTWallpaperController::_keepImageOfLeavingFakeBlurView(int variant, const std::shared_ptr<PWImage>& image)
+{
+    if (!image || (variant != 0 && variant != 1))
+        return;
+    auto& kept = keptFakeBlurImages_[std::size_t(variant)];
+    std::erase(kept, image);
+    kept.insert(kept.begin(), image);
+    if (kept.size() > kKeptFakeBlurImagesPerVariant)
+        kept.resize(kKeptFakeBlurImagesPerVariant);
+}
+
+void HTWallpaperController::_dropKeptFakeBlurImagesForVariant(int variant)
+{
+    if (variant == 0 || variant == 1)
+        keptFakeBlurImages_[std::size_t(variant)].clear();
+}
+
 std::vector<std::shared_ptr<_HTFakeBlur>> HTWallpaperController::blurViewsForVariant(int variant) const
 {
     return living(variant == 0 ? lockscreenBlurViews_ : homescreenBlurViews_);

@@ -597,6 +597,7 @@ void HTWallpaperController::_handleWallpaperChangedForVariant(int variant)
         homescreenLightForegroundBlur_.reset();
         homescreenLightForegroundBlurImageDisplayRect_.reset();
     }
+    _dropKeptFakeBlurImagesForVariant(variant);
     const auto observers = observersForVariant(variant)->allObjects();
     for (const auto& observer : observers)
         observer->wallpaperWillChangeForVariant(variant);
@@ -622,6 +623,7 @@ void HTWallpaperController::_handleWallpaperGeometryChangedForVariant(int varian
     }
     if (variant == 1)
         homescreenLightForegroundBlurImageDisplayRect_.reset();
+    _dropKeptFakeBlurImagesForVariant(variant);
     for (const auto& observer : observersForVariant(variant)->allObjects())
         observer->wallpaperGeometryDidChangeForVariant(variant);
 }
@@ -631,8 +633,10 @@ void HTWallpaperController::_handleWallpaperGeometryChangedForVariant(int varian
 void HTWallpaperController::wallpaperViewDidInvalidateBlurs(const std::shared_ptr<HTFWallpaperView>& view)
 {
     for (int variant : {0, 1})
-        if (viewServesVariant(view.get(), variant))
+        if (viewServesVariant(view.get(), variant)) {
+            _dropKeptFakeBlurImagesForVariant(variant);
             _updateBlurImagesForVariant(variant);
+        }
     // New blurs are shown with the rest of the frame, never ahead of it.
     LYTransaction::setLowLatency(false);
 }

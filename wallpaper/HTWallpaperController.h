@@ -12,6 +12,7 @@
 #include "toolkit/_PWSettings.h"
 #include "wallpaper/HTWallpaperStyle.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -181,6 +182,10 @@ public:
     std::shared_ptr<_HTFakeBlur> _newFakeBlurViewForVariantStyle(int variant, int style);
     void _registerFakeBlurView(const std::shared_ptr<_HTFakeBlur>& view);
     void _unregisterFakeBlurView(const _HTFakeBlur* view);
+    // A blur view leaving shows this image: kept for the next view of its variant while the
+    // picture and geometry stay.
+    void _keepImageOfLeavingFakeBlurView(int variant, const std::shared_ptr<PWImage>& image);
+    void _dropKeptFakeBlurImagesForVariant(int variant);
     std::shared_ptr<HTFWallpaperView> _sourceForFakeBlurView(const _HTFakeBlur& view) const;
     void _updateBlurGeneration();
     void _updateBlurImagesForVariant(int variant);
@@ -316,6 +321,10 @@ private:
     // Weak; dead members are dropped when read.
     mutable std::vector<std::weak_ptr<_HTFakeBlur>> lockscreenBlurViews_;
     mutable std::vector<std::weak_ptr<_HTFakeBlur>> homescreenBlurViews_;
+    // What the blur views of each variant showed as they left (the lock screen's go at each unlock
+    // and come back at the next lock): their partly painted backdrops are found again with the
+    // rows they had. A few per variant, the latest first.
+    std::array<std::vector<std::shared_ptr<PWImage>>, 2> keptFakeBlurImages_;
     int disallowRasterizationBlockCount_ = 0;
     std::set<std::string> disallowRasterizationReasonsHomeVariant_;
     std::set<std::string> disallowRasterizationReasonsLockVariant_;

@@ -45,8 +45,10 @@ std::shared_ptr<_HTFakeBlurView> _HTFakeBlurView::withVariant(int variant)
 
 _HTFakeBlurView::~_HTFakeBlurView()
 {
-    if (auto controller = controller_.lock())
+    if (auto controller = controller_.lock()) {
+        controller->_keepImageOfLeavingFakeBlurView(wallpaperView_->variant(), imageView_->image());
         controller->_unregisterFakeBlurView(this);
+    }
 }
 
 int _HTFakeBlurView::variant() const

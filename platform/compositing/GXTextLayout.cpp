@@ -8,6 +8,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <list>
+#include <unordered_map>
 
 struct GXTextLayout::Layout {
     PangoLayout* layout = nullptr;
@@ -194,6 +197,87 @@ void addLineHeights(PangoLayout* layout, PangoAttrList* list, const std::string&
     }
 }
 
+// Pango layouts made on this thread, for the measurements' test.
+thread_local std::size_t gLayoutsBuilt = 0;
+
+// The same text measured again in the same font and width (a label re-laid at each redraw) is
+// answered from the last measurements, the least recently asked dropped first. Only short texts
+// set without styled stretches are kept: at most kKeptMeasurements, under 300 KB in all.
+constexpr std::size_t kKeptMeasurements = 512;
+constexpr std::size_t kLongestKeptText = 256;
+
+class GXKeptMeasurements {
+public:
+    struct Key {
+        std::string text;
+        GXFont font;
+        double kerning;
+        double whitespaceKerning;
+        GXLineBreak lineBreak;
+        int maximumNumberOfLines;
+        double lineSpacing;
+        double minimumLineHeight;
+        double maximumLineHeight;
+        GXTextAlignment alignment;
+        double width;
+        bool operator==(const Key&) const = default;
+    };
+
+    static bool keeps(const std::string& text, const GXTextAttributes& attributes)
+    {
+        return text.size() <= kLongestKeptText && attributes.runs.empty() && attributes.paragraphs.empty();
+    }
+
+    static Key keyOf(const std::string& text, const GXTextAttributes& a, double width)
+    {
+        return {text, a.font, a.kerning, a.whitespaceKerning, a.lineBreak, a.maximumNumberOfLines, a.lineSpacing,
+                a.minimumLineHeight, a.maximumLineHeight, a.alignment, width};
+    }
+
+    std::optional<FNSize> find(const Key& key)
+    {
+        const auto found = index_.find(key);
+        if (found == index_.end())
+            return std::nullopt;
+        order_.splice(order_.begin(), order_, found->second);
+        return found->second->second;
+    }
+
+    void keep(Key key, FNSize size)
+    {
+        if (index_.size() >= kKeptMeasurements) {
+            index_.erase(order_.back().first);
+            order_.pop_back();
+        }
+        order_.emplace_front(std::move(key), size);
+        index_.emplace(order_.front().first, order_.begin());
+    }
+
+private:
+    struct Hash {
+        std::size_t operator()(const Key& key) const
+        {
+            std::size_t h = std::hash<std::string>()(key.text);
+            for (const double value : {key.font.pointSize, key.kerning, key.whitespaceKerning, key.lineSpacing,
+                                       key.minimumLineHeight, key.maximumLineHeight, key.width})
+                h = h * 31 + std::hash<double>()(value);
+            return h * 31 + (static_cast<std::size_t>(key.font.weight) << 12 ^ static_cast<std::size_t>(key.font.numberSpacing) << 8 ^
+                             std::size_t(key.font.italic) << 6 ^ std::size_t(key.font.tightLeading) << 5 ^
+                             static_cast<std::size_t>(key.lineBreak) << 3 ^ static_cast<std::size_t>(key.alignment) ^
+                             static_cast<std::size_t>(key.maximumNumberOfLines) << 16);
+        }
+    };
+    using Entry = std::pair<Key, FNSize>;
+    std::list<Entry> order_;
+    std::unordered_map<Key, std::list<Entry>::iterator, Hash> index_;
+};
+
+GXKeptMeasurements& keptMeasurements()
+{
+    thread_local GXKeptMeasurements kept;
+    return kept;
+}
+
 } // namespace
 
 GXTextLayout::GXTextLayout(const std::string& text, const GXTextAttributes& attributes)
@@ -207,6 +291,15 @@ GXTextLayout::GXTextLayout(const std::string& text, const GXTextAttributes& attr
         text_ = valid;
         g_free(valid);
     }
+}
+
+// Built at the first question a kept measurement cannot answer.
+PangoLayout* GXTextLayout::pangoLayout() const
+{
+    if (layout_->layout)
+        return layout_->layout;
+    ++gLayoutsBuilt;
+    const GXTextAttributes& attributes = attributes_;
     PangoLayout* layout = pango_layout_new(GXTextEngine::sharedEngine()->context());
     layout_->layout = layout;
     pango_layout_set_single_paragraph_mode(layout, attributes.maximumNumberOfLines == 1);
@@ -240,13 +333,14 @@ GXTextLayout::GXTextLayout(const std::string& text, const GXTextAttributes& attr
         pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_MIDDLE);
         break;
     }
+    return layout;
 }
 
 GXTextLayout::~GXTextLayout() = default;
 
 void GXTextLayout::prepareForWidth(double width) const
 {
-    PangoLayout* layout = layout_->layout;
+    PangoLayout* layout = pangoLayout();
     const int lines = attributes_.maximumNumberOfLines;
     if (lines == 1) {
         // A clipping line never wraps: it keeps its width and is cut when drawn.
@@ -274,7 +368,7 @@ int GXTextLayout::lineCountForWidth(double width) const
     if (text_.empty())
         return 0;
     prepareForWidth(width);
-    return pango_layout_get_line_count(layout_->layout);
+    return pango_layout_get_line_count(pangoLayout());
 }
 
 std::vector<double> GXTextLayout::characterPositions() const
@@ -285,7 +379,7 @@ std::vector<double> GXTextLayout::characterPositions() const
     const char* end = start + text_.size();
     for (const char* p = start; p < end; p = g_utf8_find_next_char(p, end) ? g_utf8_find_next_char(p, end) : end) {
         PangoRectangle position;
-        pango_layout_index_to_pos(layout_->layout, static_cast<int>(p - start), &position);
+        pango_layout_index_to_pos(pangoLayout(), static_cast<int>(p - start), &position);
         positions.push_back(static_cast<double>(position.x) / PANGO_SCALE);
     }
     return positions;
@@ -295,17 +389,31 @@ FNRect GXTextLayout::inkBounds() const
 {
     prepareForWidth(0);
     PangoRectangle ink;
-    pango_layout_get_extents(layout_->layout, &ink, nullptr);
+    pango_layout_get_extents(pangoLayout(), &ink, nullptr);
     return FNRect::make(double(ink.x) / PANGO_SCALE, double(ink.y) / PANGO_SCALE, double(ink.width) / PANGO_SCALE,
                         double(ink.height) / PANGO_SCALE);
 }
 
 FNSize GXTextLayout::sizeForWidth(double width) const
 {
+    std::optional<GXKeptMeasurements::Key> key;
+    if (GXKeptMeasurements::keeps(text_, attributes_)) {
+        key = GXKeptMeasurements::keyOf(text_, attributes_, width);
+        if (const std::optional<FNSize> kept = keptMeasurements().find(*key))
+            return *kept;
+    }
     prepareForWidth(width);
     PangoRectangle logical;
-    pango_layout_get_extents(layout_->layout, nullptr, &logical);
-    return {static_cast<double>(logical.width) / PANGO_SCALE, static_cast<double>(logical.height) / PANGO_SCALE};
+    pango_layout_get_extents(pangoLayout(), nullptr, &logical);
+    const FNSize size{static_cast<double>(logical.width) / PANGO_SCALE, static_cast<double>(logical.height) / PANGO_SCALE};
+    if (key)
+        keptMeasurements().keep(std::move(*key), size);
+    return size;
+}
+
+std::size_t GXTextLayout::layoutsBuilt()
+{
+    return gLayoutsBuilt;
 }
 
 void GXTextLayout::drawInRect(GXContext& context, const FNRect& rect) const
@@ -321,16 +429,16 @@ void GXTextLayout::drawInRect(GXContext& context, const FNRect& rect) const
     cairo_set_source_rgba(cr, color.red, color.green, color.blue, color.alpha * context.alpha());
     cairo_move_to(cr, rect.minX(), rect.minY());
     double opacity = context.alpha();
-    PangoContext* pango = pango_layout_get_context(layout_->layout);
+    PangoContext* pango = pango_layout_get_context(pangoLayout());
     pango_cairo_context_set_shape_renderer(pango, drawAttachment, &opacity, nullptr);
-    pango_cairo_show_layout(cr, layout_->layout);
+    pango_cairo_show_layout(cr, pangoLayout());
     pango_cairo_context_set_shape_renderer(pango, nullptr, nullptr, nullptr);
     cairo_restore(cr);
 }
 
 double GXTextLayout::baseline() const
 {
-    return static_cast<double>(pango_layout_get_baseline(layout_->layout)) / PANGO_SCALE;
+    return static_cast<double>(pango_layout_get_baseline(pangoLayout())) / PANGO_SCALE;
 }
 
 double GXTextLayout::firstBaselineForWidth(double width) const
@@ -342,7 +450,7 @@ double GXTextLayout::firstBaselineForWidth(double width) const
 double GXTextLayout::lastBaselineForWidth(double width) const
 {
     prepareForWidth(width);
-    PangoLayoutIter* iter = pango_layout_get_iter(layout_->layout);
+    PangoLayoutIter* iter = pango_layout_get_iter(pangoLayout());
     int baseline = pango_layout_iter_get_baseline(iter);
     while (pango_layout_iter_next_line(iter))
         baseline = pango_layout_iter_get_baseline(iter);

@@ -11,6 +11,7 @@
 
 class GXContext;
 class GXImage;
+typedef struct _PangoLayout PangoLayout;
 
 // What happens to a line too wide for its box.
 enum class GXLineBreak {
@@ -100,8 +101,13 @@ public:
 
     const std::string& text() const { return text_; }
 
+    // How many text-engine layouts this thread has built: a size asked again is answered from
+    // the kept measurements without one.
+    static std::size_t layoutsBuilt();
+
 private:
     struct Layout;
+    PangoLayout* pangoLayout() const;
     void prepareForWidth(double width) const;
 
     std::string text_;

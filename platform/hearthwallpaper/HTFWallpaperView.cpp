@@ -238,10 +238,10 @@ void HTFWallpaperView::setGeneratesBlurredImages(bool flag)
     if (flag == generatesBlurredImages_)
         return;
     generatesBlurredImages_ = flag;
-    if (!flag) {
-        backdropImages_.clear();
+    // The backdrops listed are only found, never held, here: one that someone still holds is
+    // found again when generation comes back.
+    if (!flag)
         blurredImage_.reset();
-    }
 }
 
 void HTFWallpaperView::notifyWantsRasterizationChanged()

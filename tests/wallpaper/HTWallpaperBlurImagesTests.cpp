@@ -150,3 +150,48 @@ TEST_F(HTWallpaperBlurImagesTest, TunedMediumBlurIsDrawnAgain)
     ASSERT_TRUE(screens->selectRow(screens->visibleRowWithTitle("Restore Defaults")));
     EXPECT_FLOAT_EQ(wallpaper->mediumBlurRadius(), 12);
 }
+
+// A blur view that goes (the lock screen's, at each unlock) leaves its image to the next view of
+// its variant and style, rows painted and all, while nobody else holds it; a new picture for the
+// variant, or a change to its geometry, lets it go and the next view's blur is made afresh.
+TEST_F(HTWallpaperBlurImagesTest, LeavingBlurViewsImageServesTheNextUntilItsInputsChange)
+{
+    struct Case {
+        const char* what;
+        int variant;
+        int style;
+        std::function<void(HTWallpaperController&)> change;
+    };
+    const Case cases[] = {
+        {"a new lock screen picture", 0, 10,
+         [](HTWallpaperController& controller) {
+             setWallpaperPicture(controller, {0.7, 0.2, 0.2, 1}, HTFWallpaperLocationLockScreen, "red");
+         }},
+        {"the home screen turned", 1, 13,
+         [](HTWallpaperController& controller) { controller.willAnimateRotationToInterfaceOrientationDuration(3, 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::shared_ptr<HTFWallpaperView> source;
+        const auto shown = [&]() -> std::weak_ptr<PWImage> {
+            auto blur = std::dynamic_pointer_cast<_HTFakeBlurView>(controller_->_newFakeBlurViewForVariantStyle(c.variant, c.style));
+            blur->requestStyle(c.style);
+            runUntilIdle();
+            source = controller_->_sourceForFakeBlurView(*blur);
+            return blur->imageView()->image();
+        };
+        const std::weak_ptr<PWImage> first = shown();
+        ASSERT_FALSE(first.expired());
+        ASSERT_TRUE(source);
+        const unsigned renders = source->blurRenderCountForTesting();
+        EXPECT_EQ(shown().lock(), first.lock());
+        EXPECT_EQ(source->blurRenderCountForTesting(), renders);
+
+        c.change(*controller_);
+        runUntilIdle();
+        EXPECT_TRUE(first.expired());
+        const std::weak_ptr<PWImage> afresh = shown();
+        EXPECT_FALSE(afresh.expired());
+        EXPECT_EQ(shown().lock(), afresh.lock());
+    }
+}

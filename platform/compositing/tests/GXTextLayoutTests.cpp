@@ -255,3 +255,59 @@ TEST(GXTextLayout, DamagedUTF8KeepsItsGoodCharacters)
     damaged.drawInRect(context, FNRect::make(0, 0, 60, 16));
     EXPECT_GT(context.image()->averageColor()->alpha, 0);
 }
+
+// A text measured again in the same font and width is answered from the kept measurements,
+// without a new layout; any change to what it is measured with measures afresh, and every
+// answer is what a layout of its own gives (a styled stretch of no length is never kept).
+TEST(GXTextLayout, MeasurementsAreKeptPerTextFontAndWidth)
+{
+    const auto measuredAlone = [](const std::string& text, GXTextAttributes attributes, double width) {
+        attributes.runs.push_back({0, 0, attributes.font});
+        return GXTextLayout(text, attributes).sizeForWidth(width);
+    };
+    GXTextAttributes base{GXFont::systemFont(20, GXFontWeight::Light)};
+    base.lineBreak = GXLineBreak::TruncateTail;
+    const std::string text = "slide to unlock (kept measurement)";
+    const FNSize first = GXTextLayout(text, base).sizeForWidth(0);
+    EXPECT_EQ(first, measuredAlone(text, base, 0));
+
+    const std::size_t built = GXTextLayout::layoutsBuilt();
+    GXTextAttributes recoloured = base;
+    recoloured.color = {1, 1, 1, 0.5};
+    EXPECT_EQ(GXTextLayout(text, recoloured).sizeForWidth(0), first);
+    EXPECT_EQ(GXTextLayout::layoutsBuilt(), built) << "the same text, font and width is not laid out again";
+
+    struct Change {
+        const char* what;
+        std::string text;
+        GXTextAttributes attributes;
+        double width;
+    };
+    GXTextAttributes larger = base, bold = base, kerned = base, middle = base, wrapped = base;
+    larger.font.pointSize = 24;
+    bold.font.weight = GXFontWeight::Bold;
+    kerned.kerning = -1;
+    middle.lineBreak = GXLineBreak::TruncateMiddle;
+    wrapped.maximumNumberOfLines = 0;
+    const Change changes[] = {
+        {"text", text + "!", base, 0},        {"point size", text, larger, 0}, {"weight", text, bold, 0},
+        {"kerning", text, kerned, 0},         {"narrower", text, base, 120},   {"cut in the middle", text, middle, 120},
+        {"wrapped narrower", text, wrapped, 120},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        const std::size_t before = GXTextLayout::layoutsBuilt();
+        const FNSize size = GXTextLayout(change.text, change.attributes).sizeForWidth(change.width);
+        EXPECT_EQ(GXTextLayout::layoutsBuilt(), before + 1);
+        EXPECT_EQ(size, measuredAlone(change.text, change.attributes, change.width));
+        EXPECT_NE(size, first);
+    }
+    // The one layout of a drawn text serves its measurement and its drawing.
+    const std::size_t before = GXTextLayout::layoutsBuilt();
+    GXTextLayout drawnLayout("drawn once, measured once", base);
+    const FNSize size = drawnLayout.sizeForWidth(0);
+    GXContext context(size, 1);
+    drawnLayout.drawInRect(context, {{0, 0}, size});
+    EXPECT_EQ(GXTextLayout::layoutsBuilt(), before + 1);
+    EXPECT_GT(context.image()->averageColor()->alpha, 0);
+}
