@@ -43,12 +43,23 @@ std::shared_ptr<TZBitmap> HTSceneSnapshotDataProvider::fetchImage()
 {
     if (cachedImage_)
         return cachedImage_;
-    // The scene snapshot's pixels are its surface; a copy leaves them free to go. A scaled surface
-    // is the provider's own already.
-    if (auto surface = Sharesurf())
-        cachedImage_ = std::fabs(scaleFactor_ - 1.0f) <= 1e-4f ? HTCreateImageFromSharesurf(surface, false, 1.0f) : surface;
+    // The scene snapshot's pixels are never drawn into once made, so its surface itself is the
+    // image: a screen-sized copy for every save would only cost memory and its traffic. A scaled
+    // surface is the provider's own already.
+    if (auto surface = Sharesurf()) {
+        cachedImage_ = surface;
+        std::lock_guard lock(mutex_);
+        // Scaled from an opaque picture pixel by pixel, the smaller one is opaque too.
+        knownOpaque_ = snapshot_ && snapshot_->isOpaque();
+    }
     _invalidateSnapshotData();
     return cachedImage_;
+}
+
+bool HTSceneSnapshotDataProvider::fetchedImageIsKnownOpaque() const
+{
+    std::lock_guard lock(mutex_);
+    return cachedImage_ && knownOpaque_;
 }
 
 void HTSceneSnapshotDataProvider::_invalidateSnapshotData()

@@ -10,9 +10,9 @@ class HTSnapshotDataProviderContext;
 class SHSceneSnapshot;
 class TZBitmap;
 
-// Hands the snapshot service the pixels of a scene snapshot, scaled by a factor. It holds the scene
-// snapshot until the image is fetched and only the image afterwards, so the scene's pixels go as
-// soon as the service has its copy.
+// Hands the snapshot service the pixels of a scene snapshot, scaled by a factor: at factor 1 the
+// scene snapshot's own surface, which is never drawn into. It holds the scene snapshot until the
+// image is fetched and only the image afterwards.
 class HTSceneSnapshotDataProvider : public FNObject, public FKSnapshotDataProvider {
 public:
     HTSceneSnapshotDataProvider(std::shared_ptr<SHSceneSnapshot> snapshot, float scaleFactor);
@@ -25,6 +25,7 @@ public:
     // None once the image has been fetched.
     std::shared_ptr<FKSnapshotDataProviderContext> context() const override;
     std::shared_ptr<TZBitmap> fetchImage() override;
+    bool fetchedImageIsKnownOpaque() const override;
 
 private:
     mutable std::mutex mutex_;
@@ -33,4 +34,5 @@ private:
     const float scaleFactor_;
     std::shared_ptr<TZBitmap> cachedImage_;
     std::shared_ptr<TZBitmap> processedSurface_;
+    bool knownOpaque_ = false;
 };

@@ -313,9 +313,11 @@ bool FKApplicationSnapshotManifest::generateImageForSnapshotDataProviderWriteToF
         FNLog("No image for snapshot of %@ in %@", FNLogQuoted(bundleIdentifier_), FNLogQuoted(snapshot->groupID()));
         return false;
     }
-    snapshot->setImageForInterfaceOrientation(image, snapshot->interfaceOrientation());
     // Whether an opaque snapshot truly is decides how a zoom shows it: read here, on the service's
-    // queue, rather than by the zoom on the main thread.
+    // queue, rather than by the zoom on the main thread, unless the provider knows already.
+    if (provider.fetchedImageIsKnownOpaque())
+        snapshot->_noteImageIsOpaque(image);
+    snapshot->setImageForInterfaceOrientation(image, snapshot->interfaceOrientation());
     if (snapshot->isImageOpaque())
         (void)snapshot->imageHasTransparentPixelsForInterfaceOrientation(snapshot->interfaceOrientation());
     bool saved = false;

@@ -27,4 +27,7 @@ public:
     virtual ~FKSnapshotDataProvider() = default;
     virtual std::shared_ptr<FKSnapshotDataProviderContext> context() const = 0;
     virtual std::shared_ptr<TZBitmap> fetchImage() = 0;
+    // Whether every pixel of the fetched image is known opaque already, so the service need not
+    // read them all to find out; asked after fetchImage.
+    virtual bool fetchedImageIsKnownOpaque() const { return false; }
 };

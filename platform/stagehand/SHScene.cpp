@@ -19,7 +19,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <mutex>
+#include <new>
 #include <optional>
 
 // A picture is made of the same layers again and again (each swap between two applications takes
@@ -41,6 +43,57 @@ void holdLatestSnapshot(std::shared_ptr<TZBitmap> surface)
     LatestSnapshots& latest = *shared.get();
     std::lock_guard lock(latest.mutex);
     latest.held[latest.next++ % 2] = std::move(surface);
+}
+
+// Pictures are screen-sized and one is made at every suspend: the storage of one let go is kept
+// for the next of its size instead of being freed, so that the next neither faults in and zeroes
+// fresh pages nor has them cleared again. One is kept, so at most one picture's worth is idle.
+struct IdleSnapshotStorage {
+    std::mutex mutex;
+    std::size_t bytes = 0;
+    std::unique_ptr<std::uint8_t[]> storage;
+};
+
+std::shared_ptr<IdleSnapshotStorage> idleSnapshotStorage()
+{
+    static FNProcessWide<IdleSnapshotStorage> shared;
+    return shared.get();
+}
+
+// A bitmap on kept storage of its size when there is one, on new storage otherwise; its storage is
+// kept again when the bitmap goes. Cleared only when asked: a caller that writes every pixel
+// leaves it as it comes.
+std::shared_ptr<TZBitmap> createSnapshotSurface(std::size_t width, std::size_t height, bool cleared)
+{
+    if (width == 0 || height == 0 || width > TZBitmap::kMaximumSide || height > TZBitmap::kMaximumSide)
+        return nullptr;
+    const std::size_t bytes = TZBitmap::bytesNeeded(width, height);
+    auto idle = idleSnapshotStorage();
+    std::unique_ptr<std::uint8_t[]> pixels;
+    {
+        std::lock_guard lock(idle->mutex);
+        if (idle->storage && idle->bytes == bytes)
+            pixels = std::move(idle->storage);
+    }
+    if (pixels) {
+        if (cleared)
+            std::memset(pixels.get(), 0, bytes);
+    } else {
+        pixels.reset(cleared ? new (std::nothrow) std::uint8_t[bytes]() : new (std::nothrow) std::uint8_t[bytes]);
+        if (!pixels)
+            return nullptr;
+    }
+    std::weak_ptr<IdleSnapshotStorage> keeper = idle;
+    std::shared_ptr<std::uint8_t> storage(pixels.release(), [keeper, bytes](std::uint8_t* released) {
+        std::unique_ptr<std::uint8_t[]> owned(released);
+        if (auto idle = keeper.lock()) {
+            std::lock_guard lock(idle->mutex);
+            // The latest let go is kept: it is the size the screen has now.
+            std::swap(idle->storage, owned);
+            idle->bytes = bytes;
+        }
+    });
+    return TZBitmap::createWithStorage(width, height, std::move(storage));
 }
 
 } // namespace
@@ -151,15 +204,17 @@ SHScene::snapshotMakerWithContext(const std::shared_ptr<SHSceneSnapshotContext>&
         }
         std::shared_ptr<TZBitmap> surface;
         if (last) {
-            surface = last->copy();
+            surface = createSnapshotSurface(last->width(), last->height(), false);
             if (!surface)
                 return nullptr;
+            std::memcpy(surface->data(), last->data(), last->byteCount());
             surface->fillRect(*changed, 0x000000ff);
             for (const Piece& piece : pieces)
                 surface->drawBitmapInRect(*piece.contents, placed(piece.frame), *changed);
         } else {
             auto pixels = [scale](double points) { return static_cast<std::size_t>(std::lround(points * scale)); };
-            surface = TZBitmap::create(pixels(frame.size.width), pixels(frame.size.height));
+            // Over black every pixel is written by the fill.
+            surface = createSnapshotSurface(pixels(frame.size.width), pixels(frame.size.height), !opaque);
             if (!surface)
                 return nullptr;
             if (opaque)

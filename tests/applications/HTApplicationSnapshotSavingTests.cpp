@@ -26,33 +26,38 @@
 
 namespace {
 
-// A scene snapshot of the given pixel size at scale 2, not tied to any scene.
-std::shared_ptr<SHSceneSnapshot> looseSceneSnapshot(std::size_t width, std::size_t height)
+// A scene snapshot of the given pixel size at scale 2, not tied to any scene; opaque as said.
+std::shared_ptr<SHSceneSnapshot> looseSceneSnapshot(std::size_t width, std::size_t height, bool opaque = false)
 {
     auto context = std::make_shared<SHSceneSnapshotContext>("loose", std::make_shared<SHSceneSettings>());
     context->setScale(2);
     context->setOpaque(false);
     auto surface = TZBitmap::create(width, height);
     surface->fillRect(FNRect::make(0, 0, double(width), double(height)), 0x3366ccff);
-    return std::make_shared<SHSceneSnapshot>(context, surface);
+    return std::make_shared<SHSceneSnapshot>(context, surface, opaque);
 }
 
-// The scene-snapshot provider copies the scene's surface, scaled by its factor, and lets go of the
-// scene snapshot once the image is fetched.
-TEST(HTSceneSnapshotDataProvider, FetchesScaledCopiesAndLetsGo)
+// The scene-snapshot provider hands the scene's surface itself at factor 1 (it is never drawn
+// into) and a scaled copy otherwise, says the image is opaque only when the scene snapshot knew
+// it so, and lets go of the scene snapshot once the image is fetched.
+TEST(HTSceneSnapshotDataProvider, FetchesTheSurfaceOrAScaledCopyAndLetsGo)
 {
-    for (const auto& [factor, width, height] : {std::tuple{1.0f, 200u, 100u}, std::tuple{0.5f, 100u, 50u}}) {
-        auto sceneSnapshot = looseSceneSnapshot(200, 100);
+    for (const auto& [factor, width, height, opaque] :
+         {std::tuple{1.0f, 200u, 100u, false}, std::tuple{0.5f, 100u, 50u, false}, std::tuple{1.0f, 200u, 100u, true},
+          std::tuple{0.5f, 100u, 50u, true}}) {
+        auto sceneSnapshot = looseSceneSnapshot(200, 100, opaque);
         HTSceneSnapshotDataProvider provider(sceneSnapshot, factor);
         ASSERT_TRUE(provider.context());
         EXPECT_EQ(provider.context()->scale(), 2);
         EXPECT_FALSE(provider.context()->isOpaque());
+        EXPECT_FALSE(provider.fetchedImageIsKnownOpaque()) << "nothing fetched yet";
         auto image = provider.fetchImage();
         ASSERT_TRUE(image);
         EXPECT_EQ(image->width(), width);
         EXPECT_EQ(image->height(), height);
-        EXPECT_NE(image, sceneSnapshot->surface());
+        EXPECT_EQ(image == sceneSnapshot->surface(), factor == 1.0f);
         EXPECT_EQ(image->pixelAt(width / 2, height / 2), 0x3366ccffu);
+        EXPECT_EQ(provider.fetchedImageIsKnownOpaque(), opaque);
         EXPECT_FALSE(provider.context());
         EXPECT_EQ(provider.fetchImage(), image);
     }

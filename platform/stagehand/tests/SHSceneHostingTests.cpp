@@ -448,6 +448,51 @@ TEST_F(SHSceneHostingTest, ScenePicturesOverBlackAreKnownOpaque)
     EXPECT_EQ(again->surface()->pixelAt(70, 60), 0x000000ffu);
 }
 
+// A picture let go leaves its storage to the next of its size: a clear picture made on the storage
+// of an opaque one shows nothing of it where no layer lies, and an opaque one made on a clear
+// one's is black there.
+TEST_F(SHSceneHostingTest, APictureOnStorageAnotherLetGoShowsNothingOfIt)
+{
+    auto covered = sceneShowingLayer("covered", filledBitmap(40, 60, 0xff0000ffu), FNRect::make(0, 0, 40, 60));
+    auto half = sceneShowingLayer("half", filledBitmap(20, 60, 0x80000080u), FNRect::make(0, 0, 20, 60));
+    const auto pictureOf = [](const std::shared_ptr<SHScene>& scene, bool opaque) {
+        auto context = scene->contextHostManager()->snapshotContextForRequester(std::nullopt);
+        context->setOpaque(opaque);
+        auto snapshot = scene->createSnapshotWithContext(context);
+        EXPECT_TRUE(snapshot && snapshot->capture());
+        return snapshot ? snapshot->surface() : nullptr;
+    };
+    // The two latest pictures are held for a swap: two more have it let go of for good.
+    int others = 0;
+    const auto letGo = [&](std::shared_ptr<TZBitmap>& picture) {
+        const std::uint8_t* storage = picture->data();
+        for (int more = 0; more < 2; ++more)
+            EXPECT_TRUE(pictureOf(sceneShowingLayer(FNFormat("other %d", others++), filledBitmap(4, 4, 0x00ff00ffu),
+                                                    FNRect::make(0, 0, 4, 4)),
+                                  true));
+        picture.reset();
+        return storage;
+    };
+
+    auto red = pictureOf(covered, true);
+    ASSERT_TRUE(red);
+    EXPECT_EQ(red->pixelAt(70, 60), 0xff0000ffu);
+    const std::uint8_t* redStorage = letGo(red);
+    auto clear = pictureOf(half, false);
+    ASSERT_TRUE(clear);
+    EXPECT_EQ(clear->data(), redStorage) << "the storage let go is used again";
+    EXPECT_EQ(clear->pixelAt(10, 60), 0x80000080u);
+    EXPECT_EQ(clear->pixelAt(70, 60), 0x00000000u);
+    EXPECT_EQ(clear->pixelAt(79, 119), 0x00000000u);
+
+    const std::uint8_t* clearStorage = letGo(clear);
+    auto overBlack = pictureOf(half, true);
+    ASSERT_TRUE(overBlack);
+    EXPECT_EQ(overBlack->data(), clearStorage);
+    EXPECT_EQ(overBlack->pixelAt(10, 60), 0x800000ffu);
+    EXPECT_EQ(overBlack->pixelAt(70, 60), 0x000000ffu);
+}
+
 // A picture of a scene shows its layers back to front within the context's frame, over black
 // when opaque; excluded layers are left out; a scene that is gone or an empty frame gives none.
 TEST_F(SHSceneHostingTest, ScenePicturesShowTheLayersAsDrawn)
