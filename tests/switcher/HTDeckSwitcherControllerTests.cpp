@@ -505,14 +505,18 @@ TEST_F(HTDeckSwitcherControllerTest, DismissalToAFarCardShortensTheWay)
 }
 
 // A dismissal to a card out of view scrolls to it first; a set offset stopping that scroll, before
-// its first frame or midway, still lets the dismissal go on and finish.
+// its first frame or midway, moved or the one it already has, still lets the dismissal go on and
+// finish.
 TEST_F(HTDeckSwitcherControllerTest, DismissalWhoseScrollIsStoppedShortStillFinishes)
 {
     struct Case {
         const char* name;
         double framesBeforeTheStop;
+        double moveBy;
     };
-    const Case cases[] = {{"before its first frame", 0}, {"midway", 3}};
+    const Case cases[] = {{"before its first frame", 0, -1},
+                          {"midway", 3, -1},
+                          {"at the offset it has, before its first frame", 0, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const DeckItems items = deckControllerApps(8);
@@ -526,7 +530,7 @@ TEST_F(HTDeckSwitcherControllerTest, DismissalWhoseScrollIsStoppedShortStillFini
         ASSERT_TRUE(deck->scrollView()->isScrollAnimating());
         advance(c.framesBeforeTheStop / 60);
         auto scroll = deck->scrollView();
-        scroll->setContentOffset({scroll->contentOffset().x - 1, scroll->contentOffset().y});
+        scroll->setContentOffset({scroll->contentOffset().x + c.moveBy, scroll->contentOffset().y});
         EXPECT_FALSE(scroll->isScrollAnimating());
         advance(3);
         runUntilIdle();
