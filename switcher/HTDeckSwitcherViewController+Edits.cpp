@@ -239,7 +239,9 @@ void HTDeckSwitcherViewController::removeDisplayItemUpdateScrollPositionForReaso
     }
     if (grabbedDraggingIndex_ != kNotFound && grabbedDraggingIndex_ >= index && grabbedDraggingIndex_ > 0)
         --grabbedDraggingIndex_;
-    if (!itemContainerForDisplayItem(item)) {
+    // A card out of sight goes at once, even one that keeps its view off screen (a service): sliding
+    // it out would move the cards looked at to close the gap.
+    if (!itemContainerForDisplayItem(item) || !_isIndexVisible(index)) {
         auto top = _topVisibleItem();
         const std::size_t topIndex = _indexOfDisplayItem(top);
         _updateContentSizePreservingScrollPositionOfDisplayItemAtOriginalIndexAcrossMutation(top, topIndex == kNotFound ? 0 : topIndex,

@@ -172,9 +172,17 @@ std::shared_ptr<PWScrollView> PWScrollView::self()
 
 void PWScrollView::setContentOffset(FNPoint offset)
 {
-    if (!moving_ && motion_ != Motion::None)
-        stopMotion();
+    if (moving_ || motion_ == Motion::None) {
+        applyOffset(offset);
+        return;
+    }
+    // An animation stopped short has ended all the same, moved or not: whoever waits on its end
+    // hears of it once the offset is in place.
+    const bool stopsAnimation = runsOffsetAnimation();
+    stopMotion();
     applyOffset(offset);
+    if (stopsAnimation)
+        animationEnded();
 }
 
 void PWScrollView::applyOffset(FNPoint offset)
@@ -192,10 +200,12 @@ void PWScrollView::setContentOffsetAnimated(FNPoint offset, bool animated)
         setContentOffset(offset);
         return;
     }
+    const bool stopsAnimation = runsOffsetAnimation();
     stopMotion();
-    if (offset == contentOffset())
-        return;
-    startMotion(Motion::Animation, offset, kScrollAnimationDuration);
+    if (offset != contentOffset())
+        startMotion(Motion::Animation, offset, kScrollAnimationDuration);
+    else if (stopsAnimation)
+        animationEnded();
 }
 
 void PWScrollView::setHorizontalDecelerationFactor(double factor)
@@ -532,9 +542,17 @@ void PWScrollView::stepMotion()
             delegate->scrollViewDidScrollToTop(keep);
         return;
     }
-    if (delegate)
-        delegate->scrollViewDidEndScrollingAnimation(keep);
-    FNNotificationCenter::defaultCenter()->postNotificationName(_PWScrollViewAnimationEndedNotification, keep);
+    animationEnded();
+}
+
+void PWScrollView::animationEnded()
+{
+    auto me = std::static_pointer_cast<PWScrollView>(weak_from_this().lock());
+    if (!me)
+        return;
+    if (auto delegate = delegate_.lock())
+        delegate->scrollViewDidEndScrollingAnimation(me);
+    FNNotificationCenter::defaultCenter()->postNotificationName(_PWScrollViewAnimationEndedNotification, me);
 }
 
 void PWScrollView::stopMotion()

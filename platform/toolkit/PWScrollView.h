@@ -82,7 +82,8 @@ public:
 
     FNPoint contentOffset() const { return bounds().origin; }
     // Every change of the offset goes through here, by finger, glide or animation, and tells
-    // the delegate it scrolled. Set from outside, it stops a glide or an animation first.
+    // the delegate it scrolled. Set from outside, it stops a glide or an animation first; an
+    // animation so stopped is heard as ended, whether the offset changed or not.
     virtual void setContentOffset(FNPoint offset);
     // Animated, the offset moves there over 0.3 s; the delegate hears of the end, and the
     // animation-ended notification is posted.
@@ -190,6 +191,10 @@ private:
     void startMotion(Motion motion, FNPoint target, double duration);
     void stepMotion();
     void stopMotion();
+    // An animated offset change runs (a status-bar tap's scroll to the top is heard apart).
+    bool runsOffsetAnimation() const { return motion_ == Motion::Animation && !scrollingToTop_; }
+    // Tells the delegate and posts the notification that an animated offset change has ended.
+    void animationEnded();
     void applyOffset(FNPoint offset);
     std::shared_ptr<PWScrollView> self();
     struct ScrollTestRun;

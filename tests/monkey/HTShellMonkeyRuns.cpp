@@ -560,6 +560,11 @@ const HTMonkeyRegression kRegressions[] = {
     // the deck's dismissal scrolled to Music's card, and its animated scroll, stopped short by a
     // set offset before the deck counted it as scrolling, never ran the completion waiting on its
     // end, so the dismissal back to Music stayed running. A scroll animation begun now counts.
+    // Music's card was out of view because a switcher service gone while the switcher was away was
+    // slid out after the presentation though off screen: the cards behind it, Music's first, moved
+    // up to close the gap and left the screen (the deck logging its visible range as discontinuous),
+    // and the slide's end set the offset that stopped the dismissal's scroll. A card out of sight
+    // now goes at once and the cards shown stay still (here and at event 8321).
     {"LongPhoneRunKeptTheSwitchersSceneHosting", "demo-phone", 40, 9470, "handoff", false, nullptr, nullptr, false, false, 2},
     {"LongCarRunKeptAnApplicationsHomeScreenStyle", "demo-phone", 45, 1190, "handoff,call", true, nullptr, nullptr, true, false, 2},
     // The call's application over the passcode lock, met on these dice by the CI set's phone seed 9.

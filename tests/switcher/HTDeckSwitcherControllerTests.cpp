@@ -401,6 +401,54 @@ TEST_F(HTDeckSwitcherControllerTest, RemovingCardZeroKeepsCardOneStill)
     EXPECT_FALSE(deck->itemContainerForDisplayItem(gone));
 }
 
+// A service card keeps its view off screen, yet removing it while it is out of sight, in front of
+// the cards shown or behind them, changes the list at once: the cards looked at stay where they
+// are and the visible range stays whole.
+TEST_F(HTDeckSwitcherControllerTest, RemovingAnOffScreenServiceCardKeepsTheShownCardsStill)
+{
+    struct Case {
+        const char* name;
+        std::size_t service;
+        std::size_t centred;
+    };
+    const Case cases[] = {{"in front of the cards shown", 1, 5}, {"behind the cards shown", 7, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeckItems items = deckControllerApps(8);
+        items[c.service] = HTDisplayItem::displayItemWithTypeDisplayIdentifier(HTDisplayItemTypeSwitcherService, "com.example.service");
+        auto deck = presentedDeck(items, 0);
+        deck->_updateScrollViewContentOffsetToCenterIndexAnimatedCompletion(c.centred, false, nullptr);
+        layout(*deck);
+        ASSERT_FALSE(deck->_isIndexVisible(c.service));
+        ASSERT_TRUE(deck->itemContainerForDisplayItem(items[c.service]));
+        std::vector<std::pair<std::shared_ptr<HTDisplayItem>, double>> shown;
+        for (std::size_t index = 0; index < items.size(); ++index)
+            if (deck->_isIndexVisible(index))
+                shown.emplace_back(items[index], onScreenX(*deck, items[index]));
+        ASSERT_FALSE(shown.empty());
+        bool done = false;
+        deck->removeDisplayItemUpdateScrollPositionForReasonCompletion(items[c.service], false,
+                                                                       HTDeckSwitcherViewController::kRemovalReasonSystem,
+                                                                       [&](bool) { done = true; });
+        EXPECT_TRUE(done);
+        EXPECT_FALSE(deck->_insertingOrRemovingDisplayItems());
+        for (const double frames : {1.0, 60.0}) {
+            advance(frames / 60);
+            layout(*deck);
+            std::size_t visible = 0;
+            for (std::size_t index = 0; index < deck->displayItems().size(); ++index)
+                visible += deck->_isIndexVisible(index) ? 1 : 0;
+            EXPECT_EQ(deck->_visibleItemRange().second, visible);
+            for (const auto& [item, x] : shown) {
+                EXPECT_TRUE(deck->_isItemVisible(item)) << item->displayIdentifier();
+                EXPECT_NEAR(onScreenX(*deck, item), x, 1) << item->displayIdentifier();
+            }
+        }
+        EXPECT_EQ(deck->displayItems().size(), 7u);
+        EXPECT_FALSE(deck->itemContainerForDisplayItem(items[c.service]));
+    }
+}
+
 // Presented from the first of three cards, card 1 is the middle card and card 0 rests at the
 // trailing side; the wallpaper takes style 26 at priority 9 while the deck shows, the background
 // darkens by 0.2, and a dismissal gives all of it back.
@@ -505,14 +553,18 @@ TEST_F(HTDeckSwitcherControllerTest, DismissalToAFarCardShortensTheWay)
 }
 
 // A dismissal to a card out of view scrolls to it first; a set offset stopping that scroll, before
-// its first frame or midway, still lets the dismissal go on and finish.
+// its first frame or midway, moved or the one it already has, still lets the dismissal go on and
+// finish.
 TEST_F(HTDeckSwitcherControllerTest, DismissalWhoseScrollIsStoppedShortStillFinishes)
 {
     struct Case {
         const char* name;
         double framesBeforeTheStop;
+        double moveBy;
     };
-    const Case cases[] = {{"before its first frame", 0}, {"midway", 3}};
+    const Case cases[] = {{"before its first frame", 0, -1},
+                          {"midway", 3, -1},
+                          {"at the offset it has, before its first frame", 0, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const DeckItems items = deckControllerApps(8);
@@ -526,7 +578,7 @@ TEST_F(HTDeckSwitcherControllerTest, DismissalWhoseScrollIsStoppedShortStillFini
         ASSERT_TRUE(deck->scrollView()->isScrollAnimating());
         advance(c.framesBeforeTheStop / 60);
         auto scroll = deck->scrollView();
-        scroll->setContentOffset({scroll->contentOffset().x - 1, scroll->contentOffset().y});
+        scroll->setContentOffset({scroll->contentOffset().x + c.moveBy, scroll->contentOffset().y});
         EXPECT_FALSE(scroll->isScrollAnimating());
         advance(3);
         runUntilIdle();

@@ -209,7 +209,7 @@ TEST_F(PWScrollViewTest, DelegateSetsTheDecelerationTarget)
 }
 
 // An animated offset change runs 0.3 s on the clock, then tells the delegate and posts the
-// notification; a plain change meanwhile stops it without either.
+// notification; a plain change meanwhile stops it, and it is heard as ended there.
 TEST_F(PWScrollViewTest, AnimatedOffsetChangesRunOnTheClock)
 {
     int posted = 0;
@@ -230,8 +230,58 @@ TEST_F(PWScrollViewTest, AnimatedOffsetChangesRunOnTheClock)
     scrollView_->setContentOffset({320, 0});
     FNRunLoopTesting::advanceTimeForTesting(1);
     EXPECT_EQ(scrollView_->contentOffset(), (FNPoint{320, 0}));
-    EXPECT_EQ(recorder_->calls.size(), 1u);
-    EXPECT_EQ(posted, 1);
+    EXPECT_EQ(recorder_->calls, (std::vector<std::string>{"did end scrolling animation 640", "did end scrolling animation 320"}));
+    EXPECT_EQ(posted, 2);
+}
+
+// An offset set from outside that stops an animation tells the delegate once that the animation
+// ended, after the offset is in place, whether the offset moved or not; with nothing animating, or
+// a glide stopped, no animation is heard of.
+TEST_F(PWScrollViewTest, AnOffsetThatStopsAnAnimationEndsIt)
+{
+    struct Case {
+        const char* name;
+        bool animate;
+        bool glide;
+        double framesBeforeTheStop;
+        // Where the offset is set, plainly or animated, from the offset at the stop.
+        double moveBy;
+        bool animated;
+        bool heard;
+    };
+    const Case cases[] = {
+        {"a different offset midway", true, false, 6, 10, false, true},
+        {"the offset it has, before the first frame", true, false, 0, 0, false, true},
+        {"the offset it has, midway", true, false, 6, 0, false, true},
+        {"the offset it has, animated", true, false, 6, 0, true, true},
+        {"nothing animating, the offset it has", false, false, 0, 0, false, false},
+        {"nothing animating, a different offset", false, false, 0, 10, false, false},
+        {"a glide stopped", false, true, 3, 0, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        scrollView_->setContentOffset({0, 0});
+        if (c.glide)
+            panel_.perform({{0, Action::Down, {300, 200}}, {0.05, Action::Move, {270, 200}},
+                            {0.1, Action::Move, {240, 200}}, {0.1, Action::Up, {240, 200}}});
+        if (c.animate)
+            scrollView_->setContentOffsetAnimated({640, 0}, true);
+        ASSERT_EQ(scrollView_->isScrollAnimating(), c.animate);
+        ASSERT_EQ(scrollView_->isDecelerating(), c.glide);
+        FNRunLoopTesting::advanceTimeForTesting(c.framesBeforeTheStop * PWScrollView::kFrameInterval);
+        recorder_->calls.clear();
+        int posted = 0;
+        auto observation = FNNotificationCenter::defaultCenter()->addObserverForName(
+            _PWScrollViewAnimationEndedNotification, scrollView_, nullptr, [&](const auto&) { ++posted; });
+        const FNPoint stop{scrollView_->contentOffset().x + c.moveBy, 0};
+        scrollView_->setContentOffsetAnimated(stop, c.animated);
+        EXPECT_FALSE(scrollView_->isScrollAnimating() || scrollView_->isDecelerating());
+        FNRunLoopTesting::advanceTimeForTesting(1);
+        EXPECT_EQ(scrollView_->contentOffset(), stop);
+        EXPECT_EQ(recorder_->calls, c.heard ? std::vector<std::string>{"did end scrolling animation" + recorder_->at(scrollView_)}
+                                            : std::vector<std::string>{});
+        EXPECT_EQ(posted, c.heard ? 1 : 0);
+    }
 }
 
 // A status-bar tap scrolls the topmost shown scroll view that allows it to its top, animated,
