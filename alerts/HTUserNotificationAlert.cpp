@@ -339,7 +339,7 @@ void HTUserNotificationAlert::presentWithExtension(const FNValue& items)
         if (!decoded || !(decoded->isDictionary() || decoded->isArray()))
             FNLog("The extension items of %@ cannot be read; the extension gets none", extensionIdentifier_);
         else if (const auto* array = decoded->asArray())
-            inputItems = *array;
+            inputItems.assign(array->begin(), array->end());
         else
             inputItems.push_back(*decoded);
     }

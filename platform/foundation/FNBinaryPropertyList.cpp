@@ -9,6 +9,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <emmintrin.h>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
@@ -845,44 +846,88 @@ private:
                 emit(found->second.value);
                 return true;
             }
+        if (count == 0) {
+            emit(isArray ? FNValue::array() : FNValue::dictionary());
+            return true;
+        }
         onPath_[index] = true;
         const std::uint64_t left = budget_.left();
+        // Made with room for its count of items: the container and its items take one block.
+        FNValue value = isArray ? FNValue::arrayWithRoom(count) : FNValue::dictionaryWithRoom(count);
         bool read;
+        bool recurring;
         if (isArray) {
-            FNValue::Array items;
+            FNValue::Array& items = value.mutableArray();
             read = readArray(position, count, depth, items);
-            if (read && !references.empty() && std::all_of(items.begin(), items.end(), recurs)) {
-                FNValue value(std::move(items));
-                shared.emplace(references, Shared{value, left - budget_.left()});
-                emit(std::move(value));
-            } else if (read) {
-                emit(std::move(items));
-            }
+            recurring = read && !references.empty() && std::all_of(items.begin(), items.end(), recurs);
         } else {
-            FNValue::Dictionary entries;
+            FNValue::Dictionary& entries = value.mutableDictionary();
             read = readDictionary(position, count, depth, entries);
-            if (read && !references.empty() &&
-                std::all_of(entries.begin(), entries.end(), [](const auto& entry) { return recurs(entry.second); })) {
-                FNValue value(std::move(entries));
-                shared.emplace(references, Shared{value, left - budget_.left()});
-                emit(std::move(value));
-            } else if (read) {
-                emit(std::move(entries));
-            }
+            recurring = read && !references.empty() &&
+                        std::all_of(entries.begin(), entries.end(), [](const auto& entry) { return recurs(entry.second); });
         }
+        if (recurring)
+            shared.emplace(references, Shared{value, left - budget_.left()});
+        if (read)
+            emit(std::move(value));
         onPath_[index] = false;
         return read;
     }
 
+    // The object at offset when it is a short ASCII string, the item most containers hold (names,
+    // identifiers): its text and length, found with the fewest checks. Anything else, and any
+    // string these checks do not pass, is left to readObject, which reads or refuses it.
+    [[gnu::always_inline]] const char* shortASCII(std::uint64_t offset, std::size_t& size) const
+    {
+        const std::uint8_t* object = data_.data() + offset;
+        const std::uint8_t marker = object[0];
+        if ((marker & 0xF0) != kASCIIString)
+            return nullptr;
+        std::size_t count = marker & 0x0F;
+        const std::uint8_t* text = object + 1;
+        // Past the object lie the offset table and the trailer, so the two bytes of a one-byte
+        // count and the whole inline block after the text can be read.
+        if (count == 0x0F) {
+            if (object[1] != kInteger)
+                return nullptr;
+            count = object[2];
+            text = object + 3;
+        }
+        if (count > FNValueString::kInlineCapacity ||
+            static_cast<std::uint64_t>(text - data_.data()) + count > tableOffset_)
+            return nullptr;
+        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
+        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + 16));
+        const std::uint32_t highBits =
+            static_cast<std::uint32_t>(_mm_movemask_epi8(low)) | static_cast<std::uint32_t>(_mm_movemask_epi8(high)) << 16;
+        if (highBits & ((std::uint32_t(1) << count) - 1))
+            return nullptr;
+        size = count;
+        return reinterpret_cast<const char*>(text);
+    }
+
+    // An item of a container, by its reference at position.
+    template <typename Emit> [[gnu::always_inline]] bool readItem(std::uint64_t position, int depth, Emit& emit)
+    {
+        std::uint64_t child;
+        if (!reference(position, child))
+            return false;
+        const std::uint64_t offset = readBigEndianWindow(data_.data() + tableOffset_ + child * offsetSize_, offsetShift_);
+        std::size_t size;
+        if (offset >= kHeaderSize && offset < tableOffset_)
+            if (const char* text = shortASCII(offset, size)) {
+                emit(std::in_place_type<FNValueString>, FNValueString::kPadded, text, size);
+                return true;
+            }
+        return readObject(child, depth + 1, emit);
+    }
+
     bool readArray(std::uint64_t position, std::uint64_t count, int depth, FNValue::Array& items)
     {
-        items.reserve(count);
         auto emit = [&](auto&&... value) { items.emplace_back(std::forward<decltype(value)>(value)...); };
-        for (std::uint64_t i = 0; i < count; ++i) {
-            std::uint64_t child;
-            if (!reference(position + i * referenceSize_, child) || !readObject(child, depth + 1, emit))
+        for (std::uint64_t i = 0; i < count; ++i)
+            if (!readItem(position + i * referenceSize_, depth, emit))
                 return false;
-        }
         return true;
     }
 
@@ -891,6 +936,11 @@ private:
         std::uint64_t keyIndex, offset;
         if (!reference(position, keyIndex) || !offsetOf(keyIndex, offset))
             return false;
+        std::size_t size;
+        if (const char* text = shortASCII(offset, size)) {
+            key = std::string_view(text, size);
+            return charge(FNPropertyListBudget::keyCost(size));
+        }
         const std::uint8_t marker = data_[offset];
         if ((marker & 0xF0) != kASCIIString && (marker & 0xF0) != kUTF16String)
             return fail(FNFormat("a dictionary key (object %llu) is not a string",
@@ -901,12 +951,10 @@ private:
     bool readDictionary(std::uint64_t position, std::uint64_t count, int depth, FNValue::Dictionary& dictionary)
     {
         // In the file's order, sorted once at the end if the writer did not sort them.
-        FNValue::Dictionary::Entries entries;
-        entries.reserve(count);
         std::string_view key;
         auto emit = [&](auto&&... value) {
-            entries.emplace_back(std::piecewise_construct, std::forward_as_tuple(key),
-                                 std::forward_as_tuple(std::forward<decltype(value)>(value)...));
+            dictionary.appendUnordered(std::piecewise_construct, std::forward_as_tuple(key),
+                                       std::forward_as_tuple(std::forward<decltype(value)>(value)...));
         };
         std::string decodedKey;
         for (std::uint64_t i = 0; i < count; ++i) {
@@ -917,13 +965,11 @@ private:
                 decodedKey.assign(key);
                 key = decodedKey;
             }
-            std::uint64_t valueIndex;
-            if (!reference(position + (count + i) * referenceSize_, valueIndex) ||
-                !readObject(valueIndex, depth + 1, emit))
+            if (!readItem(position + (count + i) * referenceSize_, depth, emit))
                 return false;
         }
         std::string duplicate;
-        if (!dictionary.assignUnique(std::move(entries), &duplicate))
+        if (!dictionary.orderUnique(&duplicate))
             return fail(FNFormat("the key \"%s\" appears twice", duplicate));
         return true;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <iterator>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -15,12 +16,13 @@
 // dictionary holds take one block instead of a node each, and are read and copied in one pass.
 // It answers what callers ask of an ordered map; unlike one, inserting or erasing moves the entries
 // after the place, so references and iterators into it last only until the next change.
-template <typename Value> class FNFlatDictionary {
+template <typename Value, typename Allocator = std::allocator<std::pair<std::string, Value>>> class FNFlatDictionary {
 public:
     using key_type = std::string;
     using mapped_type = Value;
     using value_type = std::pair<std::string, Value>;
-    using Entries = std::vector<value_type>;
+    using allocator_type = Allocator;
+    using Entries = std::vector<value_type, Allocator>;
     using size_type = std::size_t;
     using difference_type = std::ptrdiff_t;
     using reference = value_type&;
@@ -31,6 +33,7 @@ public:
     using const_reverse_iterator = typename Entries::const_reverse_iterator;
 
     FNFlatDictionary() = default;
+    explicit FNFlatDictionary(const Allocator& allocator) : entries_(allocator) {}
     // As an ordered map is built: of keys given twice, the first stays.
     FNFlatDictionary(std::initializer_list<std::pair<const std::string, Value>> items)
         : FNFlatDictionary(items.begin(), items.end())
@@ -57,6 +60,21 @@ public:
         return true;
     }
 
+    // For readers that know the count: entries appended in any order, then put in order once. When
+    // a key appears twice, that key goes to duplicate and the dictionary is left empty.
+    template <typename... Args> value_type& appendUnordered(Args&&... args)
+    {
+        return entries_.emplace_back(std::forward<Args>(args)...);
+    }
+    bool orderUnique(std::string* duplicate = nullptr)
+    {
+        if (std::adjacent_find(entries_.begin(), entries_.end(), keyNotLess) == entries_.end() ||
+            sortUnique(entries_, duplicate))
+            return true;
+        entries_.clear();
+        return false;
+    }
+
     iterator begin() noexcept { return entries_.begin(); }
     iterator end() noexcept { return entries_.end(); }
     const_iterator begin() const noexcept { return entries_.begin(); }
@@ -68,6 +86,7 @@ public:
     const_reverse_iterator rbegin() const noexcept { return entries_.rbegin(); }
     const_reverse_iterator rend() const noexcept { return entries_.rend(); }
 
+    allocator_type get_allocator() const noexcept { return entries_.get_allocator(); }
     bool empty() const noexcept { return entries_.empty(); }
     size_type size() const noexcept { return entries_.size(); }
     void clear() noexcept { entries_.clear(); }
@@ -239,7 +258,8 @@ private:
     Entries entries_;
 };
 
-template <typename Value> void swap(FNFlatDictionary<Value>& a, FNFlatDictionary<Value>& b) noexcept
+template <typename Value, typename Allocator>
+void swap(FNFlatDictionary<Value, Allocator>& a, FNFlatDictionary<Value, Allocator>& b) noexcept
 {
     a.swap(b);
 }

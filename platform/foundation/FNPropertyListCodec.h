@@ -26,12 +26,13 @@ public:
     // What the allocator adds to each block it hands out.
     static constexpr std::uint64_t kAllocationOverhead = 16;
     static constexpr std::uint64_t kValueCost = sizeof(FNValue);
-    // A container that holds anything: the shared block with its reference counts and the
-    // container itself, and the block of its items (charged apart, per item). An empty one holds
-    // no block and costs only its slot.
+    // A container that holds anything: one block of its count of owners, the container and the
+    // room for its items (the items charged apart, per item). An empty one holds no block and
+    // costs only its slot.
     static constexpr std::uint64_t kContainerCost =
-        2 * kAllocationOverhead + 16 +
-        (sizeof(FNValue::Array) > sizeof(FNValue::Dictionary) ? sizeof(FNValue::Array) : sizeof(FNValue::Dictionary));
+        kAllocationOverhead + (FNValueShared<FNValue::Array>::kRoomOverhead > FNValueShared<FNValue::Dictionary>::kRoomOverhead
+                                   ? FNValueShared<FNValue::Array>::kRoomOverhead
+                                   : FNValueShared<FNValue::Dictionary>::kRoomOverhead);
     static constexpr std::uint64_t containerCost(std::uint64_t count) { return count == 0 ? 0 : kContainerCost; }
     // A dictionary entry: the key and the value, side by side in the dictionary's block.
     static constexpr std::uint64_t kEntryCost = sizeof(FNValue::Dictionary::value_type);

@@ -26,13 +26,19 @@ template <typename Container> const Container& emptyContainer()
 }
 
 // The container to write into: made on the first write, and copied first while others share it.
-template <typename Container> Container& writable(std::shared_ptr<Container>& shared)
+template <typename Container> Container& writable(FNValueShared<Container>& shared)
 {
     if (!shared)
-        shared = std::make_shared<Container>();
-    else if (shared.use_count() > 1)
-        shared = std::make_shared<Container>(*shared);
+        shared = FNValueShared<Container>::make();
+    else if (shared.isShared())
+        shared = FNValueShared<Container>::make(*shared);
     return *shared;
+}
+
+// An empty container, with room for count items when there are any to come.
+template <typename Container> FNValueShared<Container> sharedWithRoom(std::size_t count)
+{
+    return count > 0 ? FNValueShared<Container>::withRoom(count) : FNValueShared<Container>();
 }
 
 std::optional<double> parseNumber(std::string_view text)
@@ -49,6 +55,25 @@ std::optional<double> parseNumber(std::string_view text)
 }
 
 } // namespace
+
+void FNValue::release() noexcept
+{
+    storage_.~Storage();
+}
+
+FNValue FNValue::arrayWithRoom(std::size_t count)
+{
+    FNValue value;
+    value.storage_.emplace<FNValueShared<Array>>(sharedWithRoom<Array>(count));
+    return value;
+}
+
+FNValue FNValue::dictionaryWithRoom(std::size_t count)
+{
+    FNValue value;
+    value.storage_.emplace<FNValueShared<Dictionary>>(sharedWithRoom<Dictionary>(count));
+    return value;
+}
 
 std::optional<bool> FNValue::asBoolean() const
 {
@@ -82,13 +107,13 @@ std::optional<FNDate> FNValue::asDate() const
 
 const FNValue::Array* FNValue::asArray() const
 {
-    auto value = std::get_if<std::shared_ptr<Array>>(&storage_);
+    auto value = std::get_if<FNValueShared<Array>>(&storage_);
     return !value ? nullptr : *value ? value->get() : &emptyContainer<Array>();
 }
 
 const FNValue::Dictionary* FNValue::asDictionary() const
 {
-    auto value = std::get_if<std::shared_ptr<Dictionary>>(&storage_);
+    auto value = std::get_if<FNValueShared<Dictionary>>(&storage_);
     return !value ? nullptr : *value ? value->get() : &emptyContainer<Dictionary>();
 }
 
@@ -214,17 +239,17 @@ bool FNValue::contains(std::string_view key) const
 
 FNValue::Array& FNValue::mutableArray()
 {
-    auto shared = std::get_if<std::shared_ptr<Array>>(&storage_);
+    auto shared = std::get_if<FNValueShared<Array>>(&storage_);
     if (!shared)
-        shared = &storage_.emplace<std::shared_ptr<Array>>();
+        shared = &storage_.emplace<FNValueShared<Array>>();
     return writable(*shared);
 }
 
 FNValue::Dictionary& FNValue::mutableDictionary()
 {
-    auto shared = std::get_if<std::shared_ptr<Dictionary>>(&storage_);
+    auto shared = std::get_if<FNValueShared<Dictionary>>(&storage_);
     if (!shared)
-        shared = &storage_.emplace<std::shared_ptr<Dictionary>>();
+        shared = &storage_.emplace<FNValueShared<Dictionary>>();
     return writable(*shared);
 }
 

@@ -3,6 +3,7 @@
 #include "foundation/FNDate.h"
 #include "foundation/FNFlatDictionary.h"
 #include "foundation/FNObject.h"
+#include "foundation/FNValueBlock.h"
 #include "foundation/FNValueString.h"
 
 #include <cstdint>
@@ -23,13 +24,40 @@ using FNData = std::vector<std::uint8_t>;
 class FNValue {
 public:
     enum class Type { Null, Boolean, Integer, Real, String, Data, Date, Array, Dictionary, Object };
-    using Array = std::vector<FNValue>;
+    using Array = std::vector<FNValue, FNValueAllocator<FNValue>>;
     // Sorted by key, in one block: a reference or iterator into a dictionary lasts only until the
     // next entry is added or removed.
-    using Dictionary = FNFlatDictionary<FNValue>;
+    using Dictionary = FNFlatDictionary<FNValue, FNValueAllocator<std::pair<std::string, FNValue>>>;
 
-    FNValue() = default;
-    FNValue(std::nullptr_t) {}
+private:
+    using Storage = std::variant<std::monostate, bool, std::int64_t, double, FNValueString, FNData, FNDate,
+                                 FNValueShared<Array>, FNValueShared<Dictionary>, FNObjectRef>;
+
+public:
+    constexpr FNValue() noexcept : storage_() {}
+    FNValue(std::nullptr_t) noexcept : storage_() {}
+    FNValue(const FNValue& other) : storage_(other.storage_) {}
+    FNValue(FNValue&& other) noexcept : storage_(std::move(other.storage_)) {}
+    FNValue& operator=(const FNValue& other)
+    {
+        storage_ = other.storage_;
+        return *this;
+    }
+    FNValue& operator=(FNValue&& other) noexcept
+    {
+        storage_ = std::move(other.storage_);
+        return *this;
+    }
+    // Most values own no block (numbers, dates, short strings): they go without a call.
+    [[gnu::always_inline]] ~FNValue()
+    {
+        const std::size_t index = storage_.index();
+        if (index < 32 && (kOwnsNothing >> index & 1))
+            return;
+        if (index == std::size_t(Type::String) && !std::get_if<FNValueString>(&storage_)->isShared())
+            return;
+        release();
+    }
     FNValue(bool value) : storage_(value) {}
     FNValue(int value) : storage_(static_cast<std::int64_t>(value)) {}
     FNValue(unsigned value) : storage_(static_cast<std::int64_t>(value)) {}
@@ -54,12 +82,11 @@ public:
     FNValue(FNData value) : storage_(std::move(value)) {}
     FNValue(FNDate value) : storage_(value) {}
     FNValue(Array value) : storage_(sharedIfAny(std::move(value))) {}
+    FNValue(const std::vector<FNValue>& items) : FNValue(Array(items.begin(), items.end())) {}
     FNValue(Dictionary value) : storage_(sharedIfAny(std::move(value))) {}
     template <typename T, typename = std::enable_if_t<std::is_base_of_v<FNObject, T>>>
-    FNValue(std::shared_ptr<T> object)
+    FNValue(std::shared_ptr<T> object) : storage_(objectStorage(std::move(object)))
     {
-        if (object)
-            storage_ = std::static_pointer_cast<FNObject>(std::move(object));
     }
 
     static FNValue array(std::initializer_list<FNValue> items = {}) { return FNValue(Array(items)); }
@@ -67,6 +94,11 @@ public:
     {
         return FNValue(Dictionary(items));
     }
+    // An empty array or dictionary with room for count items in its own block, for a reader that
+    // knows the count before the items: filled through mutableArray() or mutableDictionary(), its
+    // items take no block of their own unless it grows past the room.
+    static FNValue arrayWithRoom(std::size_t count);
+    static FNValue dictionaryWithRoom(std::size_t count);
 
     Type type() const { return static_cast<Type>(storage_.index()); }
     bool isNull() const { return type() == Type::Null; }
@@ -131,14 +163,25 @@ public:
     std::string description() const;
 
 private:
-    template <typename Container> static std::shared_ptr<Container> sharedIfAny(Container&& items)
+    [[gnu::noinline]] void release() noexcept;
+    // Made whole in one step: a null object is a null value.
+    static Storage objectStorage(FNObjectRef object)
     {
-        return items.empty() ? nullptr : std::make_shared<Container>(std::move(items));
+        return object ? Storage(std::in_place_type<FNObjectRef>, std::move(object)) : Storage();
     }
 
-    std::variant<std::monostate, bool, std::int64_t, double, FNValueString, FNData, FNDate, std::shared_ptr<Array>,
-                 std::shared_ptr<Dictionary>, FNObjectRef>
-        storage_;
+    template <typename Container> static FNValueShared<Container> sharedIfAny(Container&& items)
+    {
+        return items.empty() ? FNValueShared<Container>() : FNValueShared<Container>::make(std::move(items));
+    }
+
+    static constexpr std::uint32_t kOwnsNothing = 1u << std::size_t(Type::Null) | 1u << std::size_t(Type::Boolean) |
+                                                  1u << std::size_t(Type::Integer) | 1u << std::size_t(Type::Real) |
+                                                  1u << std::size_t(Type::Date);
+    // In a union, so that the destructor above decides whether the variant's own runs.
+    union {
+        Storage storage_;
+    };
 };
 
 // A value that carries a shared object, for user info and payloads.

@@ -1040,8 +1040,11 @@ private:
         case Kind::Array: {
             if (!charge(FNPropertyListBudget::containerCost(items_.size() - firstItem)))
                 return false;
+            // Counted now, so the array and its items take one block.
             const auto first = items_.begin() + static_cast<std::ptrdiff_t>(firstItem);
-            out = FNValue(FNValue::Array(std::make_move_iterator(first), std::make_move_iterator(items_.end())));
+            out = FNValue::arrayWithRoom(items_.size() - firstItem);
+            if (first != items_.end())
+                out.mutableArray().assign(std::make_move_iterator(first), std::make_move_iterator(items_.end()));
             items_.erase(first, items_.end());
             return true;
         }
@@ -1052,14 +1055,17 @@ private:
                 return false;
             // In the file's order; sorted once here, and a key given twice refused.
             const auto first = entries_.begin() + static_cast<std::ptrdiff_t>(firstEntry);
-            FNValue::Dictionary dictionary;
-            std::string duplicate;
-            if (!dictionary.assignUnique(FNValue::Dictionary::Entries(std::make_move_iterator(first),
-                                                                      std::make_move_iterator(entries_.end())),
-                                         &duplicate))
-                return fail(FNFormat("the key \"%s\" appears twice", duplicate));
+            FNValue dictionary = FNValue::dictionaryWithRoom(entries_.size() - firstEntry);
+            if (first != entries_.end()) {
+                FNValue::Dictionary& filling = dictionary.mutableDictionary();
+                for (auto entry = first; entry != entries_.end(); ++entry)
+                    filling.appendUnordered(std::move(*entry));
+                std::string duplicate;
+                if (!filling.orderUnique(&duplicate))
+                    return fail(FNFormat("the key \"%s\" appears twice", duplicate));
+            }
             entries_.erase(first, entries_.end());
-            out = FNValue(std::move(dictionary));
+            out = std::move(dictionary);
             return true;
         }
         }

@@ -113,6 +113,13 @@ std::vector<HostileCase> binaryCases()
         {"negative count", with({{0x5F, 0x13, 0xFF, 0, 0, 0, 0, 0, 0, 1}}), "negative"},
         {"count that is not an integer", with({{0x5F, 0x23, 0, 0, 0, 0, 0, 0, 0, 1}}), "bad count"},
         {"string running into the table", with({{0x55, 'a', 'b'}}), "runs past the objects"},
+        // Strings as items and keys, which are read by a shorter way than a lone string.
+        {"item string running into the table", with({{0xA1, 1}, {0x55, 'a', 'b'}}), "runs past the objects"},
+        {"item string of a long count running into the table", with({{0xA1, 1}, {0x5F, 0x10, 20, 'a'}}),
+         "runs past the objects"},
+        {"non-ASCII byte in an item string", with({{0xA1, 1}, {0x53, 'a', 'b', 0xE9}}), "past 0x7F"},
+        {"non-ASCII byte in a dictionary's value", with({{0xD1, 1, 2}, {0x51, 'k'}, {0x52, 'a', 0x80}}), "past 0x7F"},
+        {"non-ASCII byte in a key", with({{0xD1, 1, 2}, {0x52, 'k', 0xE9}, {0x09}}), "past 0x7F"},
         {"depth 10000", deeplyNestedBinary(10000), "deeper than 512"},
         {"exponential sharing", exponentialBinary(60), "expand"},
         {"references to one empty dictionary", sharingBinary(2'000'000, {0xD0}), "expand"},

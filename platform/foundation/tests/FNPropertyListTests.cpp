@@ -368,6 +368,44 @@ TEST(FNPropertyList, RepeatedBinaryContainersReadAsValuesThatChangeApart)
     EXPECT_EQ(decode(*FNPropertyListSerialization::dataWithPropertyList(*read, FNPropertyListFormat::Binary)), *read);
 }
 
+// What either reader makes is an ordinary value: an array read is appended to past its count,
+// changed and copied, and a dictionary read takes new keys and gives up old ones, each copy
+// keeping what it held.
+TEST(FNPropertyList, ReadContainersGrowChangeAndCopyAsAnyOther)
+{
+    const std::string longText(48, 'n');
+    const FNValue original = FNValue::dictionary(
+        {{"list", FNValue::array({"a", "com.example.application", longText, 1, FNValue::array({"x"})})},
+         {"name", "folder"},
+         {"flags", FNValue::dictionary({{"hidden", false}, {"kind", "User"}})}});
+    for (FNPropertyListFormat format : kFormats) {
+        SCOPED_TRACE(nameOf(format));
+        std::optional<FNValue> read = roundTrip(original, format, nullptr);
+        ASSERT_TRUE(read);
+        ASSERT_EQ(*read, original);
+        const FNValue copy = *read;
+        FNValue& list = read->mutableDictionary()["list"];
+        for (int i = 0; i < 20; ++i)
+            list.append(FNFormat("item %d", i));
+        list.mutableArray()[0] = FNValue("changed");
+        list.mutableArray()[4].append("y");
+        read->mutableDictionary()["flags"].set("badge", 3);
+        read->mutableDictionary()["flags"].remove("hidden");
+        read->set("added", longText);
+        read->remove("name");
+        EXPECT_EQ(copy, original);
+        EXPECT_EQ((*read)["list"].count(), 25u);
+        EXPECT_EQ((*read)["list"][0], FNValue("changed"));
+        EXPECT_EQ((*read)["list"][2], FNValue(longText));
+        EXPECT_EQ((*read)["list"][4], FNValue::array({"x", "y"}));
+        EXPECT_EQ((*read)["list"][24], FNValue("item 19"));
+        EXPECT_EQ((*read)["flags"], FNValue::dictionary({{"badge", 3}, {"kind", "User"}}));
+        EXPECT_FALSE(read->contains("name"));
+        EXPECT_EQ((*read)["added"], FNValue(longText));
+        EXPECT_EQ(roundTrip(*read, format, nullptr), *read);
+    }
+}
+
 // The binary writer's exact bytes: equal strings written once, one-byte offsets and references.
 TEST(FNPropertyList, BinaryWriterUniquesStringsAndUsesMinimalSizes)
 {

@@ -80,6 +80,64 @@ TEST(FNValue, EmptyContainersStayIndependent)
     }
 }
 
+// A container made with room for its items, as readers make them, is a value like any other:
+// filled to its room, grown past it, copied, and its items moved out of it or into it.
+TEST(FNValue, ContainersMadeWithRoomBehaveAsAnyOther)
+{
+    const std::string longText(40, 'x'); // long enough to live in a block of its own
+    FNValue array = FNValue::arrayWithRoom(3);
+    EXPECT_TRUE(array.isArray());
+    EXPECT_EQ(array.count(), 0u);
+    for (FNValue item : {FNValue("a"), FNValue(longText), FNValue::array({1, 2})})
+        array.append(std::move(item));
+    const FNValue filled = array;
+    array.append(4); // past the room
+    array.mutableArray()[0] = FNValue("changed");
+    EXPECT_EQ(filled, FNValue::array({"a", longText, FNValue::array({1, 2})}));
+    EXPECT_EQ(array, FNValue::array({"changed", longText, FNValue::array({1, 2}), 4}));
+
+    // Items moved out of the block outlive the value that held it, and items moved in are kept.
+    FNValue holder = FNValue::arrayWithRoom(2);
+    holder.append(longText);
+    holder.append(7);
+    FNValue::Array taken = std::move(holder.mutableArray());
+    holder.mutableArray() = FNValue::Array{FNValue("in")};
+    holder.append("more");
+    FNValue::Array swapped{FNValue(1)};
+    FNValue other = FNValue::arrayWithRoom(1);
+    other.append(longText);
+    std::swap(swapped, other.mutableArray());
+    holder = FNValue();
+    other = FNValue();
+    EXPECT_EQ(FNValue(taken), FNValue::array({longText, 7}));
+    EXPECT_EQ(FNValue(swapped), FNValue::array({longText}));
+    taken.push_back(8);
+    EXPECT_EQ(taken.size(), 3u);
+
+    FNValue dictionary = FNValue::dictionaryWithRoom(2);
+    EXPECT_TRUE(dictionary.isDictionary());
+    dictionary.mutableDictionary().appendUnordered("b", 2);
+    dictionary.mutableDictionary().appendUnordered("a", longText);
+    ASSERT_TRUE(dictionary.mutableDictionary().orderUnique());
+    const FNValue read = dictionary;
+    dictionary.set("c", 3); // past the room
+    dictionary.remove("a");
+    EXPECT_EQ(read, FNValue::dictionary({{"a", longText}, {"b", 2}}));
+    EXPECT_EQ(dictionary, FNValue::dictionary({{"b", 2}, {"c", 3}}));
+    EXPECT_EQ(FNValue(std::vector<FNValue>{"a", longText}), FNValue::array({"a", longText}));
+    EXPECT_EQ(FNValue::arrayWithRoom(0), FNValue::array());
+    EXPECT_EQ(FNValue::dictionaryWithRoom(0), FNValue::dictionary());
+
+    // A key given twice is refused, and leaves the dictionary empty.
+    FNValue twice = FNValue::dictionaryWithRoom(2);
+    twice.mutableDictionary().appendUnordered("k", 1);
+    twice.mutableDictionary().appendUnordered("k", 2);
+    std::string duplicate;
+    EXPECT_FALSE(twice.mutableDictionary().orderUnique(&duplicate));
+    EXPECT_EQ(duplicate, "k");
+    EXPECT_EQ(twice.count(), 0u);
+}
+
 // A value read from a dictionary and written back into it under other keys is taken before the
 // dictionary grows: writing moves its entries, so what was read must not be a reference into them.
 TEST(FNValue, WritingBackWhatWasReadFromTheSameDictionary)
