@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -29,6 +30,22 @@
 namespace {
 
 using Strings = std::vector<std::string>;
+
+// Whether a logged line holds the code as a word of its own: a code of four digits also turns up
+// inside times, addresses and numbers that have nothing to do with it.
+bool logHoldsCode(const FNLogCapture& log, const std::string& code)
+{
+    const auto isWordByte = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
+    for (const std::string& line : log.lines()) {
+        for (auto at = line.find(code); at != std::string::npos; at = line.find(code, at + 1)) {
+            const bool startsWord = at == 0 || !isWordByte(line[at - 1]);
+            const bool endsWord = at + code.size() == line.size() || !isWordByte(line[at + code.size()]);
+            if (startsWord && endsWord)
+                return true;
+        }
+    }
+    return false;
+}
 
 constexpr const char* kLockFile = "/home/Library/Security/DeviceLock.plist";
 
@@ -201,8 +218,8 @@ TEST_F(HTPasscodeControllerTest, ChangeWalksThroughItsSteps)
     EXPECT_EQ(lockFileBytes().find("5678"), std::string::npos);
     auto rebooted = std::make_shared<HTDeviceLockController>();
     EXPECT_TRUE(rebooted->passcodeKeeperPasscodeMatches("5678"));
-    EXPECT_FALSE(log_.contains("5678"));
-    EXPECT_FALSE(log_.contains("1234"));
+    EXPECT_FALSE(logHoldsCode(log_, "5678"));
+    EXPECT_FALSE(logHoldsCode(log_, "1234"));
 }
 
 // Without a passcode the change starts at the new passcode; a stricter policy asks for letters on
