@@ -734,8 +734,13 @@ struct KeptGroup {
     std::vector<std::optional<std::uint64_t>> digests;
     // What each backdrop showed: its picture's digest and place; unknown when not looked at.
     std::optional<std::vector<std::uint64_t>> backdrops;
+    // The group's pixels, kept only when its drawing had held still.
     std::shared_ptr<const GXKeptTransparencyLayer> layer;
     std::uint64_t used = 0;
+    // How many times running the drawing was found changed, and the frames left before it is
+    // looked at again.
+    int changes = 0;
+    int framesUnlooked = 0;
 };
 
 constexpr std::size_t kMostKeptGroups = 6;
@@ -764,7 +769,7 @@ struct KeptGroups {
         const auto bytes = [&] {
             std::size_t total = 0;
             for (const KeptGroup& kept : groups)
-                total += kept.layer->byteCount();
+                total += kept.layer ? kept.layer->byteCount() : 0;
             return total;
         };
         while (!groups.empty() && (groups.size() > kMostKeptGroups || bytes() > kMostKeptGroupBytes))
@@ -794,12 +799,12 @@ std::vector<std::uint64_t> backdropsShown(Painting& painting, const GroupDrawing
     return shown;
 }
 
-// Whether the kept group holds the drawing, its words already alike. The pictures not known
-// unchanged by their stamps are digested smallest first, up to the first that differs; what was
-// learnt is written into the new record. False, and no record, where digesting would cost more
-// than drawing the group (pictures far larger than it).
+// Whether the kept group holds the drawing, its words already alike; changed when it is known not
+// to. The pictures not known unchanged by their stamps are digested smallest first, up to the
+// first that differs; what was learnt is written into the new record. False, and no record, where
+// digesting would cost more than drawing the group (pictures far larger than it).
 bool keptGroupHolds(Painting& painting, const GroupDrawing& drawing, const KeptGroup& kept, double groupPixels,
-                    KeptGroup& record, bool& worthKeeping)
+                    KeptGroup& record, bool& worthKeeping, bool& changed)
 {
     std::vector<std::size_t> toDigest;
     double pixels = 0;
@@ -824,16 +829,20 @@ bool keptGroupHolds(Painting& painting, const GroupDrawing& drawing, const KeptG
     bool holds = true;
     for (std::size_t i : toDigest) {
         record.digests[i] = drawing.pictures[i].image->pixelDigest();
-        if (kept.digests[i] != record.digests[i]) {
+        // A digest not known before is learnt for the next frame, one a frame (the drawing may yet
+        // turn out to change); a known one that differs says it is changing.
+        if (!kept.digests[i]) {
             holds = false;
-            // Unknown digests are worth learning for the next frame; a known one that differs says
-            // the drawing is changing, and the rest is not looked at.
-            if (kept.digests[i])
-                return false;
+            break;
+        }
+        if (kept.digests[i] != record.digests[i]) {
+            changed = true;
+            return false;
         }
     }
     if (!drawing.backdrops.empty()) {
         record.backdrops = backdropsShown(painting, drawing);
+        changed = kept.backdrops && kept.backdrops != record.backdrops;
         holds = holds && kept.backdrops == record.backdrops;
     }
     return holds;
@@ -846,18 +855,25 @@ void paintGroup(Painting& painting, const GXRenderNode& child, GXContext& contex
 {
     GroupDrawing drawing;
     double groupPixels = 0;
-    bool keeps = child.identity && !painting.stopAt && !painting.stopAtIdentities && !painting.keepingGroup &&
-                 context.describeDrawingState(drawing.words, groupPixels) && (drawing.add(painting.toFrame), true) &&
-                 describeSubtree(child, painting.toFrame, drawing, true);
+    bool keeps = child.identity && !painting.stopAt && !painting.stopAtIdentities && !painting.keepingGroup;
+    // A drawing found changed frame after frame (a zoom's moving picture) is looked at again only
+    // after a few frames, each change waiting longer.
+    KeptGroup* kept = keeps ? keptGroups().find(child.identity) : nullptr;
+    if (kept && kept->framesUnlooked > 0) {
+        --kept->framesUnlooked;
+        keeps = false;
+    }
+    keeps = keeps && context.describeDrawingState(drawing.words, groupPixels) && (drawing.add(painting.toFrame), true) &&
+            describeSubtree(child, painting.toFrame, drawing, true);
     KeptGroup record;
+    bool steady = false;
     if (keeps) {
         record.identity = child.identity;
         for (const auto& picture : drawing.pictures)
             record.stamps.push_back(picture.stamp);
         record.digests.resize(drawing.pictures.size());
-        KeptGroup* kept = keptGroups().find(child.identity);
-        if (kept && kept->words == drawing.words && kept->stamps.size() == drawing.pictures.size() &&
-            keptGroupHolds(painting, drawing, *kept, groupPixels, record, keeps)) {
+        bool changed = !kept || kept->words != drawing.words || kept->stamps.size() != drawing.pictures.size();
+        if (!changed && keptGroupHolds(painting, drawing, *kept, groupPixels, record, keeps, changed) && kept->layer) {
             kept->used = ++keptGroups().uses;
             kept->stamps = std::move(record.stamps);
             kept->digests = std::move(record.digests);
@@ -866,6 +882,13 @@ void paintGroup(Painting& painting, const GXRenderNode& child, GXContext& contex
         }
         if (!keeps)
             keptGroups().forget(child.identity);
+        // Only a drawing that held still since the last frame has its pixels kept: one that
+        // changes each frame would hold a screen's worth of memory for nothing.
+        steady = !changed;
+        if (changed && kept) {
+            record.changes = std::min(kept->changes + 1, 3);
+            record.framesUnlooked = (1 << record.changes) - 1;
+        }
     }
     // A subtree painting in pieces far apart (a lock screen's clock, caption and buttons) has
     // only the pixels of those pieces cleared and laid down: elsewhere its group holds
@@ -885,7 +908,10 @@ void paintGroup(Painting& painting, const GXRenderNode& child, GXContext& contex
     if (!keeps)
         return context.endTransparencyLayer(child.opacity, child.blendMode);
     record.words = std::move(drawing.words);
-    record.layer = context.endTransparencyLayerKeeping(child.opacity, child.blendMode);
+    if (steady)
+        record.layer = context.endTransparencyLayerKeeping(child.opacity, child.blendMode);
+    else
+        context.endTransparencyLayer(child.opacity, child.blendMode);
     keptGroups().keep(std::move(record));
 }
 
