@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -69,6 +70,15 @@ void sumDarkness(cairo_t* cairo, cairo_pattern_t* group, double opacity)
     cairo_surface_mark_dirty(destination);
 }
 
+// Clips to whole device pixels, the painter's matrix the identity.
+void clipToDevicePixels(cairo_t* cairo, const std::vector<cairo_rectangle_t>& pixels)
+{
+    cairo_new_path(cairo);
+    for (const cairo_rectangle_t& piece : pixels)
+        cairo_rectangle(cairo, piece.x, piece.y, piece.width, piece.height);
+    cairo_clip(cairo);
+}
+
 } // namespace
 
 GXContext::GXContext(FNSize size, double scale, bool opaque)
@@ -119,6 +129,9 @@ GXContext::~GXContext()
         return;
     cairo_destroy(cairo_);
     cairo_surface_flush(target_->_surface());
+    // Whoever told these pixels apart while they were drawn in place saw them before the drawing ended.
+    if (inPlace_)
+        target_->_pixelsWillChange();
 }
 
 void GXContext::drawSummingDarkness(const std::function<void()>& draw)
@@ -461,69 +474,113 @@ bool GXContext::beginOwnTransparencyLayer(const std::vector<FNRect>* inkPieces)
     cairo_rectangle_list_destroy(rectangles);
     // The group is drawn under the clip it would have had, but only the pixels of the pieces are
     // cleared and later laid down: the rest holds no ink, so whatever it holds is never read.
-    const auto clipToPieces = [&pieces](cairo_t* cairo) {
-        cairo_new_path(cairo);
-        for (const cairo_rectangle_t& piece : pieces)
-            cairo_rectangle(cairo, piece.x, piece.y, piece.width, piece.height);
-        cairo_clip(cairo);
-    };
     if (inkPieces) {
         cairo_save(inner);
-        clipToPieces(inner);
+        clipToDevicePixels(inner, pieces);
         cairo_set_operator(inner, CAIRO_OPERATOR_CLEAR);
         cairo_paint(inner);
         cairo_restore(inner);
-        cairo_save(cairo_);
-        cairo_identity_matrix(cairo_);
-        clipToPieces(cairo_);
-        cairo_set_matrix(cairo_, &matrix);
     }
     cairo_set_matrix(inner, &matrix);
-    layers_.push_back({cairo_, surface, inkPieces != nullptr});
+    layers_.push_back({cairo_, surface, std::move(pieces)});
     cairo_ = inner;
     return true;
 }
 
-void GXContext::endTransparencyLayer(double opacity, GXBlendMode mode)
+GXKeptTransparencyLayer::~GXKeptTransparencyLayer()
 {
-    const CoveredLayer layer = layers_.empty() ? CoveredLayer{} : layers_.back();
+    if (group_)
+        cairo_pattern_destroy(group_);
+}
+
+std::size_t GXKeptTransparencyLayer::byteCount() const
+{
+    cairo_surface_t* surface = nullptr;
+    if (!group_ || cairo_pattern_get_surface(group_, &surface) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE)
+        return 0;
+    return std::size_t(cairo_image_surface_get_stride(surface)) * std::size_t(cairo_image_surface_get_height(surface));
+}
+
+std::shared_ptr<GXKeptTransparencyLayer> GXContext::popTransparencyLayer()
+{
+    CoveredLayer layer = layers_.empty() ? CoveredLayer{} : std::move(layers_.back());
     if (!layers_.empty())
         layers_.pop_back();
-    if (layer.surface) {
-        cairo_destroy(cairo_);
-        cairo_ = layer.outer;
-        cairo_surface_flush(layer.surface);
-        cairo_pattern_t* group = cairo_pattern_create_for_surface(layer.surface);
-        cairo_surface_destroy(layer.surface);
-        // Laid down as the painter lays its own groups: the pattern in device space.
-        cairo_matrix_t matrix;
-        cairo_get_matrix(cairo_, &matrix);
-        cairo_pattern_set_matrix(group, &matrix);
-        if (mode == GXBlendMode::PlusDarker) {
-            sumDarkness(cairo_, group, opacity * alpha_);
-        } else {
-            cairo_save(cairo_);
-            cairo_set_source(cairo_, group);
-            setOperator(mode);
-            cairo_paint_with_alpha(cairo_, opacity * alpha_);
-            cairo_restore(cairo_);
-        }
-        cairo_pattern_destroy(group);
-        if (layer.clipsToPieces)
-            cairo_restore(cairo_);
-        return;
+    std::shared_ptr<GXKeptTransparencyLayer> kept(new GXKeptTransparencyLayer);
+    if (!layer.surface) {
+        kept->group_ = cairo_pop_group(cairo_);
+        return kept;
     }
+    cairo_destroy(cairo_);
+    cairo_ = layer.outer;
+    cairo_surface_flush(layer.surface);
+    kept->group_ = cairo_pattern_create_for_surface(layer.surface);
+    cairo_surface_destroy(layer.surface);
+    kept->own_ = true;
+    kept->pieces_ = std::move(layer.pieces);
+    return kept;
+}
+
+void GXContext::endTransparencyLayer(double opacity, GXBlendMode mode)
+{
+    layDownKeptTransparencyLayer(*popTransparencyLayer(), opacity, mode);
+}
+
+std::shared_ptr<const GXKeptTransparencyLayer> GXContext::endTransparencyLayerKeeping(double opacity, GXBlendMode mode)
+{
+    auto kept = popTransparencyLayer();
+    layDownKeptTransparencyLayer(*kept, opacity, mode);
+    return kept;
+}
+
+void GXContext::layDownKeptTransparencyLayer(const GXKeptTransparencyLayer& layer, double opacity, GXBlendMode mode)
+{
+    cairo_matrix_t matrix;
+    cairo_get_matrix(cairo_, &matrix);
+    if (!layer.pieces_.empty()) {
+        cairo_save(cairo_);
+        cairo_identity_matrix(cairo_);
+        clipToDevicePixels(cairo_, layer.pieces_);
+        cairo_set_matrix(cairo_, &matrix);
+    }
+    // Laid down as the painter lays its own groups: the pattern in device space.
+    if (layer.own_)
+        cairo_pattern_set_matrix(layer.group_, &matrix);
     if (mode == GXBlendMode::PlusDarker) {
-        cairo_pattern_t* group = cairo_pop_group(cairo_);
-        sumDarkness(cairo_, group, opacity * alpha_);
-        cairo_pattern_destroy(group);
-        return;
+        sumDarkness(cairo_, layer.group_, opacity * alpha_);
+    } else {
+        cairo_save(cairo_);
+        cairo_set_source(cairo_, layer.group_);
+        setOperator(mode);
+        cairo_paint_with_alpha(cairo_, opacity * alpha_);
+        cairo_restore(cairo_);
     }
-    cairo_pop_group_to_source(cairo_);
+    if (!layer.pieces_.empty())
+        cairo_restore(cairo_);
+}
+
+bool GXContext::describeDrawingState(std::vector<std::uint64_t>& words, double& pixels) const
+{
+    pixels = 0;
+    cairo_matrix_t matrix;
+    cairo_get_matrix(cairo_, &matrix);
+    for (double value : {matrix.xx, matrix.yx, matrix.xy, matrix.yy, matrix.x0, matrix.y0, alpha_, scale_})
+        words.push_back(std::bit_cast<std::uint64_t>(value));
     cairo_save(cairo_);
-    setOperator(mode);
-    cairo_paint_with_alpha(cairo_, opacity * alpha_);
+    cairo_identity_matrix(cairo_);
+    cairo_rectangle_list_t* rectangles = cairo_copy_clip_rectangle_list(cairo_);
     cairo_restore(cairo_);
+    const bool whole = rectangles->status == CAIRO_STATUS_SUCCESS;
+    for (int i = 0; whole && i < rectangles->num_rectangles; ++i) {
+        const cairo_rectangle_t& r = rectangles->rectangles[i];
+        for (double value : {r.x, r.y, r.width, r.height})
+            words.push_back(std::bit_cast<std::uint64_t>(value));
+        pixels += r.width * r.height;
+    }
+    words.push_back(whole ? std::uint64_t(rectangles->num_rectangles) : 0);
+    cairo_rectangle_list_destroy(rectangles);
+    return whole;
 }
 
 void GXContext::concatTransform(const FNAffineTransform& t)

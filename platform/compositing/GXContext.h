@@ -3,12 +3,35 @@
 #include "compositing/GXImage.h"
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
 
 typedef struct _cairo cairo_t;
 typedef struct _cairo_rectangle cairo_rectangle_t;
+typedef struct _cairo_pattern cairo_pattern_t;
+
+// A group's drawing kept after it was laid down, to lay it down again (see
+// GXContext::endTransparencyLayerKeeping).
+class GXKeptTransparencyLayer {
+public:
+    ~GXKeptTransparencyLayer();
+    GXKeptTransparencyLayer(const GXKeptTransparencyLayer&) = delete;
+    GXKeptTransparencyLayer& operator=(const GXKeptTransparencyLayer&) = delete;
+    // The bytes its pixels hold.
+    std::size_t byteCount() const;
+
+private:
+    friend class GXContext;
+    GXKeptTransparencyLayer() = default;
+    cairo_pattern_t* group_ = nullptr;
+    // A group of our own takes the matrix it is laid down under; the painter's keeps its own.
+    bool own_ = false;
+    // Where the group holds ink (device pixels), the only pixels laid down; none: all of it.
+    std::vector<cairo_rectangle_t> pieces_;
+};
 
 // How a drawing combines with what lies beneath.
 enum class GXBlendMode {
@@ -104,6 +127,16 @@ public:
     // painted over at once).
     void beginCoveredTransparencyLayer();
     void endTransparencyLayer(double opacity, GXBlendMode mode = GXBlendMode::Normal);
+    // The same, handing back the group's drawing, which can be laid down again as it stands under
+    // the same transform and clip (a fading picture whose drawing has not changed since).
+    std::shared_ptr<const GXKeptTransparencyLayer> endTransparencyLayerKeeping(double opacity,
+                                                                               GXBlendMode mode = GXBlendMode::Normal);
+    void layDownKeptTransparencyLayer(const GXKeptTransparencyLayer& layer, double opacity,
+                                      GXBlendMode mode = GXBlendMode::Normal);
+    // What a drawing's pixels depend on besides what is drawn: the transform to the device pixels,
+    // the clip (as whole-pixel rectangles) and the alpha, written to the words, and how many pixels
+    // the clip lets through; false where the clip is not whole pixels.
+    bool describeDrawingState(std::vector<std::uint64_t>& words, double& pixels) const;
     void setAlpha(double alpha) { alpha_ = alpha; }
     double alpha() const { return alpha_; }
 
@@ -118,6 +151,8 @@ public:
 private:
     void setOperator(GXBlendMode mode);
     void beginPaintersTransparencyLayer();
+    // Closes the innermost group, handing back its drawing to be laid down.
+    std::shared_ptr<GXKeptTransparencyLayer> popTransparencyLayer();
     // A group of our own over a clip of whole-pixel rectangles, its pixels unset but for those of
     // the ink pieces when given (cleared, and the only ones laid down); false, and no group, when
     // the clip is not such or the pieces would not gain.
@@ -137,8 +172,8 @@ private:
     struct CoveredLayer {
         cairo_t* outer = nullptr;
         cairo_surface_t* surface = nullptr;
-        // The outer painter's clip narrowed to the pieces until the group is laid down.
-        bool clipsToPieces = false;
+        // The pixels of the pieces, the only ones laid down; none: the whole group.
+        std::vector<cairo_rectangle_t> pieces;
     };
     // One entry per open group, empty for the painter's own groups.
     std::vector<CoveredLayer> layers_;

@@ -407,9 +407,19 @@ GXImage::GXImage(int pixelWidth, int pixelHeight, double scale)
 {
 }
 
+namespace {
+
+std::uint64_t newPixelStamp()
+{
+    static std::atomic<std::uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+} // namespace
+
 GXImage::GXImage(cairo_surface_t* surface, double scale)
     : surface_(surface), width_(cairo_image_surface_get_width(surface)),
-      height_(cairo_image_surface_get_height(surface)), scale_(scale > 0 ? scale : 1)
+      height_(cairo_image_surface_get_height(surface)), scale_(scale > 0 ? scale : 1), stamp_(newPixelStamp())
 {
 }
 
@@ -679,8 +689,14 @@ bool GXImage::isOpaque() const
     return opaque;
 }
 
+std::uint64_t GXImage::pixelStamp() const
+{
+    return ownsPixels_ ? stamp_.load(std::memory_order_acquire) : 0;
+}
+
 void GXImage::_pixelsWillChange() const
 {
+    stamp_.store(newPixelStamp(), std::memory_order_release);
     opacity_.store(ownsPixels_ ? Opacity::Unknown : Opacity::Transparent, std::memory_order_relaxed);
     digestKnown_.store(false, std::memory_order_release);
 }

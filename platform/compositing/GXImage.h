@@ -115,6 +115,9 @@ public:
     // A digest of the pixels and their size, to tell whether two pictures differ. The image's own
     // pixels are digested once, as their opacity is read once.
     std::uint64_t pixelDigest() const;
+    // Tells one state of the image's own pixels from another: a number never given before whenever
+    // they may have changed. 0 for pixels someone else keeps, which change without the image knowing.
+    std::uint64_t pixelStamp() const;
     // The picture greyed by the amount (1: no colour left), the grey lifted by the bias (0 to 1).
     std::shared_ptr<GXImage> monochromeImage(double amount, double bias = 0) const;
     // The pixels of a rectangle of points, clipped to the image; nullptr when nothing is left.
@@ -188,4 +191,5 @@ private:
     mutable std::atomic<Opacity> opacity_{Opacity::Unknown};
     mutable std::atomic<std::uint64_t> digest_{0};
     mutable std::atomic<bool> digestKnown_{false};
+    mutable std::atomic<std::uint64_t> stamp_;
 };

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -52,6 +54,8 @@ struct Painting {
     const GXRenderNode* stopAt = nullptr;
     const std::vector<const void*>* stopAtIdentities = nullptr;
     bool stopped = false;
+    // Inside a group being drawn to be kept: the groups within it are not kept apart.
+    bool keepingGroup = false;
 
     bool stopsAt(const GXRenderNode& node) const
     {
@@ -633,6 +637,284 @@ bool groupClipsToWholePixels(const GXRenderNode& node, GXContext& context)
     return whole;
 }
 
+// What a fading group's pixels depend on, written out as words to tell one frame's drawing from
+// the next: where and under which clip it is drawn, and every field of every node of its subtree
+// (its own opacity aside, which only lays the group down). Pictures and what backdrops show of the
+// frame are listed apart: a picture whose pixels carry the stamp they had is unchanged, any other
+// is told by a digest of its pixels.
+struct GroupDrawing {
+    std::vector<std::uint64_t> words;
+    struct Picture {
+        const GXImage* image;
+        std::uint64_t stamp;
+    };
+    std::vector<Picture> pictures;
+    std::vector<std::pair<const GXRenderNode*, FNAffineTransform>> backdrops;
+
+    void add(std::uint64_t word) { words.push_back(word); }
+    void add(double value) { words.push_back(std::bit_cast<std::uint64_t>(value)); }
+    void add(const FNPoint& point) { add(point.x), add(point.y); }
+    void add(const FNSize& size) { add(size.width), add(size.height); }
+    void add(const FNRect& rect) { add(rect.origin), add(rect.size); }
+    void add(const FNAffineTransform& t)
+    {
+        for (double value : {t.a, t.b, t.c, t.d, t.tx, t.ty})
+            add(value);
+    }
+    void add(const GXColor& color)
+    {
+        for (double value : {color.red, color.green, color.blue, color.alpha})
+            add(value);
+    }
+    void add(const std::shared_ptr<GXImage>& image)
+    {
+        if (!image)
+            return add(std::uint64_t(0));
+        add((std::uint64_t(image->pixelWidth()) << 32) | std::uint32_t(image->pixelHeight()));
+        add(image->scale());
+        add(std::uint64_t(image->isAlphaOnly()));
+        const std::uint64_t stamp = image->pixelStamp();
+        // Their maker's word on their opacity steers what is drawn.
+        if (stamp == 0)
+            add(std::uint64_t(image->isOpaque()));
+        pictures.push_back({image.get(), stamp});
+    }
+};
+
+// Every field of the node is written; a field added to the node must be added here.
+static_assert(sizeof(GXRenderNode) == 688, "a new node field must be written into a group's drawing");
+
+// False for a subtree whose drawing cannot be told apart so (a warp's mesh may change in place).
+bool describeSubtree(const GXRenderNode& node, const FNAffineTransform& toFrame, GroupDrawing& drawing, bool top)
+{
+    if (!isShown(node))
+        return drawing.add(std::uint64_t(0xdead)), true;
+    if (node.meshTransform)
+        return false;
+    drawing.add(node.bounds), drawing.add(node.center), drawing.add(node.anchorPoint);
+    drawing.add(node.transform), drawing.add(node.sublayerTransform);
+    drawing.add(top ? 1.0 : node.opacity);
+    drawing.add(node.backgroundColor ? std::uint64_t(1) : std::uint64_t(0));
+    if (node.backgroundColor)
+        drawing.add(*node.backgroundColor);
+    drawing.add(node.contents), drawing.add(node.contentsRect), drawing.add(node.contentsCenter);
+    drawing.add(std::uint64_t(node.contentsGravity)), drawing.add(std::uint64_t(node.clipsToBounds));
+    drawing.add(node.cornerRadius), drawing.add(node.borderWidth), drawing.add(node.borderColor);
+    drawing.add(node.mask);
+    drawing.add(node.shadowOpacity), drawing.add(node.shadowColor), drawing.add(node.shadowOffset);
+    drawing.add(node.shadowRadius), drawing.add(node.shadowRect.value_or(FNRect::make(-1, -1, -1, -1)));
+    drawing.add(std::uint64_t(node.shadowRect.has_value())), drawing.add(node.shadowCornerRadius);
+    drawing.add(std::uint64_t(node.blendMode)), drawing.add(node.blurRadius);
+    drawing.add(node.blurBounds.value_or(FNRect::make(-1, -1, -1, -1))), drawing.add(std::uint64_t(node.blurBounds.has_value()));
+    drawing.add(node.blurSaturation), drawing.add(node.monochromeAmount), drawing.add(node.monochromeBias);
+    drawing.add(std::uint64_t(node.backdrop.has_value()));
+    if (node.backdrop) {
+        const GXBackdrop& look = *node.backdrop;
+        drawing.add(look.radius), drawing.add(look.saturation), drawing.add(look.scale);
+        drawing.add(std::uint64_t(look.hardEdges)), drawing.add(look.filterMask);
+        drawing.add(std::uint64_t(look.tints.size()));
+        for (const GXBackdropTint& tint : look.tints)
+            drawing.add(tint.color), drawing.add(tint.mask);
+        drawing.backdrops.emplace_back(&node, toFrame);
+    }
+    drawing.add(std::uint64_t(node.children.size()));
+    const FNAffineTransform inside = childrenPlacement(node).concatenating(toFrame);
+    for (const GXRenderNode& child : node.children)
+        if (!describeSubtree(child, placementInParent(child).concatenating(inside), drawing, false))
+            return false;
+    return true;
+}
+
+// Fading groups kept from the frames before, a few, the least lately used given up first.
+struct KeptGroup {
+    const void* identity = nullptr;
+    std::vector<std::uint64_t> words;
+    // Each picture's stamp, and its digest where one was taken.
+    std::vector<std::uint64_t> stamps;
+    std::vector<std::optional<std::uint64_t>> digests;
+    // What each backdrop showed: its picture's digest and place; unknown when not looked at.
+    std::optional<std::vector<std::uint64_t>> backdrops;
+    // The group's pixels, kept only when its drawing had held still.
+    std::shared_ptr<const GXKeptTransparencyLayer> layer;
+    std::uint64_t used = 0;
+    // How many times running the drawing was found changed, and the frames left before it is
+    // looked at again.
+    int changes = 0;
+    int framesUnlooked = 0;
+};
+
+constexpr std::size_t kMostKeptGroups = 6;
+constexpr std::size_t kMostKeptGroupBytes = std::size_t(48) << 20;
+
+struct KeptGroups {
+    std::vector<KeptGroup> groups;
+    std::uint64_t uses = 0;
+
+    KeptGroup* find(const void* identity)
+    {
+        const auto found = std::find_if(groups.begin(), groups.end(), [&](const KeptGroup& kept) { return kept.identity == identity; });
+        return found == groups.end() ? nullptr : &*found;
+    }
+
+    void forget(const void* identity)
+    {
+        std::erase_if(groups, [&](const KeptGroup& kept) { return kept.identity == identity; });
+    }
+
+    void keep(KeptGroup group)
+    {
+        group.used = ++uses;
+        forget(group.identity);
+        groups.push_back(std::move(group));
+        const auto bytes = [&] {
+            std::size_t total = 0;
+            for (const KeptGroup& kept : groups)
+                total += kept.layer ? kept.layer->byteCount() : 0;
+            return total;
+        };
+        while (!groups.empty() && (groups.size() > kMostKeptGroups || bytes() > kMostKeptGroupBytes))
+            groups.erase(std::min_element(groups.begin(), groups.end(),
+                                          [](const KeptGroup& one, const KeptGroup& other) { return one.used < other.used; }));
+    }
+};
+
+KeptGroups& keptGroups()
+{
+    thread_local KeptGroups kept;
+    return kept;
+}
+
+std::vector<std::uint64_t> backdropsShown(Painting& painting, const GroupDrawing& drawing)
+{
+    std::vector<std::uint64_t> shown;
+    const FNAffineTransform toFrame = painting.toFrame;
+    for (const auto& [node, nodeToFrame] : drawing.backdrops) {
+        painting.toFrame = nodeToFrame;
+        const auto& picture = backdropPicture(painting, *node);
+        shown.push_back(picture.image ? picture.image->pixelDigest() : 0);
+        for (double value : {picture.area.origin.x, picture.area.origin.y, picture.area.size.width, picture.area.size.height})
+            shown.push_back(std::bit_cast<std::uint64_t>(value));
+    }
+    painting.toFrame = toFrame;
+    return shown;
+}
+
+// Whether the kept group holds the drawing, its words already alike; changed when it is known not
+// to. The pictures not known unchanged by their stamps are digested smallest first, up to the
+// first that differs; what was learnt is written into the new record. False, and no record, where
+// digesting would cost more than drawing the group (pictures far larger than it).
+bool keptGroupHolds(Painting& painting, const GroupDrawing& drawing, const KeptGroup& kept, double groupPixels,
+                    KeptGroup& record, bool& worthKeeping, bool& changed)
+{
+    std::vector<std::size_t> toDigest;
+    double pixels = 0;
+    for (std::size_t i = 0; i < drawing.pictures.size(); ++i) {
+        const auto& picture = drawing.pictures[i];
+        if (picture.stamp != 0 && picture.stamp == kept.stamps[i]) {
+            record.digests[i] = kept.digests[i];
+            continue;
+        }
+        toDigest.push_back(i);
+        pixels += double(picture.image->pixelWidth()) * picture.image->pixelHeight();
+    }
+    if (pixels > 1.25 * groupPixels) {
+        worthKeeping = false;
+        return false;
+    }
+    std::sort(toDigest.begin(), toDigest.end(), [&](std::size_t one, std::size_t other) {
+        const GXImage& a = *drawing.pictures[one].image;
+        const GXImage& b = *drawing.pictures[other].image;
+        return double(a.pixelWidth()) * a.pixelHeight() < double(b.pixelWidth()) * b.pixelHeight();
+    });
+    bool holds = true;
+    for (std::size_t i : toDigest) {
+        record.digests[i] = drawing.pictures[i].image->pixelDigest();
+        // A digest not known before is learnt for the next frame, one a frame (the drawing may yet
+        // turn out to change); a known one that differs says it is changing.
+        if (!kept.digests[i]) {
+            holds = false;
+            break;
+        }
+        if (kept.digests[i] != record.digests[i]) {
+            changed = true;
+            return false;
+        }
+    }
+    if (!drawing.backdrops.empty()) {
+        record.backdrops = backdropsShown(painting, drawing);
+        changed = kept.backdrops && kept.backdrops != record.backdrops;
+        holds = holds && kept.backdrops == record.backdrops;
+    }
+    return holds;
+}
+
+// Paints a fading (or mixing) subtree on a group of its own, laid down at its opacity. A group
+// whose drawing is the same as the last frame's is not drawn again: its kept pixels are laid
+// down at the new opacity (a lock screen fading out over a zoom).
+void paintGroup(Painting& painting, const GXRenderNode& child, GXContext& context, bool mixes)
+{
+    GroupDrawing drawing;
+    double groupPixels = 0;
+    bool keeps = child.identity && !painting.stopAt && !painting.stopAtIdentities && !painting.keepingGroup;
+    // A drawing found changed frame after frame (a zoom's moving picture) is looked at again only
+    // after a few frames, each change waiting longer.
+    KeptGroup* kept = keeps ? keptGroups().find(child.identity) : nullptr;
+    if (kept && kept->framesUnlooked > 0) {
+        --kept->framesUnlooked;
+        keeps = false;
+    }
+    keeps = keeps && context.describeDrawingState(drawing.words, groupPixels) && (drawing.add(painting.toFrame), true) &&
+            describeSubtree(child, painting.toFrame, drawing, true);
+    KeptGroup record;
+    bool steady = false;
+    if (keeps) {
+        record.identity = child.identity;
+        for (const auto& picture : drawing.pictures)
+            record.stamps.push_back(picture.stamp);
+        record.digests.resize(drawing.pictures.size());
+        bool changed = !kept || kept->words != drawing.words || kept->stamps.size() != drawing.pictures.size();
+        if (!changed && keptGroupHolds(painting, drawing, *kept, groupPixels, record, keeps, changed) && kept->layer) {
+            kept->used = ++keptGroups().uses;
+            kept->stamps = std::move(record.stamps);
+            kept->digests = std::move(record.digests);
+            context.layDownKeptTransparencyLayer(*kept->layer, child.opacity, child.blendMode);
+            return;
+        }
+        if (!keeps)
+            keptGroups().forget(child.identity);
+        // Only a drawing that held still since the last frame has its pixels kept: one that
+        // changes each frame would hold a screen's worth of memory for nothing.
+        steady = !changed;
+        if (changed && kept) {
+            record.changes = std::min(kept->changes + 1, 3);
+            record.framesUnlooked = (1 << record.changes) - 1;
+        }
+    }
+    // A subtree painting in pieces far apart (a lock screen's clock, caption and buttons) has
+    // only the pixels of those pieces cleared and laid down: elsewhere its group holds
+    // nothing, which changes nothing under a plain blend.
+    std::vector<FNRect> pieces;
+    if (child.blendMode == GXBlendMode::Normal && !inkPieces(child, FNAffineTransform::identity(), pieces, true))
+        pieces.clear();
+    // A fading subtree that paints over all of its group need not have the group cleared.
+    if (!mixes && coversOpaquely(child, context.clipBounds(), true))
+        context.beginCoveredTransparencyLayer();
+    else
+        context.beginTransparencyLayer(pieces);
+    const bool wasKeeping = painting.keepingGroup;
+    painting.keepingGroup = keeps;
+    paintFilteredNode(painting, child, context);
+    painting.keepingGroup = wasKeeping;
+    if (!keeps)
+        return context.endTransparencyLayer(child.opacity, child.blendMode);
+    record.words = std::move(drawing.words);
+    if (steady)
+        record.layer = context.endTransparencyLayerKeeping(child.opacity, child.blendMode);
+    else
+        context.endTransparencyLayer(child.opacity, child.blendMode);
+    keptGroups().keep(std::move(record));
+}
+
 void paintChild(Painting& painting, const GXRenderNode& child, GXContext& context)
 {
     if (painting.stopped || !isShown(child))
@@ -658,20 +940,7 @@ void paintChild(Painting& painting, const GXRenderNode& child, GXContext& contex
         context.setAlpha(alpha);
     } else if (mixes || child.opacity < 1) {
         context.clipToRect(inkExtent(child));
-        // A subtree painting in pieces far apart (a lock screen's clock, caption and buttons) has
-        // only the pixels of those pieces cleared and laid down: elsewhere its group holds
-        // nothing, which changes nothing under a plain blend.
-        std::vector<FNRect> pieces;
-        if (child.blendMode == GXBlendMode::Normal &&
-            !inkPieces(child, FNAffineTransform::identity(), pieces, true))
-            pieces.clear();
-        // A fading subtree that paints over all of its group need not have the group cleared.
-        if (!mixes && coversOpaquely(child, context.clipBounds(), true))
-            context.beginCoveredTransparencyLayer();
-        else
-            context.beginTransparencyLayer(pieces);
-        paintFilteredNode(painting, child, context);
-        context.endTransparencyLayer(child.opacity, child.blendMode);
+        paintGroup(painting, child, context, mixes);
     } else {
         paintFilteredNode(painting, child, context);
     }

@@ -67,6 +67,14 @@ std::uint64_t groupOverGroundDigest(const GroupPlacement& at, const std::functio
     return context.image()->pixelDigest();
 }
 
+// A group begun as the caller asks draws the same bytes as one begun cleared, where it goes down.
+void expectSameBytesAsAClearedGroup(const GroupPlacement& at, const std::function<void(GXContext&)>& begin,
+                                    const std::function<void(GXContext&)>& draw, GXBlendMode mode = GXBlendMode::Normal)
+{
+    const auto cleared = groupOverGroundDigest(at, [](GXContext& context) { context.beginTransparencyLayer(); }, draw, mode);
+    EXPECT_EQ(cleared, groupOverGroundDigest(at, begin, draw, mode));
+}
+
 // A covered group draws the same bytes as a cleared one wherever it goes down: placed at whole
 // and part pixels, scaled, inside another group, summing darkness, turned (where it falls back
 // to a cleared group), under a clip that is not whole pixels.
@@ -94,10 +102,7 @@ TEST(GXContextCovered, GroupDrawsTheSameBytesAsAClearedOne)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        const auto cleared = groupOverGroundDigest(row.at, [](GXContext& context) { context.beginTransparencyLayer(); }, draw, row.mode);
-        const auto covered =
-            groupOverGroundDigest(row.at, [](GXContext& context) { context.beginCoveredTransparencyLayer(); }, draw, row.mode);
-        EXPECT_EQ(cleared, covered);
+        expectSameBytesAsAClearedGroup(row.at, [](GXContext& context) { context.beginCoveredTransparencyLayer(); }, draw, row.mode);
     }
 }
 
@@ -219,10 +224,7 @@ TEST(GXContextCovered, GroupClearedOnlyWhereItsInkLiesDrawsTheSameBytes)
             context.fillRoundedRect(row.pieces[1], 1, {1, 1, 1, 0.5});
             context.fillRect(FNRect::make(row.pieces[1].minX() + 0.5, row.pieces[1].minY() + 0.5, 2, 1.5), {0.2, 0.7, 0.4, 1});
         };
-        const auto whole = groupOverGroundDigest(row.at, [](GXContext& context) { context.beginTransparencyLayer(); }, draw);
-        const auto inPieces =
-            groupOverGroundDigest(row.at, [&](GXContext& context) { context.beginTransparencyLayer(row.pieces); }, draw);
-        EXPECT_EQ(whole, inPieces);
+        expectSameBytesAsAClearedGroup(row.at, [&](GXContext& context) { context.beginTransparencyLayer(row.pieces); }, draw);
     }
 }
 
