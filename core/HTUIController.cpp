@@ -160,6 +160,13 @@ void HTUIController::_init()
     contentView_ = homeScreenViewController_->view();
     contentView_->setFrame(window_->bounds());
 
+    // Made before the icons, which wait for the installed applications to be read, since none of
+    // this needs them: the folder images (the first folder to open should not wait for its
+    // title's), and the home wallpaper's legibility the icons' labels are drawn for.
+    HTFolderTitleTextField::warmupIfNecessary();
+    HTFolderBackgroundView::warmupIfNecessary();
+    if (auto wallpaper = HTWallpaperController::sharedInstanceIfExists())
+        wallpaper->legibilitySettingsForVariant(1);
     if (auto icons = HTIconController::sharedInstance()) {
         iconsView_ = icons->contentView();
         homeScreenViewController_->addChildViewController(icons);
@@ -184,9 +191,6 @@ void HTUIController::_init()
             [](HTUIController& self, const FNValue&) { self.externalChargingAccessoriesChanged(); });
 
     HTModelessSyncController::sharedInstance()->beginMonitoring();
-    // The first folder to open should not wait for its title's images.
-    HTFolderTitleTextField::warmupIfNecessary();
-    HTFolderBackgroundView::warmupIfNecessary();
     if (auto wallpaper = HTWallpaperController::sharedInstanceIfExists())
         wallpaper->addObserverForVariant(std::static_pointer_cast<HTUIController>(shared_from_this()), 1);
     _createMultitaskingGestures();

@@ -17,11 +17,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <exception>
 #include <functional>
 #include <thread>
 #include <limits>
 #include <map>
+#include <mutex>
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
@@ -56,13 +58,70 @@ const std::shared_ptr<FNQueue>& libraryQueue()
     return *queue;
 }
 
-// Bundles past this many are read by several threads side by side, each a run of the listing; the
-// few of a small device are read in order on the caller's thread.
+// Bundles past this many are read by several threads side by side; the few of a small device are
+// read in order on the caller's thread.
 constexpr std::size_t kBundlesReadInOrder = 64;
 constexpr unsigned kMostReadingThreads = 4;
+// The threads take the listing a few bundles at a time, so that one held up on a busy machine
+// leaves the rest of its share to the others rather than holding up the whole read.
+constexpr std::size_t kBundlesTakenAtOnce = 16;
+
+// One read of many bundles that any thread may join: each takes the next few bundles until none
+// are left. The reader returns once every bundle taken was read.
+struct SharedRead {
+    std::function<void(std::size_t, std::size_t)> readRun;
+    std::size_t count = 0;
+    std::atomic<std::size_t> next{0};
+    std::mutex mutex;
+    std::condition_variable allRead;
+    std::size_t read = 0;
+    // The first failure of a bundle's read, for the reader to throw as its own.
+    std::exception_ptr failure;
+
+    // Reads runs until the listing is taken.
+    void take()
+    {
+        for (;;) {
+            const std::size_t begin = next.fetch_add(kBundlesTakenAtOnce);
+            if (begin >= count)
+                return;
+            const std::size_t end = std::min(count, begin + kBundlesTakenAtOnce);
+            std::exception_ptr failed;
+            try {
+                readRun(begin, end);
+            } catch (...) {
+                failed = std::current_exception();
+            }
+            std::lock_guard lock(mutex);
+            if (failed && !failure)
+                failure = failed;
+            read += end - begin;
+            if (read == count)
+                allRead.notify_all();
+        }
+    }
+};
+
+// The read of the shared library made ahead, which a thread waiting for that library joins instead
+// of idling. Only that read: a rescan under way is no reason for anyone to wait.
+std::mutex joinableMutex;
+std::shared_ptr<SharedRead> joinableRead;
+thread_local bool readingAhead = false;
+
+void joinReadUnderWay()
+{
+    std::shared_ptr<SharedRead> read;
+    {
+        std::lock_guard lock(joinableMutex);
+        read = joinableRead;
+    }
+    if (read)
+        read->take();
+}
 
 // Each listed bundle's information, in the listing's order; nothing for a bundle that cannot be read.
-// The loader hears whether the listing showed the bundle's folder as a link.
+// The loader hears whether the listing showed the bundle's folder as a link. A thread waiting for
+// the shared library made ahead helps with its read meanwhile.
 std::vector<std::shared_ptr<SHApplicationInfo>>
 readBundles(const std::string& directory, const std::vector<FNDirectoryEntry>& names,
             const std::function<std::shared_ptr<SHApplicationInfo>(const std::shared_ptr<FNBundle>&, bool)>& load)
@@ -78,28 +137,30 @@ readBundles(const std::string& directory, const std::vector<FNDirectoryEntry>& n
         readRun(0, names.size());
         return read;
     }
-    const std::size_t run = (names.size() + threads - 1) / threads;
+    auto shared = std::make_shared<SharedRead>();
+    shared->readRun = readRun;
+    shared->count = names.size();
+    if (readingAhead) {
+        std::lock_guard lock(joinableMutex);
+        joinableRead = shared;
+    }
     std::vector<std::thread> helpers;
-    // A failure in a helper reaches the caller as its own would.
-    std::vector<std::exception_ptr> failures(threads);
-    for (std::size_t begin = run, helper = 1; begin < names.size(); begin += run, ++helper)
-        helpers.push_back(FNStartThread("app library", [&readRun, &names, &failures, begin, run, helper] {
-            try {
-                readRun(begin, std::min(names.size(), begin + run));
-            } catch (...) {
-                failures[helper] = std::current_exception();
-            }
-        }));
-    try {
-        readRun(0, std::min(names.size(), run));
-    } catch (...) {
-        failures[0] = std::current_exception();
+    for (unsigned helper = 1; helper < threads; ++helper)
+        helpers.push_back(FNStartThread("app library", [shared] { shared->take(); }));
+    shared->take();
+    {
+        std::unique_lock lock(shared->mutex);
+        shared->allRead.wait(lock, [&] { return shared->read == shared->count; });
+    }
+    if (readingAhead) {
+        std::lock_guard lock(joinableMutex);
+        if (joinableRead == shared)
+            joinableRead.reset();
     }
     for (std::thread& helper : helpers)
         helper.join();
-    for (const std::exception_ptr& failure : failures)
-        if (failure)
-            std::rethrow_exception(failure);
+    if (shared->failure)
+        std::rethrow_exception(shared->failure);
     return read;
 }
 
@@ -130,6 +191,7 @@ void SHApplicationLibrary::_setApplications(Infos applications)
 
 std::shared_ptr<SHApplicationLibrary> SHApplicationLibrary::sharedInstance()
 {
+    joinReadUnderWay();
     preparation.wait();
     std::lock_guard lock(sharedMutex);
     if (!sharedLibrary)
@@ -147,7 +209,9 @@ void SHApplicationLibrary::prepareSharedInstance()
         factory = sharedFactory;
     }
     preparation.start("app library", [factory = std::move(factory)] {
+        readingAhead = true;
         auto library = std::make_shared<SHApplicationLibrary>(factory);
+        readingAhead = false;
         std::lock_guard lock(sharedMutex);
         if (!sharedLibrary)
             sharedLibrary = std::move(library);
@@ -157,6 +221,7 @@ void SHApplicationLibrary::prepareSharedInstance()
 void SHApplicationLibrary::setSharedApplicationInfoFactory(SHApplicationInfoFactory factory)
 {
     std::shared_ptr<SHApplicationLibrary> made;
+    joinReadUnderWay();
     preparation.wait();
     {
         std::lock_guard lock(sharedMutex);

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <filesystem>
 #include <functional>
 #include <mutex>
@@ -539,6 +540,119 @@ TEST(SHApplicationLibrary, ManyBundlesReadSideBySideKeepFolderOrder)
     EXPECT_EQ(identifiers(later), expected);
     EXPECT_EQ(later.installedApplicationWithBundleIdentifier(identifier(200))->displayName(), "second");
     EXPECT_EQ(later.installedApplicationWithBundleIdentifier(identifier(199))->displayName(), "first");
+}
+
+// Holds every thread but the asker's, while closed, at the second information it would make (the
+// first may be the shell's own bundle's): a listed bundle's read is then under way. Counts what the
+// asker makes; opened by the asker's first, or by hand.
+class ReadGate {
+public:
+    explicit ReadGate(bool opensAtTheAskersFirst) : opensAtTheAskersFirst_(opensAtTheAskersFirst) {}
+
+    static SHApplicationInfoFactory factory(const std::shared_ptr<ReadGate>& gate, std::thread::id asker)
+    {
+        return [gate, asker] {
+            std::unique_lock lock(gate->mutex_);
+            if (std::this_thread::get_id() == asker) {
+                ++gate->askerMade_;
+                if (gate->opensAtTheAskersFirst_)
+                    gate->closed_ = false;
+                gate->changed_.notify_all();
+            } else if (gate->closed_ && ++gate->othersMade_ > 1) {
+                gate->otherHeld_ = true;
+                gate->changed_.notify_all();
+                gate->changed_.wait(lock, [&] { return !gate->closed_; });
+            }
+            return std::make_shared<SHApplicationInfo>();
+        };
+    }
+    void close()
+    {
+        std::lock_guard lock(mutex_);
+        closed_ = true;
+        othersMade_ = 0;
+        otherHeld_ = false;
+        askerMade_ = 0;
+    }
+    void open()
+    {
+        std::lock_guard lock(mutex_);
+        closed_ = false;
+        changed_.notify_all();
+    }
+    void waitForAHeldReader()
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return otherHeld_; });
+    }
+    int askerMade()
+    {
+        std::lock_guard lock(mutex_);
+        return askerMade_;
+    }
+
+private:
+    const bool opensAtTheAskersFirst_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool closed_ = false;
+    int othersMade_ = 0;
+    bool otherHeld_ = false;
+    int askerMade_ = 0;
+};
+
+// A device of `count` bundles; answers their identifiers in folder order.
+std::vector<std::string> writeNumberedBundles(FNTemporaryDevice& device, int count)
+{
+    std::vector<std::string> identifiers;
+    for (int index = 0; index < count; ++index) {
+        identifiers.push_back(FNFormat("com.example.n%03d", index));
+        device.write(FNFormat("/Applications/Bundle%03d.app/Info.plist", index), infoPlist(identifierEntry(identifiers.back())));
+    }
+    return identifiers;
+}
+
+// A thread that waits for the shared library of many bundles reads its share of them meanwhile,
+// and the applications still come in folder order. The reading threads are held until the waiting
+// thread has read a bundle, so it finds bundles left to read.
+TEST(SHApplicationLibrary, WaiterForAPreparedLibraryReadsBundlesToo)
+{
+    FNTemporaryDevice device;
+    const std::vector<std::string> expected = writeNumberedBundles(device, 300);
+    auto gate = std::make_shared<ReadGate>(true);
+    SHApplicationLibrary::resetSharedInstanceForTesting();
+    SHApplicationLibrary::setSharedApplicationInfoFactory(ReadGate::factory(gate, std::this_thread::get_id()));
+    gate->close();
+    SHApplicationLibrary::prepareSharedInstance();
+    gate->waitForAHeldReader();
+    auto library = SHApplicationLibrary::sharedInstance();
+    std::vector<std::string> listed = identifiers(*library);
+    std::erase(listed, "com.varnel.hearth");
+    EXPECT_EQ(listed, expected);
+    EXPECT_GT(gate->askerMade(), 0);
+    SHApplicationLibrary::resetSharedInstanceForTesting();
+    SHApplicationLibrary::setSharedApplicationInfoFactory({});
+}
+
+// A rescan of many bundles under way on another thread does not draw in a thread that asks for
+// the shared library: that one gets the library at once, reading nothing.
+TEST(SHApplicationLibrary, AskerForTheLibraryDoesNotJoinARescan)
+{
+    FNTemporaryDevice device;
+    writeNumberedBundles(device, 300);
+    auto gate = std::make_shared<ReadGate>(false);
+    SHApplicationLibrary::resetSharedInstanceForTesting();
+    SHApplicationLibrary::setSharedApplicationInfoFactory(ReadGate::factory(gate, std::this_thread::get_id()));
+    auto library = SHApplicationLibrary::sharedInstance();
+    gate->close();
+    std::thread rescanning([library] { library->rescan(); });
+    gate->waitForAHeldReader();
+    EXPECT_EQ(SHApplicationLibrary::sharedInstance(), library);
+    EXPECT_EQ(gate->askerMade(), 0);
+    gate->open();
+    rescanning.join();
+    SHApplicationLibrary::resetSharedInstanceForTesting();
+    SHApplicationLibrary::setSharedApplicationInfoFactory({});
 }
 
 // Only reverse-domain names are bundle identifiers.
