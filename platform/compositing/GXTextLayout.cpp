@@ -272,10 +272,21 @@ private:
     std::unordered_map<Key, std::list<Entry>::iterator, Hash> index_;
 };
 
-GXKeptMeasurements& keptMeasurements()
+// Set once this thread's store is destroyed: views let go by a holder destroyed later (at a
+// thread's or the program's exit) still measure text, without the store.
+thread_local bool gKeptMeasurementsGone = false;
+
+struct GXThreadKeptMeasurements {
+    GXKeptMeasurements kept;
+    ~GXThreadKeptMeasurements() { gKeptMeasurementsGone = true; }
+};
+
+GXKeptMeasurements* keptMeasurements()
 {
-    thread_local GXKeptMeasurements kept;
-    return kept;
+    if (gKeptMeasurementsGone)
+        return nullptr;
+    thread_local GXThreadKeptMeasurements store;
+    return &store.kept;
 }
 
 } // namespace
@@ -396,10 +407,11 @@ FNRect GXTextLayout::inkBounds() const
 
 FNSize GXTextLayout::sizeForWidth(double width) const
 {
+    GXKeptMeasurements* const store = GXKeptMeasurements::keeps(text_, attributes_) ? keptMeasurements() : nullptr;
     std::optional<GXKeptMeasurements::Key> key;
-    if (GXKeptMeasurements::keeps(text_, attributes_)) {
+    if (store) {
         key = GXKeptMeasurements::keyOf(text_, attributes_, width);
-        if (const std::optional<FNSize> kept = keptMeasurements().find(*key))
+        if (const std::optional<FNSize> kept = store->find(*key))
             return *kept;
     }
     prepareForWidth(width);
@@ -407,7 +419,7 @@ FNSize GXTextLayout::sizeForWidth(double width) const
     pango_layout_get_extents(pangoLayout(), nullptr, &logical);
     const FNSize size{static_cast<double>(logical.width) / PANGO_SCALE, static_cast<double>(logical.height) / PANGO_SCALE};
     if (key)
-        keptMeasurements().keep(std::move(*key), size);
+        store->keep(std::move(*key), size);
     return size;
 }
 

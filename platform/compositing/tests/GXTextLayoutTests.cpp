@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace {
 
 // The columns of an image that hold any ink.
@@ -310,4 +312,23 @@ TEST(GXTextLayout, MeasurementsAreKeptPerTextFontAndWidth)
     drawnLayout.drawInRect(context, {{0, 0}, size});
     EXPECT_EQ(GXTextLayout::layoutsBuilt(), before + 1);
     EXPECT_GT(context.image()->averageColor()->alpha, 0);
+}
+
+// A label let go by something a thread destroys after its kept measurements (at the thread's or
+// the program's exit) is still measured, afresh.
+TEST(GXTextLayout, TextIsMeasuredAfterTheThreadsKeptMeasurementsAreGone)
+{
+    struct MeasuresAtExit {
+        FNSize* out;
+        ~MeasuresAtExit() { *out = GXTextLayout("measured at exit", GXTextAttributes{GXFont::systemFont(17)}).sizeForWidth(0); }
+    };
+    FNSize atExit{};
+    FNSize whileRunning{};
+    std::thread([&] {
+        thread_local MeasuresAtExit holder{&atExit};
+        (void)holder;
+        whileRunning = GXTextLayout("measured at exit", GXTextAttributes{GXFont::systemFont(17)}).sizeForWidth(0);
+    }).join();
+    EXPECT_GT(whileRunning.width, 0);
+    EXPECT_EQ(atExit, whileRunning);
 }
