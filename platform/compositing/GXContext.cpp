@@ -551,6 +551,11 @@ void GXContext::layDownKeptTransparencyLayer(const GXKeptTransparencyLayer& laye
         sumDarkness(cairo_, layer.group_, opacity * alpha_);
     } else {
         cairo_save(cairo_);
+        // The painter's group was drawn through the clip and is clear outside it: laid down through
+        // it again, a part-covered pixel at its edge would take its coverage twice. Only a blend
+        // that replaces what lies under clear pixels needs the clip to bound it.
+        if (!layer.own_ && mode != GXBlendMode::Copy && mode != GXBlendMode::DestinationIn)
+            cairo_reset_clip(cairo_);
         cairo_set_source(cairo_, layer.group_);
         setOperator(mode);
         cairo_paint_with_alpha(cairo_, opacity * alpha_);
