@@ -689,6 +689,41 @@ bool GXImage::isOpaque() const
     return opaque;
 }
 
+FNRect GXImage::inkPixelBounds() const
+{
+    cairo_surface_t* surface = _surface();
+    cairo_surface_flush(surface);
+    const int bytesPerPixel = isAlphaOnly() ? 1 : 4;
+    const std::size_t rowBytes = static_cast<std::size_t>(width_) * bytesPerPixel;
+    int top = height_, bottom = 0, left = width_, right = 0;
+    for (int y = 0; y < height_; ++y) {
+        const std::uint8_t* row = rowOf(surface, y);
+        // Premultiplied: a clear pixel is all zero bytes, so a row is skipped eight bytes at a time.
+        std::size_t first = 0;
+        while (first + 8 <= rowBytes) {
+            std::uint64_t word;
+            std::memcpy(&word, row + first, 8);
+            if (word)
+                break;
+            first += 8;
+        }
+        while (first < rowBytes && !row[first])
+            ++first;
+        if (first == rowBytes)
+            continue;
+        std::size_t last = rowBytes;
+        while (last > first && !row[last - 1])
+            --last;
+        top = std::min(top, y);
+        bottom = y + 1;
+        left = std::min(left, int(first / bytesPerPixel));
+        right = std::max(right, int((last - 1) / bytesPerPixel) + 1);
+    }
+    if (bottom <= top)
+        return {};
+    return FNRect::make(left, top, right - left, bottom - top);
+}
+
 std::uint64_t GXImage::pixelStamp() const
 {
     return ownsPixels_ ? stamp_.load(std::memory_order_acquire) : 0;
