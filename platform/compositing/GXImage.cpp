@@ -712,6 +712,13 @@ FNRect GXImage::inkPixelBounds() const
         if (first == rowBytes)
             continue;
         std::size_t last = rowBytes;
+        while (last >= first + 8) {
+            std::uint64_t word;
+            std::memcpy(&word, row + last - 8, 8);
+            if (word)
+                break;
+            last -= 8;
+        }
         while (last > first && !row[last - 1])
             --last;
         top = std::min(top, y);
