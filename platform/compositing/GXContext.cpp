@@ -527,7 +527,7 @@ void GXContext::endTransparencyLayer(double opacity, GXBlendMode mode)
     layDownKeptTransparencyLayer(*popTransparencyLayer(), opacity, mode);
 }
 
-std::shared_ptr<const GXKeptTransparencyLayer> GXContext::endTransparencyLayerKeeping(double opacity, GXBlendMode mode)
+std::shared_ptr<GXKeptTransparencyLayer> GXContext::endTransparencyLayerKeeping(double opacity, GXBlendMode mode)
 {
     auto kept = popTransparencyLayer();
     layDownKeptTransparencyLayer(*kept, opacity, mode);
@@ -563,6 +563,58 @@ void GXContext::layDownKeptTransparencyLayer(const GXKeptTransparencyLayer& laye
     }
     if (!layer.pieces_.empty())
         cairo_restore(cairo_);
+}
+
+bool GXContext::beginRedrawingKeptTransparencyLayer(GXKeptTransparencyLayer& layer, const std::vector<FNRect>& damage)
+{
+    cairo_matrix_t matrix;
+    cairo_get_matrix(cairo_, &matrix);
+    cairo_surface_t* surface = nullptr;
+    if (matrix.xy != 0 || matrix.yx != 0 || !layer.group_ ||
+        cairo_pattern_get_surface(layer.group_, &surface) != CAIRO_STATUS_SUCCESS)
+        return false;
+    cairo_save(cairo_);
+    cairo_identity_matrix(cairo_);
+    cairo_rectangle_list_t* rectangles = cairo_copy_clip_rectangle_list(cairo_);
+    cairo_restore(cairo_);
+    if (rectangles->status != CAIRO_STATUS_SUCCESS) {
+        cairo_rectangle_list_destroy(rectangles);
+        return false;
+    }
+    // A picture sampled between pixels reaches a pixel past where its own land.
+    std::vector<cairo_rectangle_t> pixels = devicePixelsCovering(damage);
+    for (cairo_rectangle_t& piece : pixels)
+        piece = {piece.x - 1, piece.y - 1, piece.width + 2, piece.height + 2};
+    // The group's pixels sit in the same device space as the target's, as when they were drawn;
+    // the clip they were drawn under is the painter's now.
+    cairo_surface_reference(surface);
+    cairo_t* inner = cairo_create(surface);
+    cairo_new_path(inner);
+    for (int i = 0; i < rectangles->num_rectangles; ++i) {
+        const cairo_rectangle_t& r = rectangles->rectangles[i];
+        cairo_rectangle(inner, r.x, r.y, r.width, r.height);
+    }
+    cairo_clip(inner);
+    cairo_rectangle_list_destroy(rectangles);
+    clipToDevicePixels(inner, pixels);
+    cairo_set_operator(inner, CAIRO_OPERATOR_CLEAR);
+    cairo_paint(inner);
+    cairo_set_operator(inner, CAIRO_OPERATOR_OVER);
+    cairo_set_matrix(inner, &matrix);
+    layers_.push_back({cairo_, surface, {}});
+    cairo_ = inner;
+    return true;
+}
+
+void GXContext::endRedrawingKeptTransparencyLayer(const GXKeptTransparencyLayer& layer, double opacity, GXBlendMode mode)
+{
+    CoveredLayer redrawn = std::move(layers_.back());
+    layers_.pop_back();
+    cairo_destroy(cairo_);
+    cairo_ = redrawn.outer;
+    cairo_surface_flush(redrawn.surface);
+    cairo_surface_destroy(redrawn.surface);
+    layDownKeptTransparencyLayer(layer, opacity, mode);
 }
 
 bool GXContext::describeDrawingState(std::vector<std::uint64_t>& words, double& pixels) const

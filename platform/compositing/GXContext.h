@@ -129,10 +129,17 @@ public:
     void endTransparencyLayer(double opacity, GXBlendMode mode = GXBlendMode::Normal);
     // The same, handing back the group's drawing, which can be laid down again as it stands under
     // the same transform and clip (a fading picture whose drawing has not changed since).
-    std::shared_ptr<const GXKeptTransparencyLayer> endTransparencyLayerKeeping(double opacity,
-                                                                               GXBlendMode mode = GXBlendMode::Normal);
+    std::shared_ptr<GXKeptTransparencyLayer> endTransparencyLayerKeeping(double opacity,
+                                                                         GXBlendMode mode = GXBlendMode::Normal);
     void layDownKeptTransparencyLayer(const GXKeptTransparencyLayer& layer, double opacity,
                                       GXBlendMode mode = GXBlendMode::Normal);
+    // Draws a kept group again over some of its pixels, under the transform and clip it was drawn
+    // with: the whole device pixels holding the rectangles (user space) are cleared, and what is
+    // drawn until the end goes there alone; the rest of the group keeps what it held. The end lays
+    // the whole group down. False, and nothing begun, under a turning transform.
+    bool beginRedrawingKeptTransparencyLayer(GXKeptTransparencyLayer& layer, const std::vector<FNRect>& damage);
+    void endRedrawingKeptTransparencyLayer(const GXKeptTransparencyLayer& layer, double opacity,
+                                           GXBlendMode mode = GXBlendMode::Normal);
     // What a drawing's pixels depend on besides what is drawn: the transform to the device pixels,
     // the clip (as whole-pixel rectangles) and the alpha, written to the words, and how many pixels
     // the clip lets through; false where the clip is not whole pixels.

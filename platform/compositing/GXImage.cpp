@@ -689,6 +689,48 @@ bool GXImage::isOpaque() const
     return opaque;
 }
 
+FNRect GXImage::inkPixelBounds() const
+{
+    cairo_surface_t* surface = _surface();
+    cairo_surface_flush(surface);
+    const int bytesPerPixel = isAlphaOnly() ? 1 : 4;
+    const std::size_t rowBytes = static_cast<std::size_t>(width_) * bytesPerPixel;
+    int top = height_, bottom = 0, left = width_, right = 0;
+    for (int y = 0; y < height_; ++y) {
+        const std::uint8_t* row = rowOf(surface, y);
+        // Premultiplied: a clear pixel is all zero bytes, so a row is skipped eight bytes at a time.
+        std::size_t first = 0;
+        while (first + 8 <= rowBytes) {
+            std::uint64_t word;
+            std::memcpy(&word, row + first, 8);
+            if (word)
+                break;
+            first += 8;
+        }
+        while (first < rowBytes && !row[first])
+            ++first;
+        if (first == rowBytes)
+            continue;
+        std::size_t last = rowBytes;
+        while (last >= first + 8) {
+            std::uint64_t word;
+            std::memcpy(&word, row + last - 8, 8);
+            if (word)
+                break;
+            last -= 8;
+        }
+        while (last > first && !row[last - 1])
+            --last;
+        top = std::min(top, y);
+        bottom = y + 1;
+        left = std::min(left, int(first / bytesPerPixel));
+        right = std::max(right, int((last - 1) / bytesPerPixel) + 1);
+    }
+    if (bottom <= top)
+        return {};
+    return FNRect::make(left, top, right - left, bottom - top);
+}
+
 std::uint64_t GXImage::pixelStamp() const
 {
     return ownsPixels_ ? stamp_.load(std::memory_order_acquire) : 0;
@@ -863,32 +905,36 @@ std::uint64_t GXImage::pixelDigest() const
     // together at the end: a full-screen picture is digested on the way to a frame, and one chain
     // of multiplies would wait on each before the next.
     constexpr std::uint64_t kPrime = 0x100000001b3ull;
-    std::uint64_t lanes[4] = {0xcbf29ce484222325ull, 0x84222325cbf29ce4ull, 0x9ce484222325cbf2ull,
-                              0x2325cbf29ce48422ull};
-    const auto mix = [](std::uint64_t& lane, std::uint64_t word) { lane = (lane ^ word) * kPrime; };
-    mix(lanes[0], (static_cast<std::uint64_t>(width_) << 32) | static_cast<std::uint32_t>(height_));
-    mix(lanes[0], static_cast<std::uint64_t>(bytesPerPixel));
+    const auto mix = [](std::uint64_t lane, std::uint64_t word) { return (lane ^ word) * kPrime; };
+    // The lanes are locals of their own, so that they stay in registers through the rows.
+    std::uint64_t lane0 = 0xcbf29ce484222325ull, lane1 = 0x84222325cbf29ce4ull, lane2 = 0x9ce484222325cbf2ull,
+                  lane3 = 0x2325cbf29ce48422ull;
+    lane0 = mix(lane0, (static_cast<std::uint64_t>(width_) << 32) | static_cast<std::uint32_t>(height_));
+    lane0 = mix(lane0, static_cast<std::uint64_t>(bytesPerPixel));
     for (int y = 0; y < height_; ++y) {
         const std::uint8_t* row = rowOf(surface, y);
         std::size_t at = 0;
         for (; at + 32 <= rowBytes; at += 32) {
-            std::uint64_t words[4];
-            std::memcpy(words, row + at, 32);
-            for (int lane = 0; lane < 4; ++lane)
-                mix(lanes[lane], words[lane]);
+            std::uint64_t word0, word1, word2, word3;
+            std::memcpy(&word0, row + at, 8);
+            std::memcpy(&word1, row + at + 8, 8);
+            std::memcpy(&word2, row + at + 16, 8);
+            std::memcpy(&word3, row + at + 24, 8);
+            lane0 = mix(lane0, word0);
+            lane1 = mix(lane1, word1);
+            lane2 = mix(lane2, word2);
+            lane3 = mix(lane3, word3);
         }
         for (; at + 8 <= rowBytes; at += 8) {
             std::uint64_t word;
             std::memcpy(&word, row + at, 8);
-            mix(lanes[0], word);
+            lane0 = mix(lane0, word);
         }
         std::uint64_t tail = 0;
         std::memcpy(&tail, row + at, rowBytes - at);
-        mix(lanes[0], tail);
+        lane0 = mix(lane0, tail);
     }
-    std::uint64_t digest = lanes[0];
-    for (int lane = 1; lane < 4; ++lane)
-        mix(digest, lanes[lane]);
+    const std::uint64_t digest = mix(mix(mix(lane0, lane1), lane2), lane3);
     if (ownsPixels_) {
         digest_.store(digest, std::memory_order_relaxed);
         digestKnown_.store(true, std::memory_order_release);

@@ -115,6 +115,9 @@ public:
     // A digest of the pixels and their size, to tell whether two pictures differ. The image's own
     // pixels are digested once, as their opacity is read once.
     std::uint64_t pixelDigest() const;
+    // The smallest rectangle of pixels (in pixels, from the top left) outside which every pixel is
+    // clear; empty when all of them are.
+    FNRect inkPixelBounds() const;
     // Tells one state of the image's own pixels from another: a number never given before whenever
     // they may have changed. 0 for pixels someone else keeps, which change without the image knowing.
     std::uint64_t pixelStamp() const;

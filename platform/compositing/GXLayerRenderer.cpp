@@ -641,15 +641,30 @@ bool groupClipsToWholePixels(const GXRenderNode& node, GXContext& context)
 // the next: where and under which clip it is drawn, and every field of every node of its subtree
 // (its own opacity aside, which only lays the group down). Pictures and what backdrops show of the
 // frame are listed apart: a picture whose pixels carry the stamp they had is unchanged, any other
-// is told by a digest of its pixels.
+// is told by a digest of its pixels. Each picture also says where its pixels land in the group, so
+// that a change to it alone can be drawn again over that part of the group.
 struct GroupDrawing {
     std::vector<std::uint64_t> words;
+    // Where a picture's pixels land: its pixel space taken to the group's, and whether only its
+    // inked pixels reach the group (a picture laid over, or masking, what lies there: its clear
+    // pixels leave the same pixels whatever the rest holds) or all of it does.
+    struct Reach {
+        FNAffineTransform pixelsToGroup;
+        bool byInk = false;
+        // The clip of the nodes it lies in, in the group's space.
+        std::optional<FNRect> within;
+    };
     struct Picture {
         const GXImage* image;
         std::uint64_t stamp;
+        Reach reach;
     };
     std::vector<Picture> pictures;
     std::vector<std::pair<const GXRenderNode*, FNAffineTransform>> backdrops;
+    // Where each backdrop's picture shows in the group.
+    std::vector<FNRect> backdropReach;
+    // Where the next picture added lands.
+    Reach reach;
 
     void add(std::uint64_t word) { words.push_back(word); }
     void add(double value) { words.push_back(std::bit_cast<std::uint64_t>(value)); }
@@ -677,29 +692,62 @@ struct GroupDrawing {
         // Their maker's word on their opacity steers what is drawn.
         if (stamp == 0)
             add(std::uint64_t(image->isOpaque()));
-        pictures.push_back({image.get(), stamp});
+        pictures.push_back({image.get(), stamp, reach});
     }
 };
+
+// A picture's pixels stretched over a rectangle (in the node's space), the unit part of them filling it.
+GroupDrawing::Reach pictureReach(const GXImage& image, const FNRect& unitPart, const FNRect& rect, const FNAffineTransform& toGroup,
+                                 bool byInk)
+{
+    const double across = unitPart.width() * image.pixelWidth(), down = unitPart.height() * image.pixelHeight();
+    const double sx = across > 0 ? rect.width() / across : 0, sy = down > 0 ? rect.height() / down : 0;
+    const FNAffineTransform toNode{sx, 0, 0, sy, rect.minX() - unitPart.minX() * image.pixelWidth() * sx,
+                                   rect.minY() - unitPart.minY() * image.pixelHeight() * sy};
+    return {toNode.concatenating(toGroup), byInk, std::nullopt};
+}
 
 // Every field of the node is written; a field added to the node must be added here.
 static_assert(sizeof(GXRenderNode) == 688, "a new node field must be written into a group's drawing");
 
 // False for a subtree whose drawing cannot be told apart so (a warp's mesh may change in place).
-bool describeSubtree(const GXRenderNode& node, const FNAffineTransform& toFrame, GroupDrawing& drawing, bool top)
+// The second transform takes the node's space to the group's; the clip is the one of the nodes
+// above in the group's space, and within a blurred node, every picture reaches as far as the
+// blur's picture does.
+bool describeSubtree(const GXRenderNode& node, const FNAffineTransform& toFrame, const FNAffineTransform& toGroup,
+                     std::optional<FNRect> clip, std::optional<FNRect> blurred, GroupDrawing& drawing, bool top)
 {
     if (!isShown(node))
         return drawing.add(std::uint64_t(0xdead)), true;
     if (node.meshTransform)
         return false;
+    // A blur spreads what lies inside it past any clip of its own or below it.
+    if (node.blurRadius > 0 && !blurred)
+        blurred = toGroup.apply(paintedExtent(node));
+    else if ((node.clipsToBounds || node.mask) && !blurred)
+        clip = clip ? intersection(*clip, toGroup.apply(node.bounds)) : toGroup.apply(node.bounds);
+    // Where each of the node's pictures lands, unless a blur spreads it.
+    const auto reach = [&](const GXImage* image, const FNRect& unitPart, const FNRect& rect, bool byInk) {
+        if (!image)
+            return;
+        drawing.reach = blurred ? pictureReach(*image, FNRect::make(0, 0, 1, 1), *blurred, FNAffineTransform::identity(), false)
+                                : pictureReach(*image, unitPart, rect, toGroup, byInk);
+        drawing.reach.within = clip;
+    };
     drawing.add(node.bounds), drawing.add(node.center), drawing.add(node.anchorPoint);
     drawing.add(node.transform), drawing.add(node.sublayerTransform);
     drawing.add(top ? 1.0 : node.opacity);
     drawing.add(node.backgroundColor ? std::uint64_t(1) : std::uint64_t(0));
     if (node.backgroundColor)
         drawing.add(*node.backgroundColor);
+    if (stretchesContents(node))
+        reach(node.contents.get(), FNRect::make(0, 0, 1, 1), contentsPlacement(node), false);
+    else
+        reach(node.contents.get(), node.contentsRect, contentsPlacement(node), true);
     drawing.add(node.contents), drawing.add(node.contentsRect), drawing.add(node.contentsCenter);
     drawing.add(std::uint64_t(node.contentsGravity)), drawing.add(std::uint64_t(node.clipsToBounds));
     drawing.add(node.cornerRadius), drawing.add(node.borderWidth), drawing.add(node.borderColor);
+    reach(node.mask.get(), FNRect::make(0, 0, 1, 1), node.bounds, true);
     drawing.add(node.mask);
     drawing.add(node.shadowOpacity), drawing.add(node.shadowColor), drawing.add(node.shadowOffset);
     drawing.add(node.shadowRadius), drawing.add(node.shadowRect.value_or(FNRect::make(-1, -1, -1, -1)));
@@ -711,16 +759,23 @@ bool describeSubtree(const GXRenderNode& node, const FNAffineTransform& toFrame,
     if (node.backdrop) {
         const GXBackdrop& look = *node.backdrop;
         drawing.add(look.radius), drawing.add(look.saturation), drawing.add(look.scale);
+        reach(look.filterMask.get(), FNRect::make(0, 0, 1, 1), node.bounds, false);
         drawing.add(std::uint64_t(look.hardEdges)), drawing.add(look.filterMask);
         drawing.add(std::uint64_t(look.tints.size()));
-        for (const GXBackdropTint& tint : look.tints)
+        for (const GXBackdropTint& tint : look.tints) {
+            reach(tint.mask.get(), FNRect::make(0, 0, 1, 1), node.bounds, false);
             drawing.add(tint.color), drawing.add(tint.mask);
+        }
         drawing.backdrops.emplace_back(&node, toFrame);
+        const FNRect shown = blurred.value_or(toGroup.apply(node.bounds));
+        drawing.backdropReach.push_back(clip ? intersection(shown, *clip) : shown);
     }
     drawing.add(std::uint64_t(node.children.size()));
     const FNAffineTransform inside = childrenPlacement(node).concatenating(toFrame);
+    const FNAffineTransform insideGroup = childrenPlacement(node).concatenating(toGroup);
     for (const GXRenderNode& child : node.children)
-        if (!describeSubtree(child, placementInParent(child).concatenating(inside), drawing, false))
+        if (!describeSubtree(child, placementInParent(child).concatenating(inside),
+                             placementInParent(child).concatenating(insideGroup), clip, blurred, drawing, false))
             return false;
     return true;
 }
@@ -732,10 +787,12 @@ struct KeptGroup {
     // Each picture's stamp, and its digest where one was taken.
     std::vector<std::uint64_t> stamps;
     std::vector<std::optional<std::uint64_t>> digests;
+    // The inked pixels of each picture (in its pixels), where they were read.
+    std::vector<std::optional<FNRect>> inks;
     // What each backdrop showed: its picture's digest and place; unknown when not looked at.
     std::optional<std::vector<std::uint64_t>> backdrops;
     // The group's pixels, kept only when its drawing had held still.
-    std::shared_ptr<const GXKeptTransparencyLayer> layer;
+    std::shared_ptr<GXKeptTransparencyLayer> layer;
     std::uint64_t used = 0;
     // How many times running the drawing was found changed, and the frames left before it is
     // looked at again.
@@ -848,6 +905,101 @@ bool keptGroupHolds(Painting& painting, const GroupDrawing& drawing, const KeptG
     return holds;
 }
 
+// Where a drawing whose words match the kept group's can differ from it: about the inked pixels of
+// each picture not known unchanged, as it is now and as it was (all of it where that was not
+// read), where they land in the group; the new record learns the inks read. Nothing when what
+// changed shows nowhere (clear before and after).
+std::vector<FNRect> changedPicturesDamage(const GroupDrawing& drawing, const KeptGroup& kept, KeptGroup& record)
+{
+    std::vector<FNRect> damage;
+    for (std::size_t i = 0; i < drawing.pictures.size(); ++i) {
+        const auto& picture = drawing.pictures[i];
+        const bool sameStamp = picture.stamp != 0 && picture.stamp == kept.stamps[i];
+        const bool sameDigest = record.digests[i] && kept.digests[i] && *record.digests[i] == *kept.digests[i];
+        if (sameStamp || sameDigest) {
+            record.inks[i] = kept.inks[i];
+            continue;
+        }
+        const GXImage& image = *picture.image;
+        const FNRect whole = FNRect::make(0, 0, image.pixelWidth(), image.pixelHeight());
+        const FNRect landsWhole = picture.reach.pixelsToGroup.apply(whole);
+        const FNRect shows = picture.reach.within ? intersection(landsWhole, *picture.reach.within) : landsWhole;
+        FNRect reached = whole;
+        // Its ink is read only where it might narrow what shows of it (not for a screen's picture
+        // seen through a button), and not where reading would paint rows nobody asked for.
+        if (picture.reach.byInk && !image.paintsRowsWhenRead() &&
+            shows.width() * shows.height() >= 0.25 * landsWhole.width() * landsWhole.height()) {
+            record.inks[i] = image.inkPixelBounds();
+            const FNRect before = kept.inks[i].value_or(whole);
+            const bool now = record.inks[i]->width() > 0, then = before.width() > 0;
+            if (!now && !then)
+                continue;
+            reached = now && then ? unionRect(*record.inks[i], before) : now ? *record.inks[i] : before;
+            // A picture sampled between its pixels reaches a pixel past its ink.
+            reached = FNRect::make(reached.minX() - 2, reached.minY() - 2, reached.width() + 4, reached.height() + 4);
+        }
+        FNRect landed = picture.reach.pixelsToGroup.apply(reached);
+        if (picture.reach.within)
+            landed = intersection(landed, *picture.reach.within);
+        if (landed.width() > 0 && landed.height() > 0)
+            damage.push_back(landed);
+    }
+    return damage;
+}
+
+// Where a drawing whose words match the kept group's differs from it, when only some of its
+// pictures changed over little of the group (a caption's glint moving over the lock screen);
+// nothing where that cannot be told or would not gain: a backdrop showing something else, or
+// changes over much of the group.
+std::optional<std::vector<FNRect>> keptGroupDamage(Painting& painting, const GXRenderNode& child, const GroupDrawing& drawing,
+                                                   const KeptGroup& kept, KeptGroup& record)
+{
+    std::vector<FNRect> damage = changedPicturesDamage(drawing, kept, record);
+    // A backdrop showing something else is drawn again over its bounds.
+    if (!drawing.backdrops.empty()) {
+        if (!record.backdrops)
+            record.backdrops = backdropsShown(painting, drawing);
+        if (!kept.backdrops || kept.backdrops->size() != record.backdrops->size())
+            return std::nullopt;
+        const std::size_t words = record.backdrops->size() / drawing.backdrops.size();
+        for (std::size_t i = 0; i < drawing.backdrops.size(); ++i)
+            if (!std::equal(record.backdrops->begin() + i * words, record.backdrops->begin() + (i + 1) * words,
+                            kept.backdrops->begin() + i * words))
+                damage.push_back(drawing.backdropReach[i]);
+    }
+    double damaged = 0;
+    for (const FNRect& rect : damage)
+        damaged += rect.width() * rect.height();
+    const FNRect extent = inkExtent(child);
+    if (damaged > 0.5 * extent.width() * extent.height())
+        return std::nullopt;
+    return damage;
+}
+
+// Draws the kept group again over the damage alone and lays it down; the kept group takes the
+// new record's pictures. False where its pixels cannot be drawn into so.
+bool redrawKeptGroup(Painting& painting, const GXRenderNode& child, GXContext& context, const std::vector<FNRect>& damage,
+                     KeptGroup& kept, KeptGroup& record)
+{
+    if (damage.empty()) {
+        context.layDownKeptTransparencyLayer(*kept.layer, child.opacity, child.blendMode);
+    } else {
+        if (!context.beginRedrawingKeptTransparencyLayer(*kept.layer, damage))
+            return false;
+        const bool wasKeeping = painting.keepingGroup;
+        painting.keepingGroup = true;
+        paintFilteredNode(painting, child, context);
+        painting.keepingGroup = wasKeeping;
+        context.endRedrawingKeptTransparencyLayer(*kept.layer, child.opacity, child.blendMode);
+    }
+    kept.used = ++keptGroups().uses;
+    kept.stamps = std::move(record.stamps);
+    kept.digests = std::move(record.digests);
+    kept.inks = std::move(record.inks);
+    kept.backdrops = std::move(record.backdrops);
+    return true;
+}
+
 // Paints a fading (or mixing) subtree on a group of its own, laid down at its opacity. A group
 // whose drawing is the same as the last frame's is not drawn again: its kept pixels are laid
 // down at the new opacity (a lock screen fading out over a zoom).
@@ -864,7 +1016,7 @@ void paintGroup(Painting& painting, const GXRenderNode& child, GXContext& contex
         keeps = false;
     }
     keeps = keeps && context.describeDrawingState(drawing.words, groupPixels) && (drawing.add(painting.toFrame), true) &&
-            describeSubtree(child, painting.toFrame, drawing, true);
+            describeSubtree(child, painting.toFrame, FNAffineTransform::identity(), std::nullopt, std::nullopt, drawing, true);
     KeptGroup record;
     bool steady = false;
     if (keeps) {
@@ -872,7 +1024,9 @@ void paintGroup(Painting& painting, const GXRenderNode& child, GXContext& contex
         for (const auto& picture : drawing.pictures)
             record.stamps.push_back(picture.stamp);
         record.digests.resize(drawing.pictures.size());
+        record.inks.resize(drawing.pictures.size());
         bool changed = !kept || kept->words != drawing.words || kept->stamps.size() != drawing.pictures.size();
+        const bool alike = !changed;
         if (!changed && keptGroupHolds(painting, drawing, *kept, groupPixels, record, keeps, changed) && kept->layer) {
             kept->used = ++keptGroups().uses;
             kept->stamps = std::move(record.stamps);
@@ -882,6 +1036,13 @@ void paintGroup(Painting& painting, const GXRenderNode& child, GXContext& contex
         }
         if (!keeps)
             keptGroups().forget(child.identity);
+        // Only some of its pictures changed, over little of it: they are drawn again where they
+        // land, over the kept pixels, and a group not kept is kept for the next frame to do so.
+        if (const auto damage = keeps && alike ? keptGroupDamage(painting, child, drawing, *kept, record) : std::nullopt) {
+            if (kept->layer && redrawKeptGroup(painting, child, context, *damage, *kept, record))
+                return;
+            changed = false;
+        }
         // Only a drawing that held still since the last frame has its pixels kept: one that
         // changes each frame would hold a screen's worth of memory for nothing.
         steady = !changed;

@@ -274,6 +274,34 @@ TEST(GXImage, DigestTellsEveryPixelApart)
     EXPECT_EQ(std::adjacent_find(seen.begin(), seen.end()), seen.end());
 }
 
+// The ink's rectangle holds every pixel not clear and no more, wherever in a row the ink lies
+// (13 pixels: a 32-byte block, two words and a tail), in full colour and as coverage alone.
+TEST(GXImage, InkBoundsHoldEveryPixelNotClear)
+{
+    struct Row {
+        std::vector<FNRect> inked;
+        FNRect bounds;
+    };
+    const std::vector<Row> rows = {
+        {{}, FNRect{}},
+        {{FNRect::make(0, 0, 1, 1)}, FNRect::make(0, 0, 1, 1)},
+        {{FNRect::make(12, 4, 1, 1)}, FNRect::make(12, 4, 1, 1)},
+        {{FNRect::make(7, 2, 1, 1)}, FNRect::make(7, 2, 1, 1)},
+        {{FNRect::make(1, 3, 2, 1), FNRect::make(9, 1, 3, 1)}, FNRect::make(1, 1, 11, 3)},
+        {{FNRect::make(0, 0, 13, 5)}, FNRect::make(0, 0, 13, 5)},
+    };
+    for (const Row& row : rows) {
+        GXContext context({13, 5}, 1);
+        for (const FNRect& rect : row.inked)
+            context.fillRect(rect, {1, 1, 1, 0.02});
+        const auto picture = context.takeImage();
+        EXPECT_EQ(picture->inkPixelBounds(), row.bounds) << row.inked.size();
+        if (const auto coverage = picture->alphaOnlyImage()) {
+            EXPECT_EQ(coverage->inkPixelBounds(), row.bounds) << row.inked.size();
+        }
+    }
+}
+
 // The renderer draws backgrounds, contents and children in place, with opacity and clipping.
 TEST(GXLayerRenderer, RendersTreeWithOpacityAndClipping)
 {
