@@ -1151,6 +1151,18 @@ const HTMonkeyRegression kRegressions[] = {
     // run do not reach the same state.)
     {"LongPhoneRunLeftAnAppToAppTransactionRunning", "demo-phone", 101, 9600, "", true, nullptr, nullptr, false, false,
      HTShellMonkey::kStatusBarDice},
+    // Phone passcode seed 334 on the status-bar dice (its SIM locked at boot), event 194, shrunk to
+    // the first three of these: Maps open with the car plugged in, the fake restore begun by volume
+    // up, then the car strip's phone button. The restore holds the passcode lock off, so the phone
+    // came up in front under a lock without a passcode, which the invariant took for the passcode
+    // lock (phone seed 368, event 344, met the same with the strip's navigation button). Once the
+    // restore is left the passcode lock came on under the lock screen already up, and nothing sent
+    // the phone's scene behind it; a passcode lock that comes late now does.
+    {"PhoneOpenedFromTheCarDuringARestoreStayedInFrontBehindThePasscode", "demo-phone", 334, 0, "", true, nullptr,
+     "carPlug 15234363538180834115 0.05739257761576267\nvolume 10649039300861238131 0.01991660918421493\n"
+     "carStripButton 14390547668225581864 2.1934145297494418\nsettle 0 0\n"
+     "volume 2 0.5\nsettle 0 0\n",
+     true, false, HTShellMonkey::kStatusBarDice},
 };
 
 class HTShellMonkeyRegressionTest : public HTShellMonkeyTestBase, public testing::WithParamInterface<HTMonkeyRegression> {
