@@ -1163,6 +1163,23 @@ const HTMonkeyRegression kRegressions[] = {
      "carStripButton 14390547668225581864 2.1934145297494418\nsettle 0 0\n"
      "volume 2 0.5\nsettle 0 0\n",
      true, false, HTShellMonkey::kStatusBarDice},
+    // Phone passcode seed 392 on the status-bar dice (its SIM locked at boot), event 2122, shrunk to
+    // these: an application in front, a call and the lock, then the passcode typed as another call
+    // came in. The call screen came over the lock screen before the entry was checked, and the
+    // unlock took the lock screen away beneath it with no transaction: the application, sent to the
+    // background by the passcode lock, stood in front under the call screen with its scene still in
+    // the background. An unlock beneath another alert now brings the applications back as an
+    // unlock onto it does.
+    {"UnlockBeneathACallScreenLeftTheApplicationInTheBackground", "demo-phone", 392, 0, "", true, nullptr,
+     "open 2419335872972353758 0.05278617611100523\nupdate 14438055148421273618 0\n"
+     "call 1141593156084096197 0\nunlockSwipe 8647100940393695633 0.20035154408485373\n"
+     "wait 17433545530830857047 0\nlockButton 6266050674497750677 0\n"
+     "settle 0 0\npasscodeRight 44237470909940697 0.31450497992052412\n"
+     "reduceMotion 622857466103130160 0\nslideUpCorner 14335113793320748489 0.30116429071876499\n"
+     "unlockSwipe 2727538825708488811 0\nslideUpCorner 3701950301833304695 0\n"
+     "stranger 9526646272190423157 0.13249338956141868\npasscodeRight 5372961163186274121 0\n"
+     "call 5886168567420703356 0.25943511066631164\nreduceMotion 4015584357941347410 0\n",
+     true, false, HTShellMonkey::kStatusBarDice},
 };
 
 class HTShellMonkeyRegressionTest : public HTShellMonkeyTestBase, public testing::WithParamInterface<HTMonkeyRegression> {
