@@ -1180,6 +1180,44 @@ const HTMonkeyRegression kRegressions[] = {
      "stranger 9526646272190423157 0.13249338956141868\npasscodeRight 5372961163186274121 0\n"
      "call 5886168567420703356 0.25943511066631164\nreduceMotion 4015584357941347410 0\n",
      true, false, HTShellMonkey::kStatusBarDice},
+    // Phone seed 626 on the status-bar dice (its SIM locked at boot), event 718, shrunk to these: a
+    // call, the network's question over its screen, "Reply", a few digits and the reply page's
+    // "Reply", then a finger on the page's field as the page went back to the call screen: at rest
+    // the keyboard stood up with no field editing. (The field made to refuse editing once its page
+    // had answered left the keyboard up all the same: it comes up from elsewhere.)
+    {"FieldTappedAsTheSentReplyPageWentLeftTheKeyboardUp", "demo-phone", 626, 0, "", false,
+     "the keyboard left up by a finger on the going reply page's field, cause not found",
+     "call 13000408046236074215 0.23350436730354382\nussd 8818793297203249962 0.23613439822587959\n"
+     "ussdReply 4416045491819253235 1.4799332857537721\nussdReply 4241752953810255088 0.39521877695156565\n"
+     "textField 17505599455644809810 0\n",
+     true, false, HTShellMonkey::kStatusBarDice},
+    // Tablet passcode seed 213 on the status-bar dice, event 417, shrunk to these: a call, the fake
+    // restore over it (the restore fails and the passcode lock comes on), a video chat answered,
+    // the caller hanging up under the lock, then a slide across: with the video chat going the lock
+    // screen hides its passcode and the slide goes back to the call screen, which shows only the
+    // call centre's calls and stands with none.
+    {"SlideDuringAVideoChatAloneBroughtBackTheCallScreenWithNoCall", "demo-tablet", 213, 0, "", true,
+     "the slide's way back to the call screen for a video chat alone, which the call screen does not show",
+     "peerAlert 14405878384522070602 0.11642415071430587\ncall 5988767788065740375 1.8935592315699523\n"
+     "volume 14001620941101748851 1.5523371891029085\nsettle 0 0\n"
+     "settle 0 0\nvideoCall 10865698061673936432 0\n"
+     "tapPoint 18371919685472588264 0\nhomeTwice 9492684334928680618 0.024537316978805741\n"
+     "call 13413562901247760207 0.36403833532990115\nunlockSwipe 10065390064329144299 0\n",
+     false, false, HTShellMonkey::kStatusBarDice},
+    // Phone passcode seed 602 on the status-bar dice (its SIM locked at boot), event 1421: a slide
+    // across the lock screen after notification-centre swipes to Today, a crash, the way back and
+    // a passcode policy; at rest the notification and control centres were both visible.
+    // Shrinking kept over three hundred events.
+    {"PhoneRunLeftBothCentresVisible", "demo-phone", 602, 1430, "", true,
+     "the notification and control centres both visible at rest, cause not found", nullptr, true, false,
+     HTShellMonkey::kStatusBarDice},
+    // Tablet passcode seed 395 on the status-bar dice, event 675: a floating video stood on the
+    // unlocked tablet still interrupted, after the lock button twice around a five-finger sweep
+    // held still, the passcode, a restriction, the way back, a telephony restart, a call and a pull
+    // from the side edge. Shrinking kept over a hundred events (the fault hangs on their timing).
+    {"TabletRunLeftAFloatingVideoInterruptedOnTheUnlockedScreen", "demo-tablet", 395, 680, "", true,
+     "a floating video left interrupted on the unlocked tablet, cause not found", nullptr, false, false,
+     HTShellMonkey::kStatusBarDice},
 };
 
 class HTShellMonkeyRegressionTest : public HTShellMonkeyTestBase, public testing::WithParamInterface<HTMonkeyRegression> {
