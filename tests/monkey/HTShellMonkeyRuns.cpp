@@ -1218,6 +1218,16 @@ const HTMonkeyRegression kRegressions[] = {
     {"TabletRunLeftAFloatingVideoInterruptedOnTheUnlockedScreen", "demo-tablet", 395, 680, "", true,
      "a floating video left interrupted on the unlocked tablet, cause not found", nullptr, false, false,
      HTShellMonkey::kStatusBarDice},
+    // Phone seed 678 on the multi-finger dice, event 272: a slide up the lock screen's corner, an
+    // alert of texts that are not texts, a bulletin changed and a slide across; at rest the
+    // corner's slide-up transaction still ran. Shrinking kept 89 events.
+    {"PhoneRunLeftTheCornersSlideUpRunning", "demo-phone", 678, 280, "", false,
+     "the lock screen corner's slide-up transaction left running at rest, cause not found", nullptr, false, false,
+     HTShellMonkey::kMultiFingerDice},
+    // Shared tablet passcode seed 669 on the multi-finger dice, event 2048: resident memory grew
+    // from 243 MB to 909 MB over 2,139 events. Not shrunk.
+    {"SharedTabletRunGrewItsMemory", "demo-tablet", 669, 2050, "", true,
+     "memory grown on a long shared-tablet run, cause not found", nullptr, false, true, HTShellMonkey::kMultiFingerDice},
 };
 
 class HTShellMonkeyRegressionTest : public HTShellMonkeyTestBase, public testing::WithParamInterface<HTMonkeyRegression> {
