@@ -145,11 +145,8 @@ void HTAlertToAlertWorkspaceTransaction::_begin()
     } else {
         _noteReturnToCallIfLeavingTheCallScreen();
         // Unlocked onto the alert beneath: the applications under it show again.
-        if (isLockScreen(alertOf(deactivatingAlert_))) {
-            if (auto manager = HTSceneManagerCoordinator::mainDisplaySceneManager())
-                manager->returnScenesFromBehindThePasscodeLock();
+        if (isLockScreen(alertOf(deactivatingAlert_)))
             HTMainWorkspace::sharedInstance()->noteUnlockedOntoAnAlert();
-        }
         auto animation = _deactivationAnimation();
         animatingAlertDeactivation_ = animation != nullptr;
         _setAnimation(std::move(animation));

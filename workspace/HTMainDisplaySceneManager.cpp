@@ -10,6 +10,7 @@
 #include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
 #include "hearthfoundation/HTLocalDefaults.h"
+#include "lockscreen/HTDeviceLockController.h"
 #include "device/HTPowerNotifications.h"
 #include "homescreen/HTDockIconListView.h"
 #include "homescreen/HTIconListDeviceFacts.h"
@@ -30,6 +31,8 @@
 #include "stagehand/SHSceneManager.h"
 #include "stagehand/SHSceneSettings.h"
 #include "stagehand/SHSystemApp.h"
+#include "stagehand/SHWorkspaceEvent.h"
+#include "stagehand/SHWorkspaceEventQueue.h"
 #include "stagehand/SHUIApplicationSceneClientSettings.h"
 #include "workspace/HTSceneManagerCoordinator.h"
 #include "workspace/HTWorkspaceApplication.h"
@@ -84,6 +87,18 @@ HTMainDisplaySceneManager::HTMainDisplaySceneManager(std::shared_ptr<SHSDisplay>
     deviceOrientationObservation_ = FNNotificationCenter::defaultCenter()->addObserverForName(
         PWDeviceOrientationDidChangeNotification, nullptr, nullptr,
         [this](const auto&) { _deviceOrientationChanged(PWDevice::currentDevice()->orientation()); });
+    // A passcode lock that comes on under the lock screen (a restore held it off) is looked at once
+    // the events queued before it have run; the scene manager is found again then.
+    passcodeLockObservation_ = FNNotificationCenter::defaultCenter()->addObserverForName(
+        HTDevicePasscodeLockStateDidChangeNotification, nullptr, nullptr, [](const auto&) {
+            if (!HTDeviceLockController::sharedController()->isPasscodeLocked())
+                return;
+            SHWorkspaceEventQueue::sharedInstance()->executeOrAppendEvent(
+                SHWorkspaceEvent::eventWithNameHandler("PasscodeLockedUnderTheLockScreen", [] {
+                    if (auto manager = HTSceneManagerCoordinator::mainDisplaySceneManager())
+                        manager->sendScenesBehindALatePasscodeLock();
+                }));
+        });
     if (HTPIPController::isPictureInPictureSupported()) {
         FNEdgeInsets dock;
         dock.bottom = HTDockIconListView::defaultHeight(HTIconListDeviceFacts::current());

@@ -140,6 +140,7 @@ private:
     std::optional<std::map<HTWindowOverlayInsetsSource, FNEdgeInsets>> windowOverlayInsetsForSource_;
     std::vector<std::shared_ptr<FNNotificationObservation>> overlayObservations_;
     std::shared_ptr<FNNotificationObservation> deviceOrientationObservation_;
+    std::shared_ptr<FNNotificationObservation> passcodeLockObservation_;
     std::shared_ptr<PWSystemNavigationAction> currentBreadcrumb_;
     int validInterfaceOrientation_ = 0;
     unsigned validInterfaceOrientationChangeCount_ = 0;

@@ -229,8 +229,11 @@ std::shared_ptr<SHWorkspaceEvent> HTMainWorkspace::_applicationExitedEvent(const
 
 void HTMainWorkspace::noteUnlockedOntoAnAlert()
 {
-    // An application that exited behind the passcode lock stays in the layout for the unlock to
-    // bring back; an unlock onto another alert brings back no layout, so it goes as its exit would.
+    // The applications under the alert show again. An application that exited behind the passcode
+    // lock stays in the layout for the unlock to bring back; an unlock onto another alert brings
+    // back no layout, so it goes as its exit would.
+    if (auto manager = HTSceneManagerCoordinator::mainDisplaySceneManager())
+        manager->returnScenesFromBehindThePasscodeLock();
     EventList events;
     for (const auto& application : std::vector{HTWorkspaceFrontmostApplication(), HTWorkspaceSideApplication()})
         if (application && !application->isRunning())

@@ -658,6 +658,18 @@ void HTSceneManager::updateExternalForegroundApplicationScenesUnderLock(bool und
     }
 }
 
+void HTSceneManager::sendScenesBehindALatePasscodeLock()
+{
+    auto lockScreen = HTLockScreenManager::sharedInstanceIfExists();
+    if (!lockScreen || !lockScreen->isUILocked() || !HTDeviceLockController::sharedController()->isPasscodeLocked())
+        return;
+    // A lock screen still coming backgrounds them itself once it is up.
+    auto controller = lockScreen->lockScreenViewControllerIfExists();
+    if (!controller || HTWorkspaceActiveAlert() != controller)
+        return;
+    updateExternalForegroundApplicationScenesUnderLock(true);
+}
+
 void HTSceneManager::returnScenesFromBehindThePasscodeLock()
 {
     auto lockScreen = HTLockScreenManager::sharedInstanceIfExists();

@@ -90,6 +90,9 @@ public:
     // shows come back to the foreground: for an unlock that lands on another alert (the call
     // screen) rather than on the applications, whose own layout would bring them back.
     void returnScenesFromBehindThePasscodeLock();
+    // The passcode lock came on under a lock screen already up (a restore that held it off ended):
+    // the scenes left in front under the lock go to the background, as at a lock with the passcode.
+    void sendScenesBehindALatePasscodeLock();
     const HTSceneSet& daemonScenes() const { return daemonScenes_; }
     const HTSceneSet& pluginScenes() const { return pluginScenes_; }
     // The scenes hosted for the workspace with that identifier.

@@ -7,6 +7,7 @@
 #include "core/Hearth.h"
 #include "foundation/FNAssert.h"
 #include "layout/HTSceneLayoutViewController.h"
+#include "lockscreen/HTLockScreenViewController.h"
 #include "stagehand/SHWorkspaceEvent.h"
 #include "stagehand/SHWorkspaceEventQueue.h"
 #include "switcher/HTAppSwitcherRemoteAlertManager.h"
@@ -143,6 +144,9 @@ bool validateAlertDeactivation(const std::shared_ptr<HTAlert>& alert, const std:
         return false;
     if (alert != manager->activeAlert()) {
         manager->deactivate(alert);
+        // Unlocked beneath the alert that came over the lock screen (a call's): as an unlock onto it.
+        if (std::dynamic_pointer_cast<HTLockScreenViewController>(alert))
+            HTMainWorkspace::sharedInstance()->noteUnlockedOntoAnAlert();
         return false;
     }
     // Any alert left below (the lock screen under an alert among them, which the alert window does

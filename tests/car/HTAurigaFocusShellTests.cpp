@@ -18,6 +18,7 @@
 #include "homescreen/HTFolderControllerAnimationContext.h"
 #include "homescreen/HTIconViewMap.h"
 #include "iconmodel/HTRootFolder.h"
+#include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenDrag.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTLockScreenView.h"
@@ -29,6 +30,9 @@
 #include "support/HTTestLockScreen.h"
 #include "support/HTTestLockState.h"
 #include "support/HTViewShows.h"
+#include "stagehand/SHScene.h"
+#include "stagehand/SHSceneManager.h"
+#include "stagehand/SHSceneSettings.h"
 #include "thermal/THThermal.h"
 #include "toolkit/PWButton.h"
 #include "toolkit/PWFocusSystem.h"
@@ -278,4 +282,33 @@ TEST_F(HTAurigaFocusAcrossTheLockShellTest, MapsOpenedAsThePasscodeLockLocksTheC
         EXPECT_NE(focus()->focusWindow().get(), car()->iconWindow().get()) << "Maps in front, yet the knob moves among the hidden icons";
     else
         EXPECT_EQ(focus()->focusWindow().get(), car()->iconWindow().get()) << "the car's home in front has the knob";
+}
+
+// The phone opened from the car's strip while a restore holds the passcode lock off: it stays in
+// front under the locked phone. Once the restore is left, the passcode lock comes on under the
+// lock screen already up and sends it to the background; the passcode typed brings it back.
+TEST_F(HTAurigaFocusAcrossTheLockShellTest, PhoneOpenedDuringARestoreGoesBehindThePasscodeLockAtItsEnd)
+{
+    ASSERT_TRUE(car());
+    pressVolumeButton(kVolumeUpUsage);
+    runTransitions();
+    ASSERT_TRUE(HTSyncController::sharedInstance()->isRestoring());
+    ASSERT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
+    tapCarStatusBarButton(PWStatusBarButtonTypePhone);
+    runTransitions();
+    const auto phoneScene = [] { return SHSceneManager::sharedInstance()->sceneWithIdentifier("com.varnel.phone"); };
+    ASSERT_TRUE(phoneScene());
+    ASSERT_FALSE(phoneScene()->settings()->isBackgrounded()) << "the restore's lock is one without the passcode";
+
+    pressVolumeButton(kVolumeDownUsage);
+    runTransitions();
+    ASSERT_FALSE(HTSyncController::sharedInstance()->isInUse());
+    ASSERT_TRUE(HTDeviceLockController::sharedController()->isPasscodeLocked());
+    ASSERT_TRUE(phoneScene());
+    EXPECT_TRUE(phoneScene()->settings()->isBackgrounded()) << "the phone shows behind the passcode lock";
+
+    typeThePasscode();
+    runTransitions();
+    ASSERT_TRUE(phoneScene());
+    EXPECT_FALSE(phoneScene()->settings()->isBackgrounded()) << "the unlock brings the phone back";
 }

@@ -138,6 +138,20 @@ public:
         ASSERT_FALSE(manager()->isUILocked());
         ASSERT_FALSE(deviceLock()->isPasscodeLocked());
     }
+    // Booted with the passcode and the in-call service running as a peer (kept by the test),
+    // unlocked, Notes in front.
+    std::shared_ptr<HTApplication> unlockIntoNotesBesideTheInCallService(std::shared_ptr<TWInCallService>& service)
+    {
+        bootWithPasscode();
+        service = TWInCallService::start();
+        EXPECT_TRUE(service);
+        unlockWithPasscode();
+        auto notes = HTApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.varnel.notes");
+        EXPECT_TRUE(notes && HTWorkspaceActivateApplication(notes));
+        runTransitions();
+        EXPECT_EQ(HTWorkspaceFrontmostApplication(), notes);
+        return notes;
+    }
     // The lock screen is in front and asks for the passcode: nothing behind it shows (an
     // application used before the lock stays under it).
     void expectPasscodeAsked()
@@ -730,14 +744,9 @@ TEST_F(HTPasscodeRelockShellTest, LockAsTheCallScreenWentAfterAVideoCallLeavesNo
         auto alerts = HTWorkspaceAlertManager()->allAlerts();
         return std::count_if(alerts.begin(), alerts.end(), [](const auto& alert) { return alert->matchesInCallUIService(); });
     };
-    bootWithPasscode();
-    auto service = TWInCallService::start();
-    ASSERT_TRUE(service);
-    unlockWithPasscode();
-    auto notes = HTApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.varnel.notes");
-    ASSERT_TRUE(HTWorkspaceActivateApplication(notes));
-    runTransitions();
-    ASSERT_EQ(HTWorkspaceFrontmostApplication(), notes);
+    std::shared_ptr<TWInCallService> service;
+    auto notes = unlockIntoNotesBesideTheInCallService(service);
+    ASSERT_FALSE(HasFailure());
     IQCallChat::receiveInvitation("ada@example.com", true)->setState(3);
     runTransitions();
 
@@ -758,6 +767,38 @@ TEST_F(HTPasscodeRelockShellTest, LockAsTheCallScreenWentAfterAVideoCallLeavesNo
     auto remote = std::dynamic_pointer_cast<HTRemoteAlertAdapter>(HTWorkspaceActiveAlert());
     EXPECT_FALSE(remote && remote->matchesInCallUIService()) << "the unlock landed on a call screen with no call";
     EXPECT_EQ(HTWorkspaceFrontmostApplication(), notes);
+}
+
+// The passcode typed as a call comes in: the call screen comes over the lock screen before the
+// entry is checked, so the lock screen goes beneath it. The application the lock sent to the
+// background is in front again under the call screen, as at an unlock onto it, and stays there
+// once the call ends.
+TEST_F(HTPasscodeRelockShellTest, UnlockBeneathACallScreenBringsTheApplicationBack)
+{
+    std::shared_ptr<TWInCallService> service;
+    auto notes = unlockIntoNotesBesideTheInCallService(service);
+    ASSERT_FALSE(HasFailure());
+    HTPressLockButton();
+    runTransitions();
+    const auto notesScene = [] { return SHSceneManager::sharedInstance()->sceneWithIdentifier("com.varnel.notes"); };
+    ASSERT_TRUE(notesScene() && notesScene()->settings()->isBackgrounded());
+
+    typePasscode();
+    auto calls = TWCallCenter::sharedInstance();
+    auto call = calls->receiveCall("+1 555 0143");
+    runTransitions();
+    advance(1);
+    runTransitions();
+    ASSERT_FALSE(manager()->isUILocked());
+    auto remote = std::dynamic_pointer_cast<HTRemoteAlertAdapter>(HTWorkspaceActiveAlert());
+    ASSERT_TRUE(remote && remote->matchesInCallUIService()) << "the call screen is in front";
+    ASSERT_EQ(HTWorkspaceFrontmostApplication(), notes);
+    EXPECT_FALSE(notesScene()->settings()->isBackgrounded()) << "Notes is in front under the call screen with its scene in the background";
+
+    calls->setCallStatus(call, TWCallStatusDisconnected);
+    runTransitions();
+    EXPECT_EQ(HTWorkspaceCurrentApplication(), notes);
+    EXPECT_FALSE(notesScene()->settings()->isBackgrounded());
 }
 
 namespace {

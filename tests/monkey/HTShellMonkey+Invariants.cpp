@@ -422,7 +422,11 @@ void HTShellMonkey::checkLock()
         }
         return;
     }
-    // Locked with a passcode: nothing behind the lock shows.
+    // Locked with a passcode: nothing behind the lock shows. A restore or reset under way holds the
+    // passcode lock off, so its lock is one without a passcode, under which an application the car
+    // opened stays in front; its end brings the passcode lock, checked at the next rest.
+    if (HTSyncController::sharedInstance()->isInUse() && !HTDeviceLockController::sharedController()->isPasscodeLocked())
+        return;
     for (const auto& bundleIdentifier : runningBundleIdentifiers()) {
         auto scene = SHSceneManager::sharedInstance()->sceneWithIdentifier(bundleIdentifier);
         if (scene && !scene->settings()->isBackgrounded())

@@ -1151,6 +1151,83 @@ const HTMonkeyRegression kRegressions[] = {
     // run do not reach the same state.)
     {"LongPhoneRunLeftAnAppToAppTransactionRunning", "demo-phone", 101, 9600, "", true, nullptr, nullptr, false, false,
      HTShellMonkey::kStatusBarDice},
+    // Phone passcode seed 334 on the status-bar dice (its SIM locked at boot), event 194, shrunk to
+    // the first three of these: Maps open with the car plugged in, the fake restore begun by volume
+    // up, then the car strip's phone button. The restore holds the passcode lock off, so the phone
+    // came up in front under a lock without a passcode, which the invariant took for the passcode
+    // lock (phone seed 368, event 344, met the same with the strip's navigation button). Once the
+    // restore is left the passcode lock came on under the lock screen already up, and nothing sent
+    // the phone's scene behind it; a passcode lock that comes late now does.
+    {"PhoneOpenedFromTheCarDuringARestoreStayedInFrontBehindThePasscode", "demo-phone", 334, 0, "", true, nullptr,
+     "carPlug 15234363538180834115 0.05739257761576267\nvolume 10649039300861238131 0.01991660918421493\n"
+     "carStripButton 14390547668225581864 2.1934145297494418\nsettle 0 0\n"
+     "volume 2 0.5\nsettle 0 0\n",
+     true, false, HTShellMonkey::kStatusBarDice},
+    // Phone passcode seed 392 on the status-bar dice (its SIM locked at boot), event 2122, shrunk to
+    // these: an application in front, a call and the lock, then the passcode typed as another call
+    // came in. The call screen came over the lock screen before the entry was checked, and the
+    // unlock took the lock screen away beneath it with no transaction: the application, sent to the
+    // background by the passcode lock, stood in front under the call screen with its scene still in
+    // the background. An unlock beneath another alert now brings the applications back as an
+    // unlock onto it does.
+    {"UnlockBeneathACallScreenLeftTheApplicationInTheBackground", "demo-phone", 392, 0, "", true, nullptr,
+     "open 2419335872972353758 0.05278617611100523\nupdate 14438055148421273618 0\n"
+     "call 1141593156084096197 0\nunlockSwipe 8647100940393695633 0.20035154408485373\n"
+     "wait 17433545530830857047 0\nlockButton 6266050674497750677 0\n"
+     "settle 0 0\npasscodeRight 44237470909940697 0.31450497992052412\n"
+     "reduceMotion 622857466103130160 0\nslideUpCorner 14335113793320748489 0.30116429071876499\n"
+     "unlockSwipe 2727538825708488811 0\nslideUpCorner 3701950301833304695 0\n"
+     "stranger 9526646272190423157 0.13249338956141868\npasscodeRight 5372961163186274121 0\n"
+     "call 5886168567420703356 0.25943511066631164\nreduceMotion 4015584357941347410 0\n",
+     true, false, HTShellMonkey::kStatusBarDice},
+    // Phone seed 626 on the status-bar dice (its SIM locked at boot), event 718, shrunk to these: a
+    // call, the network's question over its screen, "Reply", a few digits and the reply page's
+    // "Reply", then a finger on the page's field as the page went back to the call screen: at rest
+    // the keyboard stood up with no field editing. (The field made to refuse editing once its page
+    // had answered left the keyboard up all the same: it comes up from elsewhere.)
+    {"FieldTappedAsTheSentReplyPageWentLeftTheKeyboardUp", "demo-phone", 626, 0, "", false,
+     "the keyboard left up by a finger on the going reply page's field, cause not found",
+     "call 13000408046236074215 0.23350436730354382\nussd 8818793297203249962 0.23613439822587959\n"
+     "ussdReply 4416045491819253235 1.4799332857537721\nussdReply 4241752953810255088 0.39521877695156565\n"
+     "textField 17505599455644809810 0\n",
+     true, false, HTShellMonkey::kStatusBarDice},
+    // Tablet passcode seed 213 on the status-bar dice, event 417, shrunk to these: a call, the fake
+    // restore over it (the restore fails and the passcode lock comes on), a video chat answered,
+    // the caller hanging up under the lock, then a slide across: with the video chat going the lock
+    // screen hides its passcode and the slide goes back to the call screen, which shows only the
+    // call centre's calls and stands with none.
+    {"SlideDuringAVideoChatAloneBroughtBackTheCallScreenWithNoCall", "demo-tablet", 213, 0, "", true,
+     "the slide's way back to the call screen for a video chat alone, which the call screen does not show",
+     "peerAlert 14405878384522070602 0.11642415071430587\ncall 5988767788065740375 1.8935592315699523\n"
+     "volume 14001620941101748851 1.5523371891029085\nsettle 0 0\n"
+     "settle 0 0\nvideoCall 10865698061673936432 0\n"
+     "tapPoint 18371919685472588264 0\nhomeTwice 9492684334928680618 0.024537316978805741\n"
+     "call 13413562901247760207 0.36403833532990115\nunlockSwipe 10065390064329144299 0\n",
+     false, false, HTShellMonkey::kStatusBarDice},
+    // Phone passcode seed 602 on the status-bar dice (its SIM locked at boot), event 1421: a slide
+    // across the lock screen after notification-centre swipes to Today, a crash, the way back and
+    // a passcode policy; at rest the notification and control centres were both visible.
+    // Shrinking kept over three hundred events.
+    {"PhoneRunLeftBothCentresVisible", "demo-phone", 602, 1430, "", true,
+     "the notification and control centres both visible at rest, cause not found", nullptr, true, false,
+     HTShellMonkey::kStatusBarDice},
+    // Tablet passcode seed 395 on the status-bar dice, event 675: a floating video stood on the
+    // unlocked tablet still interrupted, after the lock button twice around a five-finger sweep
+    // held still, the passcode, a restriction, the way back, a telephony restart, a call and a pull
+    // from the side edge. Shrinking kept over a hundred events (the fault hangs on their timing).
+    {"TabletRunLeftAFloatingVideoInterruptedOnTheUnlockedScreen", "demo-tablet", 395, 680, "", true,
+     "a floating video left interrupted on the unlocked tablet, cause not found", nullptr, false, false,
+     HTShellMonkey::kStatusBarDice},
+    // Phone seed 678 on the multi-finger dice, event 272: a slide up the lock screen's corner, an
+    // alert of texts that are not texts, a bulletin changed and a slide across; at rest the
+    // corner's slide-up transaction still ran. Shrinking kept 89 events.
+    {"PhoneRunLeftTheCornersSlideUpRunning", "demo-phone", 678, 280, "", false,
+     "the lock screen corner's slide-up transaction left running at rest, cause not found", nullptr, false, false,
+     HTShellMonkey::kMultiFingerDice},
+    // Shared tablet passcode seed 669 on the multi-finger dice, event 2048: resident memory grew
+    // from 243 MB to 909 MB over 2,139 events. Not shrunk.
+    {"SharedTabletRunGrewItsMemory", "demo-tablet", 669, 2050, "", true,
+     "memory grown on a long shared-tablet run, cause not found", nullptr, false, true, HTShellMonkey::kMultiFingerDice},
 };
 
 class HTShellMonkeyRegressionTest : public HTShellMonkeyTestBase, public testing::WithParamInterface<HTMonkeyRegression> {
