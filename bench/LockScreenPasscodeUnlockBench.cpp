@@ -21,6 +21,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <ctime>
+
 namespace {
 
 constexpr const char* kPasscodeBenchPasscode = "1234";
@@ -83,10 +85,22 @@ std::shared_ptr<HTLockScreenViewController> passcodeBenchLockOnPasscodePage()
     benchmark::DoNotOptimize(PWScreenRenderImage(2));
 }
 
+// The processor time this thread has spent, in seconds.
+double threadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+// The row's time counts everything. On a device the keystore's key derivation runs in a process
+// of its own, so its time is also told apart: the same derivation is run again, untimed, after
+// each unlock, and the shell's share is the unlock's time less it.
 void BM_RightPasscodeToHomeFirstFrame(benchmark::State& state)
 {
     passcodeBenchShell();
     auto manager = HTLockScreenManager::sharedInstance();
+    double unlocking = 0, keystore = 0;
     for (auto _ : state) {
         state.PauseTiming();
         // The passcode lock comes back with the lock, so the passcode is what opens the device.
@@ -96,9 +110,14 @@ void BM_RightPasscodeToHomeFirstFrame(benchmark::State& state)
             break;
         }
         state.ResumeTiming();
+        const double began = threadSeconds();
         passcodeToFirstFrame(*manager);
+        unlocking += threadSeconds() - began;
         state.PauseTiming();
         const bool unlocked = !manager->isUILocked();
+        const double derivationBegan = threadSeconds();
+        benchmark::DoNotOptimize(HTDeviceLockController::sharedController()->passcodeKeeperPasscodeMatches(kPasscodeBenchPasscode));
+        keystore += threadSeconds() - derivationBegan;
         BenchSettleTransitions();
         if (!unlocked) {
             state.SkipWithError("the right passcode did not unlock");
@@ -106,6 +125,8 @@ void BM_RightPasscodeToHomeFirstFrame(benchmark::State& state)
         }
         state.ResumeTiming();
     }
+    state.counters["keystore_ms"] = benchmark::Counter(keystore * 1e3, benchmark::Counter::kAvgIterations);
+    state.counters["shell_ms"] = benchmark::Counter((unlocking - keystore) * 1e3, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_RightPasscodeToHomeFirstFrame)->Unit(benchmark::kMillisecond);
 

@@ -1,11 +1,16 @@
 #include "compositing/GXContext.h"
 
+#include "compositing/GXPixelRows.h"
+
 #include <cairo.h>
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -115,6 +120,7 @@ GXContext::GXContext(FNSize size, double scale, Covered)
 
 GXContext::~GXContext()
 {
+    writeHeldCopy();
     // Groups left open (a drawing that threw) go with their painters.
     while (!layers_.empty()) {
         CoveredLayer layer = layers_.back();
@@ -136,6 +142,7 @@ GXContext::~GXContext()
 
 void GXContext::drawSummingDarkness(const std::function<void()>& draw)
 {
+    writeHeldCopy();
     cairo_push_group(cairo_);
     draw();
     cairo_pattern_t* group = cairo_pop_group(cairo_);
@@ -177,10 +184,205 @@ void GXContext::setOperator(GXBlendMode mode)
     }
 }
 
+namespace {
+
+// Whether a device coordinate lies on a pixel's edge (to well within the painter's own precision).
+bool onPixelEdge(double value)
+{
+    return std::fabs(value - std::round(value)) < 1e-6 && std::fabs(value) < 1e9;
+}
+
+// Pixel rows of an image surface, [x0, x1) by [y0, y1).
+struct PixelBox {
+    long x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool isEmpty() const { return x1 <= x0 || y1 <= y0; }
+    bool holds(const PixelBox& other) const { return x0 <= other.x0 && y0 <= other.y0 && x1 >= other.x1 && y1 >= other.y1; }
+};
+
+std::uint32_t* rowOf(cairo_surface_t* surface, long row)
+{
+    return reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(surface) + row * cairo_image_surface_get_stride(surface));
+}
+
+bool isImageOfWords(cairo_surface_t* surface)
+{
+    return cairo_surface_get_type(surface) == CAIRO_SURFACE_TYPE_IMAGE &&
+           cairo_image_surface_get_format(surface) == CAIRO_FORMAT_ARGB32 && cairo_image_surface_get_data(surface);
+}
+
+// The clip's whole-pixel rectangles in the surface's pixels, each within it; false where the clip
+// is not whole pixels.
+bool clipBoxes(cairo_t* cairo, cairo_surface_t* surface, std::vector<PixelBox>& boxes)
+{
+    cairo_save(cairo);
+    cairo_identity_matrix(cairo);
+    cairo_rectangle_list_t* clip = cairo_copy_clip_rectangle_list(cairo);
+    cairo_restore(cairo);
+    const bool whole = clip->status == CAIRO_STATUS_SUCCESS;
+    double offsetX = 0, offsetY = 0;
+    cairo_surface_get_device_offset(surface, &offsetX, &offsetY);
+    const long shiftX = std::lround(offsetX), shiftY = std::lround(offsetY);
+    const long width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
+    for (int i = 0; whole && i < clip->num_rectangles; ++i) {
+        const cairo_rectangle_t& r = clip->rectangles[i];
+        boxes.push_back({std::max(std::lround(r.x) + shiftX, 0L), std::max(std::lround(r.y) + shiftY, 0L),
+                         std::min(std::lround(r.x + r.width) + shiftX, width), std::min(std::lround(r.y + r.height) + shiftY, height)});
+    }
+    cairo_rectangle_list_destroy(clip);
+    return whole;
+}
+
+PixelBox intersection(const PixelBox& one, const PixelBox& other)
+{
+    return {std::max(one.x0, other.x0), std::max(one.y0, other.y0), std::min(one.x1, other.x1), std::min(one.y1, other.y1)};
+}
+
+} // namespace
+
+bool GXContext::blendColorOverWholePixels(const FNRect& rect, const GXColor& color)
+{
+    const double alpha = color.alpha * alpha_;
+    // An opaque colour is stored as it stands and a clear one changes nothing: the painter is quick at both.
+    if (!(alpha > 0 && alpha < 1) || !std::isfinite(color.red) || !std::isfinite(color.green) || !std::isfinite(color.blue))
+        return false;
+    cairo_matrix_t matrix;
+    cairo_get_matrix(cairo_, &matrix);
+    if (matrix.xy != 0 || matrix.yx != 0)
+        return false;
+    cairo_surface_t* surface = cairo_get_group_target(cairo_);
+    if (!isImageOfWords(surface))
+        return false;
+    // The rectangle must fall on whole device pixels, so that it covers each of its pixels wholly.
+    double x0 = rect.minX(), y0 = rect.minY(), x1 = rect.maxX(), y1 = rect.maxY();
+    cairo_user_to_device(cairo_, &x0, &y0);
+    cairo_user_to_device(cairo_, &x1, &y1);
+    if (!onPixelEdge(x0) || !onPixelEdge(y0) || !onPixelEdge(x1) || !onPixelEdge(y1))
+        return false;
+    std::vector<PixelBox> boxes;
+    if (!clipBoxes(cairo_, surface, boxes))
+        return false;
+    double offsetX = 0, offsetY = 0;
+    cairo_surface_get_device_offset(surface, &offsetX, &offsetY);
+    const PixelBox filled{std::lround(std::min(x0, x1) + offsetX), std::lround(std::min(y0, y1) + offsetY),
+                          std::lround(std::max(x0, x1) + offsetX), std::lround(std::max(y0, y1) + offsetY)};
+    const std::uint32_t word = GXPixelRows::premultipliedWord(color.red, color.green, color.blue, alpha);
+    // A copy held back over pixels the colour covers is written with the colour blended in; the
+    // colour's other pixels are blended where they lie. A colour over none of the copy's pixels
+    // leaves it held.
+    std::optional<HeldCopy> held;
+    if (heldCopy_) {
+        const PixelBox copied{heldCopy_->x0, heldCopy_->y0, heldCopy_->x1, heldCopy_->y1};
+        const bool meets = heldCopy_->target == surface && std::any_of(boxes.begin(), boxes.end(), [&](const PixelBox& box) {
+            return !intersection(intersection(box, filled), copied).isEmpty();
+        });
+        if (meets && boxes.size() == 1 && intersection(boxes.front(), filled).holds(copied)) {
+            held = heldCopy_;
+            heldCopy_.reset();
+            cairo_surface_flush(held->source);
+        } else if (meets) {
+            writeHeldCopy();
+        }
+    }
+    cairo_surface_flush(surface);
+    // The clip's rectangles do not overlap, so each pixel is blended once.
+    for (const PixelBox& box : boxes) {
+        const PixelBox part = intersection(box, filled);
+        for (long row = part.y0; !part.isEmpty() && row < part.y1; ++row) {
+            std::uint32_t* words = rowOf(surface, row);
+            if (!held || row < held->y0 || row >= held->y1) {
+                GXPixelRows::blendColorOver(words + part.x0, words + part.x0, std::size_t(part.x1 - part.x0), word);
+                continue;
+            }
+            const std::uint32_t* copied = rowOf(held->source, row + held->shiftY) + held->shiftX;
+            GXPixelRows::blendColorOver(words + part.x0, words + part.x0, std::size_t(held->x0 - part.x0), word);
+            GXPixelRows::blendColorOver(words + held->x0, copied + held->x0, std::size_t(held->x1 - held->x0), word);
+            GXPixelRows::blendColorOver(words + held->x1, words + held->x1, std::size_t(part.x1 - held->x1), word);
+        }
+    }
+    cairo_surface_mark_dirty(surface);
+    if (held) {
+        cairo_surface_destroy(held->source);
+        cairo_surface_destroy(held->target);
+    }
+    return true;
+}
+
+bool GXContext::holdCopy(const GXImage& image, const FNRect& unitRect, const FNRect& rect)
+{
+    // The picture's pixels are read when the copy is written, before anything else is drawn here:
+    // a moment later than the painter would have read them, within the same drawing.
+    if (image.paintsRowsWhenRead() || image.isAlphaOnly())
+        return false;
+    cairo_surface_t* source = image._paintedSurface();
+    cairo_surface_t* surface = cairo_get_group_target(cairo_);
+    if (!isImageOfWords(source) || !isImageOfWords(surface))
+        return false;
+    cairo_matrix_t matrix;
+    cairo_get_matrix(cairo_, &matrix);
+    if (matrix.xy != 0 || matrix.yx != 0 || matrix.xx <= 0 || matrix.yy <= 0)
+        return false;
+    // Pixel for pixel: the part's pixels land one on one on whole device pixels, all of them
+    // inside the image (so none is padded out).
+    double x0 = rect.minX(), y0 = rect.minY(), x1 = rect.maxX(), y1 = rect.maxY();
+    cairo_user_to_device(cairo_, &x0, &y0);
+    cairo_user_to_device(cairo_, &x1, &y1);
+    const double partX = unitRect.minX() * image.pixelWidth(), partY = unitRect.minY() * image.pixelHeight();
+    const double partWidth = unitRect.width() * image.pixelWidth(), partHeight = unitRect.height() * image.pixelHeight();
+    if (!onPixelEdge(x0) || !onPixelEdge(y0) || !onPixelEdge(partX) || !onPixelEdge(partY) ||
+        std::fabs(x1 - x0 - partWidth) > 1e-9 || std::fabs(y1 - y0 - partHeight) > 1e-9 || std::round(partX) < 0 ||
+        std::round(partY) < 0 || std::round(partX + partWidth) > image.pixelWidth() ||
+        std::round(partY + partHeight) > image.pixelHeight())
+        return false;
+    std::vector<PixelBox> boxes;
+    if (!clipBoxes(cairo_, surface, boxes) || boxes.size() != 1)
+        return false;
+    double offsetX = 0, offsetY = 0;
+    cairo_surface_get_device_offset(surface, &offsetX, &offsetY);
+    const long left = std::lround(x0 + offsetX), top = std::lround(y0 + offsetY);
+    const PixelBox written = intersection(boxes.front(), {left, top, std::lround(x1 + offsetX), std::lround(y1 + offsetY)});
+    if (!written.isEmpty())
+        heldCopy_ = HeldCopy{cairo_surface_reference(surface), cairo_surface_reference(source), written.x0, written.y0,
+                             written.x1, written.y1, std::lround(partX) - left, std::lround(partY) - top};
+    return true;
+}
+
+void GXContext::writeHeldCopy() const
+{
+    if (!heldCopy_)
+        return;
+    const HeldCopy held = *heldCopy_;
+    heldCopy_.reset();
+    cairo_surface_flush(held.source);
+    cairo_surface_flush(held.target);
+    for (long row = held.y0; row < held.y1; ++row)
+        std::memcpy(rowOf(held.target, row) + held.x0, rowOf(held.source, row + held.shiftY) + held.shiftX + held.x0,
+                    std::size_t(held.x1 - held.x0) * sizeof(std::uint32_t));
+    cairo_surface_mark_dirty(held.target);
+    cairo_surface_destroy(held.source);
+    cairo_surface_destroy(held.target);
+}
+
+const std::shared_ptr<GXImage>& GXContext::target() const
+{
+    writeHeldCopy();
+    return target_;
+}
+
+cairo_t* GXContext::_cairo() const
+{
+    writeHeldCopy();
+    return cairo_;
+}
+
 void GXContext::fillRect(const FNRect& rect, const GXColor& color, GXBlendMode mode)
 {
     if (mode == GXBlendMode::PlusDarker)
         return drawSummingDarkness([&] { fillRect(rect, color); });
+    // A see-through colour over whole pixels is blended here in wide steps, as the painter would
+    // blend it a pixel at a time (a screen-sized dimming).
+    if (mode == GXBlendMode::Normal && blendColorOverWholePixels(rect, color))
+        return;
+    writeHeldCopy();
     cairo_save(cairo_);
     setOperator(mode);
     cairo_set_source_rgba(cairo_, color.red, color.green, color.blue, color.alpha * alpha_);
@@ -245,6 +447,9 @@ void GXContext::drawImagePart(const GXImage& image, const FNRect& unitRect, cons
     // so it is laid down as a copy (a wallpaper over a picture whose pixels were never cleared).
     if (mode == GXBlendMode::Normal && alpha * alpha_ >= 1 && coversClipOpaquely(image, rect))
         mode = GXBlendMode::Copy;
+    writeHeldCopy();
+    if (mode == GXBlendMode::Copy && alpha * alpha_ >= 1 && holdCopy(image, unitRect, rect))
+        return;
     cairo_save(cairo_);
     setOperator(mode);
     cairo_rectangle(cairo_, rect.minX(), rect.minY(), rect.width(), rect.height());
@@ -269,6 +474,7 @@ void GXContext::drawImagePart(const GXImage& image, const FNRect& unitRect, cons
 void GXContext::drawImageTriangle(const GXImage& image, const std::array<FNPoint, 3>& from,
                                   const std::array<FNPoint, 3>& to)
 {
+    writeHeldCopy();
     // The affine map of the one triangle onto the other: to = M (from - from0) + to0.
     const double fx1 = from[1].x - from[0].x, fy1 = from[1].y - from[0].y;
     const double fx2 = from[2].x - from[0].x, fy2 = from[2].y - from[0].y;
@@ -300,6 +506,7 @@ void GXContext::drawImageTriangle(const GXImage& image, const std::array<FNPoint
 
 void GXContext::fillVerticalGradient(const FNRect& rect, const GXColor& top, const GXColor& bottom)
 {
+    writeHeldCopy();
     cairo_save(cairo_);
     cairo_pattern_t* gradient = cairo_pattern_create_linear(0, rect.minY(), 0, rect.maxY());
     cairo_pattern_add_color_stop_rgba(gradient, 0, top.red, top.green, top.blue, top.alpha * alpha_);
@@ -313,6 +520,7 @@ void GXContext::fillVerticalGradient(const FNRect& rect, const GXColor& top, con
 
 void GXContext::fillEllipse(const FNRect& rect, const GXColor& color)
 {
+    writeHeldCopy();
     if (rect.isEmpty())
         return;
     cairo_save(cairo_);
@@ -347,6 +555,7 @@ void GXContext::clipToRoundedRect(const FNRect& rect, double radius)
 
 void GXContext::fillRoundedRect(const FNRect& rect, double radius, const GXColor& color)
 {
+    writeHeldCopy();
     if (rect.isEmpty())
         return;
     addRoundedRectPath(rect, radius);
@@ -356,6 +565,7 @@ void GXContext::fillRoundedRect(const FNRect& rect, double radius, const GXColor
 
 void GXContext::fillRoundedRectBorder(const FNRect& rect, double radius, double width, const GXColor& color)
 {
+    writeHeldCopy();
     if (rect.isEmpty() || width <= 0)
         return;
     const double inset = std::min({width, rect.width() / 2, rect.height() / 2});
@@ -382,6 +592,7 @@ void GXContext::restore()
 
 void GXContext::beginTransparencyLayer(const std::vector<FNRect>& inkPieces)
 {
+    writeHeldCopy();
     if (inkPieces.empty() || !beginOwnTransparencyLayer(&inkPieces))
         beginPaintersTransparencyLayer();
 }
@@ -394,6 +605,7 @@ void GXContext::beginPaintersTransparencyLayer()
 
 void GXContext::beginCoveredTransparencyLayer()
 {
+    writeHeldCopy();
     if (!beginOwnTransparencyLayer(nullptr))
         beginPaintersTransparencyLayer();
 }
@@ -504,6 +716,7 @@ std::size_t GXKeptTransparencyLayer::byteCount() const
 
 std::shared_ptr<GXKeptTransparencyLayer> GXContext::popTransparencyLayer()
 {
+    writeHeldCopy();
     CoveredLayer layer = layers_.empty() ? CoveredLayer{} : std::move(layers_.back());
     if (!layers_.empty())
         layers_.pop_back();
@@ -536,6 +749,7 @@ std::shared_ptr<GXKeptTransparencyLayer> GXContext::endTransparencyLayerKeeping(
 
 void GXContext::layDownKeptTransparencyLayer(const GXKeptTransparencyLayer& layer, double opacity, GXBlendMode mode)
 {
+    writeHeldCopy();
     cairo_matrix_t matrix;
     cairo_get_matrix(cairo_, &matrix);
     if (!layer.pieces_.empty()) {
@@ -671,11 +885,13 @@ bool GXContext::clipsToWholePixels() const
 
 std::shared_ptr<GXImage> GXContext::image() const
 {
+    writeHeldCopy();
     return target_->imageWithScale(scale_);
 }
 
 std::shared_ptr<GXImage> GXContext::takeImage()
 {
+    writeHeldCopy();
     if (inPlace_ || target_->isAlphaOnly())
         return image();
     cairo_destroy(cairo_);
@@ -688,6 +904,7 @@ std::shared_ptr<GXImage> GXContext::takeImage()
 
 void GXContext::fillCircle(FNPoint center, double radius, const GXColor& color, GXBlendMode mode)
 {
+    writeHeldCopy();
     if (radius <= 0)
         return;
     if (mode == GXBlendMode::PlusDarker)
@@ -703,6 +920,7 @@ void GXContext::fillCircle(FNPoint center, double radius, const GXColor& color, 
 
 void GXContext::strokeCircle(FNPoint center, double radius, double lineWidth, const GXColor& color, GXBlendMode mode)
 {
+    writeHeldCopy();
     if (radius <= 0 || lineWidth <= 0)
         return;
     if (mode == GXBlendMode::PlusDarker)
@@ -719,6 +937,7 @@ void GXContext::strokeCircle(FNPoint center, double radius, double lineWidth, co
 
 void GXContext::strokeLine(FNPoint from, FNPoint to, double lineWidth, const GXColor& color)
 {
+    writeHeldCopy();
     if (lineWidth <= 0)
         return;
     cairo_save(cairo_);
@@ -746,6 +965,7 @@ void gxAppendClosedPath(cairo_t* cairo, const std::vector<FNPoint>& points)
 
 void GXContext::fillPolygon(const std::vector<FNPoint>& points, const GXColor& color)
 {
+    writeHeldCopy();
     if (points.size() < 3)
         return;
     cairo_save(cairo_);
@@ -757,6 +977,7 @@ void GXContext::fillPolygon(const std::vector<FNPoint>& points, const GXColor& c
 
 void GXContext::strokePolygon(const std::vector<FNPoint>& points, double lineWidth, const GXColor& color)
 {
+    writeHeldCopy();
     if (points.size() < 2 || lineWidth <= 0)
         return;
     cairo_save(cairo_);
@@ -771,6 +992,7 @@ void GXContext::strokePolygon(const std::vector<FNPoint>& points, double lineWid
 void GXContext::fillWedge(FNPoint center, double radius, double startAngle, double endAngle, const GXColor& color,
                           GXBlendMode mode)
 {
+    writeHeldCopy();
     if (radius <= 0 || endAngle <= startAngle)
         return;
     if (mode == GXBlendMode::PlusDarker)
@@ -790,6 +1012,7 @@ void GXContext::fillWedge(FNPoint center, double radius, double startAngle, doub
 void GXContext::fillCircleMaskedByImage(FNPoint center, double radius, const GXColor& color, const GXImage& mask,
                                         const FNRect& maskRect, GXBlendMode mode)
 {
+    writeHeldCopy();
     if (radius <= 0 || maskRect.isEmpty())
         return;
     if (mode == GXBlendMode::PlusDarker)

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 typedef struct _cairo cairo_t;
@@ -151,12 +152,15 @@ public:
     // What has been drawn, without a copy of its pixels: the context draws nothing after this.
     // An in-place context's image stays its maker's, so it is copied.
     std::shared_ptr<GXImage> takeImage();
-    const std::shared_ptr<GXImage>& target() const { return target_; }
+    const std::shared_ptr<GXImage>& target() const;
     // For the text engine's drawing.
-    cairo_t* _cairo() const { return cairo_; }
+    cairo_t* _cairo() const;
 
 private:
     void setOperator(GXBlendMode mode);
+    // Lays the see-through colour over the rectangle's pixels by hand, where the rectangle falls on
+    // whole pixels of an image under a clip of whole pixels; false, drawing nothing, elsewhere.
+    bool blendColorOverWholePixels(const FNRect& rect, const GXColor& color);
     void beginPaintersTransparencyLayer();
     // Closes the innermost group, handing back its drawing to be laid down.
     std::shared_ptr<GXKeptTransparencyLayer> popTransparencyLayer();
@@ -173,6 +177,24 @@ private:
     void addRoundedRectPath(const FNRect& rect, double radius, bool newPath = true);
     // With the part's pixels as the user space: paints the rows of a lazily painted image the clip lets show.
     void paintSampledRows(const GXImage& image, double partTop);
+
+    // An opaque picture laid down as a copy, pixel for pixel over whole pixels, is held back until
+    // the next drawing, so that a see-through colour laid over it next (a dimmed wallpaper) is
+    // blended on the way rather than over the copy afterwards.
+    struct HeldCopy {
+        cairo_surface_t* target = nullptr;
+        cairo_surface_t* source = nullptr;
+        // The target's pixels the copy writes, [x0, x1) by [y0, y1); the source's pixel of a
+        // target pixel is shifted from it by the shift.
+        long x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        long shiftX = 0, shiftY = 0;
+    };
+    // Holds back the copy of the image's part over the rectangle where it can be; false, holding
+    // nothing, elsewhere.
+    bool holdCopy(const GXImage& image, const FNRect& unitRect, const FNRect& rect);
+    // Writes the copy held back, if any: called before anything else touches the pixels.
+    void writeHeldCopy() const;
+    mutable std::optional<HeldCopy> heldCopy_;
 
     // A group of our own, drawn by a painter of its own into pixels not cleared first; the
     // painter of the context it goes down onto waits under it.

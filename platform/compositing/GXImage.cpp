@@ -784,6 +784,24 @@ std::optional<GXColor> GXImage::averageColor(std::optional<FNRect> rect) const
     return GXColor{sum[0] / sum[3], sum[1] / sum[3], sum[2] / sum[3], sum[3] / 255.0 / count};
 }
 
+std::vector<bool> GXImage::columnsWithInk() const
+{
+    if (isAlphaOnly())
+        return fullColourImage(*this)->columnsWithInk();
+    std::vector<bool> inked(std::size_t(width_), false);
+    cairo_surface_flush(_surface());
+    for (int y = 0; y < height_; ++y) {
+        const std::uint8_t* row = rowOf(_surface(), y);
+        for (int x = 0; x < width_; ++x) {
+            std::uint32_t word;
+            std::memcpy(&word, row + 4 * x, 4);
+            if (word >> 24)
+                inked[std::size_t(x)] = true;
+        }
+    }
+    return inked;
+}
+
 double GXImage::luminanceDeviation(std::optional<FNRect> rect) const
 {
     if (isAlphaOnly())

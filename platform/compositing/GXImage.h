@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 typedef struct _cairo_surface cairo_surface_t;
 
@@ -100,6 +101,9 @@ public:
     // The mean straight colour of the pixels in a rectangle of points (the whole image when
     // none), weighted by coverage; nullopt for a rectangle outside the image.
     std::optional<GXColor> averageColor(std::optional<FNRect> rect = std::nullopt) const;
+    // For each pixel column, whether any of its pixels holds ink (alpha above zero): one pass
+    // over the pixels where a reading of each column's average would take one a column.
+    std::vector<bool> columnsWithInk() const;
     // Luminance spread (standard deviation, 0 to 1) inside a rectangle of points.
     double luminanceDeviation(std::optional<FNRect> rect = std::nullopt) const;
 

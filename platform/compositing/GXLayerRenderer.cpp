@@ -340,23 +340,33 @@ bool backgroundCovers(const GXRenderNode& node, const FNRect& clip)
     return fillsBackground(node) && node.backgroundColor->alpha >= 1 && node.cornerRadius <= 0 && holds(node.bounds, clip);
 }
 
+// Whether the pass stops at the node or anywhere inside it.
+bool holdsStop(const Painting& painting, const GXRenderNode& node)
+{
+    return painting.stopsAt(node) ||
+           std::any_of(node.children.begin(), node.children.end(), [&](const GXRenderNode& child) { return holdsStop(painting, child); });
+}
+
 // Whether the subtree paints every point of the clip (in its bounds space) opaque, so that nothing
 // painted before it shows there. Sought only through nodes whose bounds hold the clip (the
 // full-screen views a picture fills), which keeps the search short. Inside the node's own group
-// its opacity is not yet applied, so there it is left out.
-bool coversOpaquely(const GXRenderNode& node, const FNRect& clip, bool insideOwnGroup = false)
+// its opacity is not yet applied, so there it is left out. On a pass that stops short (given),
+// only what is painted before the stop counts.
+bool coversOpaquely(const GXRenderNode& node, const FNRect& clip, bool insideOwnGroup = false, const Painting* stopping = nullptr)
 {
     if (!isShown(node) || (node.opacity < 1 && !insideOwnGroup) || node.mask || node.blendMode != GXBlendMode::Normal || isWarped(node) ||
         node.blurRadius > 0 || node.monochromeAmount > 0 || node.backdrop || !holds(node.bounds, clip) ||
-        (node.clipsToBounds && node.cornerRadius > 0))
+        (node.clipsToBounds && node.cornerRadius > 0) || (stopping && stopping->stopsAt(node)))
         return false;
     if (backgroundCovers(node, clip) || contentsCover(node, clip))
         return true;
     const FNAffineTransform inside = childrenPlacement(node);
-    for (auto child = node.children.rbegin(); child != node.children.rend(); ++child) {
-        const FNAffineTransform toNode = placementInParent(*child).concatenating(inside);
-        if (isInvertible(toNode) && coversOpaquely(*child, inverted(toNode).apply(clip)))
-            return true;
+    for (std::size_t index = node.children.size(); index-- > 0;) {
+        const GXRenderNode& child = node.children[index];
+        const FNAffineTransform toNode = placementInParent(child).concatenating(inside);
+        if (isInvertible(toNode) && coversOpaquely(child, inverted(toNode).apply(clip), false, stopping))
+            return !stopping || std::none_of(node.children.begin(), node.children.begin() + std::ptrdiff_t(index),
+                                             [&](const GXRenderNode& before) { return holdsStop(*stopping, before); });
     }
     return false;
 }
@@ -364,8 +374,9 @@ bool coversOpaquely(const GXRenderNode& node, const FNRect& clip, bool insideOwn
 // What of a node's painting a later drawing of its own hides where the context's clip (already
 // the node's) lets it show: its background and backdrop under contents that cover the clip, all
 // of its own and the children before a child that covers it. Only where the clip lets whole
-// pixels through (at a part-covered pixel the hidden drawing would show) and on a pass that
-// paints the whole tree (a stop may lie in what is hidden).
+// pixels through (at a part-covered pixel the hidden drawing would show). On a pass that stops
+// short (what lies below a backdrop) a child hides what comes before it only when it covers before
+// the stop and the stop lies in none of what it would hide.
 struct HiddenDrawings {
     bool background = false;
     bool contents = false;
@@ -375,8 +386,7 @@ struct HiddenDrawings {
 HiddenDrawings hiddenDrawings(const Painting& painting, const GXRenderNode& node, const GXContext& context)
 {
     HiddenDrawings hidden;
-    if (painting.stopAt || painting.stopAtIdentities)
-        return hidden;
+    const bool stops = painting.stopAt || painting.stopAtIdentities;
     const FNRect clip = context.clipBounds();
     if (clip.width() <= 0 || clip.height() <= 0)
         return hidden;
@@ -384,8 +394,10 @@ HiddenDrawings hiddenDrawings(const Painting& painting, const GXRenderNode& node
     for (std::size_t index = node.children.size(); index-- > 0;) {
         const GXRenderNode& child = node.children[index];
         const FNAffineTransform toNode = placementInParent(child).concatenating(inside);
-        if (isInvertible(toNode) && coversOpaquely(child, inverted(toNode).apply(clip))) {
-            hidden = {true, true, index};
+        if (isInvertible(toNode) && coversOpaquely(child, inverted(toNode).apply(clip), false, stops ? &painting : nullptr)) {
+            if (!stops || std::none_of(node.children.begin(), node.children.begin() + std::ptrdiff_t(index),
+                                       [&](const GXRenderNode& before) { return holdsStop(painting, before); }))
+                hidden = {true, true, index};
             break;
         }
     }

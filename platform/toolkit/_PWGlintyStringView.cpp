@@ -172,9 +172,13 @@ private:
         const int width = contents->pixelWidth();
         const double scale = contents->scale();
         const FNSize size = contents->size();
+        // A column is read as the pixels a rectangle of its points reaches, rounded outwards.
+        const std::vector<bool> columns = contents->columnsWithInk();
         const auto inked = [&](int x) {
-            const auto colour = contents->averageColor(FNRect::make(x / scale, 0, 1 / scale, size.height));
-            return colour && colour->alpha > 0;
+            const FNRect column = FNRect::make(x / scale, 0, 1 / scale, size.height);
+            const int from = std::max(0, int(std::floor(column.minX() * scale)));
+            const int to = std::min(width, int(std::ceil(column.maxX() * scale)));
+            return size.height > 0 && std::any_of(columns.begin() + from, columns.begin() + std::max(from, to), [](bool ink) { return ink; });
         };
         firstInk_ = 0;
         while (firstInk_ < width && !inked(firstInk_))

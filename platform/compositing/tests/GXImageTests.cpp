@@ -106,6 +106,24 @@ TEST(GXImage, AverageColorOfRectangles)
 }
 
 // Encoding and decoding PNG keeps every pixel; damaged data is refused with a reason.
+// A column holds ink where any one of its pixels is not clear, however faint or low it lies; a
+// mask held as coverage alone reads the same.
+TEST(GXImage, ColumnsWithInk)
+{
+    GXContext context({6, 3}, 2);
+    context.fillRect(FNRect::make(1, 0, 1, 1), {0.2, 0.4, 0.6, 1});
+    context.fillRect(FNRect::make(3.5, 2.5, 0.5, 0.5), {1, 1, 1, 1.0 / 255});
+    context.fillRect(FNRect::make(5.5, 0, 0.5, 3), {0, 0, 0, 0.5});
+    const auto image = context.takeImage();
+    const std::vector<bool> expected = {false, false, true, true, false, false, false, true, false, false, false, true};
+    EXPECT_EQ(expected, image->columnsWithInk());
+    GXContext white({3, 2}, 1);
+    white.fillRect(FNRect::make(1, 1, 1, 1), {1, 1, 1, 1});
+    const auto mask = white.takeImage()->alphaOnlyImage();
+    ASSERT_TRUE(mask && mask->isAlphaOnly());
+    EXPECT_EQ((std::vector<bool>{false, true, false}), mask->columnsWithInk());
+}
+
 TEST(GXImage, PNGRoundTripAndDamagedData)
 {
     auto image = halves();

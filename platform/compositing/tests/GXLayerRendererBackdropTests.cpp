@@ -209,3 +209,49 @@ TEST(GXLayerRendererBackdrop, MasksLimitTheBlurAndTheTints)
         EXPECT_NEAR(image->pixelAt(37, 10).green, 0, 0.02);
     }
 }
+
+// What lies below a node is what the screen paints before it, a window that covers another
+// hiding it only with what it paints before the node: a cover drawn first hides the window under
+// it; a cover that comes after the node, or a node inside the covered window, leaves that window
+// showing.
+TEST(GXLayerRendererBackdrop, BelowANodeCoversHideOnlyWhatTheyPaintBeforeIt)
+{
+    const FNRect screen = FNRect::make(0, 0, 40, 20);
+    const GXColor red{1, 0, 0, 1}, green{0, 1, 0, 1};
+    int mark = 0;
+    const auto marked = [&](GXRenderNode node) {
+        node.identity = &mark;
+        return node;
+    };
+    const auto window = [&](std::vector<GXRenderNode> children) {
+        GXRenderNode node = GXTestPlate(screen, {0, 0, 0, 0});
+        node.backgroundColor.reset();
+        node.children = std::move(children);
+        return node;
+    };
+    const GXRenderNode spot = GXTestPlate(FNRect::make(10, 5, 8, 6), {0, 0, 1, 1});
+    struct Row {
+        std::string name;
+        std::vector<GXRenderNode> windows;
+        GXColor below;
+    };
+    const std::vector<Row> rows = {
+        {"cover before the node", {window({GXTestPlate(screen, red)}), window({GXTestPlate(screen, green), marked(spot)})}, green},
+        {"cover after the node", {window({GXTestPlate(screen, red)}), window({marked(spot), GXTestPlate(screen, green)})}, red},
+        {"node in the covered window", {window({GXTestPlate(screen, red), marked(spot)}), window({GXTestPlate(screen, green)})}, red},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        GXRenderNode root;
+        root.bounds = screen;
+        root.children = row.windows;
+        const auto below = GXLayerRenderer::renderImageBelow(root, {&mark}, screen, 1);
+        ASSERT_TRUE(below);
+        for (const FNPoint at : {FNPoint{2, 2}, FNPoint{14, 8}, FNPoint{38, 18}}) {
+            const GXColor pixel = below->pixelAt(int(at.x), int(at.y));
+            EXPECT_NEAR(row.below.red, pixel.red, 0.01);
+            EXPECT_NEAR(row.below.green, pixel.green, 0.01);
+            EXPECT_NEAR(1, pixel.alpha, 0.01);
+        }
+    }
+}
