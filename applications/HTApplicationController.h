@@ -163,8 +163,12 @@ private:
     // case replaces the application it names.
     using ApplicationMap = std::map<std::string_view, std::shared_ptr<HTApplication>>;
     ApplicationMap applicationsByBundleIdentifer_;
-    std::unordered_map<std::string_view, ApplicationMap::iterator, FNCaseInsensitiveASCIIHash, FNCaseInsensitiveASCIIEqual>
-        applicationsIndex_;
+    // Not declared as never throwing, so the table keeps each key's hash beside it: a lookup then
+    // compares hashes along its bucket rather than hashing every identifier it passes again.
+    struct IdentifierHash {
+        std::size_t operator()(std::string_view identifier) const { return FNCaseInsensitiveASCIIHash{}(identifier); }
+    };
+    std::unordered_map<std::string_view, ApplicationMap::iterator, IdentifierHash, FNCaseInsensitiveASCIIEqual> applicationsIndex_;
     // Where the next registration is tried first: after the last one (lock held; always valid).
     ApplicationMap::iterator registrationHint_ = applicationsByBundleIdentifer_.end();
     // Registers the application under its identifier in place of any other (lock held).
