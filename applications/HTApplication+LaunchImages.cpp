@@ -8,6 +8,7 @@
 #include "foundation/FNFileIO.h"
 #include "foundation/FNFileManager.h"
 #include "foundation/FNFormat.h"
+#include "foundation/FNRunLoop.h"
 #include "framekeep/FKApplicationSnapshot.h"
 #include "framekeep/FKApplicationSnapshotManifest.h"
 #include "framekeep/FKSnapshotDataProvider.h"
@@ -136,6 +137,7 @@ bool launchImageIsSize(FNSize a, FNSize b)
 
 void HTApplication::refreshLaunchImagesInSnapshotManifestIfNeeded()
 {
+    launchImageRefreshDeferred_ = false;
     if (!info_ || info_->usesFramekeep() || !dataStore_)
         return;
     const FNValue storedSequence = dataStore_->safeObjectForKeyOfType(kLaunchImageLastSequenceNumberKey, FNValue::Type::Integer);
@@ -178,6 +180,15 @@ void HTApplication::refreshLaunchImagesInSnapshotManifestIfNeeded()
         notes[kLaunchImageLastIngestorVersionKey] = FNValue(static_cast<long long>(kLaunchImageIngestorVersion));
     if (!notes.empty())
         dataStore_->setObjectsForKeys(notes);
+}
+
+void HTApplication::_refreshLaunchImagesIfDeferred()
+{
+    // The manifest and the data store are the main thread's; a reader elsewhere finds them as they are.
+    if (!launchImageRefreshDeferred_ || !FNIsMainThread())
+        return;
+    launchImageRefreshDeferred_ = false;
+    refreshLaunchImagesInSnapshotManifestIfNeeded();
 }
 
 bool HTApplication::_bundleHasLaunchImages() const

@@ -189,6 +189,9 @@ std::shared_ptr<FKApplicationSnapshotSortDescriptor> snapshotSortDescriptor(int 
 
 const std::shared_ptr<FKApplicationSnapshotManifest>& HTApplication::_snapshotManifest() const
 {
+    // What the manifest is asked for includes the launch images a deferred refresh would bring.
+    if (launchImageRefreshDeferred_)
+        const_cast<HTApplication*>(this)->_refreshLaunchImagesIfDeferred();
     if (!snapshotManifest_) {
         snapshotManifest_ = std::make_shared<FKApplicationSnapshotManifest>(bundleIdentifier_);
         // Launch images lost from the caches are ingested again at the next refresh (a bundle

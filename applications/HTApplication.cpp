@@ -401,6 +401,7 @@ void HTApplication::processWillLaunch(const std::shared_ptr<SHApplicationProcess
 {
     FN_PARAMETER_ASSERT(process != nullptr);
     workspaceLog("%s %@", "-[HTApplication processWillLaunch:]", bundleIdentifier_);
+    _refreshLaunchImagesIfDeferred();
     // Opening the application is what the new and updated markers wait for.
     _setNewlyInstalled(false);
     _setRecentlyUpdated(false);

@@ -477,6 +477,10 @@ public:
     // snapshot manifest as static launch images; again whenever the bundle or the rules change.
     static constexpr std::int64_t kLaunchImageIngestorVersion = 4;
     void refreshLaunchImagesInSnapshotManifestIfNeeded();
+    // A boot leaves the refresh until after its first frame: the application is marked, and the
+    // refresh runs at the latest when its manifest is first asked for or its process launches.
+    void _deferLaunchImageRefresh() { launchImageRefreshDeferred_ = true; }
+    void _refreshLaunchImagesIfDeferred();
     void resetLaunchImageIngestionStatus() const;
     // The bundle names launch images or holds default ones.
     bool _bundleHasLaunchImages() const;
@@ -778,6 +782,7 @@ private:
     mutable std::uint32_t supportedTypes_ = 0;
     mutable bool calculatedSupportedTypes_ = false;
     mutable std::shared_ptr<FKApplicationSnapshotManifest> snapshotManifest_;
+    bool launchImageRefreshDeferred_ = false;
     std::int32_t appSnapshotSequenceID_ = 0;
     bool needsMainScreenSnapshotsDownscaled_ = false;
     std::uint32_t statusBarStyleOverridesToSuppress_ = 0;

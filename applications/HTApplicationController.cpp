@@ -173,9 +173,11 @@ void HTApplicationController::_finishBooting()
         KLSApplicationDataStore::DeferredWrites deferred;
         FNDurableWriteBatch batch;
         _loadApplications(appLibrary_->allInstalledApplications(), {});
-        // Every application's store was read or written by that load.
-        KLSApplicationDataStore::saveIndex();
+        // With no refresh left for later, every application's store was read or written by that load.
+        if (launchImageRefreshesAfterBoot_.empty())
+            KLSApplicationDataStore::saveIndex();
     }
+    _scheduleLaunchImageRefreshesAfterBoot();
 
     // Snapshots of the previous system are not trusted: the flags are spent by this first load.
     if (std::exchange(clearSystemAppSnapshots, false))
@@ -183,6 +185,45 @@ void HTApplicationController::_finishBooting()
     if (std::exchange(clearAllLegacySnapshots, false))
         FNLog("Applications: the previous system was older; every legacy snapshot is flushed");
     booting_ = false;
+}
+
+void HTApplicationController::_scheduleLaunchImageRefreshesAfterBoot()
+{
+    if (nextLaunchImageRefreshAfterBoot_ >= launchImageRefreshesAfterBoot_.size())
+        return;
+    // Queued behind the commit of the boot's first frame.
+    FNQueue::main()->async([weak = weak_from_this()] {
+        constexpr std::size_t kRefreshesAtATime = 100;
+        if (auto registry = std::static_pointer_cast<HTApplicationController>(weak.lock()))
+            registry->_refreshLaunchImagesAfterBoot(kRefreshesAtATime);
+    });
+}
+
+void HTApplicationController::_finishLaunchImageRefreshesLeftByBoot()
+{
+    _refreshLaunchImagesAfterBoot(launchImageRefreshesAfterBoot_.size());
+}
+
+void HTApplicationController::_refreshLaunchImagesAfterBoot(std::size_t count)
+{
+    if (nextLaunchImageRefreshAfterBoot_ >= launchImageRefreshesAfterBoot_.size())
+        return;
+    {
+        // As at boot: the stores' writes go in one durable batch, off the main thread.
+        KLSApplicationDataStore::DeferredWrites deferred;
+        FNDurableWriteBatch batch;
+        const std::size_t end = std::min(launchImageRefreshesAfterBoot_.size(), nextLaunchImageRefreshAfterBoot_ + count);
+        for (; nextLaunchImageRefreshAfterBoot_ < end; ++nextLaunchImageRefreshAfterBoot_)
+            if (auto application = launchImageRefreshesAfterBoot_[nextLaunchImageRefreshAfterBoot_].lock())
+                application->_refreshLaunchImagesIfDeferred();
+        if (end == launchImageRefreshesAfterBoot_.size()) {
+            // Every application's store has been read or written since the boot.
+            KLSApplicationDataStore::saveIndex();
+            launchImageRefreshesAfterBoot_ = {};
+            nextLaunchImageRefreshAfterBoot_ = 0;
+        }
+    }
+    _scheduleLaunchImageRefreshesAfterBoot();
 }
 
 HTApplicationController::~HTApplicationController()
@@ -419,7 +460,12 @@ HTApplicationController::_loadApplicationFromApplicationInfo(const std::shared_p
             SHAppLibraryLogger::kInstallationLog, 0, true, info->bundleIdentifier(), "Added HTApplication.");
     if (registered)
         _removeApplicationsFromModelWithBundleIdentifier(info->bundleIdentifier(), true, "Update");
-    application->refreshLaunchImagesInSnapshotManifestIfNeeded();
+    if (booting_) {
+        application->_deferLaunchImageRefresh();
+        launchImageRefreshesAfterBoot_.push_back(application);
+    } else {
+        application->refreshLaunchImagesInSnapshotManifestIfNeeded();
+    }
     std::lock_guard lock(applicationsLock_);
     _registerApplication(application);
     return application;

@@ -107,6 +107,9 @@ public:
     // Launches the applications loaded at boot that asked to run in the background: system ones
     // at once, the others once the device has been unlocked since boot. Again at the first unlock.
     void _autoLaunchAppsIfNecessaryAfterBoot();
+    // The launch-image refreshes the boot left for after its first frame that have not run yet run
+    // now, so that a shell ended right after its boot leaves what they note written.
+    void _finishLaunchImageRefreshesLeftByBoot();
 
     // The restriction controller's data source: the registry's applications and the bundle
     // identifiers whose icon-visibility override hides them.
@@ -160,8 +163,12 @@ private:
     // case replaces the application it names.
     using ApplicationMap = std::map<std::string_view, std::shared_ptr<HTApplication>>;
     ApplicationMap applicationsByBundleIdentifer_;
-    std::unordered_map<std::string_view, ApplicationMap::iterator, FNCaseInsensitiveASCIIHash, FNCaseInsensitiveASCIIEqual>
-        applicationsIndex_;
+    // Not declared as never throwing, so the table keeps each key's hash beside it: a lookup then
+    // compares hashes along its bucket rather than hashing every identifier it passes again.
+    struct IdentifierHash {
+        std::size_t operator()(std::string_view identifier) const { return FNCaseInsensitiveASCIIHash{}(identifier); }
+    };
+    std::unordered_map<std::string_view, ApplicationMap::iterator, IdentifierHash, FNCaseInsensitiveASCIIEqual> applicationsIndex_;
     // Where the next registration is tried first: after the last one (lock held; always valid).
     ApplicationMap::iterator registrationHint_ = applicationsByBundleIdentifer_.end();
     // Registers the application under its identifier in place of any other (lock held).
@@ -178,6 +185,13 @@ private:
     std::optional<int> visibilityPreferencesToken_;
     std::shared_ptr<KLSApplicationStateMonitor> appStateMonitor_;
     bool booting_ = true;
+    // The applications loaded at boot whose launch-image refresh waits for the first frame, and
+    // the next of them to refresh: a few at a time, so input is not held up behind thousands.
+    std::vector<std::weak_ptr<HTApplication>> launchImageRefreshesAfterBoot_;
+    std::size_t nextLaunchImageRefreshAfterBoot_ = 0;
+    void _scheduleLaunchImageRefreshesAfterBoot();
+    // Refreshes the next few, or every one left.
+    void _refreshLaunchImagesAfterBoot(std::size_t count);
     // Waiting for their launch after boot; none once every one has been launched.
     std::optional<std::vector<std::shared_ptr<HTApplication>>> appsToAutoLaunchAfterBoot_{std::in_place};
     std::shared_ptr<FNNotificationObservation> firstUnlockObservation_;

@@ -116,6 +116,7 @@ std::string HTWebApplication::sceneIdentifierForDisplay(const std::shared_ptr<SH
 
 const std::shared_ptr<FKApplicationSnapshotManifest>& HTWebApplication::_snapshotManifest() const
 {
+    const_cast<HTWebApplication*>(this)->_refreshLaunchImagesIfDeferred();
     std::call_once(sharedManifestOnce_, [this] { sharedManifest_ = _sharedSnapshotManifest(); });
     return sharedManifest_;
 }

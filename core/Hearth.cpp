@@ -130,6 +130,8 @@ bool Hearth::canShowLockScreenCameraGrabber() const
 void Hearth::applicationWillTerminate(const std::shared_ptr<PWApplication>&)
 {
     FNLogDebug("Hearth will terminate");
+    if (auto registry = HTApplicationController::sharedInstanceIfExists())
+        registry->_finishLaunchImageRefreshesLeftByBoot();
 }
 
 void Hearth::handleSignal(int signal)

@@ -174,7 +174,7 @@ std::shared_ptr<HTIconView> HTIconViewMap::_iconViewForIcon(const std::shared_pt
     view->setObserver(std::static_pointer_cast<HTIconViewMap>(shared_from_this()));
     view->setLegibilitySettings(legibilitySettings_);
     // An icon's images are made ahead when it first gets a view: then its page is about to show.
-    if (iconsToWarmUp_.count(icon))
+    if (iconsToWarmUp_.count(icon) || (_startObservingModelIcon(icon) && icon->shouldWarmUp()))
         _cacheImagesForIconLocation(icon, location);
     view->setIcon(icon);
     view->layoutIfNeeded();
@@ -260,7 +260,7 @@ void HTIconViewMap::purgeIconFromMap(const std::shared_ptr<HTIcon>& icon)
 
 std::vector<std::shared_ptr<HTIcon>> HTIconViewMap::iconsWithEntries() const
 {
-    std::set<std::shared_ptr<HTIcon>> icons;
+    std::set<std::shared_ptr<HTIcon>> icons(observedIcons_.begin(), observedIcons_.end());
     for (const auto& [icon, view] : iconViewsForIcons_)
         icons.insert(icon);
     for (const auto& [icon, image] : labelsForIcons_)
@@ -374,6 +374,23 @@ void HTIconViewMap::_cacheAccessoryImagesForIconLocation(const std::shared_ptr<H
         accessoryImagesForIcons_[icon] = std::move(images);
 }
 
+bool HTIconViewMap::_modelHoldsIcon(const std::shared_ptr<HTIcon>& icon) const
+{
+    const auto root = iconModel_ ? iconModel_->rootFolder() : nullptr;
+    const FNIndexPathRef path = root && icon ? root->indexPathForIcon(icon) : nullptr;
+    return path && root->iconAtIndexPath(path) == icon;
+}
+
+bool HTIconViewMap::_startObservingModelIcon(const std::shared_ptr<HTIcon>& icon)
+{
+    // Until the map's reload of a new layout, that reload takes the icons shown by then.
+    if (!observedRootFolder_ || observedIcons_.count(icon) || !_modelHoldsIcon(icon))
+        return false;
+    observedIcons_.insert(icon);
+    icon->addObserver(std::static_pointer_cast<HTIconViewMap>(shared_from_this()));
+    return true;
+}
+
 void HTIconViewMap::_observeIconAndCacheIfNecessary(const std::shared_ptr<HTIcon>& icon)
 {
     if (!icon || !observedIcons_.insert(icon).second)
@@ -414,9 +431,11 @@ HTIconViewMap::cachedAccessoryImagesForIcon(const std::shared_ptr<HTIcon>& icon)
 
 void HTIconViewMap::iconAccessoriesDidUpdate(const std::shared_ptr<HTIcon>& icon)
 {
-    // An icon still waiting for its warm-up makes its images with the new accessories then.
-    if (!iconsToWarmUp_.count(icon))
-        _cacheImagesForIcon(icon);
+    // An icon still waiting for its warm-up (an icon of the model before its first view) makes its
+    // images with the new accessories then.
+    if (iconsToWarmUp_.count(icon) || (!observedIcons_.count(icon) && _modelHoldsIcon(icon)))
+        return;
+    _cacheImagesForIcon(icon);
 }
 
 void HTIconViewMap::iconViewDidChangeLocation(HTIconView& view)
@@ -437,7 +456,7 @@ void HTIconViewMap::nodeDidAddContainedNodeIdentifiers(const std::shared_ptr<HTI
         for (const auto& path : *paths) {
             const auto nodes = HTIconNodesAlongIndexPath(observedRootFolder_, path);
             if (nodes && !nodes->empty())
-                if (auto icon = std::dynamic_pointer_cast<HTIcon>(nodes->back()))
+                if (auto icon = std::dynamic_pointer_cast<HTIcon>(nodes->back()); icon && mappedIconViewForIcon(icon))
                     _observeIconAndCacheIfNecessary(icon);
         }
     }
@@ -447,16 +466,19 @@ void HTIconViewMap::_modelReloadedState()
 {
     if (!iconModel_)
         return;
-    const auto root = iconModel_->rootFolder();
-    const HTIconSet icons = root ? root->allIcons() : HTIconSet{};
-    for (const auto& icon : icons)
-        _observeIconAndCacheIfNecessary(icon);
-    const std::set<std::shared_ptr<HTIcon>> present(icons.begin(), icons.end());
+    // Only the icons the map holds something for are looked at: the others are observed and warmed
+    // up from their first view on, so a layout of thousands of icons walks the few that show.
     for (const auto& icon : iconsWithEntries())
-        if (!present.count(icon)) {
+        if (!_modelHoldsIcon(icon)) {
             recycleViewForIcon(icon);
             purgeIconFromMap(icon);
         }
+    std::vector<std::shared_ptr<HTIcon>> shown;
+    shown.reserve(iconViewsForIcons_.size());
+    for (const auto& [icon, view] : iconViewsForIcons_)
+        shown.push_back(icon);
+    for (const auto& icon : shown)
+        _observeIconAndCacheIfNecessary(icon);
 
     if (const auto delegate = delegate_.lock())
         if (const auto classes = delegate->viewMapShouldPrepareViewsOfClasses(*this)) {

@@ -75,7 +75,7 @@ public:
     std::vector<std::shared_ptr<HTIconAccessoryImage>>
     cachedAccessoryImagesForIcon(const std::shared_ptr<HTIcon>& icon) const;
 
-    // The layout reload: observe every icon (warmed when shown), purge the icons that left, prepare views.
+    // The layout reload: purge the icons that left, observe (and warm up) those shown, prepare views.
     void _modelReloadedState();
 
     // HTReusableViewMap
@@ -101,6 +101,10 @@ private:
     void _cacheLabelImagesForIconLocation(const std::shared_ptr<HTIcon>& icon, int location);
     void _cacheAccessoryImagesForIconLocation(const std::shared_ptr<HTIcon>& icon, int location);
     void _observeIconAndCacheIfNecessary(const std::shared_ptr<HTIcon>& icon);
+    // Whether the icon object is in the model's layout now.
+    bool _modelHoldsIcon(const std::shared_ptr<HTIcon>& icon) const;
+    // Observes an icon of the model not observed yet; answers whether it did.
+    bool _startObservingModelIcon(const std::shared_ptr<HTIcon>& icon);
     std::vector<std::shared_ptr<HTIcon>> iconsWithEntries() const;
 
     std::shared_ptr<HTIconModel> iconModel_;
@@ -114,6 +118,7 @@ private:
     std::map<std::shared_ptr<HTIcon>, std::shared_ptr<HTIconLabelLegibilityImage>> darkLegibilityImagesForIcons_;
     std::map<std::shared_ptr<HTIcon>, std::shared_ptr<HTIconLabelLegibilityImage>> lightLegibilityImagesForIcons_;
     std::map<std::shared_ptr<HTIcon>, std::vector<std::shared_ptr<HTIconAccessoryImage>>> accessoryImagesForIcons_;
+    // The icons of the model that have had a view: observed from then on.
     std::set<std::shared_ptr<HTIcon>> observedIcons_;
     // Observed icons that want their images made ahead and have had no view yet.
     std::set<std::shared_ptr<HTIcon>> iconsToWarmUp_;

@@ -204,7 +204,9 @@ std::shared_ptr<HTRootFolder> HTIconModel::_unarchiveRootFolder()
                 forFirstPage.push_back(icon);
             else if (replace)
                 rootFolder->placeIconAtIndexPath(icon, path);
-            else
+            // A path to no slot (every page full) could place nothing: the icon goes after the
+            // last page below, as one the insertion left out would.
+            else if (!(path->length() == 2 && path->indexAtPosition(1) == kNotFound))
                 rootFolder->insertIconAtIndexPath(icon, path);
         } else if (firstPageIcon) {
             forFirstPage.push_back(icon);

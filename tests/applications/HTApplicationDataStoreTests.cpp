@@ -101,6 +101,39 @@ TEST_F(HTApplicationDataStoreTest, WrittenValuesSurviveARestart)
     EXPECT_TRUE(again->_dataStore()->objectForKey(HTDefaultStatusBarHiddenKey).isNull());
 }
 
+// A boot's load leaves each application's launch-image check for a later turn of the main queue,
+// after the first frame; asking for an application's snapshot manifest before then checks that
+// application first, and the turns after the boot check every other one.
+TEST_F(HTApplicationDataStoreTest, LaunchImageChecksWaitForTheTurnsAfterTheBoot)
+{
+    constexpr const char* kCheckedVersion = "HTLastIngestorVersionForLaunchImageIngestion";
+    const auto checked = [&](const std::shared_ptr<HTApplication>& application) {
+        return !application->_dataStore()->objectForKey(kCheckedVersion).isNull();
+    };
+    std::vector<std::shared_ptr<HTApplication>> legacy;
+    for (const auto& application : registry_->allApplications())
+        if (!application->_appInfo()->usesFramekeep() && application->_dataStore())
+            legacy.push_back(application);
+    ASSERT_GE(legacy.size(), 2u);
+    for (const auto& application : legacy)
+        EXPECT_FALSE(checked(application)) << application->bundleIdentifier();
+
+    legacy[0]->_snapshotManifest();
+    EXPECT_TRUE(checked(legacy[0]));
+    EXPECT_FALSE(checked(legacy[1]));
+    FNRunLoopTesting::runUntilIdleForTesting();
+    for (const auto& application : legacy)
+        EXPECT_EQ(application->_dataStore()->objectForKey(kCheckedVersion).integerValue(), HTApplication::kLaunchImageIngestorVersion)
+            << application->bundleIdentifier();
+
+    // The next start finds them checked.
+    for (const auto& application : restart()->allApplications()) {
+        if (!application->_appInfo()->usesFramekeep() && application->_dataStore()) {
+            EXPECT_TRUE(checked(application)) << application->bundleIdentifier();
+        }
+    }
+}
+
 // Without a scheme the stored value wins over the shipped default; with one, the shipped default
 // of the identifier and scheme wins, and the stored value stands in when there is none.
 TEST_F(HTApplicationDataStoreTest, ShippedAndStoredDefaults)

@@ -224,6 +224,55 @@ TEST_F(HTIconViewMapTest, IconsAreWarmedUpByTheirFirstView)
     EXPECT_EQ(map_->cachedLabelImageForIcon(leafIcons_("b")), nullptr);
 }
 
+// The map observes an icon of the model from its first view on, not before: a badge the icon
+// posts before then makes nothing, one it posts afterwards (its view gone or not) renews its badge
+// images; a layout reload observes only the icons shown.
+TEST_F(HTIconViewMapTest, IconsAreObservedFromTheirFirstView)
+{
+    class BadgedLeafIcon : public HTLeafIcon {
+    public:
+        explicit BadgedLeafIcon(const std::string& identifier) : HTLeafIcon(identifier, identifier) {}
+        std::optional<std::string> displayNameForLocation(int) const override { return "Mail"; }
+        std::optional<std::string> accessoryTextForLocation(int) const override { return badge; }
+        int accessoryTypeForLocation(int) const override { return badge ? 1 : 0; }
+        void setBadge(std::optional<std::string> text)
+        {
+            badge = std::move(text);
+            _notifyAccessoriesDidUpdate();
+        }
+        std::optional<std::string> badge;
+    };
+    auto shown = std::make_shared<BadgedLeafIcon>("s");
+    auto later = std::make_shared<BadgedLeafIcon>("l");
+    leafIcons_.icons["s"] = shown;
+    leafIcons_.icons["l"] = later;
+    install({"a", "b", "s", "l"});
+    auto view = map_->iconViewForIcon(shown);
+    model_->layout();
+    EXPECT_TRUE(shown->hasObserver(map_.get()));
+    EXPECT_FALSE(later->hasObserver(map_.get()));
+
+    later->setBadge("3");
+    EXPECT_TRUE(map_->cachedAccessoryImagesForIcon(later).empty());
+    auto laterView = map_->iconViewForIcon(later);
+    EXPECT_TRUE(later->hasObserver(map_.get()));
+    const auto three = map_->cachedAccessoryImagesForIcon(later);
+    ASSERT_FALSE(three.empty());
+    map_->recycleViewForIcon(later);
+    laterView.reset();
+    later->setBadge("12");
+    const auto twelve = map_->cachedAccessoryImagesForIcon(later);
+    ASSERT_FALSE(twelve.empty());
+    EXPECT_NE(twelve.front()->countedMapKeyString(), three.front()->countedMapKeyString());
+
+    // An icon gone from the model is let go of at the next reload.
+    install({"a", "b", "s"});
+    model_->layout();
+    EXPECT_FALSE(later->hasObserver(map_.get()));
+    EXPECT_TRUE(map_->cachedAccessoryImagesForIcon(later).empty());
+    EXPECT_TRUE(shown->hasObserver(map_.get()));
+}
+
 // A layout reload that drops an icon recycles its view and purges it; a kept icon keeps its view;
 // removing an icon from the model does the same at once.
 TEST_F(HTIconViewMapTest, LayoutReloadRecyclesIconsThatLeft)
