@@ -1123,8 +1123,10 @@ FNData GXImage::pngData() const
     if (width <= 0 || height <= 0)
         return {};
     // A picture with no transparent pixel is written without alpha: a quarter less to compress.
+    // One known opaque is not read for it.
     bool alpha = false;
-    if (cairo_image_surface_get_format(surface) != CAIRO_FORMAT_RGB24)
+    if (cairo_image_surface_get_format(surface) != CAIRO_FORMAT_RGB24 &&
+        opacity_.load(std::memory_order_relaxed) != Opacity::Opaque)
         for (int y = 0; y < height && !alpha; ++y) {
             const std::uint8_t* pixel = rowOf(surface, y);
             for (int x = 0; x < width && !alpha; ++x, pixel += 4) {

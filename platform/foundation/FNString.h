@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -34,23 +35,55 @@ inline std::string_view FNStringPrefixOnCharacterBoundary(std::string_view text,
     return text.substr(0, end);
 }
 
+// Eight bytes at a time: a bundle identifier is looked up many times on the way to a launch.
+namespace FNASCIICaseDetail {
+inline std::uint64_t word(const char* bytes, std::size_t count)
+{
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes, count);
+    return word;
+}
+// Each byte of 'A' to 'Z' gains its lower-case bit; others, non-ASCII bytes too, stay.
+inline std::uint64_t lowercased(std::uint64_t word)
+{
+    constexpr std::uint64_t ones = 0x0101010101010101ull;
+    const std::uint64_t low7 = word & (0x7F * ones);
+    const std::uint64_t fromA = low7 + (0x80 - 'A') * ones;
+    const std::uint64_t pastZ = low7 + (0x80 - 'Z' - 1) * ones;
+    const std::uint64_t upper = (fromA ^ pastZ) & ~word & (0x80 * ones);
+    return word | (upper >> 2);
+}
+} // namespace FNASCIICaseDetail
+
 // Whether the two texts are equal when their ASCII letters are taken without regard to case, as
 // the platform compares bundle identifiers.
 inline bool FNEqualIgnoringASCIICase(std::string_view a, std::string_view b)
 {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return FNLowercasedASCIICharacter(x) == FNLowercasedASCIICharacter(y);
-           });
+    using namespace FNASCIICaseDetail;
+    if (a.size() != b.size())
+        return false;
+    std::size_t at = 0;
+    for (; at + 8 <= a.size(); at += 8)
+        if (lowercased(word(a.data() + at, 8)) != lowercased(word(b.data() + at, 8)))
+            return false;
+    return lowercased(word(a.data() + at, a.size() - at)) == lowercased(word(b.data() + at, b.size() - at));
 }
 
 // A hash and an equality for tables whose keys compare without regard to ASCII case.
 struct FNCaseInsensitiveASCIIHash {
     std::size_t operator()(std::string_view text) const noexcept
     {
-        std::size_t hash = 14695981039346656037ull;
-        for (char c : text)
-            hash = (hash ^ static_cast<unsigned char>(FNLowercasedASCIICharacter(c))) * 1099511628211ull;
-        return hash;
+        using namespace FNASCIICaseDetail;
+        std::uint64_t hash = 14695981039346656037ull ^ text.size();
+        const auto mix = [&hash](std::uint64_t word) {
+            hash = (hash ^ lowercased(word)) * 0x9E3779B97F4A7C15ull;
+            hash ^= hash >> 32;
+        };
+        std::size_t at = 0;
+        for (; at + 8 <= text.size(); at += 8)
+            mix(word(text.data() + at, 8));
+        mix(word(text.data() + at, text.size() - at));
+        return static_cast<std::size_t>(hash);
     }
 };
 struct FNCaseInsensitiveASCIIEqual {

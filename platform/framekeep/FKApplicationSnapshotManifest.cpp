@@ -315,7 +315,8 @@ bool FKApplicationSnapshotManifest::generateImageForSnapshotDataProviderWriteToF
     }
     // Whether an opaque snapshot truly is decides how a zoom shows it: read here, on the service's
     // queue, rather than by the zoom on the main thread, unless the provider knows already.
-    if (provider.fetchedImageIsKnownOpaque())
+    const bool knownOpaque = provider.fetchedImageIsKnownOpaque();
+    if (knownOpaque)
         snapshot->_noteImageIsOpaque(image);
     snapshot->setImageForInterfaceOrientation(image, snapshot->interfaceOrientation());
     if (snapshot->isImageOpaque())
@@ -329,7 +330,7 @@ bool FKApplicationSnapshotManifest::generateImageForSnapshotDataProviderWriteToF
             FNFileManager::defaultManager()->createDirectoryAtPath(containerPath(), true);
             const std::string path = FNPathByAppendingComponent(containerPath(), nextFileName());
             std::string error;
-            if (image->sharedImage(snapshot->imageScale())->writePNGToFile(path, &error)) {
+            if (image->sharedImage(snapshot->imageScale(), knownOpaque)->writePNGToFile(path, &error)) {
                 snapshot->setPath(path);
                 saved = true;
             } else {

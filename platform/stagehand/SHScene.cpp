@@ -217,10 +217,16 @@ SHScene::snapshotMakerWithContext(const std::shared_ptr<SHSceneSnapshotContext>&
             surface = createSnapshotSurface(pixels(frame.size.width), pixels(frame.size.height), !opaque);
             if (!surface)
                 return nullptr;
-            if (opaque)
+            // Over black the first picture is written with the fill, in one pass over the pixels.
+            std::size_t drawn = 0;
+            if (opaque && pieces.empty()) {
                 surface->fillRect(FNRect{{0, 0}, {double(surface->width()), double(surface->height())}}, 0x000000ff);
-            for (const Piece& piece : pieces)
-                surface->drawBitmapInRect(*piece.contents, placed(piece.frame));
+            } else if (opaque) {
+                surface->drawBitmapOverBlackInRect(*pieces.front().contents, placed(pieces.front().frame));
+                drawn = 1;
+            }
+            for (std::size_t index = drawn; index < pieces.size(); ++index)
+                surface->drawBitmapInRect(*pieces[index].contents, placed(pieces[index].frame));
         }
         std::lock_guard lock(memo->mutex);
         memo->pieces.clear();

@@ -214,6 +214,30 @@ inline void blend(std::uint8_t* destination, const std::uint8_t* source)
 
 } // namespace
 
+namespace {
+
+// The byte offset in a source row that each destination column from x0 to x1 samples: every row
+// samples the same ones.
+std::vector<std::size_t> sampledColumns(const TZBitmap& source, const FNRect& destination, std::ptrdiff_t x0,
+                                        std::ptrdiff_t x1)
+{
+    const double scaleX = double(source.width()) / destination.width();
+    std::vector<std::size_t> columns(std::size_t(x1 - x0));
+    for (std::ptrdiff_t x = x0; x < x1; ++x)
+        columns[std::size_t(x - x0)] =
+            4 * std::min(source.width() - 1, std::size_t(std::max(0.0, (x + 0.5 - destination.minX()) * scaleX)));
+    return columns;
+}
+
+// Columns taken one after another: a picture drawn at its own size, or only moved.
+bool inOrder(const std::vector<std::size_t>& columns)
+{
+    return std::adjacent_find(columns.begin(), columns.end(), [](std::size_t a, std::size_t b) { return b != a + 4; }) ==
+           columns.end();
+}
+
+} // namespace
+
 void TZBitmap::drawBitmapInRect(const TZBitmap& source, const FNRect& destination)
 {
     drawBitmapInRect(source, destination, FNRect::make(0, 0, double(width_), double(height_)));
@@ -235,18 +259,11 @@ void TZBitmap::drawBitmapInRect(const TZBitmap& source, const FNRect& destinatio
                                         std::ptrdiff_t(std::ceil(clip.maxY()))});
     if (x0 >= x1 || y0 >= y1)
         return;
-    const double scaleX = double(source.width()) / destination.width();
     const double scaleY = double(source.height()) / destination.height();
-    // Every row samples the same source columns.
-    std::vector<std::size_t> sourceColumns(std::size_t(x1 - x0));
-    for (std::ptrdiff_t x = x0; x < x1; ++x)
-        sourceColumns[std::size_t(x - x0)] =
-            4 * std::min(source.width() - 1, std::size_t(std::max(0.0, (x + 0.5 - left) * scaleX)));
+    const std::vector<std::size_t> sourceColumns = sampledColumns(source, destination, x0, x1);
     // Columns taken one after another (a picture drawn at its own size, or only moved) read a run
     // of the source row: opaque runs of it are copied whole.
-    const bool consecutive = std::adjacent_find(sourceColumns.begin(), sourceColumns.end(), [](std::size_t a, std::size_t b) {
-                                 return b != a + 4;
-                             }) == sourceColumns.end();
+    const bool consecutive = inOrder(sourceColumns);
     const std::size_t count = sourceColumns.size();
     // A row whose every sampled pixel is opaque holds the source alone: a row scaled from the same
     // source row is a copy of it.
@@ -285,6 +302,64 @@ void TZBitmap::drawBitmapInRect(const TZBitmap& source, const FNRect& destinatio
         }
         if (allOpaque)
             copiedSourceY = sourceY;
+    }
+}
+
+void TZBitmap::drawBitmapOverBlackInRect(const TZBitmap& source, const FNRect& destination)
+{
+    const std::ptrdiff_t width = std::ptrdiff_t(width_), height = std::ptrdiff_t(height_);
+    std::ptrdiff_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    if (!destination.isEmpty()) {
+        x0 = std::max<std::ptrdiff_t>(0, std::ptrdiff_t(std::floor(destination.minX())));
+        y0 = std::max<std::ptrdiff_t>(0, std::ptrdiff_t(std::floor(destination.minY())));
+        x1 = std::min<std::ptrdiff_t>(width, std::ptrdiff_t(std::ceil(destination.maxX())));
+        y1 = std::min<std::ptrdiff_t>(height, std::ptrdiff_t(std::ceil(destination.maxY())));
+    }
+    if (x0 >= x1 || y0 >= y1) {
+        fillRect(FNRect::make(0, 0, double(width_), double(height_)), 0x000000ff);
+        return;
+    }
+    static constexpr std::uint32_t kBlack = 0xff000000;
+    const auto black = [](std::uint8_t* from, std::ptrdiff_t pixels) {
+        for (std::ptrdiff_t index = 0; index < pixels; ++index)
+            std::memcpy(from + index * 4, &kBlack, 4);
+    };
+    const double scaleY = double(source.height()) / destination.height();
+    const std::vector<std::size_t> sourceColumns = sampledColumns(source, destination, x0, x1);
+    const bool consecutive = inOrder(sourceColumns);
+    const std::size_t count = sourceColumns.size();
+    std::size_t lastSourceY = SIZE_MAX;
+    for (std::ptrdiff_t y = 0; y < height; ++y) {
+        std::uint8_t* const row = data() + std::size_t(y) * bytesPerRow();
+        if (y < y0 || y >= y1) {
+            black(row, width);
+            continue;
+        }
+        black(row, x0);
+        black(row + x1 * 4, width - x1);
+        std::uint8_t* const out = row + x0 * 4;
+        // Over black a source pixel keeps its colour and its alpha becomes full, whatever it was.
+        const std::size_t sourceY = std::min(source.height() - 1, std::size_t(std::max(0.0, (y + 0.5 - destination.minY()) * scaleY)));
+        if (sourceY == lastSourceY) {
+            std::memcpy(out, out - bytesPerRow(), count * 4);
+            continue;
+        }
+        lastSourceY = sourceY;
+        const std::uint8_t* const sourceRow = source.data() + sourceY * source.bytesPerRow();
+        const auto put = [out](std::size_t index, const std::uint8_t* pixel) {
+            std::uint32_t word;
+            std::memcpy(&word, pixel, 4);
+            word |= kBlack;
+            std::memcpy(out + index * 4, &word, 4);
+        };
+        if (consecutive) {
+            const std::uint8_t* const from = sourceRow + sourceColumns.front();
+            for (std::size_t index = 0; index < count; ++index)
+                put(index, from + index * 4);
+        } else {
+            for (std::size_t index = 0; index < count; ++index)
+                put(index, sourceRow + sourceColumns[index]);
+        }
     }
 }
 

@@ -57,6 +57,8 @@ public:
     void drawBitmapInRect(const TZBitmap& source, const FNRect& destination);
     // The same, changing only the pixels within the clip (pixels).
     void drawBitmapInRect(const TZBitmap& source, const FNRect& destination, const FNRect& clip);
+    // Every pixel as a black fill with the source then drawn over it would leave, in one pass.
+    void drawBitmapOverBlackInRect(const TZBitmap& source, const FNRect& destination);
     void fillRect(const FNRect& rect, std::uint32_t rgba);
 
     std::string description() const override;

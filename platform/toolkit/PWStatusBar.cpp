@@ -677,7 +677,7 @@ struct StatusBarLook {
 
 // The looks bars drew last, whichever bar drew them: a bar made for a moment (a launch's zoom, a
 // snapshot) shows the record the bars already up show, and takes their pictures instead of
-// drawing them anew. Drawn pictures are never changed once made, so they can be shared.
+// drawing them anew. Drawn looks are never changed once made, so bars share them, record and all.
 class SharedLooks {
 public:
     static SharedLooks& shared()
@@ -687,24 +687,23 @@ public:
         return *looks;
     }
 
-    // Copies a look drawing the same as the wanted one into the bar's, if one is kept; a look
-    // taken again goes to the front, so the looks in use outlast those drawn once.
-    bool copyLookDrawingTheSameAs(const WantedLook& wanted, StatusBarLook& into)
+    // A kept look drawing the same as the wanted one, if any; a look taken again goes to the
+    // front, so the looks in use outlast those drawn once.
+    std::shared_ptr<const StatusBarLook> lookDrawingTheSameAs(const WantedLook& wanted)
     {
         std::lock_guard lock(mutex_);
         const auto found = std::find_if(looks_.begin(), looks_.end(),
-                                        [&wanted](const StatusBarLook& look) { return look.drawsTheSameAs(wanted); });
+                                        [&wanted](const auto& look) { return look->drawsTheSameAs(wanted); });
         if (found == looks_.end())
-            return false;
-        into = *found;
+            return nullptr;
         looks_.splice(looks_.begin(), looks_, found);
-        return true;
+        return looks_.front();
     }
 
-    void add(const StatusBarLook& look)
+    void add(std::shared_ptr<const StatusBarLook> look)
     {
         std::lock_guard lock(mutex_);
-        looks_.push_front(look);
+        looks_.push_front(std::move(look));
         if (looks_.size() > kKept)
             looks_.pop_back();
     }
@@ -721,13 +720,15 @@ private:
     }
 
     mutable std::mutex mutex_;
-    // A list, so that a look taken again moves to the front without copying its record.
-    std::list<StatusBarLook> looks_;
+    // A list, so that a look taken again moves to the front in place.
+    std::list<std::shared_ptr<const StatusBarLook>> looks_;
 };
 
 } // namespace
 
-struct PWStatusBar::DrawnLook : StatusBarLook {};
+struct PWStatusBar::DrawnLook {
+    std::shared_ptr<const StatusBarLook> look;
+};
 
 void PWStatusBar::redraw()
 {
@@ -750,6 +751,14 @@ void PWStatusBar::redraw()
     const GXColor color = PWColorToGXColor(styleRequest_ ? styleRequest_->foregroundColor() : nullptr)
                               .value_or(GXColor{1, 1, 1, 1});
     updateButtons(size, scale, data, style, color);
+    // A bar with no area shows nothing: one made before it is sized (a client's) or hidden (a zoom's)
+    // draws once it has its frame, not for each record and style it is given before.
+    if (!(size.width > 0 && size.height > 0)) {
+        drawn_.reset();
+        layer()->setContents(nullptr);
+        timeView()->layer()->setContents(nullptr);
+        return;
+    }
     // The same record, style and size draw the same pixels: what is shown stays, as long as nobody
     // else has changed it since.
     const WantedLook wanted{size, scale, data, style, color,
@@ -757,30 +766,33 @@ void PWStatusBar::redraw()
     const auto& time = timeView();
     // The side items lie in the bar's own layer; the time has a layer of its own.
     const auto sideItems = [this](const std::shared_ptr<GXImage>& image) { return showsOnlyCenterItems_ ? nullptr : image; };
-    if (drawn_ && drawn_->drawsTheSameAs(wanted) && layer()->contents() == sideItems(drawn_->image) &&
-        time->layer()->contents() == drawn_->timeImage && time->frame() == drawn_->timeFrame)
+    if (drawn_ && drawn_->look && drawn_->look->drawsTheSameAs(wanted) &&
+        layer()->contents() == sideItems(drawn_->look->image) && time->layer()->contents() == drawn_->look->timeImage &&
+        time->frame() == drawn_->look->timeFrame)
         return;
     if (!drawn_)
         drawn_ = std::make_unique<DrawnLook>();
-    if (SharedLooks::shared().copyLookDrawingTheSameAs(wanted, *drawn_)) {
-        layer()->setContents(sideItems(drawn_->image));
-        time->layer()->setContents(drawn_->timeImage);
-        time->setFrame(drawn_->timeFrame);
+    if (auto kept = SharedLooks::shared().lookDrawingTheSameAs(wanted)) {
+        layer()->setContents(sideItems(kept->image));
+        time->layer()->setContents(kept->timeImage);
+        time->setFrame(kept->timeFrame);
+        drawn_->look = std::move(kept);
         return;
     }
     drawLook(size, scale, data, style, color);
-    StatusBarLook& drawn = *drawn_;
-    drawn.size = size;
-    drawn.scale = scale;
-    drawn.data = data;
-    drawn.style = style;
-    drawn.color = color;
-    drawn.doubleHeightText = wanted.doubleHeightText;
-    drawn.image = layer()->contents();
-    drawn.timeImage = time->layer()->contents();
-    drawn.timeFrame = time->frame();
+    auto drawn = std::make_shared<StatusBarLook>();
+    drawn->size = size;
+    drawn->scale = scale;
+    drawn->data = data;
+    drawn->style = style;
+    drawn->color = color;
+    drawn->doubleHeightText = wanted.doubleHeightText;
+    drawn->image = layer()->contents();
+    drawn->timeImage = time->layer()->contents();
+    drawn->timeFrame = time->frame();
     SharedLooks::shared().add(drawn);
-    layer()->setContents(sideItems(drawn.image));
+    layer()->setContents(sideItems(drawn->image));
+    drawn_->look = std::move(drawn);
 }
 
 void PWStatusBar::setShowsOnlyCenterItems(bool flag)

@@ -24,6 +24,9 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
+#include <thread>
+
 namespace {
 
 // A scene snapshot of the given pixel size at scale 2, not tied to any scene; opaque as said.
@@ -165,12 +168,20 @@ TEST_F(HTApplicationSnapshotSavingTest, FullScreenSaveWritesPictureAndVariant)
     suspend.name = std::optional<std::string>(HTSuspendSnapshotName);
     EXPECT_EQ(pictures(suspend).size(), 1u);
 
+    // The main thread never waits for the picture: the answer comes from the queue that wrote it,
+    // whenever that finishes, so it is looked at only once the work is done.
+    std::mutex answers;
     std::vector<int> codes;
-    notes->saveSnapshotForSceneContextCompletion(scene, context(screen(), 2), [&codes](int code) { codes.push_back(code); });
-    // The main thread never waits for the picture.
-    EXPECT_TRUE(codes.empty());
+    std::vector<std::thread::id> answeredOn;
+    notes->saveSnapshotForSceneContextCompletion(scene, context(screen(), 2), [&](int code) {
+        std::lock_guard lock(answers);
+        codes.push_back(code);
+        answeredOn.push_back(std::this_thread::get_id());
+    });
     runUntilIdle();
     EXPECT_EQ(codes, std::vector<int>{0});
+    ASSERT_EQ(answeredOn.size(), 1u);
+    EXPECT_NE(answeredOn.front(), std::this_thread::get_id());
     EXPECT_EQ(save(context(screen(), 2)), std::vector<int>{0});
 
     EXPECT_TRUE(pictures(suspend).empty());

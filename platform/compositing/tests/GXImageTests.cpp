@@ -15,6 +15,7 @@
 #include <functional>
 #include <iterator>
 #include <jpeglib.h>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -172,6 +173,26 @@ TEST(GXImage, PNGKeepsEveryPremultipliedWord)
             ASSERT_EQ(read, wrote) << "at " << x << ", " << y;
         }
 
+}
+
+// A picture its maker knows opaque is written without reading it for alpha, to the same bytes as
+// the same pixels whose opacity had to be found.
+TEST(GXImage, AKnownOpaquePictureWritesTheSamePNG)
+{
+    constexpr int kWidth = 33, kHeight = 9;
+    const auto opaquePixels = [] {
+        std::shared_ptr<std::uint8_t> storage(new std::uint8_t[kWidth * kHeight * 4], std::default_delete<std::uint8_t[]>());
+        for (int index = 0; index < kWidth * kHeight; ++index) {
+            const std::uint32_t word = 0xff000000u | std::uint32_t(index * 2654435761u >> 8);
+            std::memcpy(storage.get() + index * 4, &word, 4);
+        }
+        return storage;
+    };
+    const FNData found = GXImage::imageWithStorage(opaquePixels(), kWidth, kHeight)->pngData();
+    const FNData known = GXImage::imageWithStorage(opaquePixels(), kWidth, kHeight, 1, true)->pngData();
+    ASSERT_GT(found.size(), 26u);
+    EXPECT_EQ(found[25], 2) << "an opaque picture is written without alpha";
+    EXPECT_EQ(known, found);
 }
 
 // A PNG without alpha decodes to an opaque picture of its colours that lives on its own: drawn,

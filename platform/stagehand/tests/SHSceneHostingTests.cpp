@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 
 using Lines = std::vector<std::string>;
 
@@ -446,6 +447,34 @@ TEST_F(SHSceneHostingTest, ScenePicturesOverBlackAreKnownOpaque)
     context->setOpaque(false);
     EXPECT_TRUE(again->isOpaque());
     EXPECT_EQ(again->surface()->pixelAt(70, 60), 0x000000ffu);
+}
+
+// A scene's picture over black holds the bytes of a black fill with its layer drawn over, whether
+// the layer covers the scene with see-through pixels or leaves part of it to the fill.
+TEST_F(SHSceneHostingTest, APictureOverBlackHoldsTheFillWithTheLayerDrawnOver)
+{
+    const std::uint32_t kinds[] = {0x80000080u, 0x00000000u, 0x336699ffu, 0xf0e0d040u};
+    const FNRect frames[] = {FNRect::make(0, 0, 40, 60), FNRect::make(5, 10, 20, 30)};
+    for (const FNRect& frame : frames) {
+        auto layer = TZBitmap::create(std::size_t(frame.width()), std::size_t(frame.height()));
+        for (std::size_t y = 0; y < layer->height(); ++y)
+            for (std::size_t x = 0; x < layer->width(); ++x)
+                layer->setPixel(x, y, kinds[(x / 3 + y) % std::size(kinds)]);
+        auto scene = sceneShowingLayer(FNFormat("layer %d", int(frame.minX())), layer, frame);
+        auto context = scene->contextHostManager()->snapshotContextForRequester(std::nullopt);
+        ASSERT_TRUE(context && context->isOpaque());
+        auto snapshot = scene->createSnapshotWithContext(context);
+        ASSERT_TRUE(snapshot && snapshot->capture());
+        const auto& picture = snapshot->surface();
+        const double scale = context->scale();
+        auto expected = TZBitmap::create(picture->width(), picture->height());
+        expected->fillRect(FNRect::make(0, 0, double(picture->width()), double(picture->height())), 0x000000ff);
+        expected->drawBitmapInRect(*layer, FNRect::make(frame.minX() * scale, frame.minY() * scale, frame.width() * scale,
+                                                        frame.height() * scale));
+        ASSERT_EQ(picture->byteCount(), expected->byteCount());
+        EXPECT_EQ(std::memcmp(picture->data(), expected->data(), picture->byteCount()), 0) << frame.minX();
+        EXPECT_EQ(picture->pixelAt(0, 0), frame.minX() > 0 ? 0x000000ffu : 0x800000ffu);
+    }
 }
 
 // A picture let go leaves its storage to the next of its size: a clear picture made on the storage

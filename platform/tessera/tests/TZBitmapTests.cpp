@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <iterator>
 #include <cstdint>
 #include <vector>
 
@@ -193,4 +195,47 @@ TEST(TZBitmapTest, CopiesHoldExactlyTheSourcePixels)
     for (std::size_t y = 0; y < kHeight; ++y)
         for (std::size_t x = 0; x < kWidth; ++x)
             ASSERT_EQ(blank->pixelAt(x, y), 0u) << x << ", " << y;
+}
+
+// Drawn over black in one pass, a picture leaves the very bytes of a black fill with it drawn over:
+// see-through pixels (clear, translucent, brighter than their alpha) show black below them, and
+// where the picture does not reach, the fill stays.
+TEST(TZBitmapTest, DrawingOverBlackLeavesTheBytesOfAFillThenADraw)
+{
+    constexpr std::size_t kWidth = 7, kHeight = 5;
+    const std::uint32_t kinds[] = {0x336699ff, 0x00000000, 0x40404080, 0xf0e0d040, 0x10203001, 0xffffffff};
+    auto source = TZBitmap::create(kWidth, kHeight);
+    for (std::size_t y = 0; y < kHeight; ++y)
+        for (std::size_t x = 0; x < kWidth; ++x)
+            source->setPixel(x, y, kinds[(x + 2 * y) % std::size(kinds)]);
+    struct Case {
+        const char* name;
+        FNRect destination;
+    };
+    const Case cases[] = {
+        {"the whole picture at its size", FNRect::make(0, 0, 7, 5)},
+        {"the whole picture scaled up", FNRect::make(0, 0, 14, 10)},
+        {"beyond every edge", FNRect::make(-2.5, -1.5, 12, 9)},
+        {"inside, on half pixels", FNRect::make(1.5, 0.5, 3.2, 2.4)},
+        {"moved off to one side", FNRect::make(3, 1, 7, 5)},
+        {"outside", FNRect::make(40, 0, 7, 5)},
+        {"empty", FNRect::make(1, 1, 0, 3)},
+    };
+    for (std::size_t scale = 1; scale <= 2; ++scale)
+        for (const Case& c : cases) {
+            const std::size_t width = kWidth * scale, height = kHeight * scale;
+            const FNRect at = FNRect::make(c.destination.minX() * double(scale), c.destination.minY() * double(scale),
+                                           c.destination.width() * double(scale), c.destination.height() * double(scale));
+            auto twoPasses = TZBitmap::create(width, height);
+            twoPasses->fillRect(FNRect::make(0, 0, double(width), double(height)), 0x000000ff);
+            twoPasses->drawBitmapInRect(*source, at);
+            auto onePass = TZBitmap::create(width, height);
+            // Whatever the storage held before is written over.
+            onePass->fillRect(FNRect::make(0, 0, double(width), double(height)), 0x12345678);
+            onePass->drawBitmapOverBlackInRect(*source, at);
+            for (std::size_t y = 0; y < height; ++y)
+                for (std::size_t x = 0; x < width; ++x)
+                    ASSERT_EQ(onePass->pixelAt(x, y), twoPasses->pixelAt(x, y)) << c.name << " x" << scale << " at " << x << ", " << y;
+            EXPECT_EQ(std::memcmp(onePass->data(), twoPasses->data(), onePass->byteCount()), 0) << c.name;
+        }
 }

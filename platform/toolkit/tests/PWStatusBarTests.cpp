@@ -1,6 +1,7 @@
 #include "toolkit/PWStatusBar.h"
 #include "toolkit/PWApplication.h"
 #include "toolkit/PWButton.h"
+#include "toolkit/PWColor.h"
 #include "toolkit/PWImage.h"
 #include "toolkit/PWScrollView.h"
 #include "toolkit/PWGestureRecognizer.h"
@@ -122,6 +123,37 @@ TEST(PWStatusBarTest, BarsRepeatingARoundOfLooksTakeTheRoundsPictures)
     for (int minute = 10; minute < 30; ++minute) {
         barShowing(record(1, FNFormat("10:%d", minute).c_str()));
         EXPECT_EQ(barShowing(round[0])->layer()->contents(), kept) << minute;
+    }
+}
+
+// A bar made before it is sized shows nothing for the records and styles it is given; sized, it
+// shows what a bar made at that size shows, and sized away to nothing it shows nothing again.
+TEST(PWStatusBarTest, ABarWithNoAreaShowsNothingUntilItIsSized)
+{
+    const PWStatusBarData data = record(3, "7:15");
+    const auto dark = std::make_shared<PWStatusBarStyleRequest>(0, false, 0, PWColor::colorWithWhiteAlpha(0, 1));
+    auto sizedFirst = std::make_shared<PWStatusBar>(FNRect::make(0, 0, 320, 20));
+    sizedFirst->forceUpdateToDataAnimated(data, false);
+    sizedFirst->setStyleRequest(dark);
+    const std::string look = shown(*sizedFirst);
+
+    auto bar = std::make_shared<PWStatusBar>(FNRect{});
+    const std::string nothing = "nonenone" + FNFormat("%g %g %g %g", bar->timeView()->frame().minX(),
+                                                      bar->timeView()->frame().minY(), bar->timeView()->frame().width(),
+                                                      bar->timeView()->frame().height());
+    bar->forceUpdateToDataAnimated(data, false);
+    EXPECT_EQ(shown(*bar), nothing);
+    bar->setStyleRequest(dark);
+    EXPECT_EQ(shown(*bar), nothing);
+    bar->setFrame(FNRect::make(0, 0, 320, 20));
+    EXPECT_EQ(shown(*bar), look);
+
+    for (const FNRect empty : {FNRect::make(0, 0, 0, 20), FNRect::make(0, 0, 320, 0)}) {
+        bar->setFrame(empty);
+        EXPECT_EQ(bar->layer()->contents(), nullptr);
+        EXPECT_EQ(bar->timeView()->layer()->contents(), nullptr);
+        bar->setFrame(FNRect::make(0, 0, 320, 20));
+        EXPECT_EQ(shown(*bar), look);
     }
 }
 
