@@ -404,6 +404,8 @@ std::shared_ptr<PWView> PWTextField::hitTestWithEvent(FNPoint point, const std::
 void PWTextField::touchesEnded(const Touches& touches, const std::shared_ptr<PWEvent>& event)
 {
     PWControl::touchesEnded(touches, event);
-    if (!editing_ && !touches.empty() && bounds().containsPoint(touches.front()->locationInView(this)))
+    // A finger lifted off a field that left its window as it was down (its page gone) starts
+    // nothing: nothing would end that editing, and the keyboard would stay up for no field.
+    if (!editing_ && window() && !touches.empty() && bounds().containsPoint(touches.front()->locationInView(this)))
         becomeFirstResponder();
 }

@@ -1183,10 +1183,11 @@ const HTMonkeyRegression kRegressions[] = {
     // Phone seed 626 on the status-bar dice (its SIM locked at boot), event 718, shrunk to these: a
     // call, the network's question over its screen, "Reply", a few digits and the reply page's
     // "Reply", then a finger on the page's field as the page went back to the call screen: at rest
-    // the keyboard stood up with no field editing. (The field made to refuse editing once its page
-    // had answered left the keyboard up all the same: it comes up from elsewhere.)
-    {"FieldTappedAsTheSentReplyPageWentLeftTheKeyboardUp", "demo-phone", 626, 0, "", false,
-     "the keyboard left up by a finger on the going reply page's field, cause not found",
+    // the keyboard stood up with no field editing. The finger came down on the field while the page
+    // still showed and lifted after the page had gone: the field, in no window then, began editing
+    // and brought the keyboard, and went with nothing to end it. A finger lifted off a field out of
+    // every window now starts nothing.
+    {"FieldTappedAsTheSentReplyPageWentLeftTheKeyboardUp", "demo-phone", 626, 0, "", false, nullptr,
      "call 13000408046236074215 0.23350436730354382\nussd 8818793297203249962 0.23613439822587959\n"
      "ussdReply 4416045491819253235 1.4799332857537721\nussdReply 4241752953810255088 0.39521877695156565\n"
      "textField 17505599455644809810 0\n",

@@ -157,6 +157,24 @@ TEST_F(PWTextFieldTest, TheKeyboardGoesWithTheEditing)
     }
 }
 
+// A finger put down on a field that leaves its window before the finger lifts (the page it stood
+// on gone meanwhile) starts no editing and brings no keyboard; back in a window, a tap edits.
+TEST_F(PWTextFieldTest, AFingerLiftedOffAFieldThatLeftItsWindowStartsNothing)
+{
+    const int finger = panel_.touchDownAtPoint({100, 120});
+    first_->removeFromSuperview();
+    panel_.liftTouch(finger);
+    EXPECT_FALSE(first_->isEditing());
+    EXPECT_EQ(PWTextField::_editingTextField(), nullptr);
+    EXPECT_FALSE(PWKeyboardIsOrderedIn()) << "no keyboard left up for a field in no window";
+    EXPECT_TRUE(events_.empty());
+
+    window_->addSubview(first_);
+    panel_.tapAtPoint({100, 120});
+    EXPECT_TRUE(first_->isEditing());
+    EXPECT_TRUE(PWKeyboardIsOrderedIn());
+}
+
 // The keyboard's text goes through the delegate, character by character for deletions, and the
 // return key is asked of the delegate; a field not editing takes no keys.
 TEST_F(PWTextFieldTest, KeyboardTextGoesThroughTheDelegate)
