@@ -87,6 +87,10 @@ void HTLockScreenViewController::lockScreenViewDidScrollToPage(HTLockScreenView&
     auto deviceLock = HTDeviceLockController::sharedController();
     if (page == HTLockScreenPagePasscode) {
         passcodeLockVisible_ = true;
+        // A video chat alone keeps the passcode withheld, but the call screen shows no video chat:
+        // with no call of its own to go back to, the slide asks for the passcode as it does otherwise.
+        if (deviceLock->isPasscodeLocked() && isHidingPasscodeWhileInCall_ && !_hasCallToReturnTo())
+            setForcesPasscodeViewDuringCall(true);
         // A keyboard left up by another field goes before the passcode field takes it.
         if (auto passcode = view.passcodeView()) {
             if (!HTUIPasscodeLockViewIsFirstResponder(passcode) && PWKeyboardIsOrderedIn())

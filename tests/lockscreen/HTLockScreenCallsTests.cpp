@@ -4,6 +4,7 @@
 
 #include "alerts/HTRemoteAlertAdapter.h"
 #include "audio/AQSystemController.h"
+#include "callcontrol/IQCallChat.h"
 #include "callcontrol/TWCallCenter.h"
 #include "core/HTDefaults.h"
 #include "foundation/FNNotificationCenter.h"
@@ -19,6 +20,7 @@
 #include "lockscreen/HTLockScreenViewController.h"
 #include "lockscreen/HTScreenFadeAnimationController.h"
 #include "stagehand/SHProcessManager.h"
+#include "telephony/HTConferenceManager.h"
 #include "workspace/HTWorkspaceAlerts.h"
 #include "workspace/HTWorkspaceHome.h"
 
@@ -78,6 +80,11 @@ protected:
         if (!HTLockScreenManager::sharedInstance()->isUILocked() || call->status() != TWCallStatusActive)
             return nullptr;
         return call;
+    }
+    static bool callScreenInFront()
+    {
+        auto remote = std::dynamic_pointer_cast<HTRemoteAlertAdapter>(HTWorkspaceActiveAlert());
+        return remote && remote->matchesInCallUIService();
     }
     static std::shared_ptr<HTLockScreenViewController> lockScreen()
     {
@@ -156,6 +163,27 @@ TEST_F(HTLockScreenCallsTest, ACallWithholdsThePasscodeView)
     EXPECT_FALSE(lockScreen()->isHidingPasscodeViewDuringCall());
     EXPECT_TRUE(passcodeViewShown());
     EXPECT_EQ(posted_, 6);
+}
+
+// A video chat answered beside a call on the speaker, the phone locked over both and the caller
+// hanging up under the lock: the video chat still withholds the passcode, but the call screen
+// shows no video chat. The slide asks for the passcode rather than going back to a call screen
+// with no call, and the passcode opens the phone on its home screen, the video chat still going.
+TEST_F(HTLockScreenCallsTest, TheSlideBesideAVideoChatAloneAsksForThePasscode)
+{
+    IQCallChat::receiveInvitation("ada@example.com", true)->setState(3);
+    auto call = lockOverASpeakerCall();
+    ASSERT_TRUE(call);
+    calls()->setCallStatus(call, TWCallStatusDisconnected);
+    runTransitions();
+    ASSERT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
+    ASSERT_EQ(calls()->currentCallCount(), 0u);
+    ASSERT_TRUE(lockScreen()->isHidingPasscodeViewDuringCall());
+
+    unlockWithPasscodeOnKeypad("1234");
+    EXPECT_FALSE(callScreenInFront());
+    EXPECT_TRUE(HTWorkspaceIsShowingHomeScreen());
+    EXPECT_TRUE(HTConferenceManager::sharedInstance()->activeVistelCallExists());
 }
 
 // Locked over a call on the speaker with the passcode withheld, an enrolled finger on the sensor

@@ -1196,9 +1196,9 @@ const HTMonkeyRegression kRegressions[] = {
     // restore over it (the restore fails and the passcode lock comes on), a video chat answered,
     // the caller hanging up under the lock, then a slide across: with the video chat going the lock
     // screen hides its passcode and the slide goes back to the call screen, which shows only the
-    // call centre's calls and stands with none.
-    {"SlideDuringAVideoChatAloneBroughtBackTheCallScreenWithNoCall", "demo-tablet", 213, 0, "", true,
-     "the slide's way back to the call screen for a video chat alone, which the call screen does not show",
+    // call centre's calls and stands with none. With no call to go back to the slide now asks for
+    // the passcode.
+    {"SlideDuringAVideoChatAloneBroughtBackTheCallScreenWithNoCall", "demo-tablet", 213, 0, "", true, nullptr,
      "peerAlert 14405878384522070602 0.11642415071430587\ncall 5988767788065740375 1.8935592315699523\n"
      "volume 14001620941101748851 1.5523371891029085\nsettle 0 0\n"
      "settle 0 0\nvideoCall 10865698061673936432 0\n"
