@@ -1,6 +1,7 @@
 #include "workspace/HTAlertChangeTransaction.h"
 
 #include "foundation/FNAssert.h"
+#include "foundation/FNLog.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "stagehand/SHSceneManager.h"
 #include "workspace/HTMainDisplaySceneManager.h"
@@ -43,7 +44,12 @@ void HTAlertChangeTransaction::_begin()
     SHSceneManager::synchronizeChanges([this] {
         alertManager_->addObserver(std::dynamic_pointer_cast<HTAlertManagerObserver>(shared_from_this()));
         if (fromAlert_) {
-            addDeactivationMilestones();
+            // A from-alert the manager no longer holds went already (taken down once an
+            // application exited, say): no report of it will come to wait for.
+            if (alertManager_->containsAlert(fromAlert_))
+                addDeactivationMilestones();
+            else
+                FNLog("The alert to take down is already gone: %@", fromAlert_);
         } else {
             toAlert_->_setOccluding(false);
             suppressingActivationOcclusion_ = true;

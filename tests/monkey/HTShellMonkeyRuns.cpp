@@ -1219,12 +1219,22 @@ const HTMonkeyRegression kRegressions[] = {
     {"TabletRunLeftAFloatingVideoInterruptedOnTheUnlockedScreen", "demo-tablet", 395, 680, "", true,
      "a floating video left interrupted on the unlocked tablet, cause not found", nullptr, false, false,
      HTShellMonkey::kStatusBarDice},
-    // Phone seed 678 on the multi-finger dice, event 272: a slide up the lock screen's corner, an
-    // alert of texts that are not texts, a bulletin changed and a slide across; at rest the
-    // corner's slide-up transaction still ran. Shrinking kept 89 events.
-    {"PhoneRunLeftTheCornersSlideUpRunning", "demo-phone", 678, 280, "", false,
-     "the lock screen corner's slide-up transaction left running at rest, cause not found", nullptr, false, false,
-     HTShellMonkey::kMultiFingerDice},
+    // Phone seed 678 on the multi-finger dice, event 272, shrunk to these: a USSD question left
+    // under the lock, a flick up the lock screen's corner, a slide across and a restriction killing
+    // an application while the corner's launch ran. That exit took down the lock screen, which
+    // waited for the launch to go; the unlock's alert change then waited for the lock screen's
+    // report, which never came, and the corner's slide-up transaction ran on at rest.
+    {"PhoneRunLeftTheCornersSlideUpRunning", "demo-phone", 678, 0, "", false, nullptr,
+     "remove 16477755097751899632 0\ntapDock 17117846175456401026 0.8032908330614692\n"
+     "nowPlaying 17387682762854118722 0.32014887719762319\nremove 10521852427729368645 0.26830779091536378\n"
+     "carPlug 3040664335293815174 0\nremove 12361726965344049788 0.13473251419497856\n"
+     "carriedOver 3402368625088856926 1.444417730328396\nopenURL 4649774444555031152 0.31759958613766931\n"
+     "nowPlaying 9762097344378421351 0\ncarPlug 371343219872413992 0\n"
+     "install 10602350962525348878 0\nussd 11380360506456061428 0.33150055611118334\n"
+     "lockButton 5717450115776586170 0.021869929854519445\nhomeTwice 7795136504145764857 1.0208169583264035\n"
+     "slideUpCorner 17862053939759603160 0\nunlockSwipe 11931364009997970580 0.074875993919841649\n"
+     "restrict 12961057748999100766 0\n",
+     false, false, HTShellMonkey::kMultiFingerDice},
     // Shared tablet passcode seed 669 on the multi-finger dice, event 2048: resident memory grew
     // from 243 MB to 909 MB over 2,139 events. Not shrunk.
     {"SharedTabletRunGrewItsMemory", "demo-tablet", 669, 2050, "", true,

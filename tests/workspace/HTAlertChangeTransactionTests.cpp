@@ -129,6 +129,32 @@ TEST_F(HTAlertChangeTransactionTest, DeactivateAllCompletesWithTheFromAlert)
     EXPECT_TRUE(manager->allAlerts().empty());
 }
 
+// A from-alert the manager no longer holds sends no report: the change does the rest of its work
+// and completes instead of waiting for it.
+TEST_F(HTAlertChangeTransactionTest, AFromAlertAlreadyGoneIsNotWaitedFor)
+{
+    enum class Change { DeactivateAll, DeactivateIt, ActivateOverIt };
+    for (const Change change : {Change::DeactivateAll, Change::DeactivateIt, Change::ActivateOverIt}) {
+        SCOPED_TRACE(int(change));
+        auto other = std::make_shared<HTDrawnAlert>();
+        auto gone = std::make_shared<HTDrawnAlert>();
+        manager->activate(other);
+        manager->activate(gone);
+        ASSERT_TRUE(manager->deactivate(gone));
+        auto incoming = std::make_shared<HTDrawnAlert>();
+        auto transaction = run(change == Change::ActivateOverIt
+                                   ? std::make_shared<HTAlertChangeTransaction>(manager, incoming, gone)
+                                   : std::make_shared<HTAlertChangeTransaction>(manager, gone, change == Change::DeactivateAll));
+        EXPECT_TRUE(transaction->isComplete());
+        EXPECT_FALSE(transaction->isFailed());
+        EXPECT_FALSE(manager->containsAlert(gone));
+        // Deactivating all still takes down what the manager held.
+        EXPECT_EQ(manager->containsAlert(other), change != Change::DeactivateAll);
+        EXPECT_EQ(manager->activeAlert(), change == Change::ActivateOverIt ? incoming : change == Change::DeactivateIt ? other : nullptr);
+        manager->deactivateAll();
+    }
+}
+
 // Missing alerts or a missing manager are programming errors.
 TEST_F(HTAlertChangeTransactionTest, RequiresItsAlerts)
 {
