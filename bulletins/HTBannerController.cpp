@@ -872,6 +872,13 @@ void HTBannerController::_performReplaceTransitionWithContextReasonCompletion(co
 void HTBannerController::_performHideTransitionWithContextAnimatedReasonCompletion(bool animated, int reason,
                                                                                  std::function<void()> completion)
 {
+    // A hide that began while this one was being set up (an overdue one, let go as the window
+    // stopped being busy) is the banner's one dismissal: this one ends with it, so whoever waits
+    // on it (the notification centre's dismissal) is not left waiting for ever.
+    if (bannerViewController_ && bannerViewController_->isBeingDismissed()) {
+        bannerViewController_->runAfterTransition(std::move(completion));
+        return;
+    }
     auto context = _bannerContext();
     HTBannerLog("Hiding context: %@ for reason: %d", context ? context->description() : "(null)", reason);
     auto item = _bannerItem();

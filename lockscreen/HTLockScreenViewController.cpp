@@ -5,6 +5,7 @@
 
 #include "alerts/HTAlertItemsController.h"
 #include "assistant/HTUIPluginManager.h"
+#include "controlcenter/HTControlCenterController.h"
 #include "core/Hearth.h"
 #include "core/HTNotifications.h"
 #include "applications/HTDeactivationSettings.h"
@@ -327,11 +328,17 @@ bool HTLockScreenViewController::isBounceEnabledForPresentingControllerLocationI
 }
 
 bool HTLockScreenViewController::isPresentationEnabledForPresentingControllerLocationInWindow(
-    const HTCoordinatedPresenting&, FNPoint) const
+    const HTCoordinatedPresenting& controller, FNPoint) const
 {
     // Only the lock page of the lock screen in front reveals anything, and not under a sheet or
     // an overlay (whose own buttons take the finger).
     if (HTWorkspaceActiveAlert().get() != this || !isLockScreenVisible() || !prioritizedOverlays_.empty())
+        return false;
+    // The control centre comes out of the lock screen only when it may open at all: never over
+    // the notification centre, nor where it is refused while locked.
+    if (auto controlCenter = HTControlCenterController::sharedInstanceIfExists();
+        controlCenter && &controller == static_cast<const HTCoordinatedPresenting*>(controlCenter.get()) &&
+        !controlCenter->allowShowTransition())
         return false;
     return modalAlertController_->presentedAlertItems().empty();
 }

@@ -128,6 +128,27 @@ TEST_F(HTBannerControllerTest, DismissalCompletionsAlwaysRun)
     EXPECT_EQ(source_->events_.back(), "a dismissed 1");
 }
 
+// A forced dismissal that lets an overdue one go (the window held only by a raise) is one
+// dismissal with it: both waiters hear of it, the forced one too (the notification centre waits
+// on it to go).
+TEST_F(HTBannerControllerTest, AForcedDismissalThatLetsAnOverdueOneGoCompletesWithIt)
+{
+    post("a");
+    advanceTo(1.375);
+    ASSERT_EQ(shown(), "a");
+    banners_->bannerViewControllerDidReceiveRaiseGesture(banners_->bannerViewController());
+    int overdue = 0;
+    int forced = 0;
+    banners_->dismissBannerWithAnimationReasonForceEvenIfBusyCompletion(true, 1, false, [&] { ++overdue; });
+    EXPECT_EQ(overdue, 0);
+    banners_->dismissBannerWithAnimationReasonForceEvenIfBusyCompletion(true, 6, true, [&] { ++forced; });
+    advance(0.375);
+    EXPECT_EQ(shown(), "");
+    EXPECT_EQ(overdue, 1);
+    EXPECT_EQ(forced, 1);
+    EXPECT_FALSE(HTBulletinWindowController::sharedInstance()->isBusy());
+}
+
 namespace {
 
 struct StickyCase {

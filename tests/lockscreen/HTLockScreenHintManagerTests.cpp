@@ -12,6 +12,7 @@
 #include "lockscreen/HTLockScreenView.h"
 #include "lockscreen/HTLockScreenViewController.h"
 #include "lockscreen/HTSlideUpAppGrabberView.h"
+#include "managedconfig/MNProfileConnection.h"
 #include "notificationcenter/HTNotificationCenterController.h"
 #include "notificationcenter/HTNotificationCenterViewController.h"
 #include "support/HTTestLockScreen.h"
@@ -348,3 +349,28 @@ TEST_F(HTLockScreenHintManagerTest, HintLoggingFollowsTheLockScreenDefault)
     }
 }
 
+
+// A finger slid up from the lock screen's bottom edge brings the control centre out only where it
+// may open: not once a policy refuses it on the lock screen, whatever the lock screen allows.
+TEST_F(HTLockScreenHintManagerTest, ASlideUpBringsTheControlCentreOnlyWhereItMayOpen)
+{
+    for (const bool allowed : {true, false}) {
+        SCOPED_TRACE(allowed ? "allowed while locked" : "refused while locked");
+        auto profile = MNProfileConnection::sharedConnection();
+        profile->setEffectiveValueForSetting(FNValue(allowed), MNFeatureLockScreenControlCenterAllowed);
+        profile->notePasscodePolicyChanged();
+        runUntilIdle();
+        ASSERT_EQ(controlCentre()->allowShowTransition(), allowed);
+        std::vector<PWTouchInjector::Step> slide{{0, Action::Down, {size_.width / 2, size_.height - 5}}};
+        for (int frame = 1; frame <= 12; ++frame)
+            slide.push_back({frame / 60.0, Action::Move, {size_.width / 2, size_.height - 5 - frame * 30.0}});
+        slide.push_back({13 / 60.0, Action::Up, {size_.width / 2, size_.height - 5 - 360}});
+        injector_.perform(slide);
+        settle();
+        EXPECT_EQ(controlCentre()->isVisible(), allowed);
+        EXPECT_FALSE(notificationCentre()->isVisible());
+        controlCentre()->dismissAnimated(false);
+        settle();
+        ASSERT_FALSE(controlCentre()->isVisible());
+    }
+}

@@ -1205,12 +1205,15 @@ const HTMonkeyRegression kRegressions[] = {
      "tapPoint 18371919685472588264 0\nhomeTwice 9492684334928680618 0.024537316978805741\n"
      "call 13413562901247760207 0.36403833532990115\nunlockSwipe 10065390064329144299 0\n",
      false, false, HTShellMonkey::kStatusBarDice},
-    // Phone passcode seed 602 on the status-bar dice (its SIM locked at boot), event 1421: a slide
-    // across the lock screen after notification-centre swipes to Today, a crash, the way back and
-    // a passcode policy; at rest the notification and control centres were both visible.
-    // Shrinking kept over three hundred events.
-    {"PhoneRunLeftBothCentresVisible", "demo-phone", 602, 1430, "", true,
-     "the notification and control centres both visible at rest, cause not found", nullptr, true, false,
+    // Phone passcode seed 602 on the status-bar dice (its SIM locked at boot), event 1421: at rest
+    // the notification and control centres were both visible. Some 800 events before, a home
+    // press with a banner over the centre asked the banner to go while the window was held by a
+    // raise (the banner's dismissal fell due), then the centre's own dismissal forced it: letting
+    // the raise go set the overdue dismissal off inside the forced one, which was dropped with
+    // the centre's completion, and the centre could never be dismissed again. Later a slide up
+    // the lock screen's bottom edge brought the control centre out over it, the lock screen not
+    // asking whether the control centre might open. Shrinking kept over three hundred events.
+    {"PhoneRunLeftBothCentresVisible", "demo-phone", 602, 1430, "", true, nullptr, nullptr, true, false,
      HTShellMonkey::kStatusBarDice},
     // Tablet passcode seed 395 on the status-bar dice, event 675: a floating video stood on the
     // unlocked tablet still interrupted, after the lock button twice around a five-finger sweep
