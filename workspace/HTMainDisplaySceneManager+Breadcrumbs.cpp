@@ -16,6 +16,8 @@
 #include "layout/HTLayoutRole.h"
 #include "layout/HTMainDisplayLayoutState.h"
 #include "layout/HTSideAppState.h"
+#include "lockscreen/HTDeviceLockController.h"
+#include "lockscreen/HTLockScreenManager.h"
 #include "stagehand/SHWorkspaceEvent.h"
 #include "stagehand/SHWorkspaceEventQueue.h"
 #include "toolkit/PWApplicationSceneTransitionContext.h"
@@ -212,6 +214,15 @@ std::shared_ptr<PWSystemNavigationAction> HTMainDisplaySceneManager::_breadcrumb
             const bool toLink = response->boolForInfoSetting(2);
             const std::string label = toLink ? "AppLinkEscape" : toSearch ? "Lumen" : !breadcrumb.empty() ? breadcrumb : "Unknown";
             if (response->error()) {
+                AGClientAddValueForScalarKey(kBreadcrumbIgnoredCounterPrefix + label, 1);
+                return;
+            }
+            // An application behind the lock is out of the user's sight, so no way back of its own
+            // can be the user's; taken, it would take the lock screen away without the passcode.
+            auto lockScreen = HTLockScreenManager::sharedInstanceIfExists();
+            if ((lockScreen && lockScreen->isUILocked()) ||
+                HTDeviceLockController::sharedController()->isPasscodeLockedOrBlocked()) {
+                FNLog("Ignoring the way back to %@ while the device is locked", label);
                 AGClientAddValueForScalarKey(kBreadcrumbIgnoredCounterPrefix + label, 1);
                 return;
             }

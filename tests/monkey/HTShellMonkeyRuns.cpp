@@ -1219,9 +1219,13 @@ const HTMonkeyRegression kRegressions[] = {
     // unlocked tablet still interrupted, after the lock button twice around a five-finger sweep
     // held still, the passcode, a restriction, the way back, a telephony restart, a call and a pull
     // from the side edge. Shrinking kept over a hundred events (the fault hangs on their timing).
-    {"TabletRunLeftAFloatingVideoInterruptedOnTheUnlockedScreen", "demo-tablet", 395, 680, "", true,
-     "a floating video left interrupted on the unlocked tablet, cause not found", nullptr, false, false,
-     HTShellMonkey::kStatusBarDice},
+    // Camera had opened Phone, which came up behind the second press's passcode lock on the dark
+    // screen; Phone then answered its way back to Camera, and the shell took the lock screen away
+    // for it with the passcode never typed. The lock's interruption of the video ends only once no
+    // lock is held, and the passcode lock stayed; the zoom into Camera showed the video anyway. A
+    // way back answered while locked is now ignored.
+    {"TabletRunLeftAFloatingVideoInterruptedOnTheUnlockedScreen", "demo-tablet", 395, 680, "", true, nullptr, nullptr,
+     false, false, HTShellMonkey::kStatusBarDice},
     // Phone seed 678 on the multi-finger dice, event 272, shrunk to these: a USSD question left
     // under the lock, a flick up the lock screen's corner, a slide across and a restriction killing
     // an application while the corner's launch ran. That exit took down the lock screen, which

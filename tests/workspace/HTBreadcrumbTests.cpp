@@ -8,6 +8,7 @@
 #include "hearthfoundation/HTLocalDefaults.h"
 #include "hearthservices/HTSAppLink.h"
 #include "hearthservices/HTSOpenApplicationOptions.h"
+#include "lockscreen/HTDeviceLockController.h"
 #include "statusbar/HTFakeStatusBarView.h"
 #include "support/HTDemoDevice.h"
 #include "support/HTHomeButtonPresses.h"
@@ -22,6 +23,7 @@
 #include "workspace/HTMainWorkspaceTransitionRequest.h"
 #include "workspace/HTMainWorkspaceTransitionSource.h"
 #include "workspace/HTWorkspaceActivation.h"
+#include "workspace/HTWorkspaceAlerts.h"
 #include "workspace/HTWorkspaceHome.h"
 
 #include <gtest/gtest.h>
@@ -64,20 +66,25 @@ protected:
         request->modifyApplicationContext([](HTWorkspaceApplicationTransitionContext&) {});
         return request->applicationContext();
     }
-    // Opens Maps as another process would ask on Notes's behalf, over Notes; answers the way back
-    // Maps is handed.
+    // Opens Maps as another process would ask on Notes's behalf (or another application's), over
+    // it; answers the way back Maps is handed.
     std::shared_ptr<PWSystemNavigationAction> openMapsFromNotes(std::function<void(HTWorkspaceApplication&)> more = nullptr)
     {
-        launch(kNotes);
-        workspace->requestTransitionWithBuilder([&more](const std::shared_ptr<HTWorkspaceTransitionRequest>& request) {
+        return openMapsFrom(kNotes, std::move(more));
+    }
+    std::shared_ptr<PWSystemNavigationAction> openMapsFrom(const char* from,
+                                                           std::function<void(HTWorkspaceApplication&)> more = nullptr)
+    {
+        launch(from);
+        workspace->requestTransitionWithBuilder([from, &more](const std::shared_ptr<HTWorkspaceTransitionRequest>& request) {
             std::dynamic_pointer_cast<HTMainWorkspaceTransitionRequest>(request)->setSource(HTMainWorkspaceTransitionSourceSystemService);
-            request->modifyApplicationContext([&more](HTWorkspaceApplicationTransitionContext& context) {
+            request->modifyApplicationContext([from, &more](HTWorkspaceApplicationTransitionContext& context) {
                 auto maps = entityFor(kMaps);
                 if (more)
                     more(*maps);
                 maps->setFlagForActivationSetting(GWSettingFlagYes, HTActivationSettingFromOpenApplicationRequest);
                 maps->setObjectForActivationSetting(
-                    FNValue::dictionary({{PWApplicationLaunchOptionsSourceApplicationKey, std::string(kNotes)}}),
+                    FNValue::dictionary({{PWApplicationLaunchOptionsSourceApplicationKey, std::string(from)}}),
                     HTActivationSettingLaunchOptions);
                 context.setActivatingApplication(maps);
             });
@@ -94,6 +101,17 @@ protected:
     {
         auto top = HTWorkspaceTopApplication();
         return top ? top->bundleIdentifier() : std::string("home");
+    }
+};
+
+// The same, with a passcode: booted to the passcode lock and unlocked on its keypad.
+class HTPasscodeBreadcrumbTest : public HTBreadcrumbTest {
+protected:
+    void SetUp() override
+    {
+        bootLockedWithPasscode("1234");
+        unlockWithPasscodeOnKeypad("1234");
+        workspace = HTMainWorkspace::sharedInstance();
     }
 };
 
@@ -246,6 +264,44 @@ TEST_F(HTBreadcrumbTest, TheWayBackIsAnswered)
     runTransitions();
     EXPECT_EQ(counter(std::string("tapped.") + kNotes), tapped + 1);
     EXPECT_EQ(frontmost(), kNotes);
+}
+
+// Whole shell: an application left behind the passcode lock answers its way back, to an
+// application that opens only after the passcode or to one that opens over the lock (the camera):
+// nothing comes up and the lock stays, passcode and all. Once unlocked, the way back leads there.
+TEST_F(HTPasscodeBreadcrumbTest, TheWayBackTakenBehindTheLockKeepsTheLock)
+{
+    constexpr const char* kCamera = "com.varnel.camera";
+    auto manager = HTLockScreenManager::sharedInstance();
+    auto deviceLock = HTDeviceLockController::sharedController();
+    for (const char* back : {kNotes, kCamera}) {
+        SCOPED_TRACE(back);
+        auto action = openMapsFrom(back);
+        ASSERT_NE(action, nullptr);
+        HTPressLockButton();
+        runTransitions();
+        ASSERT_TRUE(manager->isUILocked());
+        ASSERT_TRUE(deviceLock->isPasscodeLocked());
+
+        const auto ignored = counter(std::string("ignored.") + back);
+        const auto tapped = counter(std::string("tapped.") + back);
+        EXPECT_TRUE(action->sendResponse(PWSystemNavigationActionResponse::responseWithInfo(false, false)));
+        runTransitions();
+        EXPECT_TRUE(manager->isUILocked());
+        EXPECT_TRUE(deviceLock->isPasscodeLocked());
+        EXPECT_EQ(HTWorkspaceActiveAlert(), manager->lockScreenViewController());
+        EXPECT_EQ(counter(std::string("ignored.") + back), ignored + 1);
+        EXPECT_EQ(counter(std::string("tapped.") + back), tapped);
+        EXPECT_TRUE(log_.contains(std::string("Ignoring the way back to ") + back + " while the device is locked"));
+
+        unlockWithPasscodeOnKeypad("1234");
+        EXPECT_EQ(frontmost(), kMaps);
+        action = openMapsFrom(back);
+        ASSERT_NE(action, nullptr);
+        EXPECT_TRUE(action->sendResponse(PWSystemNavigationActionResponse::responseWithInfo(false, false)));
+        runTransitions();
+        EXPECT_EQ(frontmost(), back);
+    }
 }
 
 // Whole shell: an application opened from search is handed a way back to search; taking it
