@@ -806,6 +806,8 @@ void HTShellMonkey::relaunchIfDue()
     hanging_.clear();
     overheated_ = false;
     inCallService_.reset();
+    // Nothing of the ended shell may be held while it is let go (see the relaunch).
+    hearth_.reset();
     hearth_ = options_.relaunch();
     if (options_.dice >= 6)
         startInCallService();

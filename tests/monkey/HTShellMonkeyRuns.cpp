@@ -11,6 +11,8 @@
 #include "testsupport/TSChildProcess.h"
 #include "foundation/FNProcessState.h"
 #include "toolkit/PWApplication.h"
+#include "stagehand/SHSceneManager.h"
+#include "usermanagement/UZUserManager.h"
 
 #include <gtest/gtest.h>
 
@@ -19,12 +21,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <ostream>
 #include <set>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -118,9 +122,8 @@ protected:
         // As the system does once the shell has ended to be started again: a new shell on the same
         // device, every simulated service started anew with what it keeps.
         options.relaunch = [this] {
-            PWApplication::setSharedApplication(nullptr);
-            FNProcessState::resetForTesting();
-            FNProcessState::releaseRetired();
+            endedShells_.push_back({hearth(), SHSceneManager::sharedInstance(), UZUserManager::sharedManager()});
+            endShell();
             boot();
             runTransitions();
             HTMonkeyChooseRecipe();
@@ -210,6 +213,8 @@ protected:
     }
 
     const std::string device_;
+    // What each shell the run ended held: its application, its scenes' manager and its users'.
+    std::vector<std::vector<std::weak_ptr<FNObject>>> endedShells_;
     std::set<std::string> without_;
     std::string passcode_;
     bool lockedSIM_ = false;
@@ -276,6 +281,26 @@ TEST_P(HTShellMonkeySharedTest, PlaysThreeHundredEvents)
 
 INSTANTIATE_TEST_SUITE_P(SharedTablet, HTShellMonkeySharedTest, testing::ValuesIn(kSharedTabletSeeds),
                          [](const auto& info) { return "Seed" + std::to_string(info.param); });
+
+class HTShellMonkeyUserSwitchTest : public HTShellMonkeyTestBase {
+protected:
+    HTShellMonkeyUserSwitchTest() : HTShellMonkeyTestBase("demo-tablet") {}
+};
+
+// Each logout and login ends the shell and starts it again in the same program: what an ended
+// shell held is freed with it, so a long run of switches keeps no shell but the one running.
+TEST_F(HTShellMonkeyUserSwitchTest, EndedShellsAreFreed)
+{
+    std::string script;
+    for (int round = 0; round < 3; ++round)
+        script += "lockButton 1 1\nlogout 2 1\nwait 3 1\nlogin 4 1\nwait 5 1\n";
+    playMonkey(7, 0, false, HTShellMonkey::decode(script), false, true);
+    ASSERT_GE(endedShells_.size(), 4u) << "the logouts and logins ended too few shells";
+    const char* const what[] = {"application", "scene manager", "user manager"};
+    for (std::size_t shell = 0; shell < endedShells_.size(); ++shell)
+        for (std::size_t each = 0; each < endedShells_[shell].size(); ++each)
+            EXPECT_TRUE(endedShells_[shell][each].expired()) << "the " << what[each] << " of ended shell " << shell << " outlived it";
+}
 
 // Every seed that once found a fault, played as it was when it found it. The seeds replay this
 // program's dice: a change to what the monkey plays re-rolls them, and each is then found again.
@@ -1243,9 +1268,11 @@ const HTMonkeyRegression kRegressions[] = {
      "restrict 12961057748999100766 0\n",
      false, false, HTShellMonkey::kMultiFingerDice},
     // Shared tablet passcode seed 669 on the multi-finger dice, event 2048: resident memory grew
-    // from 243 MB to 909 MB over 2,139 events. Not shrunk.
-    {"SharedTabletRunGrewItsMemory", "demo-tablet", 669, 2050, "", true,
-     "memory grown on a long shared-tablet run, cause not found", nullptr, false, true, HTShellMonkey::kMultiFingerDice},
+    // from 243 MB to 909 MB over 2,139 events. Each of its two dozen user switches ended the shell
+    // while the monkey and its fixture still held the ended application, so the process-wide
+    // objects it reached (scenes and their pictures among them) were kept to the end.
+    {"SharedTabletRunGrewItsMemory", "demo-tablet", 669, 2050, "", true, nullptr, nullptr, false, true,
+     HTShellMonkey::kMultiFingerDice},
 };
 
 class HTShellMonkeyRegressionTest : public HTShellMonkeyTestBase, public testing::WithParamInterface<HTMonkeyRegression> {

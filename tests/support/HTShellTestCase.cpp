@@ -47,10 +47,17 @@ HTShellTestCase::~HTShellTestCase()
     } catch (const std::exception& exception) {
         ADD_FAILURE() << "a transition failed to end after the test: " << exception.what();
     }
-    PWApplication::setSharedApplication(nullptr);
-    hearth_.reset();
     // The shell's process-wide objects go while the device they were made on is still there, so
     // what their teardown asks of it (the screen, the device's answers) is what the test played.
+    endShell();
+}
+
+void HTShellTestCase::endShell()
+{
+    // The application goes first: whatever it still reached once the process-wide objects are let
+    // go would be kept to the end of the program.
+    PWApplication::setSharedApplication(nullptr);
+    hearth_.reset();
     FNProcessState::resetForTesting();
     FNProcessState::releaseRetired();
 }
@@ -147,10 +154,7 @@ void HTShellTestCase::reboot()
 {
     runTransitions();
     shellWillEnd();
-    PWApplication::setSharedApplication(nullptr);
-    hearth_.reset();
-    FNProcessState::resetForTesting();
-    FNProcessState::releaseRetired();
+    endShell();
     FNDevice::setRootPath(device_.root());
     log_.clear();
     boot();

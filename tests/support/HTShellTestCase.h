@@ -31,6 +31,9 @@ protected:
     // Boots and stops while the first transition still runs.
     void bootIntoFirstTransition();
 
+    // Ends the shell: the application is let go, and with it every process-wide object of the
+    // simulation (the device and the captured log stay).
+    void endShell();
     // Restarts the device on the same directory: the shell and every process-wide object of the
     // simulation end, the captured log is cleared, and the shell boots again (as boot()).
     void reboot();
