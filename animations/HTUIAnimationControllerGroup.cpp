@@ -77,7 +77,7 @@ void HTUIAnimationControllerGroup::animationControllerDidFinishAnimation(const s
     _noteAnimationDidFinish();
 }
 
-std::string HTUIAnimationControllerGroup::description() const
+std::optional<std::string> HTUIAnimationControllerGroup::_ownDescription() const
 {
     FNValue::Array members;
     for (const auto& animation : animations_)

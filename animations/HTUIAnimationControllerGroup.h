@@ -4,6 +4,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 // Runs several animation controllers as one: to its owner an ordinary controller that begins
@@ -27,9 +29,9 @@ public:
                                                bool willAnimate) override;
     void animationControllerDidFinishAnimation(const std::shared_ptr<HTUIAnimationController>& controller) override;
 
-    std::string description() const override;
-
 protected:
+    // "<Class:0x…> - (members…)": a group reads as what it holds.
+    std::optional<std::string> _ownDescription() const override;
     bool _willAnimate() override;
     void _startAnimation() override;
 

@@ -77,9 +77,9 @@ std::shared_ptr<HTSecureWindow> HTUIAnimationDosidoTransitionController::transit
     return shared.get();
 }
 
-std::string HTUIAnimationDosidoTransitionController::description() const
+std::optional<std::string> HTUIAnimationDosidoTransitionController::_ownDescription() const
 {
-    return FNFormat("%@ direction %d%s", HTUIMainScreenAnimationController::description(), static_cast<int>(direction_),
+    return FNFormat("%@ direction %d%s", succinctDescription(), static_cast<int>(direction_),
                     fromAppWantsLiveContent_ ? " live" : "");
 }
 

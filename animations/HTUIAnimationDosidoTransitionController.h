@@ -5,6 +5,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 class HTAppView;
 class HTLayoutState;
@@ -46,9 +48,9 @@ public:
         return dosidoDidComplete_ && !finishedActivating_ && !requiresHostView_;
     }
     void enableSteppingWithAnimationSettings(std::shared_ptr<const GWAnimationSettings> settings) override;
-    std::string description() const override;
-
 protected:
+    // The succinct form, then the direction of the swap.
+    std::optional<std::string> _ownDescription() const override;
     std::shared_ptr<GWUIAnimationFactory> _animationFactory() const;
     bool _isTransitionToLumen() const;
     // An application is launched from the search page, which goes away with the swap.

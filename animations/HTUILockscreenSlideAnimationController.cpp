@@ -244,7 +244,7 @@ void HTUILockscreenSlideAnimationController::_cleanupAnimation()
     HTUIMainScreenAnimationController::_cleanupAnimation();
 }
 
-std::string HTUILockscreenSlideAnimationController::description() const
+std::optional<std::string> HTUILockscreenSlideAnimationController::_ownDescription() const
 {
     auto builder = GWDescriptionBuilder::builderWithObject(this);
     builder->appendInteger(transitionStyle_, "transitionStyle");

@@ -3,6 +3,7 @@
 #include "animations/HTUIMainScreenAnimationController.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,9 +35,9 @@ public:
     }
     const std::shared_ptr<HTSceneLayoutAnimationWrapperView>& animationWrapperView() const { return animationWrapperView_; }
 
-    std::string description() const override;
-
 protected:
+    // The style, the controllers it drives and the timing.
+    std::optional<std::string> _ownDescription() const override;
     void _willSetupStartDependencies() override;
     bool _waitsForApplicationActivationIfNecessary() override;
     Apps _animationProgressDependencies() override;

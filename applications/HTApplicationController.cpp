@@ -264,8 +264,13 @@ std::shared_ptr<HTApplication>
 HTApplicationController::applicationWithBundleIdentifier(const std::string& bundleIdentifier) const
 {
     std::lock_guard lock(applicationsLock_);
+    if (lastFound_ != applicationsByBundleIdentifer_.end() && FNEqualIgnoringASCIICase(lastFound_->first, bundleIdentifier))
+        return lastFound_->second;
     auto found = applicationsIndex_.find(bundleIdentifier);
-    return found == applicationsIndex_.end() ? nullptr : found->second->second;
+    if (found == applicationsIndex_.end())
+        return nullptr;
+    lastFound_ = found->second;
+    return lastFound_->second;
 }
 
 void HTApplicationController::_registerApplication(const std::shared_ptr<HTApplication>& application)
@@ -291,6 +296,8 @@ HTApplicationController::ApplicationMap::iterator HTApplicationController::_eras
 {
     cachedSystemAppsWithVisibilityOverrideHidden_.reset();
     const bool hint = registered == registrationHint_;
+    if (registered == lastFound_)
+        lastFound_ = applicationsByBundleIdentifer_.end();
     auto next = applicationsByBundleIdentifer_.erase(registered);
     if (hint)
         registrationHint_ = next;

@@ -171,6 +171,9 @@ private:
     std::unordered_map<std::string_view, ApplicationMap::iterator, IdentifierHash, FNCaseInsensitiveASCIIEqual> applicationsIndex_;
     // Where the next registration is tried first: after the last one (lock held; always valid).
     ApplicationMap::iterator registrationHint_ = applicationsByBundleIdentifer_.end();
+    // The application the last lookup found: a launch asks for the same one many times over
+    // (lock held; the end while none, and again once that application's entry goes).
+    mutable ApplicationMap::iterator lastFound_ = applicationsByBundleIdentifer_.end();
     // Registers the application under its identifier in place of any other (lock held).
     void _registerApplication(const std::shared_ptr<HTApplication>& application);
     // Answers the registration after it (lock held).

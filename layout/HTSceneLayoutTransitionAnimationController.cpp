@@ -58,8 +58,9 @@ std::shared_ptr<PWWindow> HTSceneLayoutTransitionAnimationController::_getTransi
     return view ? view->window() : nullptr;
 }
 
-std::string HTSceneLayoutTransitionAnimationController::description() const
+std::optional<std::string> HTSceneLayoutTransitionAnimationController::_ownDescription() const
 {
-    const std::string base = HTUIBlockAnimationController::description();
-    return animationName_.empty() ? base : FNFormat("%@ (%@)", base, animationName_);
+    if (animationName_.empty())
+        return std::nullopt;
+    return FNFormat("%@ (%@)", succinctDescription(), animationName_);
 }

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class HTDismissOverlaysAnimationController;
@@ -31,9 +32,9 @@ public:
     // The layout controller's view.
     std::shared_ptr<PWView> containerView() const override;
 
-    std::string description() const override;
-
 protected:
+    // The succinct form, then the animation's name when it has one.
+    std::optional<std::string> _ownDescription() const override;
     std::shared_ptr<PWWindow> _getTransitionWindow() override;
     void _setupStartDependencies() override;
 

@@ -192,8 +192,11 @@ void HTSceneLayoutWorkspaceTransaction::_prepareSynchronizedSceneUpdates()
         addMilestone(SHTMilestoneSynchronizedCommit);
         const auto object = synchronizationDelegateObject_.lock();
         const auto* described = object ? object.get() : dynamic_cast<const FNObject*>(delegate.get());
-        _addAuditHistory("Deferring commit to synchronization delegate: " +
-                         (described ? described->description() : std::string("(delegate)")));
+        if (const auto* transaction = dynamic_cast<const GWTransaction*>(described))
+            _addAuditHistoryDescribingTransaction("Deferring commit to synchronization delegate: ", *transaction);
+        else
+            _addAuditHistory("Deferring commit to synchronization delegate: " +
+                             (described ? described->description() : std::string("(delegate)")));
         delegate->synchronizedTransactionReadyToCommit(self());
         return;
     }

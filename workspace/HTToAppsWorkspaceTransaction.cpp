@@ -336,8 +336,10 @@ void HTToAppsWorkspaceTransaction::transactionPerformTransitionWithCompletion(
         _addAuditHistory("Skipping animation.");
     } else {
         animationController_ = _setupAnimation();
-        _addAuditHistory("Subclass specified animation: " +
-                         (animationController_ ? animationController_->description() : std::string("(none)")) + ".");
+        if (animationController_)
+            _addAuditHistoryDescribingTransaction("Subclass specified animation: ", *animationController_, ".");
+        else
+            _addAuditHistory("Subclass specified animation: (none).");
     }
     const std::uint32_t overlayOptions = _serialOverlayPreDismissalOptions();
     if (HTDismissOverlaysAnimationController::willDismissOverlaysForDismissOptions(overlayOptions)) {
@@ -420,7 +422,7 @@ void HTToAppsWorkspaceTransaction::_checkForAnimationCompletion()
 void HTToAppsWorkspaceTransaction::animationControllerWillBeginAnimation(const std::shared_ptr<HTUIAnimationController>& controller,
                                                                          bool willAnimate)
 {
-    _addAuditHistory("Animation will begin: " + controller->description());
+    _addAuditHistoryDescribingTransaction("Animation will begin: ", *controller);
     if (controller == animationController_)
         _animationWillBegin(willAnimate);
     else
@@ -435,7 +437,7 @@ void HTToAppsWorkspaceTransaction::animationControllerDidRevealApplication(const
 
 void HTToAppsWorkspaceTransaction::animationControllerDidFinishAnimation(const std::shared_ptr<HTUIAnimationController>& controller)
 {
-    _addAuditHistory("Animation did finish: " + controller->description());
+    _addAuditHistoryDescribingTransaction("Animation did finish: ", *controller);
     if (controller != animationController_) {
         _addAuditHistory(FNFormat("!!!! Animation completed that we weren't tracking: %@", controller->description()));
         return;

@@ -14,12 +14,11 @@ const char* const GWNullText = "(null)";
 // "<Class: 0x…", as a "<%s: %p" format gives it, without the formatter: every description of the
 // shell's objects starts so, and many are made on the way to a launch. Room is kept for a few
 // entries, so that a succinct description grows in place.
-std::string proemOf(const FNObject& object)
+std::string proemOf(std::string_view name, const void* address)
 {
-    const std::string& name = object.className();
     char digits[2 * sizeof(std::uintptr_t)];
     const auto written =
-        std::to_chars(std::begin(digits), std::end(digits), reinterpret_cast<std::uintptr_t>(&object), 16);
+        std::to_chars(std::begin(digits), std::end(digits), reinterpret_cast<std::uintptr_t>(address), 16);
     std::string proem;
     proem.reserve(name.size() + sizeof digits + 64);
     proem += '<';
@@ -27,6 +26,11 @@ std::string proemOf(const FNObject& object)
     proem += ": 0x";
     proem.append(digits, written.ptr);
     return proem;
+}
+
+std::string proemOf(const FNObject& object)
+{
+    return proemOf(object.className(), &object);
 }
 
 // Decimal digits, as std::to_string writes them, without a string of their own.
@@ -58,6 +62,11 @@ private:
 
 GWDescriptionBuilder::GWDescriptionBuilder(const FNObject* object)
     : proem_(object ? proemOf(*object) : "<(null)")
+{
+}
+
+GWDescriptionBuilder::GWDescriptionBuilder(std::string_view className, const void* address)
+    : proem_(proemOf(className, address))
 {
 }
 

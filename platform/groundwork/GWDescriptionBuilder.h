@@ -34,6 +34,9 @@
 class GWDescriptionBuilder : public FNObject {
 public:
     explicit GWDescriptionBuilder(const FNObject* object);
+    // The same proem for an object by its class name and address, which need not be alive: what
+    // was kept of it describes it later as it was.
+    GWDescriptionBuilder(std::string_view className, const void* address);
 
     static std::shared_ptr<GWDescriptionBuilder> builderWithObject(const FNObject* object);
     static std::shared_ptr<GWDescriptionBuilder> builderWithObject(const FNObject* object,

@@ -25,6 +25,9 @@ std::string GWAuditLineOfDescription(std::string_view lead, std::string descript
     return description;
 }
 
+const char* const GWAddedChildLead = "Added child transaction: ";
+const char* const GWCompletedChildLead = "Child transaction completed: ";
+
 } // namespace
 
 GWTransaction::GWTransaction() = default;
@@ -178,7 +181,7 @@ void GWTransaction::addChildTransaction(const std::shared_ptr<GWTransaction>& ch
         children_.push_back(child);
         for (const auto& logger : debugLoggers_)
             child->_addDebugLogger(logger);
-        _addAuditHistory(GWAuditLineOfDescription("Added child transaction: ", child->description()));
+        _addAuditHistoryDescribingTransaction(GWAddedChildLead, *child);
         if (state_ == State::Running)
             beginChild(child);
     });
@@ -207,7 +210,7 @@ void GWTransaction::noteChildDidComplete(const std::shared_ptr<GWTransaction>& c
         if (found == children_.end())
             return;
         children_.erase(found);
-        _addAuditHistory(GWAuditLineOfDescription("Child transaction completed: ", child->description()));
+        _addAuditHistoryDescribingTransaction(GWCompletedChildLead, *child);
         _childTransactionDidComplete(child);
     });
 }
@@ -427,6 +430,38 @@ void GWTransaction::_addAuditHistory(std::string line)
     auditHistory_.push_back(std::move(line));
 }
 
+void GWTransaction::_addAuditHistoryDescribingTransaction(const char* lead, const GWTransaction& transaction,
+                                                          const char* trailer)
+{
+    if (auto own = transaction._ownDescription()) {
+        std::string line = GWAuditLineOfDescription(lead, std::move(*own));
+        line += trailer;
+        _addAuditHistory(std::move(line));
+        return;
+    }
+    _addAuditHistory({});
+    // A transaction describes a few others at most: room for them at once.
+    if (pendingAuditLines_.empty())
+        pendingAuditLines_.reserve(8);
+    pendingAuditLines_.push_back({auditHistory_.size() - 1, lead, trailer, transaction.succinctState()});
+}
+
+void GWTransaction::writePendingAuditHistory() const
+{
+    for (const PendingAuditLine& pending : pendingAuditLines_) {
+        std::string& line = auditHistory_[pending.index];
+        line = GWAuditLineOfDescription(pending.lead, succinctDescriptionOf(pending.transaction));
+        line += pending.trailer;
+    }
+    pendingAuditLines_.clear();
+}
+
+const std::vector<std::string>& GWTransaction::auditHistory() const
+{
+    writePendingAuditHistory();
+    return auditHistory_;
+}
+
 void GWTransaction::_debugLog(const std::string& line)
 {
     for (const auto& logger : debugLoggers_)
@@ -457,9 +492,9 @@ bool GWTransaction::shouldWatchdog(std::string* reason)
 
 // Descriptions
 
-const char* GWTransaction::stateName() const
+const char* GWTransaction::stateNameOf(State state)
 {
-    switch (state_) {
+    switch (state) {
     case State::Ready:
         return "ready";
     case State::Running:
@@ -472,26 +507,42 @@ const char* GWTransaction::stateName() const
     return "complete";
 }
 
-void GWTransaction::appendSuccinctEntries(GWDescriptionBuilder& builder) const
+GWTransaction::SuccinctState GWTransaction::succinctState() const
 {
-    builder.appendString(stateName(), "state");
-    builder.appendBoolIfYes(failed_, "failed");
-    builder.appendBoolIfYes(interrupted_, "interrupted");
-    if (hasEnded() && !endReason_.empty())
-        builder.appendString(endReason_, "reason");
+    SuccinctState kept{this, &className(), state_, failed_, interrupted_, {}};
+    if (hasEnded())
+        kept.reason = endReason_;
+    return kept;
+}
+
+void GWTransaction::appendSuccinctEntries(GWDescriptionBuilder& builder, State state, bool failed, bool interrupted,
+                                          std::string_view reason)
+{
+    builder.appendString(stateNameOf(state), "state");
+    builder.appendBoolIfYes(failed, "failed");
+    builder.appendBoolIfYes(interrupted, "interrupted");
+    if (!reason.empty())
+        builder.appendString(reason, "reason");
+}
+
+std::string GWTransaction::succinctDescriptionOf(const SuccinctState& kept)
+{
+    GWDescriptionBuilder builder(*kept.className, kept.object);
+    appendSuccinctEntries(builder, kept.state, kept.failed, kept.interrupted, kept.reason);
+    return builder.takeBuilt();
 }
 
 std::shared_ptr<GWDescriptionBuilder> GWTransaction::succinctDescriptionBuilder() const
 {
     auto builder = GWDescriptionBuilder::builderWithObject(this);
-    appendSuccinctEntries(*builder);
+    appendSuccinctEntries(*builder, state_, failed_, interrupted_, hasEnded() ? std::string_view(endReason_) : std::string_view());
     return builder;
 }
 
 std::string GWTransaction::succinctDescription() const
 {
     GWDescriptionBuilder builder(this);
-    appendSuccinctEntries(builder);
+    appendSuccinctEntries(builder, state_, failed_, interrupted_, hasEnded() ? std::string_view(endReason_) : std::string_view());
     return builder.takeBuilt();
 }
 
@@ -503,13 +554,16 @@ std::shared_ptr<GWDescriptionBuilder> GWTransaction::descriptionBuilderWithMulti
             builder->appendValue(value, key);
         builder->appendArraySection(FNValue::Array(milestones_.begin(), milestones_.end()), "milestones", true);
         builder->appendArraySection(children_, "childTransactions", true);
-        builder->appendArraySection(FNValue::Array(auditHistory_.begin(), auditHistory_.end()), "auditHistory", true);
+        const auto& history = auditHistory();
+        builder->appendArraySection(FNValue::Array(history.begin(), history.end()), "auditHistory", true);
     });
     return builder;
 }
 
 std::string GWTransaction::description() const
 {
+    if (auto own = _ownDescription())
+        return std::move(*own);
     return succinctDescription();
 }
 

@@ -13,6 +13,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -101,8 +102,12 @@ public:
     void setCompletionBlock(std::function<void()> block);
 
     // The lines the transaction keeps about itself (shown in its debug description).
-    const std::vector<std::string>& auditHistory() const { return auditHistory_; }
+    const std::vector<std::string>& auditHistory() const;
     void _addAuditHistory(std::string line);
+    // The lead, the transaction's description as it is now, then the trailer; the text is made
+    // only when the history is read.
+    void _addAuditHistoryDescribingTransaction(const char* lead, const GWTransaction& transaction,
+                                               const char* trailer = "");
     template <typename... Args> void _addAuditHistoryAndDebugLogWithFormat(std::string_view format, const Args&... args)
     {
         const std::string line = FNFormat(format, args...);
@@ -127,8 +132,9 @@ public:
     std::string succinctDescription() const final;
     std::shared_ptr<GWDescriptionBuilder> descriptionBuilderWithMultilinePrefix(const std::string& prefix) const override;
 
-    // FNObject: the succinct form; the debug form adds properties, milestones, children and history.
-    std::string description() const override;
+    // FNObject: the succinct form unless `_ownDescription` says more; the debug form adds
+    // properties, milestones, children and history.
+    std::string description() const final;
     std::string debugDescription() const override;
 
 protected:
@@ -147,6 +153,9 @@ protected:
     virtual bool _shouldFailForChildTransaction(const std::shared_ptr<GWTransaction>& child) const;
     // Entries added to the debug description.
     virtual FNValue::Dictionary _customizedDescriptionProperties() const { return {}; }
+    // A class that describes itself otherwise than by its state says so here; a history line
+    // about such a transaction is then written at once, as the state alone cannot remake it.
+    virtual std::optional<std::string> _ownDescription() const { return std::nullopt; }
 
 private:
     enum class State { Ready, Running, Completing, Complete };
@@ -177,8 +186,30 @@ private:
                          std::exception_ptr* raised = nullptr);
     void _debugLog(const std::string& line);
     bool hasEnded() const { return failed_ || interrupted_; }
-    const char* stateName() const;
-    void appendSuccinctEntries(GWDescriptionBuilder& builder) const;
+    static const char* stateNameOf(State state);
+    // "state = …" and the flags and reason, as the succinct description shows them.
+    static void appendSuccinctEntries(GWDescriptionBuilder& builder, State state, bool failed, bool interrupted,
+                                      std::string_view reason);
+    // What the succinct description says of a transaction at one moment, kept so that the text
+    // can be made later, even once the transaction is gone.
+    struct SuccinctState {
+        const FNObject* object = nullptr;
+        const std::string* className = nullptr;
+        State state = State::Ready;
+        bool failed = false;
+        bool interrupted = false;
+        std::string reason;
+    };
+    // A line about a transaction, written out only when the history is read: most never are.
+    struct PendingAuditLine {
+        std::size_t index = 0;
+        const char* lead = nullptr;
+        const char* trailer = nullptr;
+        SuccinctState transaction;
+    };
+    SuccinctState succinctState() const;
+    static std::string succinctDescriptionOf(const SuccinctState& state);
+    void writePendingAuditHistory() const;
 
     State state_ = State::Ready;
     bool failed_ = false;
@@ -192,7 +223,8 @@ private:
     FNWeakCollection<GWTransactionObserver> observers_;
     std::uint64_t observerRemovals_ = 0; // spares a membership check per observer while none was removed
     std::function<void()> completionBlock_;
-    std::vector<std::string> auditHistory_;
+    mutable std::vector<std::string> auditHistory_;
+    mutable std::vector<PendingAuditLine> pendingAuditLines_;
     std::vector<std::shared_ptr<GWDebugLogger>> debugLoggers_;
     std::weak_ptr<GWTransaction> parent_;
 };

@@ -94,9 +94,16 @@ TEST(HTApplicationController, FollowsTheLibrarysChanges)
     // Each report reaches the registry from the library's queue through the main thread.
     library->installApplicationBundle("B", FNValue::dictionary({{"FCBundleIdentifier", "com.example.b"}}));
     FNRunLoopTesting::runUntilIdleForTesting();
+    const auto b = registry->applicationWithBundleIdentifier("com.example.b");
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(registry->applicationWithBundleIdentifier("COM.Example.B"), b) << "found without regard to case";
+    EXPECT_EQ(registry->applicationWithBundleIdentifier("com.example.a"), first);
     library->installApplicationBundle(
         "A", FNValue::dictionary({{"FCBundleIdentifier", "com.example.a"}, {"FCBundleVersion", "2"}}));
     FNRunLoopTesting::runUntilIdleForTesting();
+    // What was found just before is not answered once its entry is replaced or gone.
+    EXPECT_NE(registry->applicationWithBundleIdentifier("com.example.a"), first);
+    EXPECT_EQ(registry->applicationWithBundleIdentifier("com.example.b"), b);
     library->removeApplicationForTesting("com.example.b");
     FNRunLoopTesting::runUntilIdleForTesting();
     ASSERT_EQ(changes.size(), 3u);

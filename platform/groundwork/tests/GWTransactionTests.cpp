@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -386,6 +388,57 @@ TEST_F(GWTransactionTest, DebugDescription)
                                             "}");
     t->failWithReason("gone");
     EXPECT_EQ(t->description(), head + "; state = complete; failed = YES; reason = gone>");
+}
+
+// The history's lines about children read each child as it was at that moment, in their place
+// among the other lines, also when read once the child is gone and when read again.
+TEST_F(GWTransactionTest, ChildLinesReadTheChildAsItWas)
+{
+    auto parent = held("parent");
+    auto early = held("early");
+    parent->addChildTransaction(early);
+    parent->begin();
+    const std::string earlyHead = FNFormat("<%s: %p", early->className(), static_cast<const void*>(early.get()));
+    parent->failsForFailedChildren = false;
+    early->failWithReason("no scene");
+    std::string lateHead;
+    {
+        auto late = held("late");
+        lateHead = FNFormat("<%s: %p", late->className(), static_cast<const void*>(late.get()));
+        parent->addChildTransaction(late);
+        parent->_addAuditHistory("between");
+        late->satisfyMilestone("hold");
+    }
+    const Events expected{"Added milestone: hold",
+                          "Added child transaction: " + earlyHead + "; state = ready>",
+                          "Began",
+                          "Child transaction completed: " + earlyHead + "; state = complete; failed = YES; reason = no scene>",
+                          "Added child transaction: " + lateHead + "; state = ready>",
+                          "between",
+                          "Child transaction completed: " + lateHead + "; state = complete>"};
+    EXPECT_EQ(parent->auditHistory(), expected);
+    parent->_addAuditHistory("after");
+    EXPECT_EQ(parent->auditHistory().size(), expected.size() + 1);
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), parent->auditHistory().begin()));
+    EXPECT_NE(parent->debugDescription().find("\t\tChild transaction completed: " + lateHead + "; state = complete>;\n"),
+              std::string::npos);
+}
+
+// A transaction that describes itself otherwise than by its state reads so everywhere: in its
+// description and, as it was when added, in its parent's history.
+TEST_F(GWTransactionTest, OwnDescriptionReachesTheHistory)
+{
+    struct Named : GWTransaction {
+        std::string name = "first";
+        std::optional<std::string> _ownDescription() const override { return "<named " + name + ">"; }
+    };
+    auto parent = held("parent");
+    auto child = std::make_shared<Named>();
+    child->addMilestone("hold");
+    parent->addChildTransaction(child);
+    child->name = "second";
+    EXPECT_EQ(child->description(), "<named second>");
+    EXPECT_EQ(parent->auditHistory().back(), "Added child transaction: <named first>");
 }
 
 // Debug log lines go to the transaction's loggers, which its children inherit.
