@@ -431,6 +431,55 @@ bool GXContext::coversClipOpaquely(const GXImage& image, const FNRect& rect) con
     return image.isOpaque() && clipsToWholePixels();
 }
 
+bool GXContext::clipToInkOf(const GXImage& image, const FNRect& unitRect, const FNRect& rect)
+{
+    // Only pictures whose pixels hold still (their ink is read once), under unturned placements.
+    if (image.paintsRowsWhenRead() || image.pixelStamp() == 0 || image.isOpaque())
+        return true;
+    cairo_matrix_t matrix;
+    cairo_get_matrix(cairo_, &matrix);
+    if (matrix.xy != 0 || matrix.yx != 0 || matrix.xx == 0 || matrix.yy == 0)
+        return true;
+    const FNRect ink = image.inkPixelBounds();
+    if (ink.isEmpty())
+        return false;
+    const double width = image.pixelWidth(), height = image.pixelHeight();
+    // The area of the whole picture's pixels that holds ink, grown by what the filter reaches
+    // past a pixel (a pixel each way, and the pixels one device pixel takes in when drawn smaller).
+    const double sx = rect.width() / (unitRect.width() * width), sy = rect.height() / (unitRect.height() * height);
+    const double reachX = 2 + 2 * std::ceil(1 / std::fabs(sx * matrix.xx));
+    const double reachY = 2 + 2 * std::ceil(1 / std::fabs(sy * matrix.yy));
+    const double left = ink.minX() - reachX, right = ink.maxX() + reachX;
+    const double top = ink.minY() - reachY, bottom = ink.maxY() + reachY;
+    // Not worth another clip where the ink takes most of the picture.
+    const double kept = (std::min(right, width) - std::max(left, 0.0)) * (std::min(bottom, height) - std::max(top, 0.0));
+    if (!std::isfinite(kept) || kept > 0.8 * width * height)
+        return true;
+    double x0 = rect.minX() + (left - unitRect.minX() * width) * sx, y0 = rect.minY() + (top - unitRect.minY() * height) * sy;
+    double x1 = rect.minX() + (right - unitRect.minX() * width) * sx, y1 = rect.minY() + (bottom - unitRect.minY() * height) * sy;
+    cairo_user_to_device(cairo_, &x0, &y0);
+    cairo_user_to_device(cairo_, &x1, &y1);
+    cairo_identity_matrix(cairo_);
+    // An edge of ink at the picture's edge is padded on past it: that side keeps the clip it had.
+    double clipLeft, clipTop, clipRight, clipBottom;
+    cairo_clip_extents(cairo_, &clipLeft, &clipTop, &clipRight, &clipBottom);
+    const bool flipsX = matrix.xx * sx < 0, flipsY = matrix.yy * sy < 0;
+    double fromX = std::floor(std::min(x0, x1) - 1), toX = std::ceil(std::max(x0, x1) + 1);
+    double fromY = std::floor(std::min(y0, y1) - 1), toY = std::ceil(std::max(y0, y1) + 1);
+    if (left <= 0)
+        (flipsX ? toX : fromX) = flipsX ? std::ceil(clipRight) : std::floor(clipLeft);
+    if (right >= width)
+        (flipsX ? fromX : toX) = flipsX ? std::floor(clipLeft) : std::ceil(clipRight);
+    if (top <= 0)
+        (flipsY ? toY : fromY) = flipsY ? std::ceil(clipBottom) : std::floor(clipTop);
+    if (bottom >= height)
+        (flipsY ? fromY : toY) = flipsY ? std::floor(clipTop) : std::ceil(clipBottom);
+    cairo_rectangle(cairo_, fromX, fromY, toX - fromX, toY - fromY);
+    cairo_clip(cairo_);
+    cairo_set_matrix(cairo_, &matrix);
+    return true;
+}
+
 void GXContext::drawImagePart(const GXImage& image, const FNRect& unitRect, const FNRect& rect, GXBlendMode mode,
                               double alpha)
 {
@@ -451,6 +500,11 @@ void GXContext::drawImagePart(const GXImage& image, const FNRect& unitRect, cons
     if (mode == GXBlendMode::Copy && alpha * alpha_ >= 1 && holdCopy(image, unitRect, rect))
         return;
     cairo_save(cairo_);
+    // Clear pixels laid over leave what lies there as it was: only where the picture's ink lands is drawn.
+    if (mode == GXBlendMode::Normal && !clipToInkOf(image, unitRect, rect)) {
+        cairo_restore(cairo_);
+        return;
+    }
     setOperator(mode);
     cairo_rectangle(cairo_, rect.minX(), rect.minY(), rect.width(), rect.height());
     cairo_clip(cairo_);

@@ -120,7 +120,7 @@ public:
     // pixels are digested once, as their opacity is read once.
     std::uint64_t pixelDigest() const;
     // The smallest rectangle of pixels (in pixels, from the top left) outside which every pixel is
-    // clear; empty when all of them are.
+    // clear; empty when all of them are. The image's own pixels are read once.
     FNRect inkPixelBounds() const;
     // Tells one state of the image's own pixels from another: a number never given before whenever
     // they may have changed. 0 for pixels someone else keeps, which change without the image knowing.
@@ -184,6 +184,7 @@ public:
 private:
     GXImage(cairo_surface_t* surface, double scale);
     static std::shared_ptr<GXImage> adopt(cairo_surface_t* surface, double scale);
+    FNRect readInkPixelBounds() const;
 
     struct PendingRows;
 
@@ -198,5 +199,8 @@ private:
     mutable std::atomic<Opacity> opacity_{Opacity::Unknown};
     mutable std::atomic<std::uint64_t> digest_{0};
     mutable std::atomic<bool> digestKnown_{false};
+    // The ink's left, top, right and bottom edges, sixteen bits each, once read.
+    mutable std::atomic<std::uint64_t> ink_{0};
+    mutable std::atomic<bool> inkKnown_{false};
     mutable std::atomic<std::uint64_t> stamp_;
 };

@@ -341,6 +341,24 @@ TEST(GXImage, InkBoundsHoldEveryPixelNotClear)
     }
 }
 
+// The ink's rectangle is read once, and again after the image's own pixels were drawn in place.
+TEST(GXImage, InkBoundsFollowADrawingInPlace)
+{
+    const auto image = GXImage::imageWithPixelSize(16, 10, 1);
+    EXPECT_EQ(image->inkPixelBounds(), FNRect{});
+    {
+        GXContext inPlace(image, GXContext::InPlace{});
+        inPlace.fillRect(FNRect::make(3, 2, 4, 5), {0.5, 0.5, 0.5, 0.5});
+    }
+    EXPECT_EQ(image->inkPixelBounds(), FNRect::make(3, 2, 4, 5));
+    EXPECT_EQ(image->inkPixelBounds(), FNRect::make(3, 2, 4, 5));
+    {
+        GXContext inPlace(image, GXContext::InPlace{});
+        inPlace.fillRect(FNRect::make(12, 8, 2, 1), {1, 0, 0, 1});
+    }
+    EXPECT_EQ(image->inkPixelBounds(), FNRect::make(3, 2, 11, 7));
+}
+
 // The renderer draws backgrounds, contents and children in place, with opacity and clipping.
 TEST(GXLayerRenderer, RendersTreeWithOpacityAndClipping)
 {
