@@ -191,6 +191,8 @@ private:
         // target pixel is shifted from it by the shift.
         long x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         long shiftX = 0, shiftY = 0;
+        // The source picture's stamp (0: its pixels may change unseen).
+        std::uint64_t sourceStamp = 0;
     };
     // Holds back the copy of the image's part over the rectangle where it can be; false, holding
     // nothing, elsewhere.

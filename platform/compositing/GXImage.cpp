@@ -541,8 +541,12 @@ void GXImage::paintRows(int first, int end) const
         pending.left -= runEnd - row;
         row = runEnd;
     }
-    if (pending.left == 0)
+    // Every row painted, the pixels hold still: no one else writes to the image's own mapping.
+    if (pending.left == 0) {
         pending_.reset();
+        ownsPixels_ = true;
+        stamp_.store(newPixelStamp(), std::memory_order_release);
+    }
 }
 
 std::optional<GXImage::Header> GXImage::headerOfData(const FNData& data)

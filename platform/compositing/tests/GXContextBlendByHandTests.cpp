@@ -262,3 +262,54 @@ TEST(GXContextBlendByHand, PictureDrawnWhereItsInkLandsGivesThePaintersBytes)
                 EXPECT_EQ(painters, ours);
             }
 }
+
+// A screen's picture copied and dimmed alike frame after frame is laid down as the frames before
+// dimmed it, with the painter's bytes each frame; after another colour, another picture of the
+// same size, or the picture drawn over in place, it is dimmed anew.
+TEST(GXContextBlendByHand, PictureDimmedAgainGivesThePaintersBytes)
+{
+    const auto picture = opaquePicture(320, 240, 1);
+    const auto other = opaquePicture(320, 240, 1);
+    {
+        GXContext inPlace(other, GXContext::InPlace{});
+        inPlace.fillRect(FNRect::make(40, 30, 100, 50), {0.1, 0.2, 0.9, 1});
+    }
+    const FNRect whole = FNRect::make(0, 0, 320, 240);
+    const GXColor dimming{0, 0, 0, 0.4}, darker{0, 0, 0, 0.6};
+    const auto frame = [&](const GXImage& image, const GXColor& color, bool ours) {
+        GXContext context({320, 240}, 1, GXContext::Covered{});
+        if (ours) {
+            context.drawImage(image, whole, GXBlendMode::Copy);
+            context.fillRect(whole, color);
+        } else {
+            paintersCopy(context, image, whole);
+            paintersFill(context, whole, color);
+        }
+        return context.image()->pixelDigest();
+    };
+    struct Step {
+        std::string name;
+        std::function<void()> change;
+        const GXImage* image;
+        GXColor color;
+    };
+    const std::vector<Step> steps = {
+        {"the first frames", [] {}, picture.get(), dimming},
+        {"another colour", [] {}, picture.get(), darker},
+        {"the colour before", [] {}, picture.get(), dimming},
+        {"another picture", [] {}, other.get(), dimming},
+        {"the picture drawn over in place",
+         [&] {
+             GXContext inPlace(picture, GXContext::InPlace{});
+             inPlace.fillEllipse(FNRect::make(100, 60, 90, 70), {0.9, 0.9, 0.2, 1});
+         },
+         picture.get(), dimming},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        for (int again = 0; again < 3; ++again) {
+            SCOPED_TRACE(step.name + ", frame " + std::to_string(again));
+            EXPECT_EQ(frame(*step.image, step.color, true), frame(*step.image, step.color, false));
+        }
+    }
+}

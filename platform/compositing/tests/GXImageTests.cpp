@@ -956,10 +956,16 @@ TEST(GXImage, RowPaintedImagePaintsOnlyWhatADrawSamples)
         EXPECT_EQ(std::count_if(paints.begin(), paints.end(), [](int n) { return n > 1; }), 0) << c.name;
         EXPECT_EQ(lazy->paintsRowsWhenRead(), !c.paintsAll) << c.name;
 
+        // Its pixels change unseen while rows are left to paint, and hold still once all are.
+        EXPECT_EQ(lazy->pixelStamp() == 0, !c.paintsAll) << c.name;
         lazy->pixelAt(0, 0);
         EXPECT_EQ(std::count(paints.begin(), paints.end(), 1), 200) << c.name;
         EXPECT_FALSE(lazy->paintsRowsWhenRead());
         EXPECT_TRUE(sameImageBytes(*whole, *lazy)) << c.name;
+        const std::uint64_t stamp = lazy->pixelStamp();
+        EXPECT_NE(stamp, 0u) << c.name;
+        lazy->pixelAt(3, 7);
+        EXPECT_EQ(lazy->pixelStamp(), stamp) << c.name;
     }
 }
 
