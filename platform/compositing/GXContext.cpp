@@ -239,6 +239,85 @@ PixelBox intersection(const PixelBox& one, const PixelBox& other)
 
 } // namespace
 
+namespace {
+
+// Pictures copied and dimmed whole by a see-through colour (a wallpaper under a lock screen's
+// dimming), kept from the frames before as the dimmed pixels, so that the same picture dimmed alike
+// again is one copy. A dimming is kept only once it is seen twice running: one that changes each
+// frame (a fade) keeps nothing.
+class KeptDimmedCopies {
+public:
+    struct Dimmed {
+        std::uint64_t stamp = 0;
+        std::uint32_t color = 0;
+        // The source's pixels dimmed: [x0, x1) by [y0, y1) of it.
+        long x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        std::vector<std::uint32_t> pixels;
+        std::uint64_t used = 0;
+
+        const std::uint32_t* rowOf(long row) const { return pixels.data() + std::size_t(row) * std::size_t(x1 - x0); }
+        std::size_t rowBytes() const { return std::size_t(x1 - x0) * sizeof(std::uint32_t); }
+        bool isOf(std::uint64_t otherStamp, std::uint32_t otherColor, long left, long top, long right, long bottom) const
+        {
+            return stamp == otherStamp && color == otherColor && x0 == left && y0 == top && x1 == right && y1 == bottom;
+        }
+    };
+
+    template <typename Held>
+    const Dimmed* find(const Held& held, std::uint32_t color)
+    {
+        if (held.sourceStamp == 0)
+            return nullptr;
+        for (Dimmed& kept : kept_)
+            if (kept.isOf(held.sourceStamp, color, held.x0 + held.shiftX, held.y0 + held.shiftY, held.x1 + held.shiftX,
+                          held.y1 + held.shiftY)) {
+                kept.used = ++uses_;
+                return &kept;
+            }
+        return nullptr;
+    }
+
+    // After the held copy was dimmed into the surface: kept when the same dimming was seen last.
+    template <typename Held>
+    void sawDimmed(const Held& held, std::uint32_t color, cairo_surface_t* surface)
+    {
+        const long width = held.x1 - held.x0, height = held.y1 - held.y0;
+        if (held.sourceStamp == 0 || double(width) * double(height) < kLeastPixels)
+            return;
+        Dimmed seen{held.sourceStamp, color, held.x0 + held.shiftX, held.y0 + held.shiftY, held.x1 + held.shiftX,
+                    held.y1 + held.shiftY, {}, 0};
+        const bool again = last_.isOf(seen.stamp, seen.color, seen.x0, seen.y0, seen.x1, seen.y1);
+        last_ = seen;
+        if (!again)
+            return;
+        seen.pixels.resize(std::size_t(width) * std::size_t(height));
+        for (long row = 0; row < height; ++row)
+            std::memcpy(seen.pixels.data() + std::size_t(row) * std::size_t(width),
+                        rowOf(surface, held.y0 + row) + held.x0, std::size_t(width) * sizeof(std::uint32_t));
+        seen.used = ++uses_;
+        if (kept_.size() >= kMostKept)
+            kept_.erase(std::min_element(kept_.begin(), kept_.end(),
+                                         [](const Dimmed& one, const Dimmed& other) { return one.used < other.used; }));
+        kept_.push_back(std::move(seen));
+    }
+
+private:
+    // Only screen-sized pictures gain from being kept; two: a lock screen's and a page over it.
+    static constexpr double kLeastPixels = 256.0 * 256.0;
+    static constexpr std::size_t kMostKept = 2;
+    std::vector<Dimmed> kept_;
+    Dimmed last_;
+    std::uint64_t uses_ = 0;
+};
+
+KeptDimmedCopies& keptDimmedCopies()
+{
+    thread_local KeptDimmedCopies kept;
+    return kept;
+}
+
+} // namespace
+
 bool GXContext::blendColorOverWholePixels(const FNRect& rect, const GXColor& color)
 {
     const double alpha = color.alpha * alpha_;
@@ -284,6 +363,8 @@ bool GXContext::blendColorOverWholePixels(const FNRect& rect, const GXColor& col
         }
     }
     cairo_surface_flush(surface);
+    // A copy dimmed as in a frame before is laid down as that frame's dimmed pixels.
+    const auto* dimmed = held ? keptDimmedCopies().find(*held, word) : nullptr;
     // The clip's rectangles do not overlap, so each pixel is blended once.
     for (const PixelBox& box : boxes) {
         const PixelBox part = intersection(box, filled);
@@ -295,10 +376,15 @@ bool GXContext::blendColorOverWholePixels(const FNRect& rect, const GXColor& col
             }
             const std::uint32_t* copied = rowOf(held->source, row + held->shiftY) + held->shiftX;
             GXPixelRows::blendColorOver(words + part.x0, words + part.x0, std::size_t(held->x0 - part.x0), word);
-            GXPixelRows::blendColorOver(words + held->x0, copied + held->x0, std::size_t(held->x1 - held->x0), word);
+            if (dimmed)
+                std::memcpy(words + held->x0, dimmed->rowOf(row - held->y0), dimmed->rowBytes());
+            else
+                GXPixelRows::blendColorOver(words + held->x0, copied + held->x0, std::size_t(held->x1 - held->x0), word);
             GXPixelRows::blendColorOver(words + held->x1, words + held->x1, std::size_t(part.x1 - held->x1), word);
         }
     }
+    if (held && !dimmed)
+        keptDimmedCopies().sawDimmed(*held, word, surface);
     cairo_surface_mark_dirty(surface);
     if (held) {
         cairo_surface_destroy(held->source);
@@ -342,7 +428,7 @@ bool GXContext::holdCopy(const GXImage& image, const FNRect& unitRect, const FNR
     const PixelBox written = intersection(boxes.front(), {left, top, std::lround(x1 + offsetX), std::lround(y1 + offsetY)});
     if (!written.isEmpty())
         heldCopy_ = HeldCopy{cairo_surface_reference(surface), cairo_surface_reference(source), written.x0, written.y0,
-                             written.x1, written.y1, std::lround(partX) - left, std::lround(partY) - top};
+                             written.x1, written.y1, std::lround(partX) - left, std::lround(partY) - top, image.pixelStamp()};
     return true;
 }
 
@@ -431,6 +517,55 @@ bool GXContext::coversClipOpaquely(const GXImage& image, const FNRect& rect) con
     return image.isOpaque() && clipsToWholePixels();
 }
 
+bool GXContext::clipToInkOf(const GXImage& image, const FNRect& unitRect, const FNRect& rect)
+{
+    // Only pictures whose pixels hold still (their ink is read once), under unturned placements.
+    if (image.paintsRowsWhenRead() || image.pixelStamp() == 0 || image.isOpaque())
+        return true;
+    cairo_matrix_t matrix;
+    cairo_get_matrix(cairo_, &matrix);
+    if (matrix.xy != 0 || matrix.yx != 0 || matrix.xx == 0 || matrix.yy == 0)
+        return true;
+    const FNRect ink = image.inkPixelBounds();
+    if (ink.isEmpty())
+        return false;
+    const double width = image.pixelWidth(), height = image.pixelHeight();
+    // The area of the whole picture's pixels that holds ink, grown by what the filter reaches
+    // past a pixel (a pixel each way, and the pixels one device pixel takes in when drawn smaller).
+    const double sx = rect.width() / (unitRect.width() * width), sy = rect.height() / (unitRect.height() * height);
+    const double reachX = 2 + 2 * std::ceil(1 / std::fabs(sx * matrix.xx));
+    const double reachY = 2 + 2 * std::ceil(1 / std::fabs(sy * matrix.yy));
+    const double left = ink.minX() - reachX, right = ink.maxX() + reachX;
+    const double top = ink.minY() - reachY, bottom = ink.maxY() + reachY;
+    // Not worth another clip where the ink takes most of the picture.
+    const double kept = (std::min(right, width) - std::max(left, 0.0)) * (std::min(bottom, height) - std::max(top, 0.0));
+    if (!std::isfinite(kept) || kept > 0.8 * width * height)
+        return true;
+    double x0 = rect.minX() + (left - unitRect.minX() * width) * sx, y0 = rect.minY() + (top - unitRect.minY() * height) * sy;
+    double x1 = rect.minX() + (right - unitRect.minX() * width) * sx, y1 = rect.minY() + (bottom - unitRect.minY() * height) * sy;
+    cairo_user_to_device(cairo_, &x0, &y0);
+    cairo_user_to_device(cairo_, &x1, &y1);
+    cairo_identity_matrix(cairo_);
+    // An edge of ink at the picture's edge is padded on past it: that side keeps the clip it had.
+    double clipLeft, clipTop, clipRight, clipBottom;
+    cairo_clip_extents(cairo_, &clipLeft, &clipTop, &clipRight, &clipBottom);
+    const bool flipsX = matrix.xx * sx < 0, flipsY = matrix.yy * sy < 0;
+    double fromX = std::floor(std::min(x0, x1) - 1), toX = std::ceil(std::max(x0, x1) + 1);
+    double fromY = std::floor(std::min(y0, y1) - 1), toY = std::ceil(std::max(y0, y1) + 1);
+    if (left <= 0)
+        (flipsX ? toX : fromX) = flipsX ? std::ceil(clipRight) : std::floor(clipLeft);
+    if (right >= width)
+        (flipsX ? fromX : toX) = flipsX ? std::floor(clipLeft) : std::ceil(clipRight);
+    if (top <= 0)
+        (flipsY ? toY : fromY) = flipsY ? std::ceil(clipBottom) : std::floor(clipTop);
+    if (bottom >= height)
+        (flipsY ? fromY : toY) = flipsY ? std::floor(clipTop) : std::ceil(clipBottom);
+    cairo_rectangle(cairo_, fromX, fromY, toX - fromX, toY - fromY);
+    cairo_clip(cairo_);
+    cairo_set_matrix(cairo_, &matrix);
+    return true;
+}
+
 void GXContext::drawImagePart(const GXImage& image, const FNRect& unitRect, const FNRect& rect, GXBlendMode mode,
                               double alpha)
 {
@@ -451,6 +586,11 @@ void GXContext::drawImagePart(const GXImage& image, const FNRect& unitRect, cons
     if (mode == GXBlendMode::Copy && alpha * alpha_ >= 1 && holdCopy(image, unitRect, rect))
         return;
     cairo_save(cairo_);
+    // Clear pixels laid over leave what lies there as it was: only where the picture's ink lands is drawn.
+    if (mode == GXBlendMode::Normal && !clipToInkOf(image, unitRect, rect)) {
+        cairo_restore(cairo_);
+        return;
+    }
     setOperator(mode);
     cairo_rectangle(cairo_, rect.minX(), rect.minY(), rect.width(), rect.height());
     cairo_clip(cairo_);

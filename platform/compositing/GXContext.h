@@ -175,6 +175,9 @@ private:
     // Draws into a group with source over, then sums its darkness onto the target.
     void drawSummingDarkness(const std::function<void()>& draw);
     void addRoundedRectPath(const FNRect& rect, double radius, bool newPath = true);
+    // Clips to the whole device pixels the picture's ink can reach when its part is drawn over the
+    // rectangle; false when it holds no ink (laid over, it changes nothing).
+    bool clipToInkOf(const GXImage& image, const FNRect& unitRect, const FNRect& rect);
     // With the part's pixels as the user space: paints the rows of a lazily painted image the clip lets show.
     void paintSampledRows(const GXImage& image, double partTop);
 
@@ -188,6 +191,8 @@ private:
         // target pixel is shifted from it by the shift.
         long x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         long shiftX = 0, shiftY = 0;
+        // The source picture's stamp (0: its pixels may change unseen).
+        std::uint64_t sourceStamp = 0;
     };
     // Holds back the copy of the image's part over the rectangle where it can be; false, holding
     // nothing, elsewhere.

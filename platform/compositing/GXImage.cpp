@@ -541,8 +541,12 @@ void GXImage::paintRows(int first, int end) const
         pending.left -= runEnd - row;
         row = runEnd;
     }
-    if (pending.left == 0)
+    // Every row painted, the pixels hold still: no one else writes to the image's own mapping.
+    if (pending.left == 0) {
         pending_.reset();
+        ownsPixels_ = true;
+        stamp_.store(newPixelStamp(), std::memory_order_release);
+    }
 }
 
 std::optional<GXImage::Header> GXImage::headerOfData(const FNData& data)
@@ -691,6 +695,24 @@ bool GXImage::isOpaque() const
 
 FNRect GXImage::inkPixelBounds() const
 {
+    if (inkKnown_.load(std::memory_order_acquire)) {
+        const std::uint64_t edges = ink_.load(std::memory_order_relaxed);
+        const auto edge = [&](int shift) { return double((edges >> shift) & 0xffff); };
+        return edge(32) > edge(48) ? FNRect::make(edge(48), edge(16), edge(32) - edge(48), edge(0) - edge(16)) : FNRect{};
+    }
+    const FNRect ink = readInkPixelBounds();
+    // Edges of sixteen bits hold every picture the shell draws; a larger one is read each time.
+    if (ownsPixels_ && width_ <= 0xffff && height_ <= 0xffff) {
+        const auto edge = [](double value, int shift) { return std::uint64_t(value) << shift; };
+        ink_.store(ink.isEmpty() ? 0 : edge(ink.minX(), 48) | edge(ink.minY(), 16) | edge(ink.maxX(), 32) | edge(ink.maxY(), 0),
+                   std::memory_order_relaxed);
+        inkKnown_.store(true, std::memory_order_release);
+    }
+    return ink;
+}
+
+FNRect GXImage::readInkPixelBounds() const
+{
     cairo_surface_t* surface = _surface();
     cairo_surface_flush(surface);
     const int bytesPerPixel = isAlphaOnly() ? 1 : 4;
@@ -741,6 +763,7 @@ void GXImage::_pixelsWillChange() const
     stamp_.store(newPixelStamp(), std::memory_order_release);
     opacity_.store(ownsPixels_ ? Opacity::Unknown : Opacity::Transparent, std::memory_order_relaxed);
     digestKnown_.store(false, std::memory_order_release);
+    inkKnown_.store(false, std::memory_order_release);
 }
 
 GXColor GXImage::pixelAt(int x, int y) const

@@ -120,10 +120,11 @@ public:
     // pixels are digested once, as their opacity is read once.
     std::uint64_t pixelDigest() const;
     // The smallest rectangle of pixels (in pixels, from the top left) outside which every pixel is
-    // clear; empty when all of them are.
+    // clear; empty when all of them are. The image's own pixels are read once.
     FNRect inkPixelBounds() const;
     // Tells one state of the image's own pixels from another: a number never given before whenever
-    // they may have changed. 0 for pixels someone else keeps, which change without the image knowing.
+    // they may have changed. 0 for pixels someone else keeps, which change without the image knowing,
+    // and for an image painted when read until every row is.
     std::uint64_t pixelStamp() const;
     // The picture greyed by the amount (1: no colour left), the grey lifted by the bias (0 to 1).
     std::shared_ptr<GXImage> monochromeImage(double amount, double bias = 0) const;
@@ -184,6 +185,7 @@ public:
 private:
     GXImage(cairo_surface_t* surface, double scale);
     static std::shared_ptr<GXImage> adopt(cairo_surface_t* surface, double scale);
+    FNRect readInkPixelBounds() const;
 
     struct PendingRows;
 
@@ -192,11 +194,15 @@ private:
     int width_;
     int height_;
     double scale_;
-    // Whether the pixels are the image's own, so that reading their opacity once holds.
-    bool ownsPixels_ = true;
+    // Whether the pixels are the image's own, so that reading their opacity once holds (an image
+    // painted when read: once every row is).
+    mutable bool ownsPixels_ = true;
     enum class Opacity : std::uint8_t { Unknown, Opaque, Transparent };
     mutable std::atomic<Opacity> opacity_{Opacity::Unknown};
     mutable std::atomic<std::uint64_t> digest_{0};
     mutable std::atomic<bool> digestKnown_{false};
+    // The ink's left, top, right and bottom edges, sixteen bits each, once read.
+    mutable std::atomic<std::uint64_t> ink_{0};
+    mutable std::atomic<bool> inkKnown_{false};
     mutable std::atomic<std::uint64_t> stamp_;
 };

@@ -183,3 +183,133 @@ TEST(GXContextBlendByHand, CopiedPictureThenDrawingsGiveThePaintersBytes)
             EXPECT_EQ(painters, ours);
         }
 }
+
+namespace {
+
+// A see-through picture of 40 × 30 pixels with ink only where the drawing puts it.
+std::shared_ptr<GXImage> inkedPicture(const std::function<void(GXContext&)>& ink)
+{
+    GXContext context({20, 15}, 2);
+    ink(context);
+    return context.takeImage();
+}
+
+void paintersDraw(GXContext& context, const GXImage& image, const FNRect& unitRect, const FNRect& rect)
+{
+    cairo_t* cairo = context._cairo();
+    cairo_save(cairo);
+    cairo_rectangle(cairo, rect.minX(), rect.minY(), rect.width(), rect.height());
+    cairo_clip(cairo);
+    cairo_translate(cairo, rect.minX(), rect.minY());
+    cairo_scale(cairo, rect.width() / (unitRect.width() * image.pixelWidth()), rect.height() / (unitRect.height() * image.pixelHeight()));
+    cairo_set_source_surface(cairo, image._surface(), -unitRect.minX() * image.pixelWidth(), -unitRect.minY() * image.pixelHeight());
+    cairo_pattern_set_extend(cairo_get_source(cairo), CAIRO_EXTEND_PAD);
+    cairo_pattern_set_filter(cairo_get_source(cairo), CAIRO_FILTER_GOOD);
+    cairo_paint_with_alpha(cairo, context.alpha());
+    cairo_restore(cairo);
+}
+
+} // namespace
+
+// A see-through picture laid over is drawn only where its ink can land, with the painter's bytes
+// wherever it goes: off the pixel grid, grown and shrunk, flipped, a part of it, under clips,
+// inside groups, at the context's alpha; its ink in the middle, at its edges (padded on past
+// them), or nowhere (nothing changes).
+TEST(GXContextBlendByHand, PictureDrawnWhereItsInkLandsGivesThePaintersBytes)
+{
+    struct Picture {
+        std::string name;
+        std::shared_ptr<GXImage> image;
+    };
+    const std::vector<Picture> pictures = {
+        {"ink in the middle",
+         inkedPicture([](GXContext& c) { c.fillRoundedRect(FNRect::make(7.3, 5.1, 4.2, 3.6), 1.5, {0.9, 0.8, 0.2, 0.9}); })},
+        {"ink at the right and bottom edges",
+         inkedPicture([](GXContext& c) { c.fillEllipse(FNRect::make(14, 10, 8, 7), {0.2, 0.5, 1, 0.7}); })},
+        {"ink at the left and top edges",
+         inkedPicture([](GXContext& c) { c.fillRect(FNRect::make(0, 0, 3.5, 2.5), {1, 1, 1, 1}); })},
+        {"a thin line of ink", inkedPicture([](GXContext& c) { c.fillRect(FNRect::make(9, 7.2, 1, 0.3), {0, 0, 0, 0.8}); })},
+        {"no ink", inkedPicture([](GXContext&) {})},
+    };
+    using Group = Placement::Group;
+    const std::vector<Placement> placements = {
+        {"whole frame", FNAffineTransform::identity(), std::nullopt, Group::None, 1},
+        {"off the grid", FNAffineTransform::translation(0.37, 0.81), std::nullopt, Group::None, 1},
+        {"clipped", FNAffineTransform::translation(0.2, 0.45), FNRect::make(2.5, 1, 9, 7.5), Group::None, 0.8},
+        {"painter's group", FNAffineTransform::translation(1.3, 0.6), FNRect::make(0, 0, 12, 9), Group::Painters, 1},
+        {"covered group", FNAffineTransform::translation(0.7, 1.1), FNRect::make(1, 0.5, 14, 11), Group::Covered, 0.6},
+        {"flipped", FNAffineTransform{-1, 0, 0, 1, 22.3, 0.4}, std::nullopt, Group::None, 1},
+        {"upside down", FNAffineTransform{1, 0, 0, -1, 0.2, 17.7}, std::nullopt, Group::None, 1},
+        {"turned", FNAffineTransform::rotation(0.2), std::nullopt, Group::None, 1},
+    };
+    struct Draw {
+        std::string name;
+        FNRect unitRect;
+        FNRect rect;
+    };
+    const std::vector<Draw> draws = {
+        {"pixel for pixel", FNRect::make(0, 0, 1, 1), FNRect::make(1.25, 0.75, 20, 15)},
+        {"grown", FNRect::make(0, 0, 1, 1), FNRect::make(-3.1, -2.3, 33.7, 24.9)},
+        {"shrunk", FNRect::make(0, 0, 1, 1), FNRect::make(2.2, 1.6, 7.3, 5.1)},
+        {"a part of it", FNRect::make(0.25, 0.2, 0.6, 0.7), FNRect::make(0.9, 1.3, 14, 11)},
+    };
+    for (const Picture& picture : pictures)
+        for (const Placement& at : placements)
+            for (const Draw& draw : draws) {
+                SCOPED_TRACE(picture.name + ", " + at.name + ", " + draw.name);
+                const auto ours = digestOf(at, [&](GXContext& context) { context.drawImagePart(*picture.image, draw.unitRect, draw.rect); });
+                const auto painters = digestOf(at, [&](GXContext& context) { paintersDraw(context, *picture.image, draw.unitRect, draw.rect); });
+                EXPECT_EQ(painters, ours);
+            }
+}
+
+// A screen's picture copied and dimmed alike frame after frame is laid down as the frames before
+// dimmed it, with the painter's bytes each frame; after another colour, another picture of the
+// same size, or the picture drawn over in place, it is dimmed anew.
+TEST(GXContextBlendByHand, PictureDimmedAgainGivesThePaintersBytes)
+{
+    const auto picture = opaquePicture(320, 240, 1);
+    const auto other = opaquePicture(320, 240, 1);
+    {
+        GXContext inPlace(other, GXContext::InPlace{});
+        inPlace.fillRect(FNRect::make(40, 30, 100, 50), {0.1, 0.2, 0.9, 1});
+    }
+    const FNRect whole = FNRect::make(0, 0, 320, 240);
+    const GXColor dimming{0, 0, 0, 0.4}, darker{0, 0, 0, 0.6};
+    const auto frame = [&](const GXImage& image, const GXColor& color, bool ours) {
+        GXContext context({320, 240}, 1, GXContext::Covered{});
+        if (ours) {
+            context.drawImage(image, whole, GXBlendMode::Copy);
+            context.fillRect(whole, color);
+        } else {
+            paintersCopy(context, image, whole);
+            paintersFill(context, whole, color);
+        }
+        return context.image()->pixelDigest();
+    };
+    struct Step {
+        std::string name;
+        std::function<void()> change;
+        const GXImage* image;
+        GXColor color;
+    };
+    const std::vector<Step> steps = {
+        {"the first frames", [] {}, picture.get(), dimming},
+        {"another colour", [] {}, picture.get(), darker},
+        {"the colour before", [] {}, picture.get(), dimming},
+        {"another picture", [] {}, other.get(), dimming},
+        {"the picture drawn over in place",
+         [&] {
+             GXContext inPlace(picture, GXContext::InPlace{});
+             inPlace.fillEllipse(FNRect::make(100, 60, 90, 70), {0.9, 0.9, 0.2, 1});
+         },
+         picture.get(), dimming},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        for (int again = 0; again < 3; ++again) {
+            SCOPED_TRACE(step.name + ", frame " + std::to_string(again));
+            EXPECT_EQ(frame(*step.image, step.color, true), frame(*step.image, step.color, false));
+        }
+    }
+}

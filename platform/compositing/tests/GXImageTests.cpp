@@ -341,6 +341,24 @@ TEST(GXImage, InkBoundsHoldEveryPixelNotClear)
     }
 }
 
+// The ink's rectangle is read once, and again after the image's own pixels were drawn in place.
+TEST(GXImage, InkBoundsFollowADrawingInPlace)
+{
+    const auto image = GXImage::imageWithPixelSize(16, 10, 1);
+    EXPECT_EQ(image->inkPixelBounds(), FNRect{});
+    {
+        GXContext inPlace(image, GXContext::InPlace{});
+        inPlace.fillRect(FNRect::make(3, 2, 4, 5), {0.5, 0.5, 0.5, 0.5});
+    }
+    EXPECT_EQ(image->inkPixelBounds(), FNRect::make(3, 2, 4, 5));
+    EXPECT_EQ(image->inkPixelBounds(), FNRect::make(3, 2, 4, 5));
+    {
+        GXContext inPlace(image, GXContext::InPlace{});
+        inPlace.fillRect(FNRect::make(12, 8, 2, 1), {1, 0, 0, 1});
+    }
+    EXPECT_EQ(image->inkPixelBounds(), FNRect::make(3, 2, 11, 7));
+}
+
 // The renderer draws backgrounds, contents and children in place, with opacity and clipping.
 TEST(GXLayerRenderer, RendersTreeWithOpacityAndClipping)
 {
@@ -938,10 +956,16 @@ TEST(GXImage, RowPaintedImagePaintsOnlyWhatADrawSamples)
         EXPECT_EQ(std::count_if(paints.begin(), paints.end(), [](int n) { return n > 1; }), 0) << c.name;
         EXPECT_EQ(lazy->paintsRowsWhenRead(), !c.paintsAll) << c.name;
 
+        // Its pixels change unseen while rows are left to paint, and hold still once all are.
+        EXPECT_EQ(lazy->pixelStamp() == 0, !c.paintsAll) << c.name;
         lazy->pixelAt(0, 0);
         EXPECT_EQ(std::count(paints.begin(), paints.end(), 1), 200) << c.name;
         EXPECT_FALSE(lazy->paintsRowsWhenRead());
         EXPECT_TRUE(sameImageBytes(*whole, *lazy)) << c.name;
+        const std::uint64_t stamp = lazy->pixelStamp();
+        EXPECT_NE(stamp, 0u) << c.name;
+        lazy->pixelAt(3, 7);
+        EXPECT_EQ(lazy->pixelStamp(), stamp) << c.name;
     }
 }
 
