@@ -1205,6 +1205,49 @@ const HTMonkeyRegression kRegressions[] = {
      "tapPoint 18371919685472588264 0\nhomeTwice 9492684334928680618 0.024537316978805741\n"
      "call 13413562901247760207 0.36403833532990115\nunlockSwipe 10065390064329144299 0\n",
      false, false, HTShellMonkey::kStatusBarDice},
+    // Phone seed 1234 on the status-bar dice, event 34, shrunk to these: a lock and a slide across,
+    // then a tap on the Games folder whose opening waited for the unlock, and a finger held on the
+    // folder's icon as the folder opened over it. The long press picked up the icon beneath the
+    // open folder, and the lift closed the folder with a zoom that found no view for the icon in
+    // the finger, and threw. An open folder's own icon is no longer picked up.
+    {"FolderOpenedUnderAHeldFingerPickedUpItsOwnIcon", "demo-phone", 1234, 0, "", false, nullptr,
+     "openURL 16546295066399793518 0\ninstall 7784248649917240510 0.3136839348717762\n"
+     "lockButton 392646033485429702 0.34348381072127726\ninstall 13884764267389969943 0.25537150172225126\n"
+     "unlockSwipe 15940429658390880707 0\nunlockSwipe 13916266899071650176 0.35988922873682222\n"
+     "homeTwice 2089052816850634511 0.087695206889032429\ntapIcon 10572758623001512973 0\n"
+     "longPress 6841092786955055642 0.24447188229365144\n",
+     false, false, HTShellMonkey::kStatusBarDice},
+    // Tablet seed 755 on the status-bar dice, 1,621 events: the shell aborted on a search pull.
+    // A clock icon's view, held only by the clock's shared timer once the home screen let go of
+    // it, was freed as the search paused it, and its destructor, clearing its pause causes,
+    // asked to move again from a view already dying. The timer now holds its views weakly and a
+    // dying view never moves.
+    {"SearchPausedAClockOnlyItsTimerHeld", "demo-tablet", 755, 1621, "", false, nullptr, nullptr, false, false,
+     HTShellMonkey::kStatusBarDice},
+    // Phone seed 752 on the typing dice, 2,384 events: the shell crashed as a call ended. The
+    // call screen's alert, held last by the in-call manager as its current alert, was let go of
+    // in the middle of its own report of its dismissal and read its delegate from freed memory.
+    // The alert now lives to the end of its report.
+    {"CallScreenDismissedWhileOnlyTheInCallManagerHeldIt", "demo-phone", 752, 2384, "", false, nullptr, nullptr, false, false,
+     HTShellMonkey::kTypingDice},
+    // Tablet passcode seed 1240 on the multi-finger dice, 2,881 events: the shell crashed as the
+    // receivers on the network changed. A route picker's delegate, told, let go of another picker,
+    // which was told next from freed memory. A picker gone since the round began now hears nothing.
+    {"ReceiversChangedAsAPickerWentCrashed", "demo-tablet", 1240, 2881, "", true, nullptr, nullptr, false, false,
+     HTShellMonkey::kMultiFingerDice},
+    // Tablet passcode seed 1218 on the status-bar dice, event 1504: at rest the lock screen stood
+    // 1,366 points up (the whole screen), after slides up its corner across a call declined, the
+    // telephony service restarting mid-slide and a finger reported with no place. Not shrunk yet.
+    {"TabletRunLeftTheLockScreenSlidUp", "demo-tablet", 1218, 2796, "", true,
+     "the lock screen left slid up at rest after corner slides across a telephony restart, cause not found", nullptr, false,
+     false, HTShellMonkey::kStatusBarDice},
+    // Tablet seed 1227 on the status-bar dice, event 108: with the rotation lock holding the
+    // upside-down tablet, Notes opened by another application (over the Today edit screen, a
+    // restriction and a pull from the top edge) stood upright with nothing holding it. Not shrunk
+    // yet (its replays hang on their timing).
+    {"TabletOpenedByAnotherApplicationStoodAgainstTheRotationLock", "demo-tablet", 1227, 2708, "", false,
+     "an application opened by another stood against the rotation lock, cause not found", nullptr, false, false,
+     HTShellMonkey::kStatusBarDice},
     // Phone passcode seed 602 on the status-bar dice (its SIM locked at boot), event 1421: a slide
     // across the lock screen after notification-centre swipes to Today, a crash, the way back and
     // a passcode policy; at rest the notification and control centres were both visible.
