@@ -375,6 +375,9 @@ std::uint32_t HTRemoteAlertAdapter::statusBarStyleOverridesToCancel() const
 void HTRemoteAlertAdapter::_didTerminateWithError(const std::optional<FNError>& error)
 {
     FNLogDebug("%s %@ -> %@", __func__, description(), error ? error->description : std::string("(null)"));
+    // The in-call manager may hold the last reference, let go of just below: the adapter lives
+    // to the end of its own report.
+    const std::shared_ptr<HTRemoteAlertAdapter> keepAlive = std::static_pointer_cast<HTRemoteAlertAdapter>(shared_from_this());
     _setRequestedDismissal(true);
     noteInCallAlertGone();
     if (auto delegate = delegate_.lock()) {
@@ -383,7 +386,7 @@ void HTRemoteAlertAdapter::_didTerminateWithError(const std::optional<FNError>& 
         else
             delegate->remoteAlertAdapterDidRequestDismissal(self());
     }
-    std::weak_ptr<HTRemoteAlertAdapter> weakAdapter = std::static_pointer_cast<HTRemoteAlertAdapter>(shared_from_this());
+    std::weak_ptr<HTRemoteAlertAdapter> weakAdapter = keepAlive;
     const bool serviceFailed = error && error->domain == PWViewServiceInterfaceErrorDomain;
     SHWorkspaceEventQueue::sharedInstance()->executeOrAppendEvent(
         SHWorkspaceEvent::eventWithNameHandler("remoteAlertDidTerminateWithError", [weakAdapter, serviceFailed] {

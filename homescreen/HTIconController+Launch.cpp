@@ -209,9 +209,10 @@ void HTIconController::iconHandleLongPress(HTIconView& iconView)
     if (!root || !root->indexPathForIcon(iconView.icon()))
         return;
     if (editing_) {
-        // Only an icon of the open folder (or any icon while none is open) can be picked up.
+        // Only an icon of the open folder (or any icon while none is open) can be picked up; the
+        // open folder's own icon lies beneath it, under a finger that was down before it opened.
         const std::shared_ptr<HTFolder> open = openFolder();
-        const bool grabbable = !open || open->indexPathForIcon(iconView.icon());
+        const bool grabbable = !open || (iconView.icon() != open->icon() && open->indexPathForIcon(iconView.icon()));
         if (iconView.isTouchDownInIcon() && grabbable && !grabbedIcon_)
             setGrabbedIcon(iconView.icon());
         return;

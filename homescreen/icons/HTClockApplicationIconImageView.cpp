@@ -71,6 +71,12 @@ HTClockHandGeometry clockHandGeometry()
     return geometry.get();
 }
 
+// A clock view whose hands move, kept weakly: the timer moving them keeps no view alive.
+struct HTClockMovingView {
+    const HTClockApplicationIconImageView* view;
+    std::weak_ptr<HTClockApplicationIconImageView> handle;
+};
+
 // What every clock view shares: the views that move, their one timer, the zone the components
 // are read in, the tick counters and the editing state.
 struct HTClockSharedState {
@@ -80,7 +86,7 @@ struct HTClockSharedState {
         if (timer)
             timer->invalidate();
     }
-    std::vector<std::shared_ptr<HTClockApplicationIconImageView>> animating;
+    std::vector<HTClockMovingView> animating;
     std::shared_ptr<FNTimer> timer;
     std::shared_ptr<FNTimeZone> zone = FNTimeZone::systemTimeZone();
     int tickCounter = 0;
@@ -95,6 +101,17 @@ std::unique_ptr<HTClockSharedState>& clockSharedSlot()
     return slot;
 }
 const FNProcessStateReset kResetClockShared([] { clockSharedSlot().reset(); });
+
+// The views that move and are still alive; a view may leave the set while it is told, so a round
+// goes over this copy.
+std::vector<std::shared_ptr<HTClockApplicationIconImageView>> clockMovingViews(const HTClockSharedState& shared)
+{
+    std::vector<std::shared_ptr<HTClockApplicationIconImageView>> views;
+    for (const HTClockMovingView& moving : shared.animating)
+        if (auto view = moving.handle.lock())
+            views.push_back(std::move(view));
+    return views;
+}
 
 HTClockSharedState& clockShared()
 {
@@ -224,6 +241,7 @@ HTClockApplicationIconImageView::HTClockApplicationIconImageView(const FNRect& f
 HTClockApplicationIconImageView::~HTClockApplicationIconImageView()
 {
     stopObserving();
+    _setAnimating(false);
 }
 
 void HTClockApplicationIconImageView::makeHands()
@@ -259,7 +277,7 @@ bool HTClockApplicationIconImageView::isAnimating() const
 {
     const std::unique_ptr<HTClockSharedState>& shared = clockSharedSlot();
     return shared && std::any_of(shared->animating.begin(), shared->animating.end(),
-                                 [this](const auto& view) { return view.get() == this; });
+                                 [this](const HTClockMovingView& moving) { return moving.view == this; });
 }
 
 bool HTClockApplicationIconImageView::hasTickTimer()
@@ -316,11 +334,15 @@ void HTClockApplicationIconImageView::_timerFiredWithComponentsFlags(const HTClo
 void HTClockApplicationIconImageView::_setAnimating(bool animating)
 {
     if (animating) {
+        // A view being destroyed (its pause causes cleared on the way) moves no more.
+        const std::shared_ptr<FNObject> self = weak_from_this().lock();
+        if (!self)
+            return;
         updateUnanimated();
         HTClockSharedState& shared = clockShared();
         if (isAnimating())
             return;
-        shared.animating.push_back(std::static_pointer_cast<HTClockApplicationIconImageView>(shared_from_this()));
+        shared.animating.push_back({this, std::static_pointer_cast<HTClockApplicationIconImageView>(self)});
         if (!shared.timer) {
             shared.tickCounter = 0;
             shared.timer = FNTimer::timerWithTimeIntervalRepeatsBlock(kClockTickInterval, true,
@@ -332,7 +354,7 @@ void HTClockApplicationIconImageView::_setAnimating(bool animating)
     const std::unique_ptr<HTClockSharedState>& shared = clockSharedSlot();
     if (!shared || !isAnimating())
         return;
-    std::erase_if(shared->animating, [this](const auto& view) { return view.get() == this; });
+    std::erase_if(shared->animating, [this](const HTClockMovingView& moving) { return moving.view == this; });
     if (shared->animating.empty() && shared->timer)
         std::exchange(shared->timer, nullptr)->invalidate();
 }
@@ -346,8 +368,7 @@ void HTClockApplicationIconImageView::_timerFired()
     if (shared.tickCounter == kClockTickCounterWrap)
         flags |= kHTClockCalendarUnitHour;
     shared.tickCounter = shared.tickCounter == kClockTickCounterWrap ? 0 : shared.tickCounter + kClockTickStep;
-    // A view may leave the set while it is told, so the round goes over a copy.
-    const std::vector<std::shared_ptr<HTClockApplicationIconImageView>> views = shared.animating;
+    const std::vector<std::shared_ptr<HTClockApplicationIconImageView>> views = clockMovingViews(shared);
     if (shared.editing) {
         shared.editingCounter = (shared.editingCounter + kClockTickStep) % kClockEditingCounterWrap;
         if (shared.editingCounter != 0)
@@ -365,7 +386,7 @@ void HTClockApplicationIconImageView::_handleTimeChange()
     HTClockSharedState& shared = clockShared();
     shared.zone = FNTimeZone::systemTimeZone();
     const HTClockTimeComponents components = clockComponentsOfDate(clockCurrentDate(), *shared.zone);
-    const std::vector<std::shared_ptr<HTClockApplicationIconImageView>> views = shared.animating;
+    const std::vector<std::shared_ptr<HTClockApplicationIconImageView>> views = clockMovingViews(shared);
     for (const auto& view : views)
         view->_updateUnanimatedWithComponents(components);
 }

@@ -84,8 +84,13 @@ void MYRoutingController::_tellPickers()
 {
     const auto pickers = device().pickers;
     for (MYRoutingController* picker : pickers) {
+        // A delegate told may let go of another picker: one gone since hears nothing.
+        if (std::find(device().pickers.begin(), device().pickers.end(), picker) == device().pickers.end())
+            continue;
+        const auto held = std::static_pointer_cast<MYRoutingController>(picker->weak_from_this().lock());
+        if (!held)
+            continue;
         if (auto delegate = picker->delegate_.lock())
-            delegate->routingControllerAvailableRoutesDidChange(
-                std::static_pointer_cast<MYRoutingController>(picker->shared_from_this()));
+            delegate->routingControllerAvailableRoutesDidChange(held);
     }
 }

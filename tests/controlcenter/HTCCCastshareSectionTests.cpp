@@ -30,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -442,4 +443,32 @@ TEST_F(HTCCCastshareTest, HeightAndFontsFollowTheTextSize)
             EXPECT_DOUBLE_EQ(half->font()->pointSize(), step.pointSize);
     }
     FNUserDefaults::globalDomain()->removeObjectForKey(kPWPreferredContentSizeCategoryKey);
+}
+
+// Pickers told of new routes one after another, the first's delegate letting go of the second: the
+// second, gone, is told nothing, and the routes are still the device's.
+TEST(MYRoutingControllerTest, APickerLetGoOfWhileTheOthersAreToldHearsNothing)
+{
+    struct Delegate : MYRoutingControllerDelegate {
+        std::function<void()> onChange;
+        int told = 0;
+        void routingControllerAvailableRoutesDidChange(const std::shared_ptr<MYRoutingController>&) override
+        {
+            ++told;
+            if (onChange)
+                onChange();
+        }
+    };
+    auto first = std::make_shared<MYRoutingController>("first");
+    auto second = std::make_shared<MYRoutingController>("second");
+    auto firstDelegate = std::make_shared<Delegate>();
+    auto secondDelegate = std::make_shared<Delegate>();
+    first->setDelegate(firstDelegate);
+    second->setDelegate(secondDelegate);
+    firstDelegate->onChange = [&second] { second.reset(); };
+    MYRoutingController::setDeviceRoutes({{"Handset", true}, {"Living Room", false}}, 1);
+    EXPECT_EQ(firstDelegate->told, 1);
+    EXPECT_EQ(secondDelegate->told, 0);
+    EXPECT_EQ(first->pickedRoute()->routeName, "Living Room");
+    MYRoutingController::setDeviceRoutes({{"Handset", true}}, 0);
 }

@@ -179,6 +179,27 @@ TEST_F(HTClockIconTest, SearchHoldsTheHands)
     EXPECT_FALSE(HTClockApplicationIconImageView::hasTickTimer());
 }
 
+// A clock whose window and every owner let go of it while its hands move goes with them: the
+// shared timer keeps no view alive, and the search showing later finds none to hold.
+TEST_F(HTClockIconTest, LetGoWhileMovingGoes)
+{
+    std::weak_ptr<HTClockApplicationIconImageView> left;
+    {
+        auto view = std::make_shared<HTClockApplicationIconImageView>();
+        view->setIconLocationAnimated(icon_, HTIconLocationHomeScreen, false);
+        auto window = std::make_shared<HTWindow>(nullptr, "clock");
+        window->addSubview(view);
+        ASSERT_TRUE(view->isAnimating());
+        left = view;
+    }
+    EXPECT_TRUE(left.expired());
+    EXPECT_FALSE(HTClockApplicationIconImageView::hasTickTimer());
+    FNNotificationCenter::defaultCenter()->postNotificationName(HTLumenWillAppearNotification);
+    FNNotificationCenter::defaultCenter()->postNotificationName(HTLumenWillDismissNotification);
+    FNRunLoopTesting::advanceTimeForTesting(1);
+    EXPECT_FALSE(HTClockApplicationIconImageView::hasTickTimer());
+}
+
 // The demo phone's clock icon on the home screen.
 class HTHomeClockIconTest : public HTIconShellTestCase {
 protected:

@@ -1104,6 +1104,28 @@ TEST_F(HTHomeScreenDragTest, NewFoldersAreNamedForWhatTheIconsShare)
     }
 }
 
+// A finger down on a folder's icon as the folder opens over it (a tap's opening that waited its
+// turn) and held on: the folder's icon beneath the open folder is not picked up, and the lift
+// leaves the folder open.
+TEST_F(HTHomeScreenDragTest, AFingerHeldOnAFolderOpeningOverItPicksNothingUp)
+{
+    const auto gamesView = showGamesFolderIcon();
+    ASSERT_TRUE(gamesView);
+    auto busy = SHWorkspaceEventQueue::sharedInstance()->acquireLockForReason("busy");
+    PWTouchInjector().tapAtPoint(screenPointOf(gamesView));
+    runUntilIdle();
+    finger = hand.touchDownAtPoint(screenPointOf(gamesView));
+    runUntilIdle();
+    busy->relinquish();
+    advance(1.2);
+    runUntilIdle();
+    EXPECT_TRUE(icons->hasOpenFolder());
+    EXPECT_FALSE(icons->grabbedIcon());
+    letGo();
+    settle();
+    EXPECT_TRUE(icons->hasOpenFolder());
+}
+
 // Opening and closing a folder each hold the workspace queue until the folder's animation ends, so
 // an event queued meanwhile waits; an open the folders refuse gives the queue back at once and
 // still tells of it.

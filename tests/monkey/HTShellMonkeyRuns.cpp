@@ -1230,6 +1230,70 @@ const HTMonkeyRegression kRegressions[] = {
      "tapPoint 18371919685472588264 0\nhomeTwice 9492684334928680618 0.024537316978805741\n"
      "call 13413562901247760207 0.36403833532990115\nunlockSwipe 10065390064329144299 0\n",
      false, false, HTShellMonkey::kStatusBarDice},
+    // Phone seed 1234 on the status-bar dice, event 34, shrunk to these: a lock and a slide across,
+    // then a tap on the Games folder whose opening waited for the unlock, and a finger held on the
+    // folder's icon as the folder opened over it. The long press picked up the icon beneath the
+    // open folder, and the lift closed the folder with a zoom that found no view for the icon in
+    // the finger, and threw. An open folder's own icon is no longer picked up.
+    {"FolderOpenedUnderAHeldFingerPickedUpItsOwnIcon", "demo-phone", 1234, 0, "", false, nullptr,
+     "openURL 16546295066399793518 0\ninstall 7784248649917240510 0.3136839348717762\n"
+     "lockButton 392646033485429702 0.34348381072127726\ninstall 13884764267389969943 0.25537150172225126\n"
+     "unlockSwipe 15940429658390880707 0\nunlockSwipe 13916266899071650176 0.35988922873682222\n"
+     "homeTwice 2089052816850634511 0.087695206889032429\ntapIcon 10572758623001512973 0\n"
+     "longPress 6841092786955055642 0.24447188229365144\n",
+     false, false, HTShellMonkey::kStatusBarDice},
+    // Tablet seed 755 on the status-bar dice, 1,621 events: the shell aborted on a search pull.
+    // A clock icon's view, held only by the clock's shared timer once the home screen let go of
+    // it, was freed as the search paused it, and its destructor, clearing its pause causes,
+    // asked to move again from a view already dying. The timer now holds its views weakly and a
+    // dying view never moves.
+    {"SearchPausedAClockOnlyItsTimerHeld", "demo-tablet", 755, 1621, "", false, nullptr, nullptr, false, false,
+     HTShellMonkey::kStatusBarDice},
+    // Phone seed 752 on the typing dice, 2,384 events: the shell crashed as a call ended. The
+    // call screen's alert, held last by the in-call manager as its current alert, was let go of
+    // in the middle of its own report of its dismissal and read its delegate from freed memory.
+    // The alert now lives to the end of its report.
+    {"CallScreenDismissedWhileOnlyTheInCallManagerHeldIt", "demo-phone", 752, 2384, "", false, nullptr, nullptr, false, false,
+     HTShellMonkey::kTypingDice},
+    // Tablet passcode seed 1240 on the multi-finger dice, 2,881 events: the shell crashed as the
+    // receivers on the network changed. A route picker's delegate, told, let go of another picker,
+    // which was told next from freed memory. A picker gone since the round began now hears nothing.
+    {"ReceiversChangedAsAPickerWentCrashed", "demo-tablet", 1240, 2881, "", true, nullptr, nullptr, false, false,
+     HTShellMonkey::kMultiFingerDice},
+    // Tablet passcode seed 1218 on the status-bar dice, event 1504: at rest the lock screen stood
+    // 1,366 points up (the whole screen), after slides up its corner across a call declined, the
+    // telephony service restarting mid-slide and a finger reported with no place. Not shrunk yet.
+    {"TabletRunLeftTheLockScreenSlidUp", "demo-tablet", 1218, 2796, "", true,
+     "the lock screen left slid up at rest after corner slides across a telephony restart, cause not found", nullptr, false,
+     false, HTShellMonkey::kStatusBarDice},
+    // Tablet seed 1227 on the status-bar dice, event 108, shrunk to these: a declined call, the
+    // tablet turned upside down, a tap on a control-centre button, a five-finger sweep, a crash,
+    // the cover closed and opened around the lock, the way back, the Today edit screen, then one
+    // application opening another: with the rotation lock holding the upside-down tablet, the one
+    // opened stood upright with nothing holding it.
+    {"TabletOpenedByAnotherApplicationStoodAgainstTheRotationLock", "demo-tablet", 1227, 0, "", false,
+     "an application opened by another stood against the rotation lock, cause not found",
+     "cover 12316922967497297121 0.080699840975156367\ncall 16479389124121624585 0.1778958683549825\n"
+     "settle 0 0\ncover 15067296055885530582 0\n"
+     "bulletin 8824799363841670274 0.145817809818236\ntapIcon 15078390335219859871 0.26631399601328759\n"
+     "callScreen 726746387291086282 0.23458320152150713\nsettle 0 0\n"
+     "home 2719471214990187570 0.33620326949487395\ntapIcon 11977536049360004976 0.1841883675769313\n"
+     "open 12902849034311373224 0.51372353053652342\nvideoCall 2995390269254805959 0.16137601920872671\n"
+     "home 10905701248244302128 0.014888661153910359\nnowPlaying 17827774545882570991 0\n"
+     "rotate 9210555295223160261 0\nbottomEdge 11812162145455375521 0.041662255016876433\n"
+     "bulletin 15062833760335250992 0.28044868565705616\nedgePress 8657197596415710600 0.054854778805267769\n"
+     "install 6851128276607600307 0.13472913920435881\nstranger 16449363855911015481 2.441007694263956\n"
+     "open 10552097232762478856 0.10689888127915839\nwait 3704326594980138288 0\n"
+     "sideEdge 7165084011550864816 0.043405484856107492\nsettle 0 0\n"
+     "tapControl 11085596052666654897 0.016950788177556415\nhandSweep 2646583701484305126 0.043318811293831673\n"
+     "mediaControl 7201479496657303468 0.22828147747686103\nbottomEdge 5026238679544975266 0\n"
+     "crash 13527171174816199232 0.098723876839778096\ncover 8459173238126486337 0.30177466991376245\n"
+     "lockButton 12213172294214461523 0.26175949692483202\ncover 15901135523007666584 0\n"
+     "statusBarTap 13308512231759803789 0.37703349641971945\nwayBack 552637114335828245 0.14647747113857076\n"
+     "topEdge 3141737845021376875 0\ninstall 15881981014074419672 0\n"
+     "todayEdit 12685828973274328570 1.4953101409814669\nopen 2585834000540182856 2.1259484652555471\n"
+     "settle 0 0\n",
+     false, false, HTShellMonkey::kStatusBarDice},
     // Phone passcode seed 602 on the status-bar dice (its SIM locked at boot), event 1421: at rest
     // the notification and control centres were both visible. Some 800 events before, a home
     // press with a banner over the centre asked the banner to go while the window was held by a

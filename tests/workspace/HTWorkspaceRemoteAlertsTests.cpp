@@ -410,6 +410,32 @@ TEST_F(HTWorkspaceRemoteAlertsTest, TheServiceEnds)
     }
 }
 
+// An in-call alert held last by the in-call manager as its current alert, dismissed by its
+// service: letting go of it as the current one leaves it alive to tell its delegate, and it goes
+// once the workspace has run what it asked.
+TEST_F(HTWorkspaceRemoteAlertsTest, InCallAlertHeldOnlyAsTheCurrentOneHearsItsDismissal)
+{
+    struct Delegate : HTRemoteAlertAdapterDelegate {
+        std::weak_ptr<HTRemoteAlertAdapter> dismissed;
+        void remoteAlertAdapterDidRequestDismissal(const std::shared_ptr<HTRemoteAlertAdapter>& adapter) override { dismissed = adapter; }
+    };
+    auto delegate = std::make_shared<Delegate>();
+    auto controller = std::make_shared<HTSUIRemoteViewController>(HTInCallServiceName, TWInCallRemoteAlertViewControllerClassName);
+    std::weak_ptr<HTRemoteAlertAdapter> left;
+    {
+        auto adapter = std::make_shared<HTRemoteAlertAdapter>(controller);
+        adapter->_setRemoteAlertAdapterDelegate(delegate);
+        HTInCallAlertManager::sharedInstance()->setCurrentActiveInCallAlert(adapter);
+        left = adapter;
+    }
+    ASSERT_FALSE(left.expired());
+    controller->dismiss();
+    EXPECT_FALSE(HTInCallAlertManager::sharedInstance()->currentActiveInCallAlert());
+    EXPECT_FALSE(delegate->dismissed.owner_before(left) || left.owner_before(delegate->dismissed));
+    runTransitions();
+    EXPECT_TRUE(left.expired());
+}
+
 // The service keeps the screen awake only while its alert is in front, may always let it sleep
 // again, and whatever it still holds is let go when it ends.
 TEST_F(HTWorkspaceRemoteAlertsTest, TheServiceHoldsTheIdleTimerWhileInFront)
