@@ -143,6 +143,7 @@ const std::vector<Hearth::LaunchStep>& Hearth::launchSteps()
 {
     static const std::vector<LaunchStep> steps = {
         {"begin determining the boot transition", &Hearth::_launchBeginDeterminingBootTransition},
+        {"create the platform controller", &Hearth::_launchCreatePlatformController},
         {"common start-up", &Hearth::_launchCommonInitialize},
         {"create the defaults", &Hearth::_launchCreateDefaults},
         {"hold the screen dark after a dark boot", &Hearth::_launchMakeDarkBootAssertion},
@@ -154,7 +155,6 @@ const std::vector<Hearth::LaunchStep>& Hearth::launchSteps()
         {"settle the display-tether settings", &Hearth::_launchSettleTetherPrefs},
         {"load the debugging and demonstration defaults", &Hearth::_launchLoadDebuggingDefaults},
         {"observe the defaults and the locale", &Hearth::_launchObserveDefaultsAndLocale},
-        {"create the platform controller", &Hearth::_launchCreatePlatformController},
         {"load the tunable parameters", &Hearth::_launchLoadTunableParameters},
         {"create the user-session controller", &Hearth::_launchCreateUserSessionController},
         {"start the main workspace", &Hearth::_launchStartMainWorkspace},
@@ -338,8 +338,9 @@ void Hearth::_launchLoadTunableParameters()
 void Hearth::_launchCreatePlatformController()
 {
     HTPlatformController::sharedInstance();
-    // What an installed application is depends on the device the platform controller describes;
-    // the bundles are read while the wallpaper and the interface are made.
+    // What an installed application is depends on the device the platform controller describes,
+    // and on nothing the launch's later steps set: the bundles are read from the launch's start,
+    // while the defaults, the workspace, the wallpaper and the interface are made.
     HTApplicationController::beginReadingInstalledApplications();
 }
 

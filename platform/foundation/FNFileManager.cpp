@@ -5,15 +5,19 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <climits>
+#include <cstdint>
 #include <deque>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -82,6 +86,48 @@ FNFileType typeOf(mode_t mode)
                            : FNFileType::Other;
 }
 
+// The first sixteen bytes of a name as two big-endian words, zero past its end: comparing them
+// orders names as their bytes do, so most comparisons of a sort never reach the names themselves.
+struct NamePrefix {
+    std::uint64_t high = 0;
+    std::uint64_t low = 0;
+    std::uint32_t index = 0;
+};
+
+std::uint64_t bigEndianWord(std::string_view name, std::size_t from)
+{
+    unsigned char bytes[8] = {};
+    if (from < name.size())
+        std::memcpy(bytes, name.data() + from, std::min<std::size_t>(8, name.size() - from));
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes, sizeof word);
+    if constexpr (std::endian::native == std::endian::little)
+        word = __builtin_bswap64(word);
+    return word;
+}
+
+// The entries in the order of their names' bytes. A listing sorts for every bundle read, so the
+// names are ordered by their prefixes and moved into place once, not swapped string by string.
+std::vector<FNDirectoryEntry> sortedByName(std::vector<FNDirectoryEntry> entries)
+{
+    std::vector<NamePrefix> order(entries.size());
+    for (std::size_t index = 0; index < entries.size(); ++index)
+        order[index] = {bigEndianWord(entries[index].name, 0), bigEndianWord(entries[index].name, 8),
+                        static_cast<std::uint32_t>(index)};
+    std::sort(order.begin(), order.end(), [&entries](const NamePrefix& a, const NamePrefix& b) {
+        if (a.high != b.high)
+            return a.high < b.high;
+        if (a.low != b.low)
+            return a.low < b.low;
+        return entries[a.index].name < entries[b.index].name;
+    });
+    std::vector<FNDirectoryEntry> sorted;
+    sorted.reserve(entries.size());
+    for (const NamePrefix& prefix : order)
+        sorted.push_back(std::move(entries[prefix.index]));
+    return sorted;
+}
+
 // The entries of the directory, which it takes over and closes, sorted by name; read straight from
 // the kernel, as one listing is done for every bundle. What each entry is comes with the listing; only
 // where the file system does not tell is the entry itself looked at, never followed.
@@ -111,9 +157,7 @@ std::vector<FNDirectoryEntry> entriesIn(FNFileDescriptor directory)
             entries.push_back({std::string(name), type});
         }
     }
-    std::sort(entries.begin(), entries.end(),
-              [](const FNDirectoryEntry& a, const FNDirectoryEntry& b) { return a.name < b.name; });
-    return entries;
+    return sortedByName(std::move(entries));
 }
 
 std::vector<std::string> namesIn(FNFileDescriptor directory)

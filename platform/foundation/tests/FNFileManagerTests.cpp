@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
@@ -143,6 +144,33 @@ TEST_F(FNFileManagerTest, ListsEntriesWithTheirTypes)
     EXPECT_EQ(error.code, ENOTDIR);
     EXPECT_FALSE(files_.entriesOfDirectoryAtPath("/dir/d", &error));
     EXPECT_EQ(error.code, EPERM);
+}
+
+// A listing is in the order of its names' bytes, whether names differ in their first bytes, past
+// the eighth or the sixteenth, end where a longer one goes on, or hold bytes past ASCII; each name
+// keeps its type.
+TEST_F(FNFileManagerTest, ListsInTheOrderOfTheNamesBytes)
+{
+    const std::vector<std::string> names = {
+        "b", "a", "ab", "e", "ZZZ", "Info.plist", "Icon-60@3x.png", "Icon-60@2x.png", "Icon-120@2x.png",
+        "Generated10.app", "Generated1.app", "Generated100.app", "Generated0001234567.app",
+        "Generated0001234566.app", "Generated00012345", "\xc3\xa9t\xc3\xa9", "aaaaaaaa", "aaaaaaaab",
+        "aaaaaaaaaaaaaaaa", "aaaaaaaaaaaaaaaaaa", "aaaaaaaaaaaaaaaaab"};
+    for (const std::string& name : names)
+        device_.write("/dir/" + name, name);
+    fs::create_directories(device_.host("/dir/Folder.app"));
+    const auto entries = files_.entriesOfDirectoryAtPath("/dir");
+    ASSERT_TRUE(entries);
+    std::vector<std::string> expected = names;
+    expected.push_back("Folder.app");
+    std::sort(expected.begin(), expected.end());
+    std::vector<std::string> listed;
+    for (const FNDirectoryEntry& entry : *entries) {
+        listed.push_back(entry.name);
+        EXPECT_EQ(entry.type, entry.name == "Folder.app" ? FNFileType::Directory : FNFileType::Regular) << entry.name;
+    }
+    EXPECT_EQ(listed, expected);
+    EXPECT_EQ(list("/dir"), expected);
 }
 
 // Removing a tree removes the links in it, never what they point to.
