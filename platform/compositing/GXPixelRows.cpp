@@ -194,6 +194,19 @@ void copyScaledBilinear(std::uint32_t* target, std::size_t targetRowWords, long 
     // repeated on either side.
     std::vector<std::uint16_t> blended(std::size_t(width + 2) * 4 + 8);
 #if defined(__x86_64__)
+    // Sixteen-byte lanes, held as such so that each is read whole.
+    struct Lanes {
+        __m128i lanes;
+    };
+    std::vector<Lanes> pairLanes(std::size_t(highest - lowest + 1));
+    std::vector<Lanes> weightLanes(columns);
+    for (std::size_t i = 0; i < columns; ++i)
+        weightLanes[i].lanes = _mm_set1_epi32(int(weights[i]));
+    __m128i* const pairs = &pairLanes.data()->lanes;
+    const __m128i* const weightsOf = &weightLanes.data()->lanes;
+    const int* const leftOf = left.data();
+#endif
+#if defined(__x86_64__)
     const __m128i zero = _mm_setzero_si128();
 #endif
     for (long row = y0; row < y1; ++row) {
@@ -233,17 +246,22 @@ void copyScaledBilinear(std::uint32_t* target, std::size_t targetRowWords, long 
         std::uint32_t* written = target + std::size_t(row) * targetRowWords + x0;
         std::size_t i = 0;
 #if defined(__x86_64__)
-        auto sample = [&](std::size_t at) {
-            const __m128i pair = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + std::ptrdiff_t(left[at]) * 4));
-            const __m128i across = _mm_unpacklo_epi16(pair, _mm_srli_si128(pair, 8));
-            return _mm_srli_epi32(_mm_madd_epi16(across, _mm_set1_epi32(int(weights[at]))), 14);
-        };
+        // Each sampled column's channels beside its right neighbour's, made once for the row: a
+        // picture drawn larger weighs each such pair for several pixels.
+        for (int at = lowest; at <= highest; ++at)
+            pairs[at - lowest] =
+                _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(out + std::ptrdiff_t(at) * 4)),
+                                   _mm_loadl_epi64(reinterpret_cast<const __m128i*>(out + std::ptrdiff_t(at + 1) * 4)));
+        const __m128i* pairOf = pairs - lowest;
         for (; i + 2 <= columns; i += 2) {
-            const __m128i two = _mm_packs_epi32(sample(i), sample(i + 1));
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(written + i), _mm_packus_epi16(two, zero));
+            const __m128i one = _mm_srli_epi32(_mm_madd_epi16(pairOf[leftOf[i]], weightsOf[i]), 14);
+            const __m128i two = _mm_srli_epi32(_mm_madd_epi16(pairOf[leftOf[i + 1]], weightsOf[i + 1]), 14);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(written + i), _mm_packus_epi16(_mm_packs_epi32(one, two), zero));
         }
-        if (i < columns)
-            written[i] = std::uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(sample(i), zero), zero)));
+        if (i < columns) {
+            const __m128i one = _mm_srli_epi32(_mm_madd_epi16(pairOf[leftOf[i]], weightsOf[i]), 14);
+            written[i] = std::uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(one, zero), zero)));
+        }
 #else
         for (; i < columns; ++i) {
             const std::uint16_t* pair = out + std::ptrdiff_t(left[i]) * 4;
