@@ -175,103 +175,109 @@ void copyScaledBilinear(std::uint32_t* target, std::size_t targetRowWords, long 
     if (x1 <= x0 || y1 <= y0 || width < 1 || height < 1)
         return;
     const std::size_t columns = std::size_t(x1 - x0);
-    // Each column's left sample (one before the first pixel standing for the padded edge) and its
-    // weights, the same on every row.
-    std::vector<int> left(columns);
+    // Each column's two samples, its edge pixels repeated outwards, and their weights: the same
+    // on every row. The weighted sum is exact, so a row is weighed across first and the two rows
+    // down after, and a picture row across serves every target row that samples it.
+    std::vector<int> near(columns), far(columns);
     std::vector<std::uint32_t> weights(columns);
-    int lowest = width, highest = -1;
     for (std::size_t i = 0; i < columns; ++i) {
         const std::int64_t x = sampling.firstX + std::int64_t(i) * sampling.stepX;
         const int weight = int((x >> 9) & 0x7f);
         const std::int64_t whole = x >> 16;
-        const int at = int(std::clamp<std::int64_t>(whole, -1, width - 1));
-        left[i] = at;
+        near[i] = int(std::clamp<std::int64_t>(whole, 0, width - 1));
+        far[i] = int(std::clamp<std::int64_t>(whole + 1, 0, width - 1));
         weights[i] = std::uint32_t(128 - weight) | (std::uint32_t(weight) << 16);
-        lowest = std::min(lowest, at);
-        highest = std::max(highest, at);
     }
-    // One row of the two picture rows blended down, in 16-bit channels, with the edge pixel
-    // repeated on either side.
-    std::vector<std::uint16_t> blended(std::size_t(width + 2) * 4 + 8);
+    // Columns whose two samples lie side by side inside the picture, [inside, insideEnd).
+    std::size_t inside = 0, insideEnd = columns;
+    while (inside < columns && far[inside] != near[inside] + 1)
+        ++inside;
+    while (insideEnd > inside && far[insideEnd - 1] != near[insideEnd - 1] + 1)
+        --insideEnd;
+    for (std::size_t i = inside; i < insideEnd; ++i)
+        if (far[i] != near[i] + 1)
+            insideEnd = inside;
+    // Two picture rows weighed across, in 16-bit channels (each at most 255 * 128), and which
+    // rows they hold.
+    std::vector<std::uint16_t> acrossRows[2] = {std::vector<std::uint16_t>(columns * 4 + 8),
+                                               std::vector<std::uint16_t>(columns * 4 + 8)};
+    int heldRow[2] = {-1, -1};
 #if defined(__x86_64__)
-    // Sixteen-byte lanes, held as such so that each is read whole.
+    // Each column's weights spread over its four channels' pairs, held whole.
     struct Lanes {
         __m128i lanes;
     };
-    std::vector<Lanes> pairLanes(std::size_t(highest - lowest + 1));
     std::vector<Lanes> weightLanes(columns);
     for (std::size_t i = 0; i < columns; ++i)
         weightLanes[i].lanes = _mm_set1_epi32(int(weights[i]));
-    __m128i* const pairs = &pairLanes.data()->lanes;
-    const __m128i* const weightsOf = &weightLanes.data()->lanes;
-    const int* const leftOf = left.data();
+    const Lanes* const weightsOf = weightLanes.data();
+    const int* const nearOf = near.data();
 #endif
+    auto weighAcross = [&](int row, std::uint16_t* out) {
+        const std::uint32_t* words = picture + std::size_t(row) * pictureRowWords;
+        auto one = [&](std::size_t i) {
+            const std::uint32_t a = words[near[i]], b = words[far[i]];
+            const std::uint32_t wa = weights[i] & 0xffff, wb = weights[i] >> 16;
+            for (int channel = 0; channel < 4; ++channel)
+                out[i * 4 + std::size_t(channel)] =
+                    std::uint16_t(((a >> (channel * 8)) & 0xff) * wa + ((b >> (channel * 8)) & 0xff) * wb);
+        };
+        std::size_t i = 0;
+        for (; i < inside; ++i)
+            one(i);
 #if defined(__x86_64__)
-    const __m128i zero = _mm_setzero_si128();
+        const __m128i zero = _mm_setzero_si128();
+        auto lanes = [&](std::size_t at) {
+            const __m128i pair = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(words + nearOf[at])), zero);
+            return _mm_madd_epi16(_mm_unpacklo_epi16(pair, _mm_srli_si128(pair, 8)), weightsOf[at].lanes);
+        };
+        for (; i + 2 <= insideEnd; i += 2)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i * 4), _mm_packs_epi32(lanes(i), lanes(i + 1)));
 #endif
+        for (; i < columns; ++i)
+            one(i);
+    };
+    auto acrossRow = [&](int row, int keep) -> const std::uint16_t* {
+        for (int slot = 0; slot < 2; ++slot)
+            if (heldRow[slot] == row)
+                return acrossRows[slot].data();
+        const int slot = heldRow[0] == keep ? 1 : 0;
+        heldRow[slot] = row;
+        weighAcross(row, acrossRows[slot].data());
+        return acrossRows[slot].data();
+    };
     for (long row = y0; row < y1; ++row) {
         const std::int64_t y = sampling.firstY + std::int64_t(row - y0) * sampling.stepY;
-        const int weight = int((y >> 9) & 0x7f);
+        const std::uint32_t weight = std::uint32_t((y >> 9) & 0x7f);
         const std::int64_t whole = y >> 16;
         const int top = int(std::clamp<std::int64_t>(whole, 0, height - 1));
         const int bottom = int(std::clamp<std::int64_t>(whole + 1, 0, height - 1));
-        const std::uint32_t* upper = picture + std::size_t(top) * pictureRowWords;
-        const std::uint32_t* lower = picture + std::size_t(bottom) * pictureRowWords;
-        // Only the picture's columns some pixel samples are blended.
-        const int first = std::max(lowest, 0), end = std::min(highest + 2, width);
-        std::uint16_t* out = blended.data() + 4;
-        int column = first;
-#if defined(__x86_64__)
-        const __m128i upperWeight = _mm_set1_epi16(short(128 - weight));
-        const __m128i lowerWeight = _mm_set1_epi16(short(weight));
-        for (; column + 2 <= end; column += 2) {
-            const __m128i u = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(upper + column)), zero);
-            const __m128i l = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(lower + column)), zero);
-            const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(u, upperWeight), _mm_mullo_epi16(l, lowerWeight));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + std::size_t(column) * 4), sum);
-        }
-#endif
-        for (; column < end; ++column)
-            for (int channel = 0; channel < 4; ++channel) {
-                const int shift = channel * 8;
-                out[std::size_t(column) * 4 + std::size_t(channel)] =
-                    std::uint16_t(((upper[column] >> shift) & 0xff) * std::uint32_t(128 - weight) +
-                                  ((lower[column] >> shift) & 0xff) * std::uint32_t(weight));
-            }
-        // The padded edges: one before the first column, one past the last.
-        for (int channel = 0; channel < 4; ++channel) {
-            out[-4 + channel] = out[channel];
-            out[std::size_t(width) * 4 + std::size_t(channel)] = out[std::size_t(width - 1) * 4 + std::size_t(channel)];
-        }
+        const std::uint16_t* upper = acrossRow(top, bottom);
+        const std::uint16_t* lower = acrossRow(bottom, top);
         std::uint32_t* written = target + std::size_t(row) * targetRowWords + x0;
         std::size_t i = 0;
 #if defined(__x86_64__)
-        // Each sampled column's channels beside its right neighbour's, made once for the row: a
-        // picture drawn larger weighs each such pair for several pixels.
-        for (int at = lowest; at <= highest; ++at)
-            pairs[at - lowest] =
-                _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(out + std::ptrdiff_t(at) * 4)),
-                                   _mm_loadl_epi64(reinterpret_cast<const __m128i*>(out + std::ptrdiff_t(at + 1) * 4)));
-        const __m128i* pairOf = pairs - lowest;
-        for (; i + 2 <= columns; i += 2) {
-            const __m128i one = _mm_srli_epi32(_mm_madd_epi16(pairOf[leftOf[i]], weightsOf[i]), 14);
-            const __m128i two = _mm_srli_epi32(_mm_madd_epi16(pairOf[leftOf[i + 1]], weightsOf[i + 1]), 14);
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(written + i), _mm_packus_epi16(_mm_packs_epi32(one, two), zero));
-        }
-        if (i < columns) {
-            const __m128i one = _mm_srli_epi32(_mm_madd_epi16(pairOf[leftOf[i]], weightsOf[i]), 14);
-            written[i] = std::uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(one, zero), zero)));
-        }
-#else
+        const __m128i down = _mm_set1_epi32(int((128 - weight) | (weight << 16)));
+        // Two pixels' channels of a row weighed down, as eight 16-bit lanes.
+        auto two = [&](std::size_t at) {
+            const __m128i u = _mm_loadu_si128(reinterpret_cast<const __m128i*>(upper + at * 4));
+            const __m128i l = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lower + at * 4));
+            return _mm_packs_epi32(_mm_srli_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(u, l), down), 14),
+                                   _mm_srli_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(u, l), down), 14));
+        };
+        for (; i + 4 <= columns; i += 4)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(written + i), _mm_packus_epi16(two(i), two(i + 2)));
+        for (; i + 2 <= columns; i += 2)
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(written + i), _mm_packus_epi16(two(i), _mm_setzero_si128()));
+#endif
         for (; i < columns; ++i) {
-            const std::uint16_t* pair = out + std::ptrdiff_t(left[i]) * 4;
-            const std::uint32_t near = weights[i] & 0xffff, far = weights[i] >> 16;
             std::uint32_t word = 0;
-            for (int channel = 0; channel < 4; ++channel)
-                word |= ((pair[channel] * near + pair[4 + channel] * far) >> 14) << (channel * 8);
+            for (std::size_t channel = 0; channel < 4; ++channel)
+                word |= ((std::uint32_t(upper[i * 4 + channel]) * (128 - weight) + std::uint32_t(lower[i * 4 + channel]) * weight) >>
+                         14)
+                        << (channel * 8);
             written[i] = word;
         }
-#endif
     }
 }
 

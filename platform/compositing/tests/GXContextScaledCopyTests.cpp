@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -104,6 +105,13 @@ TEST(GXContextScaledCopy, APictureCopiedLargerHasThePaintersBytes)
         const std::string drawn = contextPixels(*picture, c);
         ASSERT_EQ(painted.size(), drawn.size());
         EXPECT_TRUE(painted == drawn);
+    }
+    // Pictures so small that every sample is an edge one, grown past the target.
+    for (const auto& [width, height] : {std::pair{1, 1}, std::pair{2, 1}, std::pair{3, 2}, std::pair{1, 5}}) {
+        const auto small = noise(width, height, 3);
+        const ScaledCopyCase c{"small", {40, 30}, FNRect::make(0, 0, 40, 30), FNRect::make(-5.5, -3.25, 51, 37)};
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        EXPECT_TRUE(paintersPixels(*small, c) == contextPixels(*small, c));
     }
     // The screen-sized snapshot the zoom grows, at sizes of every frame of a quarter second.
     const auto snapshot = noise(750, 1334, 11);
