@@ -432,6 +432,50 @@ bool GXContext::holdCopy(const GXImage& image, const FNRect& unitRect, const FNR
     return true;
 }
 
+bool GXContext::copyScaledUp(cairo_surface_t* source, double sourceX, double sourceY)
+{
+    cairo_surface_t* surface = cairo_get_group_target(cairo_);
+    if (!isImageOfWords(source) || !isImageOfWords(surface) || surface == source)
+        return false;
+    double offsetX = 0, offsetY = 0, sourceOffsetX = 0, sourceOffsetY = 0, scaleX = 1, scaleY = 1;
+    cairo_surface_get_device_offset(surface, &offsetX, &offsetY);
+    cairo_surface_get_device_offset(source, &sourceOffsetX, &sourceOffsetY);
+    cairo_surface_get_device_scale(source, &scaleX, &scaleY);
+    if (offsetX != 0 || offsetY != 0 || sourceOffsetX != 0 || sourceOffsetY != 0 || scaleX != 1 || scaleY != 1)
+        return false;
+    cairo_surface_get_device_scale(surface, &scaleX, &scaleY);
+    if (scaleX != 1 || scaleY != 1)
+        return false;
+    // The device-to-picture map the painter samples through, read from the inverse it keeps.
+    double xx = 1, yx = 0, xy = 0, yy = 1, x0 = 0, y0 = 0;
+    cairo_device_to_user_distance(cairo_, &xx, &yx);
+    cairo_device_to_user_distance(cairo_, &xy, &yy);
+    cairo_device_to_user(cairo_, &x0, &y0);
+    x0 -= sourceX;
+    y0 -= sourceY;
+    // Drawn larger on both axes, the painter samples bilinearly; every place it reaches must fit
+    // its fixed point.
+    constexpr double kReach = 8192;
+    if (xy != 0 || yx != 0 || !(xx > 0 && xx < 1) || !(yy > 0 && yy < 1) || !(std::fabs(x0) < kReach) ||
+        !(std::fabs(y0) < kReach) || cairo_image_surface_get_width(surface) > kReach ||
+        cairo_image_surface_get_height(surface) > kReach || cairo_image_surface_get_width(source) > kReach ||
+        cairo_image_surface_get_height(source) > kReach)
+        return false;
+    std::vector<PixelBox> boxes;
+    if (!clipBoxes(cairo_, surface, boxes) || boxes.size() != 1 || boxes.front().isEmpty())
+        return false;
+    const PixelBox box = boxes.front();
+    const GXPixelRows::ScaledSampling sampling = GXPixelRows::scaledSampling(xx, yy, x0, y0, box.x0, box.y0, box.x1, box.y1);
+    cairo_surface_flush(source);
+    cairo_surface_flush(surface);
+    GXPixelRows::copyScaledBilinear(rowOf(surface, 0), std::size_t(cairo_image_surface_get_stride(surface)) / 4, box.x0,
+                                    box.y0, box.x1, box.y1, rowOf(source, 0),
+                                    std::size_t(cairo_image_surface_get_stride(source)) / 4,
+                                    cairo_image_surface_get_width(source), cairo_image_surface_get_height(source), sampling);
+    cairo_surface_mark_dirty_rectangle(surface, int(box.x0), int(box.y0), int(box.x1 - box.x0), int(box.y1 - box.y0));
+    return true;
+}
+
 void GXContext::writeHeldCopy() const
 {
     if (!heldCopy_)
@@ -601,6 +645,11 @@ void GXContext::drawImagePart(const GXImage& image, const FNRect& unitRect, cons
     const double partTop = unitRect.minY() * image.pixelHeight();
     if (image.paintsRowsWhenRead())
         paintSampledRows(image, partTop);
+    if (mode == GXBlendMode::Copy && alpha * alpha_ >= 1 &&
+        copyScaledUp(image._paintedSurface(), -unitRect.minX() * image.pixelWidth(), -partTop)) {
+        cairo_restore(cairo_);
+        return;
+    }
     cairo_set_source_surface(cairo_, image._paintedSurface(), -unitRect.minX() * image.pixelWidth(), -partTop);
     cairo_pattern_set_extend(cairo_get_source(cairo_), CAIRO_EXTEND_PAD);
     cairo_pattern_set_filter(cairo_get_source(cairo_), CAIRO_FILTER_GOOD);

@@ -197,6 +197,9 @@ private:
     // Holds back the copy of the image's part over the rectangle where it can be; false, holding
     // nothing, elsewhere.
     bool holdCopy(const GXImage& image, const FNRect& unitRect, const FNRect& rect);
+    // A picture copied larger, straight, over a clip of one rectangle of whole pixels (a zoom's
+    // snapshot): resampled here as the painter would, byte for byte; false for any other drawing.
+    bool copyScaledUp(cairo_surface_t* source, double sourceX, double sourceY);
     // Writes the copy held back, if any: called before anything else touches the pixels.
     void writeHeldCopy() const;
     mutable std::optional<HeldCopy> heldCopy_;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <vector>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -89,6 +91,194 @@ void blendColorOver(std::uint32_t* to, const std::uint32_t* from, std::size_t co
 #else
     blendColorOverPortable(to, from, count, color);
 #endif
+}
+
+} // namespace GXPixelRows
+
+namespace {
+
+// A double to 16.16 fixed point, rounded to the nearest (halves to even), as the painter rounds.
+std::int64_t toFixed(double value)
+{
+    return std::int64_t(std::nearbyint(value * 65536.0));
+}
+
+// The fixed-point map applied to a fixed-point point, rounded to the nearest as the painter does.
+std::int64_t mapFixed(std::int64_t scale, std::int64_t translate, std::int64_t at)
+{
+    return (scale * at + translate * 65536 + 0x8000) >> 16;
+}
+
+} // namespace
+
+namespace GXPixelRows {
+
+ScaledSampling scaledSampling(double xx, double yy, double x0, double y0, long boxX0, long boxY0, long boxX1, long boxY1)
+{
+    // The map's translation is split into a whole-pixel offset and a remainder kept small, so
+    // that rounding the scale costs little where the box lies.
+    double tx = x0, ty = y0;
+    double norm = std::max(std::fabs(tx), std::fabs(ty));
+    for (int i = -1; i < 2; i += 2) {
+        for (int j = -1; j < 2; j += 2) {
+            double den = (xx + i) * (yy + j);
+            if (std::fabs(den) < std::numeric_limits<double>::epsilon())
+                continue;
+            double x = -(yy + j) * x0;
+            double y = -(xx + i) * y0;
+            den = 1 / den;
+            x *= den;
+            y *= den;
+            const double newNorm = std::max(std::fabs(x), std::fabs(y));
+            if (norm > newNorm) {
+                norm = newNorm;
+                tx = x;
+                ty = y;
+            }
+        }
+    }
+    tx = std::floor(tx);
+    ty = std::floor(ty);
+    const long offsetX = long(-tx), offsetY = long(-ty);
+    const double mx0 = tx * xx + x0;
+    const double my0 = ty * yy + y0;
+    const std::int64_t fxx = toFixed(xx), fyy = toFixed(yy);
+    std::int64_t fx0 = toFixed(mx0), fy0 = toFixed(my0);
+    // The rounded map is made to agree with the exact one at the box's centre.
+    const double xc = boxX0 + (boxX1 - boxX0) / 2., yc = boxY0 + (boxY1 - boxY0) / 2.;
+    const double ixx = 1 / xx, iyy = 1 / yy;
+    const double ix0 = -mx0 * ixx, iy0 = -my0 * iyy;
+    for (int iteration = 0; iteration < 5; ++iteration) {
+        const double x = double(mapFixed(fxx, fx0, toFixed(xc))) / 65536.0;
+        const double y = double(mapFixed(fyy, fy0, toFixed(yc))) / 65536.0;
+        double ex = ixx * x + ix0, ey = iyy * y + iy0;
+        ex -= xc;
+        ey -= yc;
+        const std::int64_t dx = toFixed(xx * ex), dy = toFixed(yy * ey);
+        fx0 -= dx;
+        fy0 -= dy;
+        if (dx == 0 && dy == 0)
+            break;
+    }
+    ScaledSampling sampling;
+    sampling.stepX = fxx;
+    sampling.stepY = fyy;
+    sampling.firstX = mapFixed(fxx, fx0, (boxX0 + offsetX) * 65536 + 0x8000) - 0x8000;
+    sampling.firstY = mapFixed(fyy, fy0, (boxY0 + offsetY) * 65536 + 0x8000) - 0x8000;
+    return sampling;
+}
+
+void copyScaledBilinear(std::uint32_t* target, std::size_t targetRowWords, long x0, long y0, long x1, long y1,
+                        const std::uint32_t* picture, std::size_t pictureRowWords, int width, int height,
+                        const ScaledSampling& sampling)
+{
+    if (x1 <= x0 || y1 <= y0 || width < 1 || height < 1)
+        return;
+    const std::size_t columns = std::size_t(x1 - x0);
+    // Each column's two samples, its edge pixels repeated outwards, and their weights: the same
+    // on every row. The weighted sum is exact, so a row is weighed across first and the two rows
+    // down after, and a picture row across serves every target row that samples it.
+    std::vector<int> near(columns), far(columns);
+    std::vector<std::uint32_t> weights(columns);
+    for (std::size_t i = 0; i < columns; ++i) {
+        const std::int64_t x = sampling.firstX + std::int64_t(i) * sampling.stepX;
+        const int weight = int((x >> 9) & 0x7f);
+        const std::int64_t whole = x >> 16;
+        near[i] = int(std::clamp<std::int64_t>(whole, 0, width - 1));
+        far[i] = int(std::clamp<std::int64_t>(whole + 1, 0, width - 1));
+        weights[i] = std::uint32_t(128 - weight) | (std::uint32_t(weight) << 16);
+    }
+    // Columns whose two samples lie side by side inside the picture, [inside, insideEnd).
+    std::size_t inside = 0, insideEnd = columns;
+    while (inside < columns && far[inside] != near[inside] + 1)
+        ++inside;
+    while (insideEnd > inside && far[insideEnd - 1] != near[insideEnd - 1] + 1)
+        --insideEnd;
+    for (std::size_t i = inside; i < insideEnd; ++i)
+        if (far[i] != near[i] + 1)
+            insideEnd = inside;
+    // Two picture rows weighed across, in 16-bit channels (each at most 255 * 128), and which
+    // rows they hold.
+    std::vector<std::uint16_t> acrossRows[2] = {std::vector<std::uint16_t>(columns * 4 + 8),
+                                               std::vector<std::uint16_t>(columns * 4 + 8)};
+    int heldRow[2] = {-1, -1};
+#if defined(__x86_64__)
+    // Each column's weights spread over its four channels' pairs, held whole.
+    struct Lanes {
+        __m128i lanes;
+    };
+    std::vector<Lanes> weightLanes(columns);
+    for (std::size_t i = 0; i < columns; ++i)
+        weightLanes[i].lanes = _mm_set1_epi32(int(weights[i]));
+    const Lanes* const weightsOf = weightLanes.data();
+    const int* const nearOf = near.data();
+#endif
+    auto weighAcross = [&](int row, std::uint16_t* out) {
+        const std::uint32_t* words = picture + std::size_t(row) * pictureRowWords;
+        auto one = [&](std::size_t i) {
+            const std::uint32_t a = words[near[i]], b = words[far[i]];
+            const std::uint32_t wa = weights[i] & 0xffff, wb = weights[i] >> 16;
+            for (int channel = 0; channel < 4; ++channel)
+                out[i * 4 + std::size_t(channel)] =
+                    std::uint16_t(((a >> (channel * 8)) & 0xff) * wa + ((b >> (channel * 8)) & 0xff) * wb);
+        };
+        std::size_t i = 0;
+        for (; i < inside; ++i)
+            one(i);
+#if defined(__x86_64__)
+        const __m128i zero = _mm_setzero_si128();
+        auto lanes = [&](std::size_t at) {
+            const __m128i pair = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(words + nearOf[at])), zero);
+            return _mm_madd_epi16(_mm_unpacklo_epi16(pair, _mm_srli_si128(pair, 8)), weightsOf[at].lanes);
+        };
+        for (; i + 2 <= insideEnd; i += 2)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i * 4), _mm_packs_epi32(lanes(i), lanes(i + 1)));
+#endif
+        for (; i < columns; ++i)
+            one(i);
+    };
+    auto acrossRow = [&](int row, int keep) -> const std::uint16_t* {
+        for (int slot = 0; slot < 2; ++slot)
+            if (heldRow[slot] == row)
+                return acrossRows[slot].data();
+        const int slot = heldRow[0] == keep ? 1 : 0;
+        heldRow[slot] = row;
+        weighAcross(row, acrossRows[slot].data());
+        return acrossRows[slot].data();
+    };
+    for (long row = y0; row < y1; ++row) {
+        const std::int64_t y = sampling.firstY + std::int64_t(row - y0) * sampling.stepY;
+        const std::uint32_t weight = std::uint32_t((y >> 9) & 0x7f);
+        const std::int64_t whole = y >> 16;
+        const int top = int(std::clamp<std::int64_t>(whole, 0, height - 1));
+        const int bottom = int(std::clamp<std::int64_t>(whole + 1, 0, height - 1));
+        const std::uint16_t* upper = acrossRow(top, bottom);
+        const std::uint16_t* lower = acrossRow(bottom, top);
+        std::uint32_t* written = target + std::size_t(row) * targetRowWords + x0;
+        std::size_t i = 0;
+#if defined(__x86_64__)
+        const __m128i down = _mm_set1_epi32(int((128 - weight) | (weight << 16)));
+        // Two pixels' channels of a row weighed down, as eight 16-bit lanes.
+        auto two = [&](std::size_t at) {
+            const __m128i u = _mm_loadu_si128(reinterpret_cast<const __m128i*>(upper + at * 4));
+            const __m128i l = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lower + at * 4));
+            return _mm_packs_epi32(_mm_srli_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(u, l), down), 14),
+                                   _mm_srli_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(u, l), down), 14));
+        };
+        for (; i + 4 <= columns; i += 4)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(written + i), _mm_packus_epi16(two(i), two(i + 2)));
+        for (; i + 2 <= columns; i += 2)
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(written + i), _mm_packus_epi16(two(i), _mm_setzero_si128()));
+#endif
+        for (; i < columns; ++i) {
+            std::uint32_t word = 0;
+            for (std::size_t channel = 0; channel < 4; ++channel)
+                word |= ((std::uint32_t(upper[i * 4 + channel]) * (128 - weight) + std::uint32_t(lower[i * 4 + channel]) * weight) >>
+                         14)
+                        << (channel * 8);
+            written[i] = word;
+        }
+    }
 }
 
 } // namespace GXPixelRows

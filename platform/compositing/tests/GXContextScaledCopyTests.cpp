@@ -1,0 +1,127 @@
+#include "compositing/GXContext.h"
+#include "compositing/GXImage.h"
+
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <utility>
+
+namespace {
+
+// A picture of noise with see-through pixels, premultiplied, so that every weight shows.
+std::shared_ptr<GXImage> noise(int width, int height, std::uint32_t seed)
+{
+    auto image = GXImage::imageWithPixelSize(width, height, 2);
+    cairo_surface_t* surface = image->_surface();
+    cairo_surface_flush(surface);
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(surface) +
+                                                     y * cairo_image_surface_get_stride(surface));
+        for (int x = 0; x < width; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            const std::uint32_t alpha = (seed >> 24) | (x % 5 == 0 ? 0xffu : 0u);
+            std::uint32_t word = alpha << 24;
+            for (int channel = 0; channel < 3; ++channel)
+                word |= (((seed >> (channel * 7)) & 0xff) * alpha / 255) << (channel * 8);
+            row[x] = word;
+        }
+    }
+    cairo_surface_mark_dirty(surface);
+    return image;
+}
+
+// Where the picture goes: the target's size in points (at twice the pixels), the clip, and the
+// rectangle it is drawn larger over.
+struct ScaledCopyCase {
+    const char* name;
+    FNSize target;
+    FNRect clip;
+    FNRect drawn;
+};
+
+// The same drawing made by the painter alone, as a zoom's copy was drawn before.
+std::string paintersPixels(const GXImage& picture, const ScaledCopyCase& c)
+{
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(c.target.width * 2),
+                                                          int(c.target.height * 2));
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgba(cr, 0.2, 0.4, 0.6, 0.8);
+    cairo_paint(cr);
+    cairo_scale(cr, 2, 2);
+    cairo_rectangle(cr, c.clip.minX(), c.clip.minY(), c.clip.width(), c.clip.height());
+    cairo_clip(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_rectangle(cr, c.drawn.minX(), c.drawn.minY(), c.drawn.width(), c.drawn.height());
+    cairo_clip(cr);
+    cairo_translate(cr, c.drawn.minX(), c.drawn.minY());
+    cairo_scale(cr, c.drawn.width() / picture.pixelWidth(), c.drawn.height() / picture.pixelHeight());
+    cairo_set_source_surface(cr, picture._surface(), 0, 0);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    std::string bytes(reinterpret_cast<const char*>(cairo_image_surface_get_data(surface)),
+                      std::size_t(cairo_image_surface_get_stride(surface) * cairo_image_surface_get_height(surface)));
+    cairo_surface_destroy(surface);
+    return bytes;
+}
+
+std::string contextPixels(const GXImage& picture, const ScaledCopyCase& c)
+{
+    GXContext context(c.target, 2);
+    context.fillRect(FNRect::make(0, 0, c.target.width, c.target.height), {0.2, 0.4, 0.6, 0.8}, GXBlendMode::Copy);
+    context.clipToRect(c.clip);
+    context.drawImage(picture, c.drawn, GXBlendMode::Copy);
+    cairo_surface_t* surface = context.target()->_surface();
+    cairo_surface_flush(surface);
+    return std::string(reinterpret_cast<const char*>(cairo_image_surface_get_data(surface)),
+                       std::size_t(cairo_image_surface_get_stride(surface) * cairo_image_surface_get_height(surface)));
+}
+
+TEST(GXContextScaledCopy, APictureCopiedLargerHasThePaintersBytes)
+{
+    // A zoom's snapshot at many sizes and places: grown past every edge, inside, moved by parts
+    // of pixels, larger across than down, under clips that cut it.
+    const ScaledCopyCase cases[] = {
+        {"zoom half-way", {375, 667}, FNRect::make(0, 0, 375, 667), FNRect::make(-366, -650.992, 1107, 1968.996)},
+        {"zoom near its end", {375, 667}, FNRect::make(0, 0, 375, 667), FNRect::make(-12.3, -21.7, 399.6, 710.4)},
+        {"zoom at its start", {375, 667}, FNRect::make(0, 0, 375, 667), FNRect::make(-750, -1334, 1875, 3335)},
+        {"inside the screen", {120, 90}, FNRect::make(0, 0, 120, 90), FNRect::make(10.25, 7.125, 90.5, 70.75)},
+        {"a corner out", {64, 48}, FNRect::make(0, 0, 64, 48), FNRect::make(30.3, -12.9, 77.7, 51.1)},
+        {"wider than tall", {100, 100}, FNRect::make(0, 0, 100, 100), FNRect::make(-20, 5, 160, 61)},
+        {"clipped to a band", {100, 80}, FNRect::make(0, 20, 100, 30), FNRect::make(-40.5, -33.3, 190, 150)},
+        {"clipped to a box", {100, 80}, FNRect::make(13, 7, 41, 52), FNRect::make(-3.7, -1.1, 131, 97)},
+        {"an odd clip", {101, 77}, FNRect::make(0.5, 1.5, 99, 74), FNRect::make(-60.1, -40.4, 222.2, 161.6)},
+    };
+    const auto picture = noise(46, 38, 7);
+    for (const ScaledCopyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string painted = paintersPixels(*picture, c);
+        const std::string drawn = contextPixels(*picture, c);
+        ASSERT_EQ(painted.size(), drawn.size());
+        EXPECT_TRUE(painted == drawn);
+    }
+    // Pictures so small that every sample is an edge one, grown past the target.
+    for (const auto& [width, height] : {std::pair{1, 1}, std::pair{2, 1}, std::pair{3, 2}, std::pair{1, 5}}) {
+        const auto small = noise(width, height, 3);
+        const ScaledCopyCase c{"small", {40, 30}, FNRect::make(0, 0, 40, 30), FNRect::make(-5.5, -3.25, 51, 37)};
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        EXPECT_TRUE(paintersPixels(*small, c) == contextPixels(*small, c));
+    }
+    // The screen-sized snapshot the zoom grows, at sizes of every frame of a quarter second.
+    const auto snapshot = noise(750, 1334, 11);
+    for (int frame = 0; frame < 12; ++frame) {
+        const double zoom = 1.02 + frame * 0.35;
+        const ScaledCopyCase c{"snapshot", {375, 667}, FNRect::make(0, 0, 375, 667),
+                               FNRect::make(187.5 - 187.5 * zoom, 333.5 - 333.5 * zoom, 375 * zoom, 667 * zoom)};
+        SCOPED_TRACE(frame);
+        EXPECT_TRUE(paintersPixels(*snapshot, c) == contextPixels(*snapshot, c));
+    }
+}
+
+} // namespace
