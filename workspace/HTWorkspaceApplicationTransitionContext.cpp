@@ -3,6 +3,7 @@
 #include "layout/HTPIPController.h"
 
 #include "core/Hearth.h"
+#include "device/HTOrientationLockManager.h"
 #include "foundation/FNAssert.h"
 #include "foundation/FNLog.h"
 #include "applications/HTActivationSettings.h"
@@ -213,13 +214,21 @@ void HTWorkspaceApplicationTransitionContext::finalize()
     if (isFinalized())
         return;
     int orientation = interfaceOrientation_ ? interfaceOrientation_ : preferredInterfaceOrientation_;
+    // With no orientation named, the user's rotation lock holds whatever can stand in it; the
+    // layout before may stand otherwise (an application that could not turn to the lock).
+    const auto locks = HTOrientationLockManager::sharedInstance();
+    const int locked = !orientation && locks->isUserLocked() ? locks->userLockOrientation() : 0;
     if (!orientation)
         if (auto previous = previousLayoutState())
             orientation = previous->interfaceOrientation();
     auto display = _display();
-    if (orientation && display && display->isMainDisplay())
-        for (const auto& entity : entities())
-            entity->_setMainDisplayPreferredInterfaceOrientation(orientation);
+    if ((orientation || locked) && display && display->isMainDisplay())
+        for (const auto& entity : entities()) {
+            if (locked)
+                entity->_setMainDisplayPreferredInterfaceOrientation(locked);
+            if (orientation && (!locked || entity->_mainDisplayPreferredInterfaceOrientation() != locked))
+                entity->_setMainDisplayPreferredInterfaceOrientation(orientation);
+        }
     for (const auto& application : applications())
         application->setActions(finalizedActions(*application));
     HTWorkspaceTransitionContext::finalize();

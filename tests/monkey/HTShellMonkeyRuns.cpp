@@ -1267,12 +1267,14 @@ const HTMonkeyRegression kRegressions[] = {
      "the lock screen left slid up at rest after corner slides across a telephony restart, cause not found", nullptr, false,
      false, HTShellMonkey::kStatusBarDice},
     // Tablet seed 1227 on the status-bar dice, event 108, shrunk to these: a declined call, the
-    // tablet turned upside down, a tap on a control-centre button, a five-finger sweep, a crash,
+    // tablet turned to 4, a tap on a control-centre button, a five-finger sweep, a crash,
     // the cover closed and opened around the lock, the way back, the Today edit screen, then one
-    // application opening another: with the rotation lock holding the upside-down tablet, the one
-    // opened stood upright with nothing holding it.
-    {"TabletOpenedByAnotherApplicationStoodAgainstTheRotationLock", "demo-tablet", 1227, 0, "", false,
-     "an application opened by another stood against the rotation lock, cause not found",
+    // application opening another: with the rotation lock holding the tablet at 4, the one
+    // opened stood upright with nothing holding it. Puzzler (portrait only) came back upright
+    // under the lock and opened Notes; the swap named no orientation, so Notes came in as the
+    // layout before it stood, and the lock, never let go, brought no turn after it. An application
+    // now comes in at the rotation lock's orientation when it can stand in it.
+    {"TabletOpenedByAnotherApplicationStoodAgainstTheRotationLock", "demo-tablet", 1227, 0, "", false, nullptr,
      "cover 12316922967497297121 0.080699840975156367\ncall 16479389124121624585 0.1778958683549825\n"
      "settle 0 0\ncover 15067296055885530582 0\n"
      "bulletin 8824799363841670274 0.145817809818236\ntapIcon 15078390335219859871 0.26631399601328759\n"

@@ -4,6 +4,7 @@
 #include "keelson/KLSOrientationSimulation.h"
 #include "keelson/KLSServerSimulation.h"
 #include "applications/HTStateSettings.h"
+#include "device/HTOrientationLockManager.h"
 #include "settings/HTMosaicSettings.h"
 #include "stagehand/SHScene.h"
 #include "stagehand/SHSceneClientSettings.h"
@@ -287,6 +288,30 @@ TEST_F(HTSceneRotationTest, AnApplicationSwappedInAfterAPortraitOnlyOneTurnsWith
     SHSystemServiceClient opener(process(kMusic));
     opener.openApplication(kPuzzler, FNValue::dictionary(), [](int) {});
     opener.openApplication(kPacewell, FNValue::dictionary(), [](int) {});
+    runTransitions();
+    ASSERT_EQ(HTWorkspaceCurrentApplication(), app(kPacewell));
+    EXPECT_EQ(app(kPacewell)->currentInterfaceOrientation(), 3);
+    EXPECT_EQ(layoutOrientation(), 3);
+    EXPECT_EQ(hearth()->activeInterfaceOrientation(), 3);
+}
+
+// Whole shell: under the rotation lock taken in the turned tablet, a portrait-only application
+// stands upright, and the one it opens comes back to the lock's orientation: the lock is never let
+// go, so no turn of the device follows the swap.
+TEST_F(HTSceneRotationTest, AnApplicationOpenedByAPortraitOnlyOneStandsAsTheRotationLockHolds)
+{
+    constexpr const char* kPacewell = "com.varnel.pacewell";
+    turnDevice(3);
+    runTransitions();
+    launch(kNotes);
+    HTOrientationLockManager::sharedInstance()->lock();
+    runTransitions();
+    ASSERT_EQ(HTOrientationLockManager::sharedInstance()->userLockOrientation(), 3);
+    SHSystemServiceClient(process(kNotes)).openApplication(kPuzzler, FNValue::dictionary(), [](int) {});
+    runTransitions();
+    ASSERT_EQ(HTWorkspaceCurrentApplication(), app(kPuzzler));
+    ASSERT_EQ(app(kPuzzler)->currentInterfaceOrientation(), 1);
+    SHSystemServiceClient(process(kPuzzler)).openApplication(kPacewell, FNValue::dictionary(), [](int) {});
     runTransitions();
     ASSERT_EQ(HTWorkspaceCurrentApplication(), app(kPacewell));
     EXPECT_EQ(app(kPacewell)->currentInterfaceOrientation(), 3);
