@@ -944,9 +944,10 @@ void HTLockScreenSlideUpToAppController::_cleanupFromDismissal()
     appBackgroundView_->setAlpha(0);
     if (appDefaultImageView_)
         appDefaultImageView_->removeFromSuperview();
+    // A dismissal ends here whether or not the passcode view had come into sight.
+    dismissingPasscodeView_ = false;
     if (showingPasscodeView_) {
         showingPasscodeView_ = false;
-        dismissingPasscodeView_ = false;
         if (auto delegate = delegate_.lock())
             delegate->passcodeViewDidBecomeActiveForController(false, *this);
         preUIUnlockActions_ = nullptr;
@@ -1321,7 +1322,9 @@ void HTLockScreenSlideUpToAppController::_passcodeLockStateChanged()
 
 void HTLockScreenSlideUpToAppController::_deviceBlockedStateChanged()
 {
-    if (passcodeView_ && HTDeviceLockController::sharedController()->isBlocked())
+    // Only a passcode view in sight (or being slid into it) is taken away; one merely made ready
+    // for the next slide stays, and no dismissal is left pending for that slide to trip over.
+    if (passcodeView_ && (showingPasscodeView_ || currentlySliding_) && HTDeviceLockController::sharedController()->isBlocked())
         passcodeLockViewCancelButtonPressed(passcodeView_->passcodeView());
 }
 

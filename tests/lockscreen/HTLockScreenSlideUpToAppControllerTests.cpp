@@ -408,6 +408,29 @@ TEST_F(HTSlideUpToAppPasscodeTest, OtherTargetsShowAPasscodeViewThatCancels)
     EXPECT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
 }
 
+// The device blocked by wrong passcodes while the corner's passcode view is only made ready (not
+// in sight) leaves no dismissal pending: once the block ends, the next slide shows that view.
+TEST_F(HTSlideUpToAppPasscodeTest, ABlockWhileThePasscodeViewIsAwayLeavesTheNextSlideShowingIt)
+{
+    offerNotes();
+    auto lock = HTDeviceLockController::sharedController();
+    for (int attempt = 0; attempt < 20 && !lock->isBlocked(); ++attempt)
+        EXPECT_FALSE(lock->attemptDeviceUnlockWithPasswordAppRequested("4321", false));
+    runUntilIdle();
+    ASSERT_TRUE(lock->isBlocked());
+    EXPECT_EQ(view()->foregroundTranslationY(), 0);
+    for (int minute = 0; minute < 60 * 24 && lock->isBlocked(); ++minute)
+        advance(60);
+    runUntilIdle();
+    ASSERT_FALSE(lock->isBlocked());
+    ASSERT_TRUE(bottomLeft()->passcodeView());
+
+    lift(dragUp(view()->bottomLeftGrabberView(), 12, height() - 140, false));
+    EXPECT_TRUE(bottomLeft()->isShowingPasscodeView());
+    EXPECT_EQ(view()->foregroundTranslationY(), -height());
+    EXPECT_TRUE(lockScreen()->customLockScreenActionContext());
+}
+
 // On the revealed keypad two submissions within 0.2 s make one attempt; a wrong passcode resets
 // the keypad, the right one opens the target.
 TEST_F(HTSlideUpToAppPasscodeTest, RevealedKeypadOpensTheTarget)

@@ -1261,11 +1261,12 @@ const HTMonkeyRegression kRegressions[] = {
     {"ReceiversChangedAsAPickerWentCrashed", "demo-tablet", 1240, 2881, "", true, nullptr, nullptr, false, false,
      HTShellMonkey::kMultiFingerDice},
     // Tablet passcode seed 1218 on the status-bar dice, event 1504: at rest the lock screen stood
-    // 1,366 points up (the whole screen), after slides up its corner across a call declined, the
-    // telephony service restarting mid-slide and a finger reported with no place. Not shrunk yet.
-    {"TabletRunLeftTheLockScreenSlidUp", "demo-tablet", 1218, 2796, "", true,
-     "the lock screen left slid up at rest after corner slides across a telephony restart, cause not found", nullptr, false,
-     false, HTShellMonkey::kStatusBarDice},
+    // 1,366 points up (the whole screen) after a slide up its corner onto the passcode view. Wrong
+    // passcodes had blocked the device long before, while that view was only made ready: the block
+    // "cancelled" it out of sight and left its dismissal pending for good, so the view a later
+    // slide showed counted as going away, and the lock screen stood up with nothing to answer for it.
+    {"TabletRunLeftTheLockScreenSlidUp", "demo-tablet", 1218, 2796, "", true, nullptr, nullptr, false, false,
+     HTShellMonkey::kStatusBarDice},
     // Tablet seed 1227 on the status-bar dice, event 108, shrunk to these: a declined call, the
     // tablet turned to 4, a tap on a control-centre button, a five-finger sweep, a crash,
     // the cover closed and opened around the lock, the way back, the Today edit screen, then one
