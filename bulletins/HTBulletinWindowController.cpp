@@ -205,7 +205,7 @@ void HTBulletinWindowController::_tellKeyClients(bool becameKey)
     }
 }
 
-bool HTBulletinWindowController::_allowsShowNotificationsGestureFromBanner(bool fromBanner)
+bool HTBulletinWindowController::_allowsShowNotificationsGestureFromBannerContinuingHint(bool fromBanner, bool continuingHint)
 {
     auto sceneManager = HTSceneManagerCoordinator::mainDisplaySceneManager();
     auto policy = sceneManager ? sceneManager->policyAggregator() : nullptr;
@@ -219,7 +219,9 @@ bool HTBulletinWindowController::_allowsShowNotificationsGestureFromBanner(bool 
     auto lockState = HTLockStateAggregator::sharedInstance();
     if (lockState->hasAnyLockState() && notificationCenter && !notificationCenter->isAvailableWhileLocked())
         return refuse("Not allowing gesture because NC is not available while locked.");
-    if (notificationCenter && notificationCenter->isVisible() && !notificationCenter->isGrabberVisible())
+    const bool hinted = continuingHint && notificationCenter &&
+                        notificationCenter->presentedState() != HTNotificationCenterController::Presented;
+    if (notificationCenter && notificationCenter->isVisible() && !notificationCenter->isGrabberVisible() && !hinted)
         return refuse("Not allowing gesture because NC is already showing (and the grabber isn't visible).");
     auto controlCenter = HTControlCenterController::sharedInstanceIfExists();
     if (controlCenter && controlCenter->isVisible())

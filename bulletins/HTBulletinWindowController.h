@@ -65,7 +65,14 @@ public:
 
     // Each refusal logs its cause to the system-gesture log.
     bool allowsShowNotificationsGesture() { return _allowsShowNotificationsGestureFromBanner(false); }
-    bool _allowsShowNotificationsGestureFromBanner(bool fromBanner);
+    bool _allowsShowNotificationsGestureFromBanner(bool fromBanner)
+    {
+        return _allowsShowNotificationsGestureFromBannerContinuingHint(fromBanner, false);
+    }
+    // A pull carrying on the lock screen's own hint of the centre: the hint already has the
+    // sheet partly out, which alone refuses nothing.
+    bool allowsShowNotificationsGestureContinuingHint() { return _allowsShowNotificationsGestureFromBannerContinuingHint(false, true); }
+    bool _allowsShowNotificationsGestureFromBannerContinuingHint(bool fromBanner, bool continuingHint);
     bool allowsShowNotificationsSystemGesture();
     bool allowsHideNotificationsGesture();
     bool allowsDismissBannerGesture();

@@ -25,6 +25,7 @@
 #include "notificationcenter/HTNotificationCenterController.h"
 #include "alerts/HTAlertItemsController.h"
 #include "compositing/LYMediaTimingFunction.h"
+#include "controlcenter/HTControlCenterController.h"
 #include "settings/HTAnimationSettings.h"
 #include "settings/HTLockScreenSettings.h"
 #include "settings/HTPrototypeController.h"
@@ -283,8 +284,13 @@ void HTLockScreenViewController::_setHintManagerEnabledIfPossibleRemovingLockScr
             hintManager_->setGestureHandlingEnabled(false);
         return;
     }
-    // The view is the only presenting controller the lock screen has of its own.
-    if (!isPresentationEnabledForPresentingControllerLocationInWindow(*view, FNPoint{0, 0}))
+    // With nothing the touches could bring out, the manager keeps what it has.
+    const std::shared_ptr<HTCoordinatedPresenting> candidates[] = {
+        HTNotificationCenterController::sharedInstanceIfExists(), HTControlCenterController::sharedInstanceIfExists(),
+        lockScreenCameraController(), lockScreenBottomLeftAppController(), view};
+    if (std::none_of(std::begin(candidates), std::end(candidates), [&](const auto& candidate) {
+            return candidate && isPresentationEnabledForPresentingControllerLocationInWindow(*candidate, FNPoint{0, 0});
+        }))
         return;
     if (hintManager_->lockScreenView() == view)
         hintManager_->setGestureHandlingEnabled(true);

@@ -5,6 +5,7 @@
 
 #include "alerts/HTAlertItemsController.h"
 #include "assistant/HTUIPluginManager.h"
+#include "bulletins/HTBulletinWindowController.h"
 #include "controlcenter/HTControlCenterController.h"
 #include "core/Hearth.h"
 #include "core/HTNotifications.h"
@@ -18,12 +19,16 @@
 #include "hearthui/HTAlertItem.h"
 #include "hearthui/HTAwayViewPluginController.h"
 #include "hearthuiservices/HTUIBiometricEventMonitor.h"
+#include "lockscreen-notifications/HTLockScreenNotificationCell.h"
 #include "lockscreen-notifications/HTLockScreenNotificationListController.h"
 #include "toolkit/PWAlertView.h"
 #include "workspace/HTToAppsWorkspaceTransaction.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTLockScreenModalAlertViewController.h"
+#include "lockscreen/HTLockScreenPluginOverlayContext.h"
+#include "lockscreen/HTLockScreenView.h"
+#include "notificationcenter/HTNotificationCenterController.h"
 #include "stagehand/SHWorkspaceEvent.h"
 #include "toolkit/PWWindow.h"
 #include "wallpaper/HTWallpaperController.h"
@@ -321,26 +326,72 @@ void HTLockScreenViewController::_didUnlockUI()
 
 // MARK: - Gesture arbitration
 
+namespace {
+
+template <typename T>
+bool isSamePresentingController(const HTCoordinatedPresenting& controller, const std::shared_ptr<T>& candidate)
+{
+    return candidate && &controller == static_cast<const HTCoordinatedPresenting*>(candidate.get());
+}
+
+} // namespace
+
 bool HTLockScreenViewController::isBounceEnabledForPresentingControllerLocationInWindow(
     const HTCoordinatedPresenting& controller, FNPoint location) const
 {
-    return isPresentationEnabledForPresentingControllerLocationInWindow(controller, location);
+    if (!isPresentationEnabledForPresentingControllerLocationInWindow(controller, location))
+        return false;
+    // The centres bounce on a touch only where their grabber shows the way out.
+    const auto view = lockScreenView();
+    if (isSamePresentingController(controller, HTNotificationCenterController::sharedInstanceIfExists()))
+        return view && !view->isTopGrabberHidden();
+    if (isSamePresentingController(controller, HTControlCenterController::sharedInstanceIfExists()))
+        return view && !view->isBottomGrabberHidden();
+    return true;
 }
 
 bool HTLockScreenViewController::isPresentationEnabledForPresentingControllerLocationInWindow(
-    const HTCoordinatedPresenting& controller, FNPoint) const
+    const HTCoordinatedPresenting& controller, FNPoint location) const
 {
     // Only the lock page of the lock screen in front reveals anything, and not under a sheet or
-    // an overlay (whose own buttons take the finger).
-    if (HTWorkspaceActiveAlert().get() != this || !isLockScreenVisible() || !prioritizedOverlays_.empty())
+    // an overlay (whose own buttons take the finger); a plug-in's overlay is governed by the
+    // plug-in's own answers below.
+    const bool covered = std::any_of(prioritizedOverlays_.begin(), prioritizedOverlays_.end(), [](const auto& overlay) {
+        return !std::dynamic_pointer_cast<HTLockScreenPluginOverlayContext>(overlay);
+    });
+    if (HTWorkspaceActiveAlert().get() != this || !isLockScreenVisible() || covered)
         return false;
-    // The control centre comes out of the lock screen only when it may open at all: never over
-    // the notification centre, nor where it is refused while locked.
-    if (auto controlCenter = HTControlCenterController::sharedInstanceIfExists();
-        controlCenter && &controller == static_cast<const HTCoordinatedPresenting*>(controlCenter.get()) &&
-        !controlCenter->allowShowTransition())
+    const auto view = lockScreenView();
+    if (!view)
         return false;
-    return modalAlertController_->presentedAlertItems().empty();
+    const auto plugin = activeLockScreenPluginController();
+    const auto is = [&controller](const auto& candidate) { return isSamePresentingController(controller, candidate); };
+    if (auto centre = HTNotificationCenterController::sharedInstanceIfExists(); is(centre)) {
+        // Our own hint has the sheet partly out already: the pull that follows it carries it on.
+        const bool hinting = hintManager_ && hintManager_->activeController() == centre;
+        auto bulletins = HTBulletinWindowController::sharedInstance();
+        const bool allowed = hinting ? bulletins->allowsShowNotificationsGestureContinuingHint()
+                                     : bulletins->allowsShowNotificationsGesture();
+        return allowed && (!plugin || plugin->allowsNotificationCenter());
+    }
+    // Never over the notification centre, nor where it is refused while locked.
+    if (auto controlCenter = HTControlCenterController::sharedInstanceIfExists(); is(controlCenter))
+        return controlCenter->allowShowTransition() && (!plugin || plugin->allowsControlCenter());
+    if (is(lockScreenCameraController()))
+        return view->cameraGrabberView() && !view->isCameraGrabberHidden() && (!plugin || plugin->allowsLockScreenCamera());
+    if (is(lockScreenBottomLeftAppController()))
+        return view->bottomLeftGrabberView() && !view->isBottomLeftGrabberHidden();
+    // A modal alert takes touches on the page itself.
+    if (is(view))
+        return !view->modalAlertView() && (!plugin || plugin->allowsLockScreenHint());
+    if (is(notificationListController_)) {
+        const auto& list = notificationListController_;
+        if (view->modalAlertView() || list->parentViewController().get() != this || !list->hasAnyContent())
+            return false;
+        const auto cell = list->cellAtTouchLocation(location);
+        return cell && cell->lockScreenActionContext();
+    }
+    return false;
 }
 
 void HTLockScreenViewController::addCoordinatedPresentingController(const std::shared_ptr<HTCoordinatedPresenting>& controller)

@@ -86,6 +86,8 @@ public:
     virtual bool allowsVesper() const { return true; }
     // No: the lock screen neither slides to unlock nor scrolls while the plug-in is active.
     virtual bool allowsUnlocking() const { return true; }
+    // No: a touch on the lock screen's own view gives no hint while the plug-in is active.
+    virtual bool allowsLockScreenHint() const { return true; }
     virtual bool allowsNotificationCenter() const { return true; }
     virtual bool allowsControlCenter() const { return true; }
     virtual bool shouldShowLockStatusBarTime() const { return false; }

@@ -16,6 +16,7 @@
 #include "notificationcenter/HTNotificationCenterController.h"
 #include "notificationcenter/HTNotificationCenterViewController.h"
 #include "support/HTTestLockScreen.h"
+#include "support/HTTestPlugins.h"
 #include "toolkit/PWPanGestureRecognizer.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWTouchInjector.h"
@@ -373,4 +374,89 @@ TEST_F(HTLockScreenHintManagerTest, ASlideUpBringsTheControlCentreOnlyWhereItMay
         settle();
         ASSERT_FALSE(controlCentre()->isVisible());
     }
+}
+
+// What the lock screen lets out, by controller, with no plug-in and with an active plug-in that
+// refuses one thing at a time: each refusal closes only its own controller. A controller the lock
+// screen does not know is never let out, and the notification list only where a touch lands on a
+// cell with an action.
+TEST_F(HTLockScreenHintManagerTest, EachControllerIsLetOutByItsOwnRule)
+{
+    auto lockScreen = HTTestLockScreen();
+    auto camera = lockScreen->lockScreenCameraController();
+    ASSERT_TRUE(camera);
+    ASSERT_TRUE(view_->cameraGrabberView() && !view_->isCameraGrabberHidden());
+    HTTestPlugins plugins;
+    plugins.installLockScreenPlugin("Gate", {{"pluginPriority", 1}});
+    const FNPoint middle = view_->convertPointToView({size_.width / 2, size_.height / 2}, nullptr);
+    const struct {
+        const char* refusal; // The plug-in's answer that is NO; none: no plug-in.
+        bool centre, control, cam, page;
+    } cases[] = {
+        {nullptr, true, true, true, true},
+        {"allowsNotificationCenter", false, true, true, true},
+        {"allowsControlCenter", true, false, true, true},
+        {"allowsLockScreenCamera", true, true, false, true},
+        {"allowsLockScreenHint", true, true, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.refusal ? c.refusal : "no plug-in");
+        if (c.refusal) {
+            plugins.answer("Gate.lockbundle", c.refusal, FNValue(false));
+            lockScreen->enableLockScreenBundleWithNameActivationContextAuxiliaryActivationAnimationBlock("Gate", FNValue(), nullptr);
+            runUntilIdle();
+            ASSERT_EQ(lockScreen->activeLockScreenPluginController(), plugins.made("Gate"));
+        }
+        const auto enabled = [&](const HTCoordinatedPresenting& controller) {
+            return lockScreen->isPresentationEnabledForPresentingControllerLocationInWindow(controller, middle);
+        };
+        EXPECT_EQ(enabled(*notificationCentre()), c.centre);
+        EXPECT_EQ(enabled(*controlCentre()), c.control);
+        EXPECT_EQ(enabled(*camera), c.cam);
+        EXPECT_EQ(enabled(*view_), c.page);
+        EXPECT_EQ(lockScreen->isBounceEnabledForPresentingControllerLocationInWindow(*view_, middle), c.page);
+        // The list has nothing to act on; a stranger is no controller of the lock screen's.
+        EXPECT_FALSE(enabled(*lockScreen->notificationController()));
+        EXPECT_FALSE(enabled(ScrollingList()));
+        if (c.refusal) {
+            lockScreen->disableLockScreenBundleWithNameDeactivationContextAuxiliaryDeactivationAnimationBlock("Gate", FNValue(), nullptr);
+            runUntilIdle();
+            ASSERT_FALSE(lockScreen->activeLockScreenPluginController());
+            plugins.answer("Gate.lockbundle", c.refusal, FNValue());
+        }
+    }
+    // A touch in the middle of the page under a plug-in refusing hints gives no hint.
+    plugins.answer("Gate.lockbundle", "allowsLockScreenHint", FNValue(false));
+    lockScreen->enableLockScreenBundleWithNameActivationContextAuxiliaryActivationAnimationBlock("Gate", FNValue(), nullptr);
+    runUntilIdle();
+    const int finger = injector_.touchDownAtPoint({size_.width / 2, size_.height / 2});
+    advance(0.2);
+    runUntilIdle();
+    EXPECT_EQ(manager_->activeController(), nullptr);
+    injector_.liftTouch(finger);
+    settle();
+}
+
+// A press at the top brings the notification centre partly out; the finger pulling down from
+// there carries the same centre all the way open.
+TEST_F(HTLockScreenHintManagerTest, APressAtTheTopThenAPullOpensTheCentre)
+{
+    const double x = std::round(size_.width / 2);
+    const int finger = injector_.touchDownAtPoint({x, 10});
+    advance(0.3);
+    runUntilIdle();
+    ASSERT_TRUE(isActive(notificationCentre()));
+    ASSERT_TRUE(notificationCentre()->isVisible());
+    for (int frame = 1; frame <= 16; ++frame) {
+        injector_.moveTouchToPoint(finger, {x, 10 + frame * 30.0});
+        advance(1.0 / 60);
+        runUntilIdle();
+    }
+    EXPECT_EQ(manager_->gestureState(), HTLockScreenHintGestureStatePanning);
+    EXPECT_GT(centreOut(), 300);
+    injector_.liftTouch(finger);
+    settle();
+    EXPECT_EQ(notificationCentre()->presentedState(), HTNotificationCenterController::Presented);
+    notificationCentre()->dismissAnimated(false);
+    settle();
 }

@@ -115,6 +115,9 @@ public:
         return background_;
     }
     bool allowsLockScreenCamera() const override { return boolean("allowsLockScreenCamera", true); }
+    bool allowsLockScreenHint() const override { return boolean("allowsLockScreenHint", true); }
+    bool allowsNotificationCenter() const override { return boolean("allowsNotificationCenter", true); }
+    bool allowsControlCenter() const override { return boolean("allowsControlCenter", true); }
     bool allowsVesper() const override { return boolean("allowsVesper", true); }
     bool allowsUnlocking() const override { return boolean("allowsUnlocking", true); }
     bool shouldDisableOnUnlock() const override { return boolean("shouldDisableOnUnlock", true); }
