@@ -1,5 +1,6 @@
 #include "compositing/GXContext.h"
 #include "compositing/GXImage.h"
+#include "compositing/GXPixelRows.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <cstring>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -43,6 +45,20 @@ struct ScaledCopyCase {
     FNRect drawn;
 };
 
+// The picture copied over the rectangle by the painter, stretched, its edges padded out.
+void paintersScaledCopy(cairo_t* cr, const GXImage& picture, const FNRect& drawn)
+{
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_rectangle(cr, drawn.minX(), drawn.minY(), drawn.width(), drawn.height());
+    cairo_clip(cr);
+    cairo_translate(cr, drawn.minX(), drawn.minY());
+    cairo_scale(cr, drawn.width() / picture.pixelWidth(), drawn.height() / picture.pixelHeight());
+    cairo_set_source_surface(cr, picture._surface(), 0, 0);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_paint(cr);
+}
+
 // The same drawing made by the painter alone, as a zoom's copy was drawn before.
 std::string paintersPixels(const GXImage& picture, const ScaledCopyCase& c)
 {
@@ -54,15 +70,7 @@ std::string paintersPixels(const GXImage& picture, const ScaledCopyCase& c)
     cairo_scale(cr, 2, 2);
     cairo_rectangle(cr, c.clip.minX(), c.clip.minY(), c.clip.width(), c.clip.height());
     cairo_clip(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_rectangle(cr, c.drawn.minX(), c.drawn.minY(), c.drawn.width(), c.drawn.height());
-    cairo_clip(cr);
-    cairo_translate(cr, c.drawn.minX(), c.drawn.minY());
-    cairo_scale(cr, c.drawn.width() / picture.pixelWidth(), c.drawn.height() / picture.pixelHeight());
-    cairo_set_source_surface(cr, picture._surface(), 0, 0);
-    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
-    cairo_paint(cr);
+    paintersScaledCopy(cr, picture, c.drawn);
     cairo_destroy(cr);
     cairo_surface_flush(surface);
     std::string bytes(reinterpret_cast<const char*>(cairo_image_surface_get_data(surface)),
@@ -122,6 +130,44 @@ TEST(GXContextScaledCopy, APictureCopiedLargerHasThePaintersBytes)
         SCOPED_TRACE(frame);
         EXPECT_TRUE(paintersPixels(*snapshot, c) == contextPixels(*snapshot, c));
     }
+}
+
+} // namespace
+
+namespace {
+
+// The wide steps and the plain ones give the same bytes, copying and laying over, at every
+// width of a row's tail and at every opacity's kind.
+TEST(GXContextScaledCopy, TheWideAndPlainRowStepsWriteTheSameBytes)
+{
+    const auto picture = noise(37, 23, 13);
+    const auto* words = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(picture->_surface()));
+    const std::size_t rowWords = std::size_t(cairo_image_surface_get_stride(picture->_surface())) / 4;
+    const auto beneath = noise(64, 20, 17);
+    const auto* under = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(beneath->_surface()));
+    const std::size_t underRowWords = std::size_t(cairo_image_surface_get_stride(beneath->_surface())) / 4;
+    for (long columns = 1; columns <= 41; ++columns)
+        for (double grown : {1.3, 2.85, 7.0})
+            for (int opacity : {-1, 0, 1, 128, 137, 255}) {
+                SCOPED_TRACE(std::to_string(columns) + " columns, grown " + std::to_string(grown) + ", opacity " +
+                             std::to_string(opacity));
+                const GXPixelRows::ScaledSampling sampling =
+                    GXPixelRows::scaledSampling(1 / grown, 1 / grown, -3.3 / grown, -1.7 / grown, 2, 1, 2 + columns, 19);
+                std::vector<std::uint32_t> wide(under, under + underRowWords * 20), plain = wide;
+                for (const auto& [target, steps] : {std::pair{&wide, GXPixelRows::RowSteps::Widest},
+                                                    std::pair{&plain, GXPixelRows::RowSteps::Narrow}}) {
+                    if (opacity < 0)
+                        GXPixelRows::copyScaledBilinear(target->data(), underRowWords, 2, 1, 2 + columns, 19, words, rowWords,
+                                                        37, 23, sampling, steps);
+                    else
+                        GXPixelRows::blendScaledBilinear(target->data(), underRowWords, 2, 1, 2 + columns, 19, words,
+                                                         rowWords, 37, 23, sampling, std::uint32_t(opacity), steps);
+                }
+                EXPECT_TRUE(wide == plain);
+                if (opacity != 0) {
+                    EXPECT_FALSE(wide == std::vector<std::uint32_t>(under, under + underRowWords * 20));
+                }
+            }
 }
 
 } // namespace
