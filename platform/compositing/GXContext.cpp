@@ -320,6 +320,7 @@ KeptDimmedCopies& keptDimmedCopies()
 
 bool GXContext::blendColorOverWholePixels(const FNRect& rect, const GXColor& color)
 {
+    writeHeldScaledCopy();
     const double alpha = color.alpha * alpha_;
     // An opaque colour is stored as it stands and a clear one changes nothing: the painter is quick at both.
     if (!(alpha > 0 && alpha < 1) || !std::isfinite(color.red) || !std::isfinite(color.green) || !std::isfinite(color.blue))
@@ -466,18 +467,99 @@ bool GXContext::copyScaledUp(cairo_surface_t* source, double sourceX, double sou
         return false;
     const PixelBox box = boxes.front();
     const GXPixelRows::ScaledSampling sampling = GXPixelRows::scaledSampling(xx, yy, x0, y0, box.x0, box.y0, box.x1, box.y1);
-    cairo_surface_flush(source);
-    cairo_surface_flush(surface);
-    GXPixelRows::copyScaledBilinear(rowOf(surface, 0), std::size_t(cairo_image_surface_get_stride(surface)) / 4, box.x0,
-                                    box.y0, box.x1, box.y1, rowOf(source, 0),
-                                    std::size_t(cairo_image_surface_get_stride(source)) / 4,
-                                    cairo_image_surface_get_width(source), cairo_image_surface_get_height(source), sampling);
-    cairo_surface_mark_dirty_rectangle(surface, int(box.x0), int(box.y0), int(box.x1 - box.x0), int(box.y1 - box.y0));
+    heldScaledCopy_ = HeldScaledCopy{cairo_surface_reference(surface), cairo_surface_reference(source), box.x0, box.y0,
+                                     box.x1, box.y1, sampling};
+    // Onto a covered group the copy waits for the group's laying down.
+    if (layers_.empty() || layers_.back().surface != surface || !layers_.back().pieces.empty())
+        writeHeldScaledCopy();
+    return true;
+}
+
+void GXContext::writeHeldScaledCopy() const
+{
+    if (!heldScaledCopy_)
+        return;
+    const HeldScaledCopy held = *heldScaledCopy_;
+    heldScaledCopy_.reset();
+    cairo_surface_flush(held.source);
+    cairo_surface_flush(held.target);
+    GXPixelRows::copyScaledBilinear(rowOf(held.target, 0), std::size_t(cairo_image_surface_get_stride(held.target)) / 4,
+                                    held.x0, held.y0, held.x1, held.y1, rowOf(held.source, 0),
+                                    std::size_t(cairo_image_surface_get_stride(held.source)) / 4,
+                                    cairo_image_surface_get_width(held.source), cairo_image_surface_get_height(held.source),
+                                    held.sampling);
+    cairo_surface_mark_dirty_rectangle(held.target, int(held.x0), int(held.y0), int(held.x1 - held.x0), int(held.y1 - held.y0));
+    cairo_surface_destroy(held.source);
+    cairo_surface_destroy(held.target);
+}
+
+bool GXContext::layDownHeldScaledCopy(double opacity)
+{
+    if (!heldScaledCopy_ || heldCopy_ || layers_.empty() || layers_.back().surface != heldScaledCopy_->target ||
+        !layers_.back().pieces.empty())
+        return false;
+    // The painter lays a see-through group down through a constant mask of the opacity's byte;
+    // nearly opaque or nearly clear, it lays it down otherwise.
+    const double alpha = opacity * alpha_;
+    if (!(alpha > double(0x00ff) / 0xffff && alpha < double(0xff00) / 0xffff))
+        return false;
+    const HeldScaledCopy& held = *heldScaledCopy_;
+    cairo_t* outer = layers_.back().outer;
+    cairo_surface_t* beneath = cairo_get_group_target(outer);
+    if (!isImageOfWords(beneath) || beneath == held.source)
+        return false;
+    // The group sits in the target's device space: a pixel of it is a whole number of pixels
+    // from the target's.
+    double groupX = 0, groupY = 0, beneathX = 0, beneathY = 0;
+    cairo_surface_get_device_offset(held.target, &groupX, &groupY);
+    cairo_surface_get_device_offset(beneath, &beneathX, &beneathY);
+    double scaleX = 1, scaleY = 1;
+    cairo_surface_get_device_scale(beneath, &scaleX, &scaleY);
+    if (!onPixelEdge(beneathX - groupX) || !onPixelEdge(beneathY - groupY) || scaleX != 1 || scaleY != 1)
+        return false;
+    const long shiftX = std::lround(beneathX - groupX), shiftY = std::lround(beneathY - groupY);
+    // Every pixel the group would be laid down over must be one the copy writes.
+    std::vector<PixelBox> boxes;
+    if (!clipBoxes(outer, beneath, boxes))
+        return false;
+    const PixelBox copied{held.x0 + shiftX, held.y0 + shiftY, held.x1 + shiftX, held.y1 + shiftY};
+    const PixelBox group{shiftX, shiftY, cairo_image_surface_get_width(held.target) + shiftX,
+                         cairo_image_surface_get_height(held.target) + shiftY};
+    for (const PixelBox& box : boxes)
+        if (const PixelBox part = intersection(box, group); !part.isEmpty() && !copied.holds(part))
+            return false;
+    const std::uint32_t byte = GXPixelRows::premultipliedWord(0, 0, 0, alpha) >> 24;
+    cairo_surface_flush(held.source);
+    cairo_surface_flush(beneath);
+    for (const PixelBox& box : boxes) {
+        const PixelBox part = intersection(box, copied);
+        if (part.isEmpty())
+            continue;
+        GXPixelRows::ScaledSampling sampling = held.sampling;
+        sampling.firstX += (part.x0 - copied.x0) * sampling.stepX;
+        sampling.firstY += (part.y0 - copied.y0) * sampling.stepY;
+        GXPixelRows::blendScaledBilinear(rowOf(beneath, 0), std::size_t(cairo_image_surface_get_stride(beneath)) / 4, part.x0,
+                                         part.y0, part.x1, part.y1, rowOf(held.source, 0),
+                                         std::size_t(cairo_image_surface_get_stride(held.source)) / 4,
+                                         cairo_image_surface_get_width(held.source),
+                                         cairo_image_surface_get_height(held.source), sampling, byte);
+        cairo_surface_mark_dirty_rectangle(beneath, int(part.x0), int(part.y0), int(part.x1 - part.x0), int(part.y1 - part.y0));
+    }
+    cairo_surface_destroy(held.source);
+    cairo_surface_destroy(held.target);
+    heldScaledCopy_.reset();
+    // The group closes unread.
+    CoveredLayer layer = std::move(layers_.back());
+    layers_.pop_back();
+    cairo_destroy(cairo_);
+    cairo_ = layer.outer;
+    cairo_surface_destroy(layer.surface);
     return true;
 }
 
 void GXContext::writeHeldCopy() const
 {
+    writeHeldScaledCopy();
     if (!heldCopy_)
         return;
     const HeldCopy held = *heldCopy_;
@@ -626,9 +708,11 @@ void GXContext::drawImagePart(const GXImage& image, const FNRect& unitRect, cons
     // so it is laid down as a copy (a wallpaper over a picture whose pixels were never cleared).
     if (mode == GXBlendMode::Normal && alpha * alpha_ >= 1 && coversClipOpaquely(image, rect))
         mode = GXBlendMode::Copy;
-    writeHeldCopy();
-    if (mode == GXBlendMode::Copy && alpha * alpha_ >= 1 && holdCopy(image, unitRect, rect))
-        return;
+    if (mode == GXBlendMode::Copy && alpha * alpha_ >= 1) {
+        writeHeldCopy();
+        if (holdCopy(image, unitRect, rect))
+            return;
+    }
     cairo_save(cairo_);
     // Clear pixels laid over leave what lies there as it was: only where the picture's ink lands is drawn.
     if (mode == GXBlendMode::Normal && !clipToInkOf(image, unitRect, rect)) {
@@ -638,6 +722,14 @@ void GXContext::drawImagePart(const GXImage& image, const FNRect& unitRect, cons
     setOperator(mode);
     cairo_rectangle(cairo_, rect.minX(), rect.minY(), rect.width(), rect.height());
     cairo_clip(cairo_);
+    // A drawing the clip lets no pixel of through changes nothing, and leaves a copy held back held.
+    double clipLeft = 0, clipTop = 0, clipRight = 0, clipBottom = 0;
+    cairo_clip_extents(cairo_, &clipLeft, &clipTop, &clipRight, &clipBottom);
+    if (!(clipRight > clipLeft && clipBottom > clipTop)) {
+        cairo_restore(cairo_);
+        return;
+    }
+    writeHeldCopy();
     const double partWidth = unitRect.width() * image.pixelWidth();
     const double partHeight = unitRect.height() * image.pixelHeight();
     cairo_translate(cairo_, rect.minX(), rect.minY());
@@ -647,6 +739,9 @@ void GXContext::drawImagePart(const GXImage& image, const FNRect& unitRect, cons
         paintSampledRows(image, partTop);
     if (mode == GXBlendMode::Copy && alpha * alpha_ >= 1 &&
         copyScaledUp(image._paintedSurface(), -unitRect.minX() * image.pixelWidth(), -partTop)) {
+        // Rows painted as read are read at once, while they are painted.
+        if (image.paintsRowsWhenRead())
+            writeHeldScaledCopy();
         cairo_restore(cairo_);
         return;
     }
@@ -926,6 +1021,8 @@ std::shared_ptr<GXKeptTransparencyLayer> GXContext::popTransparencyLayer()
 
 void GXContext::endTransparencyLayer(double opacity, GXBlendMode mode)
 {
+    if (mode == GXBlendMode::Normal && layDownHeldScaledCopy(opacity))
+        return;
     layDownKeptTransparencyLayer(*popTransparencyLayer(), opacity, mode);
 }
 

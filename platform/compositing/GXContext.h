@@ -1,6 +1,7 @@
 #pragma once
 
 #include "compositing/GXImage.h"
+#include "compositing/GXPixelRows.h"
 
 #include <array>
 #include <cstddef>
@@ -203,6 +204,24 @@ private:
     // Writes the copy held back, if any: called before anything else touches the pixels.
     void writeHeldCopy() const;
     mutable std::optional<HeldCopy> heldCopy_;
+
+    // A picture copied larger over the whole of a covered group is held back too: if nothing else
+    // is drawn on the group before it is laid down, the samples go straight onto the target
+    // beneath at the group's opacity, and the group's pixels are never written (a zoom's
+    // snapshot fading in).
+    struct HeldScaledCopy {
+        cairo_surface_t* target = nullptr;
+        cairo_surface_t* source = nullptr;
+        // The target's pixels the copy writes, [x0, x1) by [y0, y1), and where it samples them.
+        long x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        GXPixelRows::ScaledSampling sampling;
+    };
+    mutable std::optional<HeldScaledCopy> heldScaledCopy_;
+    void writeHeldScaledCopy() const;
+    // Lays the innermost group down at the opacity as its held copy's samples blended straight
+    // onto the target beneath, closing the group; false, changing nothing, where that would not
+    // give the bytes the group's laying down gives.
+    bool layDownHeldScaledCopy(double opacity);
 
     // A group of our own, drawn by a painter of its own into pixels not cleared first; the
     // painter of the context it goes down onto waits under it.

@@ -34,11 +34,22 @@ struct ScaledSampling {
 ScaledSampling scaledSampling(double scaleX, double scaleY, double translateX, double translateY, long x0, long y0,
                               long x1, long y1);
 
+// How wide a step the rows below take: the widest the processor has, or the plain 128-bit steps
+// every such processor has (the same bytes either way).
+enum class RowSteps { Widest, Narrow };
+
 // Rows [y0, y1) and columns [x0, x1) of the target written with the picture (premultiplied words,
 // width by height, rowWords apart) sampled bilinearly, its edge pixels repeated outwards, as the
 // painter samples it with 7-bit weights: each channel the weighted sum of four pixels, truncated.
 void copyScaledBilinear(std::uint32_t* target, std::size_t targetRowWords, long x0, long y0, long x1, long y1,
                         const std::uint32_t* picture, std::size_t pictureRowWords, int width, int height,
-                        const ScaledSampling& sampling);
+                        const ScaledSampling& sampling, RowSteps steps = RowSteps::Widest);
+
+// The same samples laid over the target's pixels at the opacity byte, as the painter lays a
+// group down through a constant mask (source over): each channel of a sample scaled by the
+// opacity, plus the target's scaled by what the sample's scaled alpha leaves, rounded, clamped.
+void blendScaledBilinear(std::uint32_t* target, std::size_t targetRowWords, long x0, long y0, long x1, long y1,
+                         const std::uint32_t* picture, std::size_t pictureRowWords, int width, int height,
+                         const ScaledSampling& sampling, std::uint32_t opacity, RowSteps steps = RowSteps::Widest);
 
 } // namespace GXPixelRows
