@@ -292,7 +292,8 @@ void HTAppView::_configureViewForEffectiveDisplayMode(int mode)
     auto scene = _scene();
     if (!scene || !scene->isValid() || !scene->contextHostManager() || !_hasLiveContent())
         return;
-    if (!contextHostView_)
+    const bool made = !contextHostView_;
+    if (made)
         contextHostView_ = scene->contextHostManager()->hostViewForRequesterAppearanceStyle(contextHostingRequester_, 2);
     if (!contextHostView_)
         return;
@@ -301,7 +302,10 @@ void HTAppView::_configureViewForEffectiveDisplayMode(int mode)
         setNeedsLayout();
     }
     contextHostView_->setAlpha(0);
-    _updateStatusBar();
+    // A host view made just now shows every context of the scene (this view's hidden ones went
+    // with its last one): only a status bar forced hidden needs telling.
+    if (!made || forcesStatusBarHidden())
+        _updateStatusBar();
 }
 
 std::shared_ptr<PWView> HTAppView::_snapshotOrDefaultImageView() const

@@ -179,6 +179,10 @@ void HTAppSwitcherModel::_appActivationStateDidChange(const std::shared_ptr<FNNo
         if (!leaf || leaf->empty())
             return;
         item = HTDisplayItem::displayItemWithTypeDisplayIdentifier(HTDisplayItemTypeWebApp, *leaf);
+    } else if (!recentDisplayItems_.empty() && recentDisplayItems_.front()->type() == HTDisplayItemTypeApp &&
+               recentDisplayItems_.front()->displayIdentifier() == application->bundleIdentifier()) {
+        // The front entry again (every activation of the front application): no new item for it.
+        item = recentDisplayItems_.front();
     } else {
         item = HTDisplayItem::displayItemWithTypeDisplayIdentifier(HTDisplayItemTypeApp, application->bundleIdentifier());
     }

@@ -446,6 +446,12 @@ void GWTransaction::_addAuditHistoryDescribingTransaction(const char* lead, cons
     pendingAuditLines_.push_back({auditHistory_.size() - 1, lead, trailer, transaction.succinctState()});
 }
 
+void GWTransaction::_addAuditHistoryMadeWhenRead(std::function<std::string()> maker)
+{
+    _addAuditHistory({});
+    pendingMadeLines_.push_back({auditHistory_.size() - 1, std::move(maker)});
+}
+
 void GWTransaction::writePendingAuditHistory() const
 {
     for (const PendingAuditLine& pending : pendingAuditLines_) {
@@ -454,6 +460,9 @@ void GWTransaction::writePendingAuditHistory() const
         line += pending.trailer;
     }
     pendingAuditLines_.clear();
+    for (PendingMadeLine& pending : pendingMadeLines_)
+        auditHistory_[pending.index] = pending.maker();
+    pendingMadeLines_.clear();
 }
 
 const std::vector<std::string>& GWTransaction::auditHistory() const

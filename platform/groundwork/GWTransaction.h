@@ -108,6 +108,8 @@ public:
     // only when the history is read.
     void _addAuditHistoryDescribingTransaction(const char* lead, const GWTransaction& transaction,
                                                const char* trailer = "");
+    // A line whose text is made only when the history is read; the maker keeps what it needs.
+    void _addAuditHistoryMadeWhenRead(std::function<std::string()> maker);
     template <typename... Args> void _addAuditHistoryAndDebugLogWithFormat(std::string_view format, const Args&... args)
     {
         const std::string line = FNFormat(format, args...);
@@ -207,6 +209,11 @@ private:
         const char* trailer = nullptr;
         SuccinctState transaction;
     };
+    // A line of any other text, made when the history is read.
+    struct PendingMadeLine {
+        std::size_t index = 0;
+        std::function<std::string()> maker;
+    };
     SuccinctState succinctState() const;
     static std::string succinctDescriptionOf(const SuccinctState& state);
     void writePendingAuditHistory() const;
@@ -225,6 +232,7 @@ private:
     std::function<void()> completionBlock_;
     mutable std::vector<std::string> auditHistory_;
     mutable std::vector<PendingAuditLine> pendingAuditLines_;
+    mutable std::vector<PendingMadeLine> pendingMadeLines_;
     std::vector<std::shared_ptr<GWDebugLogger>> debugLoggers_;
     std::weak_ptr<GWTransaction> parent_;
 };

@@ -132,14 +132,34 @@ void SHApplicationProcess::_notifyObservers(const std::function<void(SHApplicati
     observers_.forEach([&](const std::shared_ptr<SHApplicationProcessObserver>& observer) { body(*observer); });
 }
 
+namespace {
+
+// Built in place, with no shared builder.
+std::string describeProcess(std::string_view className, const void* address, std::string_view bundleIdentifier,
+                            std::int32_t pid, bool daemon)
+{
+    GWDescriptionBuilder builder(className, address);
+    builder.appendString(bundleIdentifier, "bundleIdentifier");
+    builder.appendInt(pid, "pid");
+    builder.appendBoolIfYes(daemon, "daemon");
+    return builder.takeBuilt();
+}
+
+} // namespace
+
 std::string SHApplicationProcess::description() const
 {
-    // Audit lines and logs ask for it on every launch: built in place, with no shared builder.
-    GWDescriptionBuilder builder(this);
-    builder.appendString(bundleIdentifier_, "bundleIdentifier");
-    builder.appendInt(pid_, "pid");
-    builder.appendBoolIfYes(!applicationProcess_, "daemon");
-    return builder.takeBuilt();
+    return describeProcess(className(), this, bundleIdentifier_, pid_, !applicationProcess_);
+}
+
+SHApplicationProcess::KeptDescription SHApplicationProcess::keptDescription() const
+{
+    return {&className(), this, bundleIdentifier_, pid_, !applicationProcess_};
+}
+
+std::string SHApplicationProcess::KeptDescription::text() const
+{
+    return describeProcess(className ? *className : std::string_view(), address, bundleIdentifier, pid, daemon);
 }
 
 std::string SHApplicationProcessExitContext::description() const

@@ -44,6 +44,17 @@ public:
     bool isApplicationProcess() const { return applicationProcess_; }
     // What its messages are stamped with: its pid.
     std::shared_ptr<GWAuditToken> auditToken() const;
+    // What the description says of a process at one moment, kept so that its text can be made
+    // when it is read, even once the process is gone.
+    struct KeptDescription {
+        const std::string* className = nullptr;
+        const void* address = nullptr;
+        std::string bundleIdentifier;
+        std::int32_t pid = 0;
+        bool daemon = false;
+        std::string text() const;
+    };
+    KeptDescription keptDescription() const;
     // Its connection to the scene server, made on first use.
     std::shared_ptr<SHWorkspace> workspace();
 

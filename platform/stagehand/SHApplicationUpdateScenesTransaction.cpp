@@ -120,7 +120,8 @@ void SHApplicationUpdateScenesTransaction::_begin()
             return;
         }
         launchedProcess_ = true;
-        _addAuditHistory("Launching " + process_->description());
+        // Read only when the history is: the text is made then, of the process as it is now.
+        _addAuditHistoryMadeWhenRead([kept = process_->keptDescription()] { return "Launching " + kept.text(); });
     }
     watcher_ = std::make_shared<ProcessWatcher>(sharedTransaction());
     process_->addObserver(watcher_);

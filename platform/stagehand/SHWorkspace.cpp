@@ -10,7 +10,7 @@
 
 SHWorkspace::SHWorkspace(const std::shared_ptr<SHApplicationProcess>& process)
     : process_(process), applicationProcess_(process && process->isApplicationProcess()),
-      processDescription_(process ? process->description() : std::string("(null)")),
+      processDescription_(process ? std::optional(process->keptDescription()) : std::nullopt),
       auditToken_(process ? process->auditToken() : nullptr)
 {
 }
@@ -45,7 +45,7 @@ void SHWorkspace::requestSceneCreation(std::optional<std::string> identifier,
     connectionQueue()->async([self, identifier = std::move(identifier), initialClientSettings, answer] {
         auto delegate = self->delegate();
         if (!self->mayRequestScenes() || !delegate) {
-            FNLog("Refusing the scene request of %@: %s", self->processDescription_,
+            FNLog("Refusing the scene request of %@: %s", self->processDescription(),
                   delegate ? "not a daemon with the scene-request entitlement" : "nobody serves it");
             answer(nullptr);
             return;
@@ -70,9 +70,14 @@ void SHWorkspace::requestSceneDestruction(std::string identifier, std::function<
     });
 }
 
+std::string SHWorkspace::processDescription() const
+{
+    return processDescription_ ? processDescription_->text() : std::string("(null)");
+}
+
 std::string SHWorkspace::description() const
 {
     auto builder = GWDescriptionBuilder::builderWithObject(this);
-    builder->appendString(processDescription_, "process");
+    builder->appendString(processDescription(), "process");
     return builder->build();
 }

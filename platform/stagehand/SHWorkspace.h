@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/FNObject.h"
+#include "stagehand/SHApplicationProcess.h"
 
 #include <functional>
 #include <memory>
@@ -9,7 +10,6 @@
 
 class FNQueue;
 class GWAuditToken;
-class SHApplicationProcess;
 class SHScene;
 class SHSceneClientSettings;
 class SHWorkspaceDelegate;
@@ -49,7 +49,9 @@ private:
 
     const std::weak_ptr<SHApplicationProcess> process_;
     const bool applicationProcess_;
-    const std::string processDescription_;
+    // The process as it was when the connection was made; its text is made when read.
+    const std::optional<SHApplicationProcess::KeptDescription> processDescription_;
+    std::string processDescription() const;
     const std::shared_ptr<GWAuditToken> auditToken_;
     std::weak_ptr<SHWorkspaceDelegate> delegate_;
 };

@@ -424,6 +424,21 @@ TEST_F(GWTransactionTest, ChildLinesReadTheChildAsItWas)
               std::string::npos);
 }
 
+// A line made when the history is read takes its place among the others and is made once, at the
+// first read, whatever reads it.
+TEST_F(GWTransactionTest, LinesMadeWhenReadKeepTheirPlace)
+{
+    auto transaction = held("made");
+    int made = 0;
+    transaction->_addAuditHistory("before");
+    transaction->_addAuditHistoryMadeWhenRead([&made] { return "made " + std::to_string(++made); });
+    transaction->_addAuditHistory("after");
+    EXPECT_EQ(made, 0);
+    EXPECT_NE(transaction->debugDescription().find("made 1"), std::string::npos);
+    EXPECT_EQ(transaction->auditHistory(), (Events{"Added milestone: hold", "before", "made 1", "after"}));
+    EXPECT_EQ(made, 1);
+}
+
 // A transaction that describes itself otherwise than by its state reads so everywhere: in its
 // description and, as it was when added, in its parent's history.
 TEST_F(GWTransactionTest, OwnDescriptionReachesTheHistory)

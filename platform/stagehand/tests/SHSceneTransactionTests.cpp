@@ -4,6 +4,8 @@
 #include "stagehand/SHSynchronizedTransactionGroup.h"
 #include "stagehand/SHUpdateSceneTransaction.h"
 
+#include <algorithm>
+
 using Lines = std::vector<std::string>;
 
 namespace {
@@ -97,6 +99,32 @@ TEST_F(SHSceneTransactionTest, LaunchesCreatesThenUpdates)
     EXPECT_TRUE(second->isComplete());
     EXPECT_EQ(second->process(), first->process());
     EXPECT_EQ(recorder_->log, (Lines{"t.update main", "t.commit main 1"}));
+}
+
+// The history names the process the transaction launched as it was at the launch, read once the
+// process is gone; a transaction that found the process running launched nothing and says so not.
+TEST_F(SHSceneTransactionTest, HistoryNamesTheLaunchedProcessAsItWas)
+{
+    auto first = updateScenes("com.example.notes", {"main"});
+    first->begin();
+    runUntilIdle();
+    ASSERT_TRUE(first->process());
+    const std::string launching = "Launching " + first->process()->description();
+    auto second = updateScenes("com.example.notes", {"main"});
+    second->begin();
+    runUntilIdle();
+    processes_->simulateCrashOfProcess(first->process());
+    runUntilIdle();
+
+    const auto& history = first->auditHistory();
+    const auto line = std::find(history.begin(), history.end(), launching);
+    ASSERT_NE(line, history.end()) << first->debugDescription();
+    const auto launched = std::find(history.begin(), history.end(), "Process launched");
+    EXPECT_LT(line, launched) << "the launch is told before its end";
+    EXPECT_EQ(std::count_if(second->auditHistory().begin(), second->auditHistory().end(),
+                            [](const std::string& entry) { return entry.starts_with("Launching"); }),
+              0);
+    EXPECT_NE(first->debugDescription().find(launching), std::string::npos);
 }
 
 // What ends a transaction before its commits, and the reason it gives: a launch that fails, a
