@@ -519,6 +519,11 @@ void HTLockScreenViewController::setInScreenOffModeForAutoUnlock(bool screenOff,
     if (screenOff == inScreenOffMode_)
         return;
     inScreenOffMode_ = screenOff;
+    // Entering stopped the orientation events. Lit by anything other than an unlock (a call
+    // ending over a screen something else woke), the lock screen takes them back as it leaves,
+    // or it and the application it unlocks to stay as they stood when the screen went dark.
+    if (!screenOff)
+        updateOrientationForUndim();
     HTLockScreenViewControllerBase::setInScreenOffModeForAutoUnlock(screenOff, forAutoUnlock);
     _updateMediaControlsForScreenMode();
     timerViewController_->setEnabled(!screenOff);

@@ -1340,6 +1340,25 @@ const HTMonkeyRegression kRegressions[] = {
     // objects it reached (scenes and their pictures among them) were kept to the end.
     {"SharedTabletRunGrewItsMemory", "demo-tablet", 669, 2050, "", true, nullptr, nullptr, false, true,
      HTShellMonkey::kMultiFingerDice},
+    // Tablet passcode seed 910 on the status-bar dice, event 128, shrunk to these: Settings in front
+    // of the tablet at 4, the cover closed and opened, a call over the lock screen, the tablet
+    // turned to 1, the lock button, a passcode policy lighting the screen again, the call declined
+    // and the passcode typed: Settings came back at 4 with nothing holding it. The lock button had
+    // stopped the lock screen's orientation events; it left its dark mode when the call went,
+    // yet only an unlock that lit the screen itself took them back, so the unlock came back to
+    // the layout as it stood. Leaving the dark mode now takes them back whoever lit the screen.
+    {"TabletUnlockedToAnApplicationStandingAsTheScreenWentDark", "demo-tablet", 910, 0, "", true, nullptr,
+     "rotate 322209994767822306 0.3180002391318652\ntapIcon 8769529371405210498 1.8941141070526655\n"
+     "cover 11167543228824951818 0.42353682192937731\ncover 543083983436770194 0.18486458713739667\n"
+     "grabberTap 9823723674527164758 0.39341373771866789\ncall 5843517953708115409 0\n"
+     "unlockSwipe 13880300442949035979 1.8732861697318932\npeerAlert 16986809496625814940 0.46447508263137965\n"
+     "rotate 1313937133785368231 0\nunlockSwipe 3901027491553086015 0\n"
+     "lockButton 4568508609717118075 0\nalertButton 16911314157411887154 0.286844686493615\n"
+     "remove 374826317907344108 0.013458316948807563\npasscodePolicy 18289258901995463576 0\n"
+     "idleText 4267921416959503044 0.25867444565303005\ncallScreen 11715557071006661702 2.4910423795715588\n"
+     "mediaControl 17407697892536508471 2.1113090470031004\nunlockSwipe 15624135499671057996 0.11616733524400069\n"
+     "passcodeRight 60952639136277886 0.39026602214412004\nsettle 0 0\n",
+     false, false, HTShellMonkey::kStatusBarDice},
 };
 
 class HTShellMonkeyRegressionTest : public HTShellMonkeyTestBase, public testing::WithParamInterface<HTMonkeyRegression> {

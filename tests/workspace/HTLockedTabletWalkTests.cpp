@@ -1,4 +1,5 @@
 #include "support/HTShellTestCase.h"
+#include "support/HTHomeButtonPresses.h"
 
 #include "alerts/HTAlert.h"
 #include "alerts/HTAlertView.h"
@@ -7,13 +8,19 @@
 #include "applications/HTActivationSettings.h"
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
+#include "core/Hearth.h"
+#include "device/HTBacklightController.h"
+#include "keelson/KLSOrientationSimulation.h"
+#include "keelson/KLSServerSimulation.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTLockScreenViewController.h"
+#include "managedconfig/MNProfileConnection.h"
 #include "stagehand/SHProcessManager.h"
 #include "support/HTTestImages.h"
 #include "toolkit/PWColor.h"
 #include "workspace/HTActivateAppUnderLockScreenWorkspaceTransaction.h"
 #include "workspace/HTMainWorkspace.h"
+#include "workspace/HTWorkspaceActivation.h"
 #include "workspace/HTWorkspaceAlerts.h"
 #include "workspace/HTWorkspaceApplication.h"
 #include "workspace/HTWorkspaceApplicationTransitionContext.h"
@@ -111,6 +118,56 @@ TEST_F(HTLockedTabletWalkTest, LaunchUnderTheLockUnlockLockAgainAndAnAlert)
     EXPECT_EQ(workspace->currentTransaction(), nullptr);
     EXPECT_TRUE(lockScreenSeesThrough());
     picture("6-alert-gone");
+}
+
+// The lock button darkens the lock screen beneath an alert and stops its turns; a passcode policy
+// then lights the screen, the alert goes, and the lock screen in front follows the tablet again:
+// the application it unlocks to stands as the tablet does, not as it stood when the screen went dark.
+TEST_F(HTLockedTabletWalkTest, ALockScreenLitByAnotherTurnsWithTheTabletAgain)
+{
+    constexpr const char* kPasscode = "1234";
+    constexpr const char* kTurningApp = "com.varnel.Preferences";
+    bootLockedWithPasscode(kPasscode);
+    unlockWithPasscodeOnKeypad(kPasscode);
+    KLSServerSimulation::sharedInstance()->orientation()->injectDeviceOrientationChange(4);
+    runTransitions();
+    ASSERT_TRUE(HTWorkspaceActivateApplication(app(kTurningApp)));
+    runTransitions();
+    ASSERT_EQ(app(kTurningApp)->currentInterfaceOrientation(), 4);
+
+    HTPressLockButton();
+    runTransitions();
+    auto lock = HTLockScreenManager::sharedInstance();
+    ASSERT_TRUE(lock->isUILocked());
+    auto alert = std::make_shared<HTWalkCardAlert>();
+    ASSERT_TRUE(HTWorkspaceActivateAlert(alert));
+    runTransitions();
+    KLSServerSimulation::sharedInstance()->orientation()->injectDeviceOrientationChange(1);
+    runTransitions();
+    HTPressLockButton();
+    runTransitions();
+    auto lockScreenController = lock->lockScreenViewController();
+    ASSERT_TRUE(lockScreenController->isInScreenOffMode());
+    ASSERT_FALSE(hearth()->wantsOrientationEvents());
+
+    // The device-management service writes a policy: the idle timers start again and light the screen.
+    auto profile = MNProfileConnection::sharedConnection();
+    profile->setEffectiveValueForSetting(FNValue(120), MNFeatureAutoLockTime);
+    profile->notePasscodePolicyChanged();
+    runTransitions();
+    ASSERT_TRUE(HTBacklightController::sharedInstance()->screenIsOn());
+    alert->dismissAlert();
+    runTransitions();
+    ASSERT_EQ(HTWorkspaceActiveAlert(), lockScreen());
+    EXPECT_FALSE(lockScreenController->isInScreenOffMode());
+    EXPECT_TRUE(hearth()->wantsOrientationEvents());
+    EXPECT_TRUE(lockScreen()->orientationChangedEventsEnabled());
+
+    unlockWithPasscodeOnKeypad(kPasscode);
+    EXPECT_EQ(HTWorkspaceFrontmostApplication(), app(kTurningApp));
+    EXPECT_EQ(app(kTurningApp)->currentInterfaceOrientation(), 1);
+    EXPECT_EQ(hearth()->activeInterfaceOrientation(), 1);
+    picture("unlocked-after-a-lit-lock-screen");
 }
 
 } // namespace
