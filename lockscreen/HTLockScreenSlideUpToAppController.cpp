@@ -687,6 +687,11 @@ void HTLockScreenSlideUpToAppController::transactionDidComplete(const std::share
         return;
     slideUpTransaction_->removeObserver(this);
     slideUpTransaction_ = nullptr;
+    // A launch cut short (the car's home key sending the display home, say) fails the slide's
+    // transaction before the lock screen went: nothing will take it away now, so the corner comes
+    // back to rest rather than wait for it.
+    if (waitingToDeactivateForActivityLaunch_ && (transaction->isFailed() || transaction->isInterrupted()))
+        noteLaunchDidNotHappenSoon(weakSelf(), HTActivationResultNotNow);
     if (auto wrapper = std::dynamic_pointer_cast<HTSceneLayoutAnimationWrapperView>(appDefaultImageView_)) {
         wrapper->invalidate();
         _dropAppDefaultImageView(true);

@@ -586,8 +586,14 @@ void HTAlertToAppsWorkspaceTransaction::_cleanUpAfterAnimation()
 void HTAlertToAppsWorkspaceTransaction::_didInterruptWithReason(const std::string& reason)
 {
     HTToAppsWorkspaceTransaction::_didInterruptWithReason(reason);
-    // Cut short (a lock during the unlock), the transaction leaves its alert in front: the alert
-    // window it stopped taking touches takes them again, or that alert would be shown untouchable.
+    _giveTheKeptAlertItsTouchesBack();
+}
+
+void HTAlertToAppsWorkspaceTransaction::_giveTheKeptAlertItsTouchesBack()
+{
+    // Cut short (a lock during the unlock) or failed (the car's home key forcing the display
+    // home), the transaction leaves its alert in front: the alert window it stopped taking touches
+    // takes them again, or that alert would be shown untouchable.
     auto manager = HTWorkspaceAlertManager();
     if (!manager || !manager->alertWindow())
         return;
@@ -607,6 +613,8 @@ void HTAlertToAppsWorkspaceTransaction::_didInterruptWithReason(const std::strin
 
 void HTAlertToAppsWorkspaceTransaction::_didComplete()
 {
+    if (isFailed())
+        _giveTheKeptAlertItsTouchesBack();
     if (animatedAppActivation_)
         for (const auto& entity : toApplications())
             if (const auto& application = entity->application())

@@ -51,6 +51,8 @@ private:
     bool _alertIsLockScreen() const;
     void _activateApplications(bool animated);
     void _deactivateAlertIfNecessary();
+    // Ended early with its alert still in front: the alert window takes touches again.
+    void _giveTheKeptAlertItsTouchesBack();
     void _alertAnimationComplete();
     void _cleanUpAfterAnimation();
     void _backgroundScenesToBackground();

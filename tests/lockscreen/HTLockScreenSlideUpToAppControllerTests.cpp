@@ -2,6 +2,7 @@
 #include "support/HTShellTestCase.h"
 #include "telephony/HTConferenceManager.h"
 #include "support/HTTestApplicationProvider.h"
+#include "support/HTTestCarScreen.h"
 #include "support/HTTestImages.h"
 #include "support/HTTestKeypad.h"
 #include "support/HTTestLockScreen.h"
@@ -48,6 +49,7 @@
 #include "toolkit/PWTouchInjector.h"
 #include "useractivity/UYBestAppSuggestionManager.h"
 #include "workspace/HTMainDisplaySceneManager.h"
+#include "workspace/HTMainWorkspace.h"
 #include "workspace/HTSceneManagerCoordinator.h"
 #include "workspace/HTWorkspaceAlerts.h"
 #include "workspace/HTWorkspaceHome.h"
@@ -672,6 +674,71 @@ TEST_F(HTSlideUpToAppTest, ACornerLaunchThatIsRefusedLeavesTheLockScreenAtRest)
         runTransitions();
         ASSERT_TRUE(lockScreen());
     }
+}
+
+namespace {
+
+// The demo phone with the demo car's accessory: the car plugged in, then the phone locked.
+class HTSlideUpToAppInTheCarTest : public HTSlideUpToAppTest {
+protected:
+    void SetUp() override
+    {
+        // Written before the boot reads it, so the screens the fixture's finger touches stay.
+        ASSERT_TRUE(FNPropertyListSerialization::writePropertyListToFile(HTDeviceDescriptionWithDemoCarAccessory(), "/device.plist",
+                                                                         FNPropertyListFormat::Binary));
+        boot();
+        runTransitions();
+        ASSERT_TRUE(HTPlugInCarDisplay());
+        runTransitions();
+        HTLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(1, FNValue());
+        runTransitions();
+        ASSERT_TRUE(lockScreen());
+        ASSERT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
+    }
+};
+
+} // namespace
+
+// The car's home key pressed while the application slid up to from the corner is still on its
+// way in sends the phone's display home, failing the launch, and the lock screen stays. The corner
+// once kept waiting for the lock screen to go, and the lock screen's window took no touches: it
+// could not be slid again. The lock screen comes back at rest and touchable, and the corner's next
+// slide opens the application.
+TEST_F(HTSlideUpToAppInTheCarTest, TheCarsHomeKeyCuttingACornerLaunchShortLeavesTheCornerAtRest)
+{
+    wakeForSuggestions();
+    offerCarriedOver("handoff-clock", "com.varnel.clockapp", Carried::Plain);
+    ASSERT_TRUE(view()->bottomLeftGrabberView());
+    const int finger = dragUp(view()->bottomLeftGrabberView(), 15, height() - 150, false);
+    injector.liftTouch(finger);
+    for (int frame = 0; frame < 2 * 60 && !bottomLeft()->isWaitingToDeactivateForActivityLaunch(); ++frame) {
+        advance(1.0 / 60);
+        runUntilIdle();
+    }
+    ASSERT_TRUE(bottomLeft()->isWaitingToDeactivateForActivityLaunch());
+    ASSERT_TRUE(HTMainWorkspace::sharedInstance()->currentTransaction()) << "the launch is still under way";
+    log_.clear();
+    HTPressCarButton(0x223);
+    runTransitions();
+    advance(1);
+    runTransitions();
+
+    ASSERT_TRUE(lockScreen());
+    EXPECT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
+    EXPECT_TRUE(log_.contains("The launch from the lock screen's corner did not happen"));
+    EXPECT_FALSE(bottomLeft()->isWaitingToDeactivateForActivityLaunch());
+    EXPECT_TRUE(bottomLeft()->wantsToShowStatusBar());
+    EXPECT_EQ(view()->foregroundTranslationY(), 0);
+    EXPECT_TRUE(view()->bottomLeftGrabberView());
+    EXPECT_FALSE(lockScreen()->boolForDeactivationSetting(HTDeactivationSettingAlertAfterNextLaunch));
+    EXPECT_FALSE(lockScreen()->boolForDeactivationSetting(HTDeactivationSettingAlertDisableAnimating));
+    ASSERT_TRUE(view()->window());
+    EXPECT_TRUE(view()->window()->isUserInteractionEnabled()) << "the lock screen takes touches again";
+
+    flickBottomLeft();
+    runTransitions();
+    EXPECT_EQ(frontIdentifier(), "com.varnel.clockapp");
+    EXPECT_FALSE(HTLockScreenManager::sharedInstance()->isUILocked());
 }
 
 // A call carried over from another device brings the call screen up with the activity it

@@ -1359,6 +1359,18 @@ const HTMonkeyRegression kRegressions[] = {
      "mediaControl 17407697892536508471 2.1113090470031004\nunlockSwipe 15624135499671057996 0.11616733524400069\n"
      "passcodeRight 60952639136277886 0.39026602214412004\nsettle 0 0\n",
      false, false, HTShellMonkey::kStatusBarDice},
+    // Phone seed 925 on the status-bar dice, event 539, shrunk to these: the car plugged in, a
+    // notification carried over from another device, a lock, a flick up the lock screen's corner
+    // and the car's home key while the corner's launch ran. The key sent the phone's display
+    // home, failing the launch before the lock screen went, and the corner waited at rest for the
+    // lock screen to go: it could not be slid again.
+    {"PhoneRunLeftTheCornerWaitingForALaunchCutShort", "demo-phone", 925, 0, "", false, nullptr,
+     "carPlug 95608173668957512 0.2650310151172246\ncarriedOver 9496648527245320487 0.28204381361621189\n"
+     "open 17190063712682284222 0\nhomeTwice 6911539956991743297 0.29475868180406445\n"
+     "lockButton 12421417520339854383 0.074201743943576592\ntopEdge 569504599189245636 0\n"
+     "todayEdit 10188736169193778605 0.2302441413715588\nslideUpCorner 14007104798561901650 0.40477323060575282\n"
+     "carHome 9043606723477933448 0\nsettle 0 0\n",
+     false, false, HTShellMonkey::kStatusBarDice},
 };
 
 class HTShellMonkeyRegressionTest : public HTShellMonkeyTestBase, public testing::WithParamInterface<HTMonkeyRegression> {
