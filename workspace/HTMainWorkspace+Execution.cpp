@@ -35,6 +35,7 @@
 #include "kernel/KNKernel.h"
 #include "layout/HTLayoutElement.h"
 #include "layout/HTLayoutState.h"
+#include "lockscreen/HTLockScreenManager.h"
 #include "stagehand/SHDisplayLayoutTransition.h"
 #include "stagehand/SHScene.h"
 #include "stagehand/SHSceneManager.h"
@@ -167,6 +168,14 @@ void HTMainWorkspace::_runRequestEvent(const std::shared_ptr<HTMainWorkspaceTran
         request->declineWithReason("Vetoed by policy aggregator.");
         return;
     }
+    // A launch from the home screen that waited in the queue while the interface locked would take
+    // the lock screen down with it: the home screen is out of reach now.
+    if (request->source() == HTMainWorkspaceTransitionSourceHomeScreen && !request->applicationContext()->isBackground())
+        if (auto lock = HTLockScreenManager::sharedInstanceIfExists(); lock && lock->isUILocked()) {
+            FNLog("Not launching from the home screen: the interface locked before the launch ran");
+            request->declineWithReason("The interface is locked");
+            return;
+        }
     auto alertContext = request->alertContext();
     const bool activatesAlert = alertContext && alertContext->alertToActivate();
     KNEmitTracePoint(activatesAlert ? kTraceActivateAlert : kTraceActivateApplications);

@@ -1,20 +1,35 @@
 // The home button pressed at moments of a launch from the home screen: the way home begins at
 // once, whatever the launch waits for, and the picture goes back into its icon from where it stood.
+// A lock that comes before the launch has begun holds.
 #include "homescreen/HTHomeScreenAtRestTestCase.h"
 #include "support/HTDemoDevice.h"
 #include "support/HTHomeButtonPresses.h"
+#include "lockscreen/HTLockScreenDrag.h"
 #include "support/HTTestImages.h"
+#include "support/HTTestKeypad.h"
+#include "support/HTTestLockScreen.h"
 
 #include "animations/HTIconAnimator.h"
 #include "animations/HTUIAnimationZoomDownAppToHome.h"
 #include "animations/HTUIAnimationZoomUpAppFromHome.h"
+#include "core/HTDefaults.h"
+#include "hearthfoundation/HTLocalDefaults.h"
 #include "homescreen/HTIconView.h"
 #include "homescreen/HTIconViewMap.h"
 #include "iconmodel/HTIconModel.h"
 #include "iconmodel/HTLeafIcon.h"
+#include "keelson/KLSOrientationSimulation.h"
+#include "lockscreen/HTLockScreenManager.h"
+#include "lockscreen/HTLockScreenView.h"
+#include "lockscreen/HTLockScreenViewController.h"
+#include "workspace/HTMainWorkspace.h"
+#include "settings/HTPrototypeController.h"
+#include "settings/HTRootSettings.h"
 #include "stagehand/SHProcessManager.h"
 #include "testsupport/TSParamName.h"
+#include "toolkit/PWScreen.h"
 #include "workspace/HTToAppsWorkspaceTransaction.h"
+#include "workspace/HTWorkspaceAlerts.h"
 #include "workspace/HTWorkspaceHome.h"
 
 #include <gtest/gtest.h>
@@ -45,26 +60,29 @@ struct HTHomeDuringALaunchMoment {
 
 std::ostream& operator<<(std::ostream& out, const HTHomeDuringALaunchMoment& moment) { return out << moment.name; }
 
+// A finger's tap on the home screen's icon of the application.
+void tapHomeScreenIcon(const std::string& bundleIdentifier)
+{
+    auto icons = HTIconController::sharedInstance();
+    auto icon = icons->model()->leafIconForIdentifier(bundleIdentifier);
+    auto view = icon ? icons->homescreenIconViewMap()->mappedIconViewForIcon(icon) : nullptr;
+    ASSERT_TRUE(view) << bundleIdentifier;
+    const FNPoint inWindow = view->convertPointToView(view->iconImageCenter(), nullptr);
+    PWTouchInjector fingers;
+    const int finger = fingers.touchDownAtPoint(view->window()->convertPointToView(inWindow, nullptr));
+    FNRunLoopTesting::runUntilIdleForTesting();
+    FNRunLoopTesting::advanceTimeForTesting(0.05);
+    FNRunLoopTesting::runUntilIdleForTesting();
+    fingers.liftTouch(finger);
+    FNRunLoopTesting::runUntilIdleForTesting();
+}
+
 class HTHomeDuringALaunchTest : public HTHomeScreenAtRestTestCase, public testing::WithParamInterface<HTHomeDuringALaunchMoment> {
 protected:
     void TearDown() override
     {
         SHProcessManager::sharedInstance()->setLaunchDelay(0);
         HTHomeScreenAtRestTestCase::TearDown();
-    }
-    void tapIcon(const std::string& bundleIdentifier)
-    {
-        auto icon = icons->model()->leafIconForIdentifier(bundleIdentifier);
-        auto view = icon ? icons->homescreenIconViewMap()->mappedIconViewForIcon(icon) : nullptr;
-        ASSERT_TRUE(view) << bundleIdentifier;
-        const FNPoint inWindow = view->convertPointToView(view->iconImageCenter(), nullptr);
-        PWTouchInjector fingers;
-        const int finger = fingers.touchDownAtPoint(view->window()->convertPointToView(inWindow, nullptr));
-        runUntilIdle();
-        advance(0.05);
-        runUntilIdle();
-        fingers.liftTouch(finger);
-        runUntilIdle();
     }
     template <typename T> std::shared_ptr<T> currentAnimation() const
     {
@@ -89,7 +107,7 @@ TEST_P(HTHomeDuringALaunchTest, HomeBeginsAtOnceAndTheZoomGoesBackFromWhereItSto
 {
     const auto& moment = GetParam();
     SHProcessManager::sharedInstance()->setLaunchDelay(moment.launchDelay);
-    tapIcon(kNotes);
+    tapHomeScreenIcon(kNotes);
     for (double t = 0; t < moment.pressAfter; t += kFrame) {
         advance(kFrame);
         runUntilIdle();
@@ -145,5 +163,70 @@ INSTANTIATE_TEST_SUITE_P(Moments, HTHomeDuringALaunchTest,
                                          HTHomeDuringALaunchMoment{"LateInTheZoom", 0, 0.3, true},
                                          HTHomeDuringALaunchMoment{"AsItCrossfades", 0, 0.5, true}),
                          TSParamName());
+
+// A device with no passcode that locks when told, booted to its lock screen; its volume keys
+// run the fake restore.
+class HTLockBeforeALaunchTest : public HTShellTestCase {
+protected:
+    void SetUp() override
+    {
+        allowAutoLock();
+        setDeviceAnswer("InternalBuild", true);
+        HTDefaults::localDefaults()->prototypingDefaults()->setAllowPrototypeSettings(true);
+        bootLocked();
+        HTPrototypeController::sharedInstance()->rootSettings()->setTestRecipeClassName("HTFakeMelodeonRestoreTestRecipe");
+    }
+    static constexpr int kVolumeUp = 0xE9;
+    static constexpr int kVolumeDown = 0xEA;
+    static void pressVolumeKey(int usage)
+    {
+        auto& input = *KLSServerSimulation::sharedInstance()->input();
+        input.injectButtonDown(0x0C, usage, "main");
+        FNRunLoopTesting::runUntilIdleForTesting();
+        input.injectButtonUp(0x0C, usage, "main");
+        FNRunLoopTesting::runUntilIdleForTesting();
+    }
+};
+
+// An icon tapped as the unlock still settles: its launch waits in the workspace's queue, and a
+// lock that comes before it runs (a restore's, at once) stays up; the launch gives way.
+TEST_F(HTLockBeforeALaunchTest, ALaunchThatWaitedForTheLockLeavesItUp)
+{
+    auto manager = HTLockScreenManager::sharedInstance();
+    // A restore begun and cancelled ends every application, so the next one locks at once.
+    pressVolumeKey(kVolumeUp);
+    runTransitions();
+    pressVolumeKey(kVolumeDown);
+    runTransitions();
+    HTClickHomeButton();
+    advance(1);
+    runTransitions();
+    const FNRect screen = PWScreen::mainScreen()->bounds();
+    PWTouchInjector fingers;
+    HTDragFingerSideways(fingers, {screen.width() / 4, screen.height() / 2}, screen.width() / 2);
+    for (int frame = 0; frame < 120 && manager->isUILocked(); ++frame) {
+        advance(kFrame);
+        runUntilIdle();
+    }
+    ASSERT_FALSE(manager->isUILocked());
+    // The finger lands as soon as the icon is back on the home screen, the unlock not yet done.
+    auto icons = HTIconController::sharedInstance();
+    auto notes = icons->homescreenIconViewMap()->mappedIconViewForIcon(icons->model()->leafIconForIdentifier(kNotes));
+    ASSERT_TRUE(notes);
+    for (int frame = 0; frame < 120 && !notes->window(); ++frame) {
+        advance(kFrame);
+        runUntilIdle();
+    }
+    ASSERT_TRUE(notes->window());
+    ASSERT_TRUE(HTMainWorkspace::sharedInstance()->currentTransaction()) << "the unlock settled before the tap";
+    tapHomeScreenIcon(kNotes);
+    // A restore begins, which locks the interface in the dark.
+    pressVolumeKey(kVolumeUp);
+    runTransitions();
+    EXPECT_TRUE(manager->isUILocked());
+    EXPECT_EQ(HTWorkspaceActiveAlert(), manager->lockScreenViewController());
+    EXPECT_FALSE(HTWorkspaceFrontmostApplication());
+    EXPECT_TRUE(log_.contains("Not launching from the home screen: the interface locked before the launch ran"));
+}
 
 } // namespace

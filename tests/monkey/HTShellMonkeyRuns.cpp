@@ -1297,6 +1297,23 @@ const HTMonkeyRegression kRegressions[] = {
      "todayEdit 12685828973274328570 1.4953101409814669\nopen 2585834000540182856 2.1259484652555471\n"
      "settle 0 0\n",
      false, false, HTShellMonkey::kStatusBarDice},
+    // Phone passcode seed 973 on the status-bar dice (its SIM locked at boot), event 1066, shrunk
+    // to these: the device turned and an icon tapped as the volume key began a restore, which
+    // locked the interface in the dark. The tap's launch had waited in the workspace's queue
+    // behind the turn and ran after the lock, taking the lock screen down with it: the interface
+    // stood unlocked with the passcode not typed. A launch from the home screen now gives way to
+    // a lock that came before it ran.
+    {"PhoneLaunchThatWaitedForTheLockTookItDown", "demo-phone", 973, 0, "", true, nullptr,
+     "volume 3763644697832879161 0.096514216919755785\nvolume 2834299466655857639 0.16501201143230076\n"
+     "location 11537478905923666281 0.062703703533162375\nunlockSwipe 2013080701907342004 0.3933161040788945\n"
+     "passcodeRight 3694219245423663299 0\nsettle 0 0\n"
+     "lockButton 574688891942765578 0.045608463635456849\nlongPress 9909963170796613025 1.0706639398927937\n"
+     "unlockSwipe 8216569336023834323 0.068276587306986894\ncarKnob 16204980923670722785 0.18375428801377852\n"
+     "drag 13276596424913278752 0.21561306824383736\nhomeTwice 17618424050021858195 0.30947444494092663\n"
+     "passcodeRight 6612733626299427243 2.3923778084350107\npasscodeRight 4441190952895743236 0.37539048399897113\n"
+     "rotate 15365683758106098508 0.13929498427512271\ntapIcon 18046324505451739669 0\n"
+     "volume 9505411034928806376 0.30158874161393939\n",
+     true, false, HTShellMonkey::kStatusBarDice},
     // Phone passcode seed 602 on the status-bar dice (its SIM locked at boot), event 1421: at rest
     // the notification and control centres were both visible. Some 800 events before, a home
     // press with a banner over the centre asked the banner to go while the window was held by a
