@@ -47,6 +47,8 @@ void HTUIController::configureFakeHearthStatusBarWithStyleRequest(const std::sha
     if (!application)
         return;
     const auto& window = application->statusBarWindow();
+    // The bar draws once, set up and back in its window.
+    PWStatusBar::RedrawBatch batch;
     if (fakeHearthStatusBar_)
         fakeHearthStatusBar_->removeFromSuperview();
     const long style = request ? request->style() : 0;

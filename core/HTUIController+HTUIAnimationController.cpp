@@ -156,6 +156,8 @@ void HTUIController::
         request = std::make_shared<PWStatusBarStyleRequest>(breadcrumbStyle, request->isLegacy(),
                                                             request->legibilityStyle(), request->foregroundColor());
     }
+    // The bar draws once, set up and in its place.
+    PWStatusBar::RedrawBatch batch;
     auto container = std::make_shared<PWView>(FNRect{{0, 0}, barSize});
     auto bar = std::make_shared<HTFakeStatusBarView>(FNRect{{0, 0}, barSize});
     bar->setPersistentAnimationsEnabled(false);

@@ -311,6 +311,7 @@ void SHSceneManager::destroySceneWithTransitionContext(const std::shared_ptr<SHS
     notifyObservers([&](SHSceneManagerObserver& observer) { observer.sceneManagerWillDestroyScene(self, scene); });
     scenes_.erase(scene->identifier());
     scene->valid_ = false;
+    SHSimulatedClientStatusBar::keep(std::move(scene->clientStatusBar_));
     if (scene->clientProcess() && clientWatcher_) {
         const auto& client = scene->clientProcess();
         bool clientHasOtherScenes = false;

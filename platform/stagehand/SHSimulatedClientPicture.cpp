@@ -157,11 +157,55 @@ std::shared_ptr<TZBitmap> drawPicture(const std::string& name, const GXColor& fi
 
 } // namespace
 
+namespace {
+
+using KeptBars = std::vector<std::shared_ptr<SHSimulatedClientStatusBar>>;
+
+// The bars of scenes gone, newest last. Main thread only, as the bars are.
+KeptBars& keptBars()
+{
+    static KeptBars bars;
+    static const FNProcessStateReset kReset([] { FNProcessState::retire(std::make_shared<KeptBars>(std::exchange(bars, {}))); });
+    return bars;
+}
+
+// A launch replaces one client's scene with another's: one bar kept serves it, a second the odd
+// scene more.
+constexpr std::size_t kKeptBarCount = 2;
+
+} // namespace
+
 std::shared_ptr<SHSimulatedClientStatusBar> SHSimulatedClientStatusBar::create(std::function<void()> didPost, TapHandler didTap)
 {
-    auto bar = std::make_shared<SHSimulatedClientStatusBar>(std::move(didPost), std::move(didTap));
+    auto& kept = keptBars();
+    std::shared_ptr<SHSimulatedClientStatusBar> bar;
+    if (kept.empty()) {
+        bar = std::make_shared<SHSimulatedClientStatusBar>(std::move(didPost), std::move(didTap));
+    } else {
+        bar = std::move(kept.back());
+        kept.pop_back();
+        bar->kept_ = false;
+        bar->didPost_ = std::move(didPost);
+        bar->didTap_ = std::move(didTap);
+    }
     PWStatusBarServer::addStatusBar(bar);
     return bar;
+}
+
+void SHSimulatedClientStatusBar::keep(std::shared_ptr<SHSimulatedClientStatusBar> bar)
+{
+    if (!bar || bar->kept_)
+        return;
+    bar->kept_ = true;
+    bar->styled_ = false;
+    bar->didPost_ = nullptr;
+    bar->didTap_ = nullptr;
+    bar->shown_ = false;
+    bar->finger_ = nullptr;
+    auto& kept = keptBars();
+    if (kept.size() >= kKeptBarCount)
+        kept.erase(kept.begin());
+    kept.push_back(std::move(bar));
 }
 
 SHSimulatedClientStatusBar::SHSimulatedClientStatusBar(std::function<void()> didPost, TapHandler didTap)
@@ -201,6 +245,8 @@ void SHSimulatedClientStatusBar::fingerForClient(FingerPhase phase, const void* 
 
 void SHSimulatedClientStatusBar::statusBarServerDidPostDataWithActions(const PWStatusBarData& data, std::uint32_t actions)
 {
+    if (kept_)
+        return;
     PWStatusBar::statusBarServerDidPostDataWithActions(data, actions);
     if (didPost_)
         didPost_();
@@ -230,11 +276,20 @@ std::shared_ptr<const SHSceneLayerContents> SHSimulatedClientStatusBar::pictureF
     const std::int64_t shown = shownStyle(style);
     const double height = std::min(size.height, heightForClient(orientation, style));
     setOrientation(orientation);
-    // The default style is the dark bar; the others are light.
-    if (currentStyle() != shown || !styleRequest())
-        setStyleRequest(std::make_shared<PWStatusBarStyleRequest>(
-            shown, false, 0, PWColor::colorWithWhiteAlpha(style == 0 ? 0 : 1, 1)));
-    setFrame(FNRect::make(0, 0, size.width, height));
+    {
+        // Styled and sized, the bar draws once.
+        RedrawBatch batch;
+        // The default style is the dark bar; the others are light. A kept bar taken again keeps a
+        // request only when it is the one a new bar would be given.
+        const bool dark = style == 0;
+        if (currentStyle() != shown || !styleRequest() || (!styled_ && dark != styledDark_)) {
+            setStyleRequest(std::make_shared<PWStatusBarStyleRequest>(
+                shown, false, 0, PWColor::colorWithWhiteAlpha(dark ? 0 : 1, 1)));
+            styledDark_ = dark;
+        }
+        styled_ = true;
+        setFrame(FNRect::make(0, 0, size.width, height));
+    }
     // A whole window is drawn at the client picture's scale, a band at the screen's.
     const auto screen = PWScreen::mainScreen();
     const auto& items = layer()->contents();

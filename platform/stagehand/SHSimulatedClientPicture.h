@@ -27,8 +27,14 @@ std::shared_ptr<TZBitmap> SHSimulatedClientPictureForApplication(const std::stri
 class SHSimulatedClientStatusBar : public PWStatusBar {
 public:
     using TapHandler = std::function<void(std::int64_t style)>;
+    // A kept bar when there is one, else a new one.
     static std::shared_ptr<SHSimulatedClientStatusBar> create(std::function<void()> didPost, TapHandler didTap);
     SHSimulatedClientStatusBar(std::function<void()> didPost, TapHandler didTap);
+    // The bar of a scene that is gone, kept (a few at most) for the next client's scene as clients
+    // keep their pictures: the next client at the same size and style shows the same bar without
+    // setting one up and sizing it again. A kept bar tells nobody anything and skips the posts; taken
+    // again, it catches up with the record and starts as a new bar does.
+    static void keep(std::shared_ptr<SHSimulatedClientStatusBar> bar);
 
     // The bar over clear pixels for a client of the size (turned the way its interface is): the
     // whole window's size, or only the bar's band when wholeWindow is false; drawn when first
@@ -47,6 +53,11 @@ public:
 private:
     std::function<void()> didPost_;
     TapHandler didTap_;
+    // Kept for another scene; taken again, styled afresh for its first picture.
+    bool kept_ = false;
+    bool styled_ = false;
+    // Whether the request in effect is the dark one.
+    bool styledDark_ = false;
     // Whether the bar was last drawn shown, and the finger on it with where it went down.
     bool shown_ = false;
     const void* finger_ = nullptr;

@@ -730,7 +730,56 @@ struct PWStatusBar::DrawnLook {
     std::shared_ptr<const StatusBarLook> look;
 };
 
+namespace {
+
+struct PutOffRedraws {
+    int depth = 0;
+    std::vector<std::weak_ptr<PWStatusBar>> bars;
+};
+
+// Main thread only, as bars are.
+PutOffRedraws& putOffRedraws()
+{
+    static PutOffRedraws redraws;
+    return redraws;
+}
+
+} // namespace
+
+PWStatusBar::RedrawBatch::RedrawBatch() { ++putOffRedraws().depth; }
+
+PWStatusBar::RedrawBatch::~RedrawBatch()
+{
+    auto& redraws = putOffRedraws();
+    if (--redraws.depth > 0)
+        return;
+    // A bar's redraw may set up others (its buttons): they draw at once, the batch being over.
+    const auto bars = std::move(redraws.bars);
+    redraws.bars.clear();
+    for (const auto& weakBar : bars)
+        if (auto bar = weakBar.lock(); bar && bar->redrawPutOff_) {
+            bar->redrawPutOff_ = false;
+            bar->redrawNow();
+        }
+}
+
 void PWStatusBar::redraw()
+{
+    auto& redraws = putOffRedraws();
+    if (redraws.depth > 0) {
+        if (redrawPutOff_)
+            return;
+        // A bar nobody holds yet (inside its making) cannot wait: it draws now.
+        if (auto self = std::static_pointer_cast<PWStatusBar>(weak_from_this().lock())) {
+            redrawPutOff_ = true;
+            redraws.bars.push_back(self);
+            return;
+        }
+    }
+    redrawNow();
+}
+
+void PWStatusBar::redrawNow()
 {
     // Without its foreground the bar shows none of its items.
     if (!showsForegroundView_) {

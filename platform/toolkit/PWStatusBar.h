@@ -207,9 +207,21 @@ public:
     void setBounds(const FNRect& bounds) override;
     void didMoveToWindow() override;
 
+    // While one lives, bars given a new record, style, size or window put off drawing it; each
+    // draws once, as it then stands, when the outermost ends. For a bar set up in steps that nobody
+    // looks at in between (a zoom's bar, a client's bar as it is first sized and styled).
+    class RedrawBatch {
+    public:
+        RedrawBatch();
+        ~RedrawBatch();
+        RedrawBatch(const RedrawBatch&) = delete;
+        RedrawBatch& operator=(const RedrawBatch&) = delete;
+    };
+
 private:
     struct DrawnLook;
     void redraw();
+    void redrawNow();
     void drawLook(const FNSize& size, double scale, const PWStatusBarData& data, std::int64_t style, const GXColor& color);
     void updateButtons(const FNSize& size, double scale, const PWStatusBarData& data, std::int64_t style, const GXColor& color);
     void buttonTriggered(PWStatusBarButtonType type, PWStatusBarButtonAction action);
@@ -228,6 +240,8 @@ private:
     bool showsOnlyCenterItems_ = false;
     bool showsForegroundView_ = true;
     bool suppressesHiddenSideEffects_ = false;
+    // Waiting for the batch around it to end.
+    bool redrawPutOff_ = false;
     // What the last redraw drew from, so that the same look (a bar moving between windows) is not
     // drawn again.
     std::unique_ptr<DrawnLook> drawn_;

@@ -278,6 +278,73 @@ TEST_F(SHSceneHostingTest, TheClientsBarTakesTapsWhereItsInterfaceStands)
     EXPECT_EQ(scene->clientScrollsToTop(), taps);
 }
 
+// The bar of a scene that is gone serves the next client's scene: it shows there what a new bar
+// shows (the record posted since, the new client's style) and takes that scene's taps, not the old's.
+TEST_F(SHSceneHostingTest, ABarKeptFromAGoneSceneShowsAndTakesWhatANewBarWould)
+{
+    const auto post = [](const char* time) {
+        PWStatusBarData data{};
+        data.itemIsEnabled[0] = true;
+        data.itemIsEnabled[8] = true;
+        data.batteryCapacity = 50;
+        std::snprintf(data.timeString, sizeof data.timeString, "%s", time);
+        PWStatusBarServer::postStatusBarDataWithActions(data, 0);
+    };
+    const FNRect frame = FNRect::make(0, 0, 320, 480);
+    const auto sceneNamed = [&](const std::string& identifier, int style) {
+        settings_ = std::make_shared<SHSceneSettings>();
+        settings_->setFrame(frame);
+        settings_->setInterfaceOrientation(1);
+        auto scene = scenes_->createSceneWithIdentifierDisplayClientProcessSettings(identifier, nullptr,
+                                                                                    launch("com.example.notes"), settings_);
+        runUntilIdle();
+        if (style) {
+            auto styled = scene->clientSettings()->copy();
+            styled->setStatusBarStyle(style);
+            EXPECT_TRUE(scenes_->simulateClientSettingsUpdateForSceneTransitionContext(scene, styled, nullptr));
+            scenes_->updateSceneWithSettingsTransitionContextCompletion(scene, settings_->copy(), nullptr);
+            runUntilIdle();
+        }
+        return scene;
+    };
+    const auto barPixels = [](const std::shared_ptr<SHScene>& scene) {
+        std::vector<std::uint32_t> pixels;
+        const auto& layers = scene->layerManager()->layers();
+        const auto bitmap = layers.size() == 2 ? layers.back()->contents() : nullptr;
+        for (std::size_t y = 0; bitmap && y < bitmap->height(); ++y)
+            for (std::size_t x = 0; x < bitmap->width(); ++x)
+                pixels.push_back(bitmap->pixelAt(x, y));
+        return pixels;
+    };
+
+    post("9:41");
+    auto gone = sceneNamed("gone", 0);
+    const auto morning = barPixels(gone);
+    ASSERT_FALSE(morning.empty());
+    scenes_->destroyScene(gone);
+    post("21:07");
+    auto next = sceneNamed("next", 1);
+    // No bar is kept now: this one is new.
+    auto fresh = sceneNamed("fresh", 1);
+    const auto evening = barPixels(fresh);
+    ASSERT_FALSE(evening.empty());
+    EXPECT_NE(evening, morning);
+    EXPECT_EQ(barPixels(next), evening);
+
+    using Phase = SHScene::TouchPhase;
+    int finger = 0;
+    const std::size_t goneTaps = gone->clientScrollsToTop();
+    next->sendTouchToClient(Phase::Began, &finger, {100, 10});
+    next->sendTouchToClient(Phase::Ended, &finger, {100, 10});
+    EXPECT_EQ(next->clientScrollsToTop(), 1u);
+    EXPECT_EQ(gone->clientScrollsToTop(), goneTaps);
+
+    // Posts reach the bar taken again, as any client's.
+    post("21:08");
+    EXPECT_EQ(barPixels(next), barPixels(fresh));
+    EXPECT_NE(barPixels(next), evening);
+}
+
 // A simulated client keeps the picture it drew while nothing it is drawn from changed, and draws a
 // new one for another size or scale, a new name, or a new icon written over the old icon's file.
 TEST_F(SHSceneHostingTest, ClientPicturesFollowWhatTheyAreDrawnFrom)

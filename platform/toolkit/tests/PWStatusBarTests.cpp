@@ -157,6 +157,47 @@ TEST(PWStatusBarTest, ABarWithNoAreaShowsNothingUntilItIsSized)
     }
 }
 
+// Bars set up inside a batch keep showing what they showed until the outermost batch ends; then
+// each shows what the same steps taken one by one show. A bar gone before the end is let be.
+TEST(PWStatusBarTest, BarsSetUpInABatchDrawOnceItEndsAsStepByStep)
+{
+    const PWStatusBarData data = record(4, "8:05");
+    const auto light = std::make_shared<PWStatusBarStyleRequest>(1, false, 0, PWColor::colorWithWhiteAlpha(1, 1));
+    const auto dark = std::make_shared<PWStatusBarStyleRequest>(0, false, 0, PWColor::colorWithWhiteAlpha(0, 1));
+    const auto setUp = [&](PWStatusBar& bar) {
+        bar.forceUpdateToDataAnimated(data, false);
+        bar.setStyleRequest(light);
+        bar.setFrame(FNRect::make(0, 0, 320, 20));
+        bar.setStyleRequest(dark);
+    };
+    auto stepByStep = std::make_shared<PWStatusBar>(FNRect{});
+    setUp(*stepByStep);
+    const std::string look = shown(*stepByStep);
+
+    auto fresh = std::make_shared<PWStatusBar>(FNRect{});
+    auto resized = barShowing(record(1, "6:00"));
+    const std::string before = shown(*resized);
+    auto gone = std::make_shared<PWStatusBar>(FNRect{});
+    {
+        PWStatusBar::RedrawBatch outer;
+        {
+            PWStatusBar::RedrawBatch inner;
+            setUp(*fresh);
+            setUp(*resized);
+            setUp(*gone);
+            gone.reset();
+        }
+        EXPECT_EQ(fresh->layer()->contents(), nullptr);
+        EXPECT_EQ(shown(*resized), before);
+    }
+    EXPECT_EQ(shown(*fresh), look);
+    EXPECT_EQ(shown(*resized), look);
+
+    // Outside a batch every step shows at once.
+    fresh->setStyleRequest(light);
+    EXPECT_NE(shown(*fresh), look);
+}
+
 namespace {
 
 // An in-process source of records that posts what a test hands it.
