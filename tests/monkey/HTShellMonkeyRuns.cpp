@@ -1340,6 +1340,15 @@ const HTMonkeyRegression kRegressions[] = {
     // objects it reached (scenes and their pictures among them) were kept to the end.
     {"SharedTabletRunGrewItsMemory", "demo-tablet", 669, 2050, "", true, nullptr, nullptr, false, true,
      HTShellMonkey::kMultiFingerDice},
+    // Phone seed 928 on the status-bar dice, event 15, shrunk to these: the car plugged in as a
+    // peer opened Maps, then, on the lock screen, a tap on the camera's grabber began the slide's
+    // transition and a tap on the car strip's home button forced the home screen. That failed the
+    // slide, which left its layout transition open, and the home screen's own began over it and
+    // threw. A slide failed now gives the layout back as it was.
+    {"CarHomeDuringACameraSlideThrew", "demo-phone", 928, 0, "", false, nullptr,
+     "carPlug 5135175175512952956 0\nsettle 0 0\nsettle 0 0\nsettle 0 0\n"
+     "grabberTap 6571760797631830281 0\ncarStripButton 16828779272044978300 1.8926899932185535\n",
+     false, false, HTShellMonkey::kStatusBarDice},
 };
 
 class HTShellMonkeyRegressionTest : public HTShellMonkeyTestBase, public testing::WithParamInterface<HTMonkeyRegression> {
