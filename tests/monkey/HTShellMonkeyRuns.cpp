@@ -1349,6 +1349,17 @@ const HTMonkeyRegression kRegressions[] = {
      "carPlug 5135175175512952956 0\nsettle 0 0\nsettle 0 0\nsettle 0 0\n"
      "grabberTap 6571760797631830281 0\ncarStripButton 16828779272044978300 1.8926899932185535\n",
      false, false, HTShellMonkey::kStatusBarDice},
+    // Phone seed 1361 on the status-bar dice, event 573, shrunk to these: on the network's reply
+    // page another process's alert came over it, a finger took its field, and a slide sent the
+    // alert away within the same burst. The monkey noted a field taken from the page only at rest,
+    // so it missed this one and held the page's field to editing again; it now notes it after
+    // each event.
+    {"AlertFieldOverTheReplyPageTakenAndGoneInABurst", "demo-phone", 1361, 0, "", false, nullptr,
+     "volume 1298681994670706538 0.087879657625243524\nussd 14635818364725852954 0.24873606579501911\n"
+     "ussdReply 13605230180168573284 0.21287311601734291\npeerAlert 2994443511548813104 0.29251204584660362\n"
+     "home 15675067576563095989 0\ntapControl 10862695237692231519 1.2937928785172521\n"
+     "unlockSwipe 1854756118595840619 0\n",
+     false, false, HTShellMonkey::kStatusBarDice},
 };
 
 class HTShellMonkeyRegressionTest : public HTShellMonkeyTestBase, public testing::WithParamInterface<HTMonkeyRegression> {
