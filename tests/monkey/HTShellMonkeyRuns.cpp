@@ -1360,6 +1360,26 @@ const HTMonkeyRegression kRegressions[] = {
      "home 15675067576563095989 0\ntapControl 10862695237692231519 1.2937928785172521\n"
      "unlockSwipe 1854756118595840619 0\n",
      false, false, HTShellMonkey::kStatusBarDice},
+    // Tablet passcode seed 1350 on the status-bar dice, event 876, shrunk to these: at rest after
+    // the passcode a hold hid the status bar for the lock screen's slide-up corner, whose surface
+    // had gone. A press on the carried-over corner ended while still springing out; as its slide
+    // back ran, a slide across the lock screen strayed out of its band and the lock page's snap
+    // back took over the wallpaper blur the slide back moved. Cut short with the press still
+    // ending, the slide back ended nothing, and the corner stayed sliding with its hold for good.
+    // A press's slide back now ends the presentation however it ends, unless a newer gesture
+    // took the corner.
+    {"PressSlideBackCutShortLeftTheCornersStatusBarHold", "demo-tablet", 1350, 0, "", true, nullptr,
+     "homeMidLaunch 4704723868921969845 0.13239168247635916\ncarriedOver 13249316401267529426 0.29861807253566025\n"
+     "bottomEdge 3821969154444524854 0.21135321250921199\nforcePress 9024609327064901918 0.34655715818711069\n"
+     "cover 8302846594936642607 0\nsettle 0 0\n"
+     "rotate 11362603315565708052 2.1111744056466093\nlockButton 7843002044916500436 1.5771108878976658\n"
+     "home 10311637424387538429 0.50700099260742026\ncover 13008036437077824135 2.0791539004577788\n"
+     "settle 0 0\nzone 18216907500285659746 2.4321649394446156\n"
+     "bottomEdge 10334590590717193292 0.26708442915308844\nhandSlide 9717234929603494595 0\n"
+     "homeTwice 788304942335814467 0.10397303532898705\nslideUpCorner 12481975005339909059 0.16616698433243782\n"
+     "unlockSwipe 14194298028861735134 0\ngrabberTap 12509929094117948246 2.4690051222992824\n"
+     "flick 1372153559985332514 0.16993835594741355\npasscodeRight 9139338041939794653 0.71465685512829036\n",
+     false, false, HTShellMonkey::kStatusBarDice},
 };
 
 class HTShellMonkeyRegressionTest : public HTShellMonkeyTestBase, public testing::WithParamInterface<HTMonkeyRegression> {
