@@ -1380,6 +1380,41 @@ const HTMonkeyRegression kRegressions[] = {
      "unlockSwipe 14194298028861735134 0\ngrabberTap 12509929094117948246 2.4690051222992824\n"
      "flick 1372153559985332514 0.16993835594741355\npasscodeRight 9139338041939794653 0.71465685512829036\n",
      false, false, HTShellMonkey::kStatusBarDice},
+    // Faults the sweep of seeds 900-999 and 1321-1400 found on the status-bar dice and left
+    // waiting, each with only its invariant known so far (not yet shrunk or traced).
+    // Phone passcode seed 1346, its SIM locked at boot, event 144: Mailer in front with its scene
+    // in the background.
+    {"PhoneRunLeftTheFrontApplicationsSceneInTheBackground", "demo-phone", 1346, 150, "", true,
+     "a mend: the application in front has its scene in the background", nullptr, true, false, HTShellMonkey::kStatusBarDice},
+    // Shared tablet seed 1358, event 25, shrunk to these: a video call answered on another
+    // device, the tablet left alone for 304 s, then a tap on Reminders and home pressed 0.42 s
+    // into its launch, which had not begun its way home 0.48 s after the press.
+    {"SharedTabletHomeMidLaunchNeverWentHome", "demo-tablet", 1358, 0, "", false,
+     "a mend: a home press during a launch that never begins its way home",
+     "videoCall 15697670222939112992 0.029396364124950038\nidle 7498272228528555052 0.012225498388033806\n"
+     "homeMidLaunch 10653293199487199744 0.30242015757765012\n",
+     false, true, HTShellMonkey::kStatusBarDice},
+    // Tablet passcode seed 1360, event 314: a floating video shows on the unlocked tablet, its
+    // interruption never ended.
+    {"TabletRunLeftAFloatingVideoInterruptedOnceMore", "demo-tablet", 1360, 320, "", true,
+     "a mend: a floating video's interruption that never ends once unlocked", nullptr, false, false, HTShellMonkey::kStatusBarDice},
+    // Phone passcode seed 920, its SIM locked at boot, event 2282 (seed 999 alike at event 1899):
+    // Clock in front, yet the switcher's recents put another application first.
+    {"PhoneRunPutAnotherApplicationFirstInTheRecents", "demo-phone", 920, 2290, "", true,
+     "a mend: the switcher's recents not led by the application in front", nullptr, true, false, HTShellMonkey::kStatusBarDice},
+    // Shared tablet seed 930, event 2388: the call screen in front with no call left.
+    {"SharedTabletLeftTheCallScreenWithNoCall", "demo-tablet", 930, 2395, "", false,
+     "a mend: the call screen left in front with no call", nullptr, false, true, HTShellMonkey::kStatusBarDice},
+    // Shared tablet seed 945, event 2278: Notes in front without a scene.
+    {"SharedTabletLeftAnApplicationInFrontWithoutAScene", "demo-tablet", 945, 2285, "", false,
+     "a mend: an application in front without a scene", nullptr, false, true, HTShellMonkey::kStatusBarDice},
+    // Phone passcode seed 973, its SIM locked at boot, event 1066: the interface, locked with a
+    // passcode, is unlocked with no passcode typed since.
+    {"PhoneRunUnlockedWithoutThePasscode", "demo-phone", 973, 1070, "", true,
+     "a mend: the passcode lock taken away with no passcode typed", nullptr, true, false, HTShellMonkey::kStatusBarDice},
+    // Shared tablet seed 984, event 980: an application removed still stands in the layout.
+    {"SharedTabletKeptARemovedApplicationInTheLayout", "demo-tablet", 984, 985, "", false,
+     "a mend: an application no longer installed standing in the layout", nullptr, false, true, HTShellMonkey::kStatusBarDice},
 };
 
 class HTShellMonkeyRegressionTest : public HTShellMonkeyTestBase, public testing::WithParamInterface<HTMonkeyRegression> {
