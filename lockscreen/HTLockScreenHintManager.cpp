@@ -945,13 +945,16 @@ void HTLockScreenHintManager::_dismissControllerForPress(const std::shared_ptr<H
     PWView::animateWithDurationDelayOptionsAnimationsCompletion(
         kPressDismissDuration, 0, PWViewAnimationOptionAllowUserInteraction | PWViewAnimationOptionBeginFromCurrentState,
         [controller, target] { controller->updateTransitionWithTouchLocationVelocity(target, {0, 0}); },
-        [weak, controller, target, edge](bool finished) {
+        [weak, controller, target, edge](bool) {
             auto self = weak.lock();
             if (!self)
                 return;
+            // A newer gesture on the same controller carries on from here. Cut short with the
+            // press still ending (a slide across the lock screen stopping the animation, say),
+            // nothing else would end the presentation, so it ends now.
             const auto S = self->gestureState_;
             if (self->activeController_ == controller &&
-                !(finished && (S == HTLockScreenHintGestureStateEndingPress || S == HTLockScreenHintGestureStateCancellingPress)))
+                !(S == HTLockScreenHintGestureStateEndingPress || S == HTLockScreenHintGestureStateCancellingPress))
                 return;
             controller->endTransitionWithVelocityWasCancelledCompletion(endVelocity(target, edge), false, nullptr);
             if (self->activeController_ == controller)

@@ -33,9 +33,34 @@ void HTLockScreenSlideUpToAppWorkspaceTransaction::_begin()
 {
     addMilestone(kGestureCompletedMilestone);
     didBegin_ = true;
-    if (const auto& controller = layoutController())
+    if (const auto& controller = layoutController()) {
         controller->_beginLayoutStateTransitionWithContext(transitionRequest()->applicationContext());
+        layoutTransitionOpen_ = true;
+    }
     HTMainWorkspaceTransaction::_begin();
+}
+
+void HTLockScreenSlideUpToAppWorkspaceTransaction::endLayoutTransition(bool successful)
+{
+    if (!layoutTransitionOpen_)
+        return;
+    layoutTransitionOpen_ = false;
+    const auto& controller = layoutController();
+    if (!controller)
+        return;
+    const auto& context = transitionRequest()->applicationContext();
+    if (successful)
+        controller->_endLayoutStateTransitionForContext(context);
+    else
+        controller->_endLayoutStateTransitionForFailedTransactionWithContext(context);
+}
+
+// Ended early (a press of a home button failing it, say), the slide gives the layout back as it
+// was, so the transition that ended it can begin its own.
+void HTLockScreenSlideUpToAppWorkspaceTransaction::_willFailWithReason(const std::string& reason)
+{
+    endLayoutTransition(false);
+    HTMainWorkspaceTransaction::_willFailWithReason(reason);
 }
 
 void HTLockScreenSlideUpToAppWorkspaceTransaction::requireBegun() const
@@ -54,8 +79,7 @@ void HTLockScreenSlideUpToAppWorkspaceTransaction::launchAppUnderLockScreenWithT
 {
     launchedApp_ = true;
     requireBegun();
-    if (const auto& controller = layoutController())
-        controller->_endLayoutStateTransitionForContext(transitionRequest()->applicationContext());
+    endLayoutTransition(true);
     if (!transaction)
         return;
     earlyLaunchTransaction_ = transaction;
@@ -68,11 +92,8 @@ void HTLockScreenSlideUpToAppWorkspaceTransaction::noteGestureCompletedSuccessfu
     requireBegun();
     FN_ASSERT(!gestureCompleted_, "noteGestureCompletedSuccessfully was already called");
     gestureCompleted_ = true;
-    const auto& controller = layoutController();
-    const auto& context = transitionRequest()->applicationContext();
     if (successful) {
-        if (!launchedApp_ && controller)
-            controller->_endLayoutStateTransitionForContext(context);
+        endLayoutTransition(true);
         launchedApp_ = true;
         if (launch) {
             addMilestone(kLaunchCompletedMilestone);
@@ -83,8 +104,8 @@ void HTLockScreenSlideUpToAppWorkspaceTransaction::noteGestureCompletedSuccessfu
                 satisfyMilestone(kLaunchCompletedMilestone);
             }
         }
-    } else if (!launchedApp_ && controller) {
-        controller->_endLayoutStateTransitionForFailedTransactionWithContext(context);
+    } else {
+        endLayoutTransition(false);
     }
     _notifySlavesIfNecessary();
     satisfyMilestone(kGestureCompletedMilestone);

@@ -5,6 +5,7 @@
 #include "workspace/HTMainWorkspaceTransaction.h"
 
 #include <memory>
+#include <string>
 
 class HTWorkspaceTransaction;
 
@@ -37,14 +38,18 @@ public:
 protected:
     void _begin() override;
     void _childTransactionDidComplete(const std::shared_ptr<GWTransaction>& child) override;
+    void _willFailWithReason(const std::string& reason) override;
 
 private:
     void requireBegun() const;
     void startObservedChild(const std::shared_ptr<HTWorkspaceTransaction>& child);
+    // Ends the layout transition begun with the slide, once, keeping its new layout or not.
+    void endLayoutTransition(bool successful);
 
     bool didBegin_ = false;
     bool gestureCompleted_ = false;
     bool launchedApp_ = false;
+    bool layoutTransitionOpen_ = false;
     std::shared_ptr<HTWorkspaceTransaction> earlyLaunchTransaction_;
     std::shared_ptr<HTWorkspaceTransaction> deferredFinalLaunchTransaction_;
 };

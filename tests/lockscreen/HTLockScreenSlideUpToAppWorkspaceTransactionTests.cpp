@@ -5,6 +5,7 @@
 #include "lockscreen/HTLockScreenSlideUpToAppWorkspaceTransaction.h"
 #include "stagehand/SHSynchronizedTransaction.h"
 #include "workspace/HTMainWorkspaceTransitionRequest.h"
+#include "workspace/HTWorkspaceHome.h"
 
 #include <gtest/gtest.h>
 
@@ -199,6 +200,22 @@ TEST_F(HTSlideUpTransactionTest, FinalLaunchWaitsForTheEarlyOne)
 TEST_F(HTSlideUpTransactionTest, AbandonedAfterAnEarlyLaunch)
 {
     slideWithEarlyLaunch(false);
+}
+
+// A home button forcing the home screen mid-slide (the car's, say) fails the slide: the layout
+// goes back as it was, and the home screen's own transition runs.
+TEST_F(HTSlideUpTransactionTest, FailedMidSlideGivesTheLayoutBack)
+{
+    beginSlide();
+    HTWorkspaceForceActivateHearth();
+    runTransitions();
+    EXPECT_TRUE(slide->isFailed());
+    EXPECT_FALSE(HTSceneManagerCoordinator::mainDisplaySceneManager()->layoutController()->_isCurrentlyTransitioning());
+    EXPECT_EQ(frontIdentifier(), "");
+    EXPECT_NE(workspace->currentTransaction(), slide);
+    // The gesture's end, reported after, leaves the layout alone.
+    slide->noteGestureCompletedSuccessfullyCleanupTransaction(false, nullptr);
+    EXPECT_FALSE(HTSceneManagerCoordinator::mainDisplaySceneManager()->layoutController()->_isCurrentlyTransitioning());
 }
 
 // Before the transaction has begun neither end may be reported.

@@ -831,6 +831,16 @@ void HTShellMonkey::checkSlideUps()
         }
 }
 
+void HTShellMonkey::noteReplyPageField()
+{
+    auto display = HTMonkeyUSSDDisplayShown();
+    auto field = PWTextField::_editingTextField();
+    if (!display || field == display->responseField())
+        replyPageFieldLeft_ = false;
+    else if (field)
+        replyPageFieldLeft_ = true;
+}
+
 void HTShellMonkey::checkKeyboard()
 {
     // The keyboard is up exactly while a field edits, and that field shows (a reply page gone
@@ -846,11 +856,8 @@ void HTShellMonkey::checkKeyboard()
     if (field && hasPasscode() && isLocked() && field->window() == HTUIController::sharedInstance()->window())
         return fail("keyboard", "settled, the interface is locked with a passcode, yet a " + field->className() +
                                     " of the home screen still edits");
+    noteReplyPageField();
     auto display = HTMonkeyUSSDDisplayShown();
-    if (!display || field == display->responseField())
-        replyPageFieldLeft_ = false;
-    else if (field)
-        replyPageFieldLeft_ = true;
     if (display && display->replyView() && display->replyView()->superview() && HTMonkeyViewShows(display->replyView()) &&
         field != display->responseField() && !replyPageFieldLeft_)
         return fail("keyboard", "settled, the network's reply page shows, yet its field does not edit");

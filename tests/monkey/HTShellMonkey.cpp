@@ -273,6 +273,8 @@ bool HTShellMonkey::playEvent(const Event& event)
                 choice.play();
                 break;
             }
+        // A field of an alert over the reply page may take the keyboard and go in one burst.
+        noteReplyPageField();
     } catch (const std::exception& exception) {
         fail("exception", std::string("an exception escaped: ") + exception.what());
     }

@@ -334,6 +334,7 @@ private:
     void checkStatusBar();
     void checkSlideUps();
     void checkKeyboard();
+    void noteReplyPageField();
     void checkMediaControls();
     void checkCover();
     void checkCallsBatteryAndFloatingVideo();
@@ -370,7 +371,8 @@ private:
     // After a relaunch the icon model is read again once there is one (a login session has none).
     bool modelToRetake_ = false;
     // Another field (of an alert over it) took the keyboard while the network's reply page showed:
-    // the page's field need not edit until it takes the keyboard back.
+    // the page's field need not edit until it takes the keyboard back. Noted after each event, not
+    // only at rest, since the alert may take the keyboard and go within a burst.
     bool replyPageFieldLeft_ = false;
     int installs_ = 0;
     // The idle-mode text the home screen must show: what was last set, none after a telephony restart.

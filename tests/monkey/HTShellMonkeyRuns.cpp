@@ -1388,6 +1388,77 @@ const HTMonkeyRegression kRegressions[] = {
      "todayEdit 10188736169193778605 0.2302441413715588\nslideUpCorner 14007104798561901650 0.40477323060575282\n"
      "carHome 9043606723477933448 0\nsettle 0 0\n",
      false, false, HTShellMonkey::kStatusBarDice},
+    // Phone seed 928 on the status-bar dice, event 15, shrunk to these: the car plugged in as a
+    // peer opened Maps, then, on the lock screen, a tap on the camera's grabber began the slide's
+    // transition and a tap on the car strip's home button forced the home screen. That failed the
+    // slide, which left its layout transition open, and the home screen's own began over it and
+    // threw. A slide failed now gives the layout back as it was.
+    {"CarHomeDuringACameraSlideThrew", "demo-phone", 928, 0, "", false, nullptr,
+     "carPlug 5135175175512952956 0\nsettle 0 0\nsettle 0 0\nsettle 0 0\n"
+     "grabberTap 6571760797631830281 0\ncarStripButton 16828779272044978300 1.8926899932185535\n",
+     false, false, HTShellMonkey::kStatusBarDice},
+    // Phone seed 1361 on the status-bar dice, event 573, shrunk to these: on the network's reply
+    // page another process's alert came over it, a finger took its field, and a slide sent the
+    // alert away within the same burst. The monkey noted a field taken from the page only at rest,
+    // so it missed this one and held the page's field to editing again; it now notes it after
+    // each event.
+    {"AlertFieldOverTheReplyPageTakenAndGoneInABurst", "demo-phone", 1361, 0, "", false, nullptr,
+     "volume 1298681994670706538 0.087879657625243524\nussd 14635818364725852954 0.24873606579501911\n"
+     "ussdReply 13605230180168573284 0.21287311601734291\npeerAlert 2994443511548813104 0.29251204584660362\n"
+     "home 15675067576563095989 0\ntapControl 10862695237692231519 1.2937928785172521\n"
+     "unlockSwipe 1854756118595840619 0\n",
+     false, false, HTShellMonkey::kStatusBarDice},
+    // Tablet passcode seed 1350 on the status-bar dice, event 876, shrunk to these: at rest after
+    // the passcode a hold hid the status bar for the lock screen's slide-up corner, whose surface
+    // had gone. A press on the carried-over corner ended while still springing out; as its slide
+    // back ran, a slide across the lock screen strayed out of its band and the lock page's snap
+    // back took over the wallpaper blur the slide back moved. Cut short with the press still
+    // ending, the slide back ended nothing, and the corner stayed sliding with its hold for good.
+    // A press's slide back now ends the presentation however it ends, unless a newer gesture
+    // took the corner.
+    {"PressSlideBackCutShortLeftTheCornersStatusBarHold", "demo-tablet", 1350, 0, "", true, nullptr,
+     "homeMidLaunch 4704723868921969845 0.13239168247635916\ncarriedOver 13249316401267529426 0.29861807253566025\n"
+     "bottomEdge 3821969154444524854 0.21135321250921199\nforcePress 9024609327064901918 0.34655715818711069\n"
+     "cover 8302846594936642607 0\nsettle 0 0\n"
+     "rotate 11362603315565708052 2.1111744056466093\nlockButton 7843002044916500436 1.5771108878976658\n"
+     "home 10311637424387538429 0.50700099260742026\ncover 13008036437077824135 2.0791539004577788\n"
+     "settle 0 0\nzone 18216907500285659746 2.4321649394446156\n"
+     "bottomEdge 10334590590717193292 0.26708442915308844\nhandSlide 9717234929603494595 0\n"
+     "homeTwice 788304942335814467 0.10397303532898705\nslideUpCorner 12481975005339909059 0.16616698433243782\n"
+     "unlockSwipe 14194298028861735134 0\ngrabberTap 12509929094117948246 2.4690051222992824\n"
+     "flick 1372153559985332514 0.16993835594741355\npasscodeRight 9139338041939794653 0.71465685512829036\n",
+     false, false, HTShellMonkey::kStatusBarDice},
+    // Faults the sweep of seeds 900-999 and 1321-1400 found on the status-bar dice and left
+    // waiting, each with only its invariant known so far (not yet shrunk or traced).
+    // Phone passcode seed 1346, its SIM locked at boot, event 144: Mailer in front with its scene
+    // in the background.
+    {"PhoneRunLeftTheFrontApplicationsSceneInTheBackground", "demo-phone", 1346, 150, "", true,
+     "a mend: the application in front has its scene in the background", nullptr, true, false, HTShellMonkey::kStatusBarDice},
+    // Shared tablet seed 1358, event 25, shrunk to these: a video call answered on another
+    // device, the tablet left alone for 304 s, then a tap on Reminders and home pressed 0.42 s
+    // into its launch, which had not begun its way home 0.48 s after the press.
+    {"SharedTabletHomeMidLaunchNeverWentHome", "demo-tablet", 1358, 0, "", false,
+     "a mend: a home press during a launch that never begins its way home",
+     "videoCall 15697670222939112992 0.029396364124950038\nidle 7498272228528555052 0.012225498388033806\n"
+     "homeMidLaunch 10653293199487199744 0.30242015757765012\n",
+     false, true, HTShellMonkey::kStatusBarDice},
+    // Tablet passcode seed 1360, event 314: a floating video shows on the unlocked tablet, its
+    // interruption never ended.
+    {"TabletRunLeftAFloatingVideoInterruptedOnceMore", "demo-tablet", 1360, 320, "", true,
+     "a mend: a floating video's interruption that never ends once unlocked", nullptr, false, false, HTShellMonkey::kStatusBarDice},
+    // Phone passcode seed 920, its SIM locked at boot, event 2282 (seed 999 alike at event 1899):
+    // Clock in front, yet the switcher's recents put another application first.
+    {"PhoneRunPutAnotherApplicationFirstInTheRecents", "demo-phone", 920, 2290, "", true,
+     "a mend: the switcher's recents not led by the application in front", nullptr, true, false, HTShellMonkey::kStatusBarDice},
+    // Shared tablet seed 930, event 2388: the call screen in front with no call left.
+    {"SharedTabletLeftTheCallScreenWithNoCall", "demo-tablet", 930, 2395, "", false,
+     "a mend: the call screen left in front with no call", nullptr, false, true, HTShellMonkey::kStatusBarDice},
+    // Shared tablet seed 945, event 2278: Notes in front without a scene.
+    {"SharedTabletLeftAnApplicationInFrontWithoutAScene", "demo-tablet", 945, 2285, "", false,
+     "a mend: an application in front without a scene", nullptr, false, true, HTShellMonkey::kStatusBarDice},
+    // Shared tablet seed 984, event 980: an application removed still stands in the layout.
+    {"SharedTabletKeptARemovedApplicationInTheLayout", "demo-tablet", 984, 985, "", false,
+     "a mend: an application no longer installed standing in the layout", nullptr, false, true, HTShellMonkey::kStatusBarDice},
 };
 
 class HTShellMonkeyRegressionTest : public HTShellMonkeyTestBase, public testing::WithParamInterface<HTMonkeyRegression> {
