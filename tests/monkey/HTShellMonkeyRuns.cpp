@@ -1340,6 +1340,14 @@ const HTMonkeyRegression kRegressions[] = {
     // objects it reached (scenes and their pictures among them) were kept to the end.
     {"SharedTabletRunGrewItsMemory", "demo-tablet", 669, 2050, "", true, nullptr, nullptr, false, true,
      HTShellMonkey::kMultiFingerDice},
+    // Shared tablet seed 828 on the multi-finger dice, event 999, shrunk to these: an application
+    // opened, home held up to the assistant and a five-finger sweep as the assistant came in. The
+    // switch-app transaction the sweep asked for began only after the fingers had lifted, and its
+    // swipe went on waiting for a gesture that had already ended: the workspace never came to rest.
+    {"SweepLiftedBeforeItsSwipeBeganKeptTheWorkspaceBusy", "demo-tablet", 828, 0, "", false, nullptr,
+     "open 14966476387725795003 0.22881215724306875\nhomeHeld 17271481088361150398 0.020622474235839801\n"
+     "handSweep 6441818228685218004 1.5884600057140208\n",
+     false, true, HTShellMonkey::kMultiFingerDice},
 };
 
 class HTShellMonkeyRegressionTest : public HTShellMonkeyTestBase, public testing::WithParamInterface<HTMonkeyRegression> {
