@@ -1344,6 +1344,12 @@ const HTMonkeyRegression kRegressions[] = {
     // opened, home held up to the assistant and a five-finger sweep as the assistant came in. The
     // switch-app transaction the sweep asked for began only after the fingers had lifted, and its
     // swipe went on waiting for a gesture that had already ended: the workspace never came to rest.
+    // Phone seed 813 on the multi-finger dice (its SIM locked at boot), event 494: the scene hosting
+    // Maps' zoom down into the car's launcher asked of its car scene outlived the zoom. The car was
+    // unplugged as the zoom ran, its car scene taken from Maps; the zoom gave its hosting back to
+    // the application's car scene, none by then, instead of the one it had asked.
+    {"CarUnpluggedDuringTheZoomDownKeptItsSceneHosting", "demo-phone", 813, 500, "", false, nullptr, nullptr, true, false,
+     HTShellMonkey::kMultiFingerDice},
     {"SweepLiftedBeforeItsSwipeBeganKeptTheWorkspaceBusy", "demo-tablet", 828, 0, "", false, nullptr,
      "open 14966476387725795003 0.22881215724306875\nhomeHeld 17271481088361150398 0.020622474235839801\n"
      "handSweep 6441818228685218004 1.5884600057140208\n",
