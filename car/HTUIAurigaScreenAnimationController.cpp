@@ -56,6 +56,12 @@ void HTUIAurigaScreenAnimationController::__startAnimation()
     HTUIAnimationController::__startAnimation();
 }
 
+void HTUIAurigaScreenAnimationController::_disableSceneHostingAskedFor()
+{
+    if (auto manager = sceneHostingAskedOf_.lock())
+        manager->disableHostingForRequester(_animationIdentifier());
+}
+
 void HTUIAurigaScreenAnimationController::_cleanupAnimation()
 {
     _setBannersSuspended(false, false);

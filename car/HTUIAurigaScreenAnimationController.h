@@ -5,6 +5,7 @@
 #include <memory>
 
 class HTAurigaScreenController;
+class SHSceneContextHostManager;
 class HTZoomView;
 
 // Base of every animation of a car screen: animates in the car screen's animation window, waits
@@ -18,6 +19,9 @@ public:
                                         std::shared_ptr<HTAurigaScreenController> aurigaScreenController);
 
     const std::shared_ptr<HTAurigaScreenController>& aurigaScreenController() const { return aurigaScreenController_; }
+    // The host manager of the car scene this animation asked to host; the hosting is given back to
+    // that one, whatever the application's car scene is by then (unplugging the car takes it away).
+    void noteSceneHostingAskedOf(const std::shared_ptr<SHSceneContextHostManager>& manager) { sceneHostingAskedOf_ = manager; }
 
 protected:
     // HTUIAnimationController
@@ -29,9 +33,11 @@ protected:
     std::shared_ptr<GWTransaction> __waitForAppActivationTransactionForApplication(const std::shared_ptr<HTApplication>& application) override;
 
     void _setBannersSuspended(bool suspended, bool cancellingCurrent);
+    void _disableSceneHostingAskedFor();
 
 private:
     std::shared_ptr<HTAurigaScreenController> aurigaScreenController_;
+    std::weak_ptr<SHSceneContextHostManager> sceneHostingAskedOf_;
 };
 
 // Keeps a still picture of an application on the car screen while the main display relaunches

@@ -140,9 +140,7 @@ void HTUIAurigaZoomDownAppToHomeAnimation::_finishedAnimation(bool success)
 
 void HTUIAurigaZoomDownAppToHomeAnimation::_disableHosting()
 {
-    auto application = app_->application();
-    if (auto scene = application ? application->carScene() : nullptr)
-        scene->contextHostManager()->disableHostingForRequester(_animationIdentifier());
+    _disableSceneHostingAskedFor();
     if (auto alerts = aurigaScreenController()->alertManager(); alerts && alerts->contextHostManager())
         alerts->contextHostManager()->disableHostingForRequester(_animationIdentifier());
 }

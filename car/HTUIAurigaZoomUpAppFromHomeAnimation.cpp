@@ -197,6 +197,8 @@ std::shared_ptr<PWView> HTUIAurigaZoomUpAppFromHomeAnimation::hostViewForZoom(HT
         return nullptr;
     const std::string requester = animation._animationIdentifier();
     auto scene = application ? application->carScene() : nullptr;
+    if (scene)
+        animation.noteSceneHostingAskedOf(scene->contextHostManager());
     auto appView = scene ? scene->contextHostManager()->hostViewForRequesterEnableAndOrderFront(requester, true) : nullptr;
     if (appView)
         appView->setFrame(container->bounds());
@@ -288,9 +290,7 @@ void HTUIAurigaZoomUpAppFromHomeAnimation::_finishedAnimation(bool success)
 
 void HTUIAurigaZoomUpAppFromHomeAnimation::_disableHosting()
 {
-    auto application = aurigaZoomUpApplication(activatingApp());
-    if (auto scene = application ? application->carScene() : nullptr)
-        scene->contextHostManager()->disableHostingForRequester(_animationIdentifier());
+    _disableSceneHostingAskedFor();
     if (auto alerts = aurigaScreenController()->alertManager(); alerts && alerts->contextHostManager())
         alerts->contextHostManager()->disableHostingForRequester(_animationIdentifier());
 }

@@ -137,6 +137,15 @@ void HTSwitchAppSwipeTransaction::_begin()
     animationController_ = std::make_shared<HTUISwitchAppSwipeAnimationController>(transitionRequest());
     animationController_->addObserver(std::static_pointer_cast<HTUIAnimationControllerObserver>(self()));
     addChildTransaction(animationController_);
+    // Fingers that lifted before the swipe could begin have nothing more to say: it ends as they left it.
+    if (const auto& recognizer = gestureRecognizer(); trackingGesture_ && recognizer &&
+                                                      recognizer->state() != PWGestureRecognizerState::Began &&
+                                                      recognizer->state() != PWGestureRecognizerState::Changed) {
+        if (recognizer->state() == PWGestureRecognizerState::Ended)
+            systemGestureStateChanged(recognizer);
+        else
+            _gestureCancelled();
+    }
 }
 
 bool HTSwitchAppSwipeTransaction::_canBeInterrupted() const

@@ -194,6 +194,28 @@ TEST_F(HTAurigaAppTransactionsTest, TapZoomsUpAndHomeKeyZoomsDown)
     writeCarScreen("car-zoom-down-end");
 }
 
+// The car unplugged while the car's home key zooms Maps down takes Maps' car scene away; the zoom
+// gives the hosting it asked of that scene back all the same, holding nothing once it has ended.
+TEST_F(HTAurigaAppTransactionsTest, CarUnpluggedDuringTheZoomDownGivesTheHostingBack)
+{
+    bootUnlockedWithCarMaps();
+    auto display = HTPlugInCarDisplay();
+    runTransitions();
+    tapCarIcon(kHTAurigaAppTransactionsMaps);
+    runTransitions();
+    ASSERT_TRUE(maps()->carScene());
+    const auto hosting = maps()->carScene()->contextHostManager();
+    HTPressCarButton(kHTAurigaAppTransactionsHomeButton);
+    auto zoomDown = waitForCarAnimation<HTUIAurigaZoomDownAppToHomeAnimation>();
+    ASSERT_TRUE(zoomDown);
+    const std::string requester = zoomDown->_animationIdentifier();
+    ASSERT_TRUE(std::ranges::count(hosting->requesters(), requester)) << "the zoom hosts the scene it shrinks";
+    SHDisplayManager::sharedInstance()->disconnectDisplay(display);
+    runTransitions();
+    EXPECT_FALSE(maps()->carScene());
+    EXPECT_FALSE(std::ranges::count(hosting->requesters(), requester));
+}
+
 // With reduce motion on the car's launch fades the application in where it will stand through the
 // icons' fade animator, without growing it out of the icon and without spreading the icons (even
 // for an application that draws under the car's bar); the way home fades it out the same way.

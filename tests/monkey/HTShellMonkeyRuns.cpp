@@ -1459,6 +1459,40 @@ const HTMonkeyRegression kRegressions[] = {
     // Shared tablet seed 984, event 980: an application removed still stands in the layout.
     {"SharedTabletKeptARemovedApplicationInTheLayout", "demo-tablet", 984, 985, "", false,
      "a mend: an application no longer installed standing in the layout", nullptr, false, true, HTShellMonkey::kStatusBarDice},
+    // Phone passcode seed 863 on the status-bar dice, event 1833, shrunk to these: launches made
+    // slow, a peer opening Camera, the lock button at once as it launched, a volume key, the
+    // network's question under the lock and home: Camera's scene stays in the foreground behind
+    // the passcode lock. Its cause is not found yet.
+    {"SlowCameraLaunchAsTheLockCameStayedInTheForeground", "demo-phone", 863, 0, "", true,
+     "Camera's scene left in the foreground behind the passcode lock after a slow launch, the lock and a USSD question",
+     "trouble 16179960993786773248 0.19346666399910309\nopen 17078372041530071877 0\n"
+     "lockButton 1935139300107085078 0.20842962639642412\nvolume 1912711644767028666 0.71593019297072691\n"
+     "ussd 3487502668711355282 0.30509409095020423\nhome 14366180408184350987 1.6773966512918461\n"
+     "install 2660882660845240440 2.0352111268536817\n",
+     false, false, HTShellMonkey::kStatusBarDice},
+    // Phone seed 811 on the multi-finger dice (its SIM locked at boot), event 1994: an icon of the
+    // home screen's second page has no view, after a restriction, home pressed twice and the
+    // media controls; shrinking kept two thousand events. Its cause is not found yet.
+    {"PhoneRunLeftAnIconOfPageTwoWithNoView", "demo-phone", 811, 2593, "", false,
+     "an icon of page 2 with no view after some two thousand events", nullptr, true, false, HTShellMonkey::kMultiFingerDice},
+    // Shared tablet passcode seed 857 on the status-bar dice, event 2753: resident memory grew from
+    // 170 MB to 925 MB over 2,933 events. What keeps the memory is not found yet.
+    {"SharedTabletRunGrewItsMemoryAgain", "demo-tablet", 857, 2842, "", true, "memory kept across a long shared-tablet run",
+     nullptr, false, true, HTShellMonkey::kStatusBarDice},
+    // Phone seed 813 on the multi-finger dice (its SIM locked at boot), event 494: the scene hosting
+    // Maps' zoom down into the car's launcher asked of its car scene outlived the zoom. The car was
+    // unplugged as the zoom ran, its car scene taken from Maps; the zoom gave its hosting back to
+    // the application's car scene, none by then, instead of the one it had asked.
+    {"CarUnpluggedDuringTheZoomDownKeptItsSceneHosting", "demo-phone", 813, 500, "", false, nullptr, nullptr, true, false,
+     HTShellMonkey::kMultiFingerDice},
+    // Shared tablet seed 828 on the multi-finger dice, event 999, shrunk to these: an application
+    // opened, home held up to the assistant and a five-finger sweep as the assistant came in. The
+    // switch-app transaction the sweep asked for began only after the fingers had lifted, and its
+    // swipe went on waiting for a gesture that had already ended: the workspace never came to rest.
+    {"SweepLiftedBeforeItsSwipeBeganKeptTheWorkspaceBusy", "demo-tablet", 828, 0, "", false, nullptr,
+     "open 14966476387725795003 0.22881215724306875\nhomeHeld 17271481088361150398 0.020622474235839801\n"
+     "handSweep 6441818228685218004 1.5884600057140208\n",
+     false, true, HTShellMonkey::kMultiFingerDice},
 };
 
 class HTShellMonkeyRegressionTest : public HTShellMonkeyTestBase, public testing::WithParamInterface<HTMonkeyRegression> {
