@@ -1340,6 +1340,12 @@ const HTMonkeyRegression kRegressions[] = {
     // objects it reached (scenes and their pictures among them) were kept to the end.
     {"SharedTabletRunGrewItsMemory", "demo-tablet", 669, 2050, "", true, nullptr, nullptr, false, true,
      HTShellMonkey::kMultiFingerDice},
+    // Shared tablet seed 1358 on the status-bar dice, event 25, shrunk to a call answered on
+    // another device, five idle minutes, an icon tapped and home pressed 0.42 s into its launch:
+    // the call kept the dimmed screen from locking, and a finger on the panel was no user event,
+    // so the tap launched with the screen still dim and the home press only lit it again.
+    {"SharedTabletHomeMidLaunchOnADimmedScreenOnlyLitIt", "demo-tablet", 1358, 30, "", false, nullptr, nullptr, false,
+     true, HTShellMonkey::kStatusBarDice},
 };
 
 class HTShellMonkeyRegressionTest : public HTShellMonkeyTestBase, public testing::WithParamInterface<HTMonkeyRegression> {
