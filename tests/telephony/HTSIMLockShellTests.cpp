@@ -29,6 +29,7 @@
 #include <filesystem>
 
 #include <memory>
+#include <regex>
 #include <string>
 
 namespace {
@@ -146,8 +147,10 @@ TEST_F(HTSIMLockShellTest, BootWithLockedSIMUnlocksWithTheRightPIN)
     EXPECT_FALSE(entryAlert());
     EXPECT_FALSE(manager()->lockEntryAlert());
     EXPECT_FALSE(visibleItem());
+    // An object's address may hold the PIN's digits by chance; nothing else may.
+    const std::regex address("0x[0-9a-fA-F]+");
     for (const auto& line : log_.lines())
-        EXPECT_EQ(line.find(kPIN), std::string::npos) << "the PIN is never logged: " << line;
+        EXPECT_EQ(std::regex_replace(line, address, "0x").find(kPIN), std::string::npos) << "the PIN is never logged: " << line;
 }
 
 // Wrong PINs count the attempts down on the entry; the last brings the PUK dialog in its place.
