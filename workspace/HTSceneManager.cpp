@@ -679,7 +679,13 @@ void HTSceneManager::returnScenesFromBehindThePasscodeLock()
         return application && application->mainScene() == scene;
     };
     auto scenes = SHSceneManager::sharedInstance();
-    for (const auto& scene : std::exchange(backgroundedBehindThePasscodeLock_, {})) {
+    HTSceneSet returning = std::exchange(backgroundedBehindThePasscodeLock_, {});
+    // An application shown that ended behind the lock and was relaunched there has a new scene,
+    // made in the background as a relaunch's is: it shows again as the one it replaced would.
+    for (const auto& application : {HTWorkspaceFrontmostApplication(), HTWorkspaceSideApplication()})
+        if (auto scene = application ? application->mainScene() : nullptr)
+            returning.insert(scene);
+    for (const auto& scene : returning) {
         if (!scene->isValid() || !scene->settings() || !scene->settings()->isBackgrounded())
             continue;
         if (!shown(HTWorkspaceFrontmostApplication(), scene) && !shown(HTWorkspaceSideApplication(), scene))

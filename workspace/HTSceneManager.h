@@ -88,7 +88,8 @@ public:
     void updateExternalForegroundApplicationScenesUnderLock(bool underLock);
     // Once unlocked, the scenes the passcode lock sent to the background that the workspace still
     // shows come back to the foreground: for an unlock that lands on another alert (the call
-    // screen) rather than on the applications, whose own layout would bring them back.
+    // screen) rather than on the applications, whose own layout would bring them back. So do the
+    // scenes of shown applications relaunched behind the lock.
     void returnScenesFromBehindThePasscodeLock();
     // The passcode lock came on under a lock screen already up (a restore that held it off ended):
     // the scenes left in front under the lock go to the background, as at a lock with the passcode.

@@ -3,6 +3,7 @@
 #include "support/HTTestLockState.h"
 
 #include "alerts/HTRemoteAlertAdapter.h"
+#include "applications/HTApplication.h"
 #include "audio/AQSystemController.h"
 #include "callcontrol/IQCallChat.h"
 #include "callcontrol/TWCallCenter.h"
@@ -20,6 +21,8 @@
 #include "lockscreen/HTLockScreenViewController.h"
 #include "lockscreen/HTScreenFadeAnimationController.h"
 #include "stagehand/SHProcessManager.h"
+#include "stagehand/SHScene.h"
+#include "stagehand/SHSceneSettings.h"
 #include "telephony/HTConferenceManager.h"
 #include "workspace/HTWorkspaceAlerts.h"
 #include "workspace/HTWorkspaceHome.h"
@@ -236,4 +239,36 @@ TEST_F(HTLockScreenCallsFingerprintTest, AnApplicationEndedBehindTheLockIsLetGoB
     runTransitions();
     EXPECT_EQ(HTWorkspaceCurrentApplication(), nullptr);
     EXPECT_TRUE(HTWorkspaceIsShowingHomeScreen());
+}
+
+// Mailer in front crashes behind the passcode lock while a call goes on and relaunches there, its
+// new scene in the background. The finger unlocks onto the call screen: Mailer, still the layout's,
+// shows again under it with its scene in the foreground, as the scene it replaced would have.
+TEST_F(HTLockScreenCallsFingerprintTest, AnApplicationRelaunchedBehindTheLockShowsAgainUnderTheCall)
+{
+    constexpr const char* kMailer = "com.varnel.Mailer";
+    HTUIBiometricEventMonitor::sharedInstance()->enrollIdentity();
+    launch(kMailer);
+    ASSERT_EQ(HTWorkspaceCurrentApplication(), app(kMailer));
+    auto call = lockOverASpeakerCall();
+    ASSERT_TRUE(call);
+    auto crashed = process(kMailer);
+    ASSERT_TRUE(crashed);
+    SHProcessManager::sharedInstance()->simulateCrashOfProcess(crashed);
+    runTransitions();
+    ASSERT_TRUE(app(kMailer)->isRunning()) << "it relaunches after its crash";
+    ASSERT_NE(process(kMailer), crashed);
+    ASSERT_TRUE(app(kMailer)->mainScene());
+    ASSERT_TRUE(app(kMailer)->mainScene()->settings()->isBackgrounded());
+
+    lockButtonClick();
+    HTUIBiometricEventMonitor::sharedInstance()->injectMatchingFinger();
+    runTransitions();
+    ASSERT_FALSE(HTLockScreenManager::sharedInstance()->isUILocked());
+    ASSERT_TRUE(callScreenInFront());
+    ASSERT_EQ(HTWorkspaceCurrentApplication(), app(kMailer));
+    auto scene = app(kMailer)->mainScene();
+    ASSERT_TRUE(scene);
+    EXPECT_FALSE(scene->settings()->isBackgrounded());
+    EXPECT_FALSE(scene->settings()->isUnderLock());
 }

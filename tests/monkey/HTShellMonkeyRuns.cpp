@@ -1431,9 +1431,14 @@ const HTMonkeyRegression kRegressions[] = {
     // Faults the sweep of seeds 900-999 and 1321-1400 found on the status-bar dice and left
     // waiting, each with only its invariant known so far (not yet shrunk or traced).
     // Phone passcode seed 1346, its SIM locked at boot, event 144: Mailer in front with its scene
-    // in the background.
+    // in the background. Shrunk: a peer opened Mailer under a ringing call's screen, the lock
+    // button locked the phone, the call still ringing, and the lock sent Mailer's scene behind
+    // the passcode lock; Mailer crashed there and relaunched with a new scene, in the background
+    // as a relaunch's is. The passcode unlocked onto the call screen, which brought back only the
+    // scenes the lock had sent behind it, not the new one. It now brings back the scenes of the
+    // applications shown, relaunched or not.
     {"PhoneRunLeftTheFrontApplicationsSceneInTheBackground", "demo-phone", 1346, 150, "", true,
-     "a mend: the application in front has its scene in the background", nullptr, true, false, HTShellMonkey::kStatusBarDice},
+     nullptr, nullptr, true, false, HTShellMonkey::kStatusBarDice},
     // Shared tablet seed 1358, event 25, shrunk to these: a video call answered on another
     // device, the tablet left alone for 304 s, then a tap on Reminders and home pressed 0.42 s
     // into its launch, which had not begun its way home 0.48 s after the press.
