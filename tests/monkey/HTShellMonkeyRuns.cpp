@@ -1450,9 +1450,16 @@ const HTMonkeyRegression kRegressions[] = {
     // Clock in front, yet the switcher's recents put another application first.
     {"PhoneRunPutAnotherApplicationFirstInTheRecents", "demo-phone", 920, 2290, "", true,
      "a mend: the switcher's recents not led by the application in front", nullptr, true, false, HTShellMonkey::kStatusBarDice},
-    // Shared tablet seed 930, event 2388: the call screen in front with no call left.
-    {"SharedTabletLeftTheCallScreenWithNoCall", "demo-tablet", 930, 2395, "", false,
-     "a mend: the call screen left in front with no call", nullptr, false, true, HTShellMonkey::kStatusBarDice},
+    // Shared tablet seed 930, event 2388, shrunk to these: the switcher up, a call coming in and
+    // hung up at once, home twice and home. The call screen's activation waited behind the switcher
+    // while the in-call service ended the screen it had asked for; once the switcher went, the
+    // ended screen still came up and, taken as the in-call interface to bring back, came back
+    // after home. A remote alert whose service has ended is no longer activated.
+    {"SharedTabletLeftTheCallScreenWithNoCall", "demo-tablet", 930, 0, "", false, nullptr,
+     "homeTwice 17979534694358055589 0.15353493881783803\ncall 15047719678554088406 0\n"
+     "call 12550220777248331127 0.1260342168103358\nhomeTwice 3817155331669836337 0.36135636804090743\n"
+     "home 12447444078572605185 0.30501022568236763\n",
+     false, true, HTShellMonkey::kStatusBarDice},
     // Shared tablet seed 945, event 2278: Notes in front without a scene.
     {"SharedTabletLeftAnApplicationInFrontWithoutAScene", "demo-tablet", 945, 2285, "", false,
      "a mend: an application in front without a scene", nullptr, false, true, HTShellMonkey::kStatusBarDice},
