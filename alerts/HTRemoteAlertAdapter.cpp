@@ -340,8 +340,9 @@ void HTRemoteAlertAdapter::handleDoubleHeightStatusBarTap()
 void HTRemoteAlertAdapter::activate()
 {
     HTAlert::activate();
-    // However it was asked for, the in-call interface in front is the one to bring back later.
-    if (matchesInCallUIService()) {
+    // However it was asked for, the in-call interface in front is the one to bring back later,
+    // while its service still serves it.
+    if (matchesInCallUIService() && !hasEnded()) {
         auto inCall = HTInCallAlertManager::sharedInstance();
         if (inCall->currentActiveInCallAlert().get() != this)
             inCall->setCurrentActiveInCallAlert(self());
@@ -378,6 +379,7 @@ void HTRemoteAlertAdapter::_didTerminateWithError(const std::optional<FNError>& 
     // The in-call manager may hold the last reference, let go of just below: the adapter lives
     // to the end of its own report.
     const std::shared_ptr<HTRemoteAlertAdapter> keepAlive = std::static_pointer_cast<HTRemoteAlertAdapter>(shared_from_this());
+    serviceEnded_ = true;
     _setRequestedDismissal(true);
     noteInCallAlertGone();
     if (auto delegate = delegate_.lock()) {

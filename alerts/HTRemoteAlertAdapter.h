@@ -60,6 +60,8 @@ public:
     // Ends the service's view: the content is let go and the alert leaves the screen.
     void _terminate();
     bool isTerminated() const { return terminated_; }
+    // Ended by the shell or by its service: the content is gone, and the alert never comes up again.
+    bool hasEnded() const { return terminated_ || serviceEnded_; }
 
     const std::shared_ptr<HTSUIRemoteViewController>& remoteViewController() const { return controller_; }
     // The bundle identifier of the view service the content comes from.
@@ -162,6 +164,7 @@ private:
     bool userRequestedHomeButtonDismissal_ = false;
     bool dontCancelStatusBarStyleOverrides_ = false;
     bool terminated_ = false;
+    bool serviceEnded_ = false;
     bool dismissOnUILock_ = false;
     bool wantsToShowStatusBar_ = true;
     int dismissalAnimationStyle_ = 0;

@@ -6,6 +6,7 @@
 #include "core/HTUIController.h"
 #include "core/Hearth.h"
 #include "foundation/FNAssert.h"
+#include "foundation/FNLog.h"
 #include "layout/HTSceneLayoutViewController.h"
 #include "lockscreen/HTLockScreenViewController.h"
 #include "stagehand/SHWorkspaceEvent.h"
@@ -130,7 +131,15 @@ bool HTWorkspaceActivateAlertWithValidator(const std::shared_ptr<HTAlert>& alert
             request->modifyApplicationContext(
                 [](HTWorkspaceApplicationTransitionContext& context) { context.setWaitsForSceneUpdates(false); });
         },
-        [validator](const std::shared_ptr<HTWorkspaceTransitionRequest>& request) { return validator ? validator(request) : true; });
+        [alert, validator](const std::shared_ptr<HTWorkspaceTransitionRequest>& request) {
+            // A remote alert whose service ended while its activation waited in the queue (a call
+            // hung up as it came in) has nothing left to show.
+            if (auto remote = std::dynamic_pointer_cast<HTRemoteAlertAdapter>(alert); remote && remote->hasEnded()) {
+                FNLog("Not activating %@: its service ended before the activation ran", alert->description());
+                return false;
+            }
+            return validator ? validator(request) : true;
+        });
 }
 
 namespace {

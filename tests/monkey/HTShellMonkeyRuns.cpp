@@ -1455,9 +1455,32 @@ const HTMonkeyRegression kRegressions[] = {
     // Clock in front, yet the switcher's recents put another application first.
     {"PhoneRunPutAnotherApplicationFirstInTheRecents", "demo-phone", 920, 2290, "", true,
      "a mend: the switcher's recents not led by the application in front", nullptr, true, false, HTShellMonkey::kStatusBarDice},
-    // Shared tablet seed 930, event 2388: the call screen in front with no call left.
-    {"SharedTabletLeftTheCallScreenWithNoCall", "demo-tablet", 930, 2395, "", false,
-     "a mend: the call screen left in front with no call", nullptr, false, true, HTShellMonkey::kStatusBarDice},
+    // Shared tablet seed 930, event 2388, shrunk to these: the switcher up, a call coming in and
+    // hung up at once, home twice and home. The call screen's activation waited behind the switcher
+    // while the in-call service ended the screen it had asked for; once the switcher went, the
+    // ended screen still came up and, taken as the in-call interface to bring back, came back
+    // after home. A remote alert whose service has ended is no longer activated.
+    {"SharedTabletLeftTheCallScreenWithNoCall", "demo-tablet", 930, 0, "", false, nullptr,
+     "homeTwice 17979534694358055589 0.15353493881783803\ncall 15047719678554088406 0\n"
+     "call 12550220777248331127 0.1260342168103358\nhomeTwice 3817155331669836337 0.36135636804090743\n"
+     "home 12447444078572605185 0.30501022568236763\n",
+     false, true, HTShellMonkey::kStatusBarDice},
+    // Phone seed 888 on the status-bar dice (its SIM locked at boot), event 1061, shrunk to these:
+    // launches made slow, a call coming in as a peer's launch ran and hung up as the launch went
+    // on. The call screen's activation waited behind the launch, as the one above waited behind
+    // the switcher, and came up with no call left. Later changes moved the seed's own run off the
+    // fault; this list met it until the mend.
+    {"PhoneCallHungUpDuringASlowLaunchLeftTheCallScreenWithNoCall", "demo-phone", 888, 0, "", false, nullptr,
+     "bulletin 4776201413957042322 0.31087446793597362\ntrouble 1990351737497434380 0.35014458779591717\n"
+     "open 17355509099040502733 0.15070695579796856\ntopEdge 11745123927347465129 0\n"
+     "simDialog 10317866947208575791 0\ncall 2691922793980441896 0.018887854344227441\n"
+     "ussd 14916306461379069634 1.2839616094283426\nopen 39510047984691779 0\n"
+     "call 4744789787974388987 0.27961594818012891\nopen 1530566285402913385 0.26356826656960392\n"
+     "videoCall 17727999333112424128 0.39471960261075373\nsettle 0 0\n"
+     "edgePress 860118493658772177 0.3354858247833174\nhome 14309321256078449240 0\n"
+     "lockButton 9215935509685365967 0.95599803159041918\nlockButton 13328702347269146799 0\n"
+     "unlockSwipe 3010184805756362464 0.99239892010884256\nrotate 3918358517998786337 2.4266132934244973\n",
+     true, false, HTShellMonkey::kStatusBarDice},
     // Shared tablet seed 945, event 2278: Notes in front without a scene.
     {"SharedTabletLeftAnApplicationInFrontWithoutAScene", "demo-tablet", 945, 2285, "", false,
      "a mend: an application in front without a scene", nullptr, false, true, HTShellMonkey::kStatusBarDice},

@@ -1,7 +1,9 @@
 #include "workspace/HTUnlockedShellTestCase.h"
+#include "support/HTHomeButtonPresses.h"
 #include "support/HTTestImages.h"
 #include "support/HTDemoDevice.h"
 #include "statusbar/HTStatusBarOverridesClient.h"
+#include "switcher/HTMainSwitcherViewController.h"
 
 #include "alerts/HTRemoteAlertAdapter.h"
 #include "applications/HTApplication.h"
@@ -177,6 +179,36 @@ TEST_F(HTCallScreenTest, DeclinedCallTakesTheScreenAwayAndTheNextBringsItBack)
     calls()->setCallStatus(dialled, TWCallStatusDisconnected);
     runTransitions();
     EXPECT_FALSE(callScreenInFront());
+}
+
+// A call that comes in and is hung up at once over the switcher: the call screen's activation
+// waits behind the switcher while the service ends the screen it asked for. Leaving the switcher
+// and pressing home again shows no call screen, and none is kept to bring back.
+TEST_F(HTCallScreenTest, CallHungUpOverTheSwitcherLeavesNoCallScreen)
+{
+    HTDoublePressHomeButton();
+    advance(0.4);
+    runUntilIdle();
+    ASSERT_TRUE(HTMainSwitcherViewController::sharedInstance()->isVisible());
+    auto call = calls()->receiveCall("555-0111");
+    runUntilIdle();
+    calls()->setCallStatus(call, TWCallStatusDisconnected);
+    runUntilIdle();
+    ASSERT_EQ(calls()->currentCallCount(), 0u);
+
+    // Two presses leave the switcher and bring it up again; one more takes it away.
+    advance(0.1);
+    HTDoublePressHomeButton();
+    advance(0.8);
+    runUntilIdle();
+    HTClickHomeButton();
+    runTransitions();
+    advance(1);
+    runTransitions();
+    EXPECT_FALSE(HTMainSwitcherViewController::sharedInstance()->isVisible());
+    EXPECT_FALSE(callScreenInFront()) << "the call screen is in front with no call";
+    EXPECT_FALSE(HTInCallAlertManager::sharedInstance()->currentActiveInCallAlert());
+    ASSERT_TRUE(HTRenderScreenToTestImage("call-hung-up-over-the-switcher", 1));
 }
 
 // During a call on the speaker the lock button goes through the call screen, which keeps the
