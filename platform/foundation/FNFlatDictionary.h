@@ -41,9 +41,15 @@ public:
     }
     template <typename InputIterator> FNFlatDictionary(InputIterator first, InputIterator last)
     {
+        if constexpr (std::is_base_of_v<std::forward_iterator_tag,
+                                        typename std::iterator_traits<InputIterator>::iterator_category>)
+            entries_.reserve(static_cast<size_type>(std::distance(first, last)));
         for (; first != last; ++first)
             entries_.emplace_back(first->first, first->second);
-        std::stable_sort(entries_.begin(), entries_.end(), keyLess);
+        // Most literals are written in key order and need no sorting at all.
+        if (std::adjacent_find(entries_.begin(), entries_.end(), keyNotLess) == entries_.end())
+            return;
+        sortKeepingOrderOfEqualKeys(entries_);
         entries_.erase(std::unique(entries_.begin(), entries_.end(),
                                    [](const value_type& a, const value_type& b) { return a.first == b.first; }),
                        entries_.end());
@@ -207,10 +213,29 @@ private:
     static bool keyLess(const value_type& a, const value_type& b) { return a.first < b.first; }
     static bool keyNotLess(const value_type& a, const value_type& b) { return !(a.first < b.first); }
 
+    // A stable sort by key. The few entries most dictionaries are made of are sorted in place: a
+    // general stable sort takes a buffer from the heap first, however few they are.
+    static void sortKeepingOrderOfEqualKeys(Entries& entries)
+    {
+        if (entries.size() > kScannedSize) {
+            std::stable_sort(entries.begin(), entries.end(), keyLess);
+            return;
+        }
+        for (size_type index = 1; index < entries.size(); ++index) {
+            if (!keyLess(entries[index], entries[index - 1]))
+                continue;
+            value_type moving = std::move(entries[index]);
+            size_type place = index;
+            for (; place > 0 && keyLess(moving, entries[place - 1]); --place)
+                entries[place] = std::move(entries[place - 1]);
+            entries[place] = std::move(moving);
+        }
+    }
+
     // Entries out of order are the rare case; sorting them stays out of the callers' code.
     [[gnu::cold]] [[gnu::noinline]] static bool sortUnique(Entries& entries, std::string* duplicate)
     {
-        std::stable_sort(entries.begin(), entries.end(), keyLess);
+        sortKeepingOrderOfEqualKeys(entries);
         auto twice = std::adjacent_find(entries.begin(), entries.end(),
                                         [](const value_type& a, const value_type& b) { return a.first == b.first; });
         if (twice == entries.end())

@@ -277,7 +277,11 @@ std::optional<FNValue> SHApplicationInfoCache::stampsOfBundle(const FNBundle& bu
         (contents.informationStatus->st_mode & S_IFMT) != S_IFREG)
         return std::nullopt;
     const FNValue folderStamp = stampOf(*contents.folderStatus);
-    FNValue stamps = FNValue::dictionary({{"", folderStamp}, {"Info.plist", stampOf(*contents.informationStatus)}});
+    // Every bundle a first boot reads is stamped: made in key order in one block, nothing copied.
+    FNValue stamps = FNValue::dictionaryWithRoom(2);
+    FNValue::Dictionary& stamped = stamps.mutableDictionary();
+    stamped.try_emplace(stamped.cend(), "", folderStamp);
+    stamped.try_emplace(stamped.cend(), "Info.plist", stampOf(*contents.informationStatus));
     const bool entitled = bundle.containsItemNamed(kSHEntitlementsFileName);
     const std::vector<std::string> localizations = bundle.preferredLocalizations();
     // Most bundles hold nothing else the contents come from: their folder is not opened.
@@ -369,13 +373,17 @@ void SHApplicationInfoCache::noteContents(const FNBundle& bundle, const SHBundle
 {
     std::optional<FNValue> stamps = contents.readQuietly ? stampsOfBundle(bundle, contents) : std::nullopt;
     std::optional<Entry> entry;
-    if (stamps)
-        entry = Entry{FNValue::dictionary({{"stamps", std::move(*stamps)},
-                                           {"information", contents.information},
-                                           {"localized", contents.localized},
-                                           {"entitlements", contents.entitlements},
-                                           {"modified", FNValue(contents.modificationDate)}}),
-                      true};
+    if (stamps) {
+        // One entry for every bundle a first boot reads: made in key order in one block.
+        FNValue value = FNValue::dictionaryWithRoom(5);
+        FNValue::Dictionary& fields = value.mutableDictionary();
+        fields.try_emplace(fields.cend(), "entitlements", contents.entitlements);
+        fields.try_emplace(fields.cend(), "information", contents.information);
+        fields.try_emplace(fields.cend(), "localized", contents.localized);
+        fields.try_emplace(fields.cend(), "modified", FNValue(contents.modificationDate));
+        fields.try_emplace(fields.cend(), "stamps", std::move(*stamps));
+        entry = Entry{std::move(value), true};
+    }
     std::lock_guard lock(mutex_);
     changed_ = true;
     // Joined to the entries when the load ends: bundles read side by side note theirs in no order.

@@ -33,6 +33,29 @@ TEST(FNFlatDictionary, BuiltFromAListAsAnOrderedMapIs)
     EXPECT_TRUE(Dictionary{}.empty());
 }
 
+// Lists of every length around the point where its sorting changes, drawn at random, sorted and reversed,
+// with and without repeated keys, are held as an ordered map holds them.
+TEST(FNFlatDictionary, BuiltFromListsOfAnyLengthAndOrderAsAnOrderedMapIs)
+{
+    std::mt19937 random(7);
+    for (std::size_t length = 0; length <= 40; ++length)
+        for (const int keyRange : {4, 1000}) {
+            std::vector<std::pair<std::string, int>> items;
+            for (std::size_t index = 0; index < length; ++index)
+                items.emplace_back(std::to_string(std::uniform_int_distribution<>(0, keyRange)(random)), int(index));
+            std::vector<std::vector<std::pair<std::string, int>>> orders = {items, items, items};
+            std::sort(orders[1].begin(), orders[1].end());
+            std::reverse(orders[2].begin(), orders[2].end());
+            for (const auto& order : orders) {
+                Reference reference;
+                for (const auto& [key, value] : order)
+                    reference.emplace(key, value);
+                EXPECT_EQ(entriesOf(Dictionary(order.begin(), order.end())), entriesOf(reference))
+                    << "length " << length << ", keys up to " << keyRange;
+            }
+        }
+}
+
 // Any run of changes leaves it holding what an ordered map given the same changes holds, and both
 // answer every lookup alike.
 TEST(FNFlatDictionary, ChangesAsAnOrderedMapDoes)
