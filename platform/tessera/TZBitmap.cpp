@@ -63,6 +63,25 @@ std::shared_ptr<TZBitmap> TZBitmap::createWithImage(const GXImage& image)
     return bitmap;
 }
 
+std::shared_ptr<TZBitmap> TZBitmap::createTakingImage(std::shared_ptr<GXImage> image)
+{
+    if (!image)
+        return nullptr;
+    cairo_surface_t* surface = image->isAlphaOnly() ? nullptr : image->_surface();
+    if (!surface || cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32 ||
+        std::size_t(cairo_image_surface_get_stride(surface)) != std::size_t(image->pixelWidth()) * 4 ||
+        image->pixelWidth() <= 0 || image->pixelHeight() <= 0 || std::size_t(image->pixelWidth()) > kMaximumSide ||
+        std::size_t(image->pixelHeight()) > kMaximumSide)
+        return createWithImage(*image);
+    cairo_surface_flush(surface);
+    std::uint8_t* pixels = cairo_image_surface_get_data(surface);
+    if (!pixels)
+        return createWithImage(*image);
+    // A screen-sized picture read from a file is not copied again: the bitmap is its pixels.
+    const auto width = std::size_t(image->pixelWidth()), height = std::size_t(image->pixelHeight());
+    return createWithStorage(width, height, std::shared_ptr<std::uint8_t>(std::move(image), pixels));
+}
+
 std::shared_ptr<GXImage> TZBitmap::sharedImage(double scale, bool opaque) const
 {
     return GXImage::imageWithStorage(storage_, int(width_), int(height_), scale, opaque);
