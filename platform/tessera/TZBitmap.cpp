@@ -324,6 +324,32 @@ void TZBitmap::drawBitmapInRect(const TZBitmap& source, const FNRect& destinatio
     }
 }
 
+std::shared_ptr<TZBitmap> TZBitmap::createScaled(const TZBitmap& source, std::size_t width, std::size_t height)
+{
+    // Drawn over clear pixels a source pixel is left as it is, so each is written once, as it
+    // comes: the storage is not cleared first.
+    std::shared_ptr<TZBitmap> scaled = createCleared(width, height, false);
+    if (!scaled)
+        return nullptr;
+    const FNRect destination = FNRect::make(0, 0, double(width), double(height));
+    const double scaleY = double(source.height()) / destination.height();
+    const std::vector<std::size_t> sourceColumns = sampledColumns(source, destination, 0, std::ptrdiff_t(width));
+    std::size_t lastSourceY = SIZE_MAX;
+    for (std::size_t y = 0; y < height; ++y) {
+        std::uint8_t* const row = scaled->data() + y * scaled->bytesPerRow();
+        const std::size_t sourceY = std::min(source.height() - 1, std::size_t(std::max(0.0, (double(y) + 0.5) * scaleY)));
+        if (sourceY == lastSourceY) {
+            std::memcpy(row, row - scaled->bytesPerRow(), scaled->bytesPerRow());
+            continue;
+        }
+        lastSourceY = sourceY;
+        const std::uint8_t* const sourceRow = source.data() + sourceY * source.bytesPerRow();
+        for (std::size_t index = 0; index < width; ++index)
+            std::memcpy(row + index * 4, sourceRow + sourceColumns[index], 4);
+    }
+    return scaled;
+}
+
 void TZBitmap::drawBitmapOverBlackInRect(const TZBitmap& source, const FNRect& destination)
 {
     const std::ptrdiff_t width = std::ptrdiff_t(width_), height = std::ptrdiff_t(height_);
