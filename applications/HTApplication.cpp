@@ -9,6 +9,7 @@
 #include "foundation/FCNotifyCenter.h"
 #include "foundation/FNAssert.h"
 #include "foundation/FNBundle.h"
+#include "foundation/FNDeviceRootGeneration.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNProcessState.h"
@@ -21,6 +22,8 @@
 #include "stagehand/SHSystemApp.h"
 #include "stagehand/SHWorkspaceLogger.h"
 #include "workspace/HTWorkspaceCallInterruption.h"
+
+#include <atomic>
 
 namespace {
 
@@ -275,6 +278,18 @@ void HTApplication::setDefaultValueForKeyBundleIdentifier(const FNValue& value, 
 
 namespace {
 
+// Moves on with every reset of the process's state, which reads the shipped state anew.
+std::uint64_t displayStateGeneration()
+{
+    static std::atomic<std::uint64_t> generation{0};
+    static const bool counted = [] {
+        FNProcessState::addReset([] { generation.fetch_add(1, std::memory_order_release); });
+        return true;
+    }();
+    (void)counted;
+    return generation.load(std::memory_order_acquire);
+}
+
 FNValue defaultValueInStore(const KLSApplicationDataStore* store, const std::string& key, const std::string& bundleIdentifier,
                             const std::optional<std::string>& urlScheme)
 {
@@ -300,7 +315,35 @@ FNValue HTApplication::_defaultValueForKeyUrlScheme(const std::string& key, cons
 {
     if (!dataStore_)
         return defaultValueForKeyBundleIdentifierUrlScheme(key, bundleIdentifier_, urlScheme);
-    return defaultValueInStore(dataStore_.get(), key, bundleIdentifier_, urlScheme);
+    // Counted before the read: a change made meanwhile moves a count on, so the answer is never
+    // kept past it.
+    const std::uint64_t store = dataStore_->valuesGeneration();
+    const std::uint64_t root = FNDeviceRootGeneration();
+    const std::uint64_t state = displayStateGeneration();
+    const auto sameStamp = [&](const DefaultsMemo& memo) {
+        return memo.stamped && memo.storeGeneration == store && memo.rootGeneration == root && memo.stateGeneration == state;
+    };
+    {
+        std::lock_guard lock(defaultsMemo_.mutex);
+        if (sameStamp(defaultsMemo_)) {
+            for (const auto& entry : defaultsMemo_.entries)
+                if (entry.key == key && entry.urlScheme == urlScheme)
+                    return entry.value;
+        } else {
+            defaultsMemo_.entries.clear();
+            defaultsMemo_.storeGeneration = store;
+            defaultsMemo_.rootGeneration = root;
+            defaultsMemo_.stateGeneration = state;
+            defaultsMemo_.stamped = true;
+        }
+    }
+    FNValue value = defaultValueInStore(dataStore_.get(), key, bundleIdentifier_, urlScheme);
+    std::lock_guard lock(defaultsMemo_.mutex);
+    // A launch reads a handful of keys; a caller asking for ever new ones keeps no more than these.
+    constexpr std::size_t kKeptDefaults = 16;
+    if (sameStamp(defaultsMemo_) && defaultsMemo_.entries.size() < kKeptDefaults)
+        defaultsMemo_.entries.push_back({key, urlScheme, value});
+    return value;
 }
 
 FNValue HTApplication::_defaultDisplayState()

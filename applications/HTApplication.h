@@ -760,6 +760,20 @@ private:
 
     const std::shared_ptr<HTApplicationInfo> info_;
     const std::shared_ptr<KLSApplicationDataStore> dataStore_;
+    // The defaults read from the store and the shipped state, kept while neither can have changed:
+    // a launch reads the same few many times over.
+    struct DefaultsMemo {
+        struct Entry {
+            std::string key;
+            std::optional<std::string> urlScheme;
+            FNValue value;
+        };
+        std::mutex mutex;
+        std::uint64_t storeGeneration = 0, rootGeneration = 0, stateGeneration = 0;
+        bool stamped = false;
+        std::vector<Entry> entries;
+    };
+    mutable DefaultsMemo defaultsMemo_;
     std::shared_ptr<SHApplicationProcess> process_;
     mutable std::mutex processStateMutex_;
     std::shared_ptr<SHProcessState> processState_;

@@ -11,12 +11,8 @@ std::shared_ptr<TZBitmap> HTCreateScaledSharesurf(const std::shared_ptr<TZBitmap
         return nullptr;
     // No hardware scaler on this device: always the processor's path.
     FNLogInfo("HTCreateScaledSharesurf: Failed to initalize hardware scaler, falling back to CPU scaling");
-    auto scaled = TZBitmap::create(static_cast<std::size_t>(factor * surface->width()),
-                                   static_cast<std::size_t>(factor * surface->height()));
-    if (!scaled)
-        return nullptr;
-    scaled->drawBitmapInRect(*surface, FNRect::make(0, 0, double(scaled->width()), double(scaled->height())));
-    return scaled;
+    return TZBitmap::createScaled(*surface, static_cast<std::size_t>(factor * surface->width()),
+                                  static_cast<std::size_t>(factor * surface->height()));
 }
 
 std::shared_ptr<TZBitmap> HTCreateImageFromSharesurf(const std::shared_ptr<TZBitmap>& surface, bool wrap, float factor)

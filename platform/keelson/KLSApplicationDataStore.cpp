@@ -277,6 +277,7 @@ bool KLSApplicationDataStore::setObjectsForKeys(const FNValue::Dictionary& value
             stored.erase(key);
         else
             stored.insert_or_assign(key, value);
+    valuesGeneration_.fetch_add(1, std::memory_order_release);
     writeFile();
     return true;
 }
@@ -288,6 +289,7 @@ void KLSApplicationDataStore::removeObjectForKey(const std::string& key)
     if (!values_.contains(key))
         return;
     values_.remove(key);
+    valuesGeneration_.fetch_add(1, std::memory_order_release);
     writeFile();
 }
 
@@ -314,6 +316,8 @@ void KLSApplicationDataStore::loadIfNeeded() const
         return;
     // Nothing of another device carries over to this one.
     loadedDeviceRoot_ = sharedDeviceRoot();
+    // Whatever this load reads below, under the same lock, is of the new count.
+    valuesGeneration_.fetch_add(1, std::memory_order_release);
     values_ = FNValue::dictionary();
     file_.reset();
     KLSApplicationDataStoreIndex& index = KLSApplicationDataStoreIndex::shared();

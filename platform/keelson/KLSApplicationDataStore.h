@@ -4,6 +4,7 @@
 #include "foundation/FNSavedFile.h"
 #include "foundation/FNValue.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -40,6 +41,9 @@ public:
 
     // The value, or null.
     FNValue objectForKey(std::string_view key) const;
+    // Moves on whenever the values may have changed (written, removed, or read again for another
+    // device); with the device root generation unmoved too, values read at the same count hold.
+    std::uint64_t valuesGeneration() const { return valuesGeneration_.load(std::memory_order_acquire); }
     // The value when it is of the type, else null. Booleans, integers and reals are one type,
     // numbers: asking for any of them answers any number.
     FNValue safeObjectForKeyOfType(std::string_view key, FNValue::Type type) const;
@@ -116,6 +120,8 @@ private:
     mutable FNValue values_ = FNValue::dictionary();
     // Changed in a scope of deferred writes, and its file not written since (lock held).
     bool writeDeferred_ = false;
+    // Moved on under the lock with every change of values_.
+    mutable std::atomic<std::uint64_t> valuesGeneration_{0};
 };
 
 // Whether a bundle identifier can name a store file inside the store directory.

@@ -65,12 +65,30 @@ std::vector<std::string> SHSceneClientSettings::changedKeysFromSettings(const st
 {
     static const FNValue empty = FNValue::dictionary();
     const FNValue& theirs = other ? other->values_ : empty;
-    std::set<std::string> keys;
-    for (const FNValue* side : {&values_, &theirs})
-        for (const auto& [key, value] : *side->asDictionary())
-            if (values_[key] != theirs[key])
-                keys.insert(key);
-    return {keys.begin(), keys.end()};
+    // Both tables are sorted by key: one walk over the two together finds every key whose value
+    // differs (a key on one side only reads as null on the other), in order, once.
+    const auto& mine = *values_.asDictionary();
+    const auto& others = *theirs.asDictionary();
+    static const FNValue null;
+    std::vector<std::string> keys;
+    auto one = mine.begin(), two = others.begin();
+    while (one != mine.end() || two != others.end()) {
+        if (two == others.end() || (one != mine.end() && std::string_view(one->first) < std::string_view(two->first))) {
+            if (one->second != null)
+                keys.push_back(one->first);
+            ++one;
+        } else if (one == mine.end() || std::string_view(two->first) < std::string_view(one->first)) {
+            if (two->second != null)
+                keys.push_back(two->first);
+            ++two;
+        } else {
+            if (one->second != two->second)
+                keys.push_back(one->first);
+            ++one;
+            ++two;
+        }
+    }
+    return keys;
 }
 
 bool SHSceneClientSettings::isEqual(const FNObject* other) const

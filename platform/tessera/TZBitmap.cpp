@@ -63,6 +63,25 @@ std::shared_ptr<TZBitmap> TZBitmap::createWithImage(const GXImage& image)
     return bitmap;
 }
 
+std::shared_ptr<TZBitmap> TZBitmap::createTakingImage(std::shared_ptr<GXImage> image)
+{
+    if (!image)
+        return nullptr;
+    cairo_surface_t* surface = image->isAlphaOnly() ? nullptr : image->_surface();
+    if (!surface || cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32 ||
+        std::size_t(cairo_image_surface_get_stride(surface)) != std::size_t(image->pixelWidth()) * 4 ||
+        image->pixelWidth() <= 0 || image->pixelHeight() <= 0 || std::size_t(image->pixelWidth()) > kMaximumSide ||
+        std::size_t(image->pixelHeight()) > kMaximumSide)
+        return createWithImage(*image);
+    cairo_surface_flush(surface);
+    std::uint8_t* pixels = cairo_image_surface_get_data(surface);
+    if (!pixels)
+        return createWithImage(*image);
+    // A screen-sized picture read from a file is not copied again: the bitmap is its pixels.
+    const auto width = std::size_t(image->pixelWidth()), height = std::size_t(image->pixelHeight());
+    return createWithStorage(width, height, std::shared_ptr<std::uint8_t>(std::move(image), pixels));
+}
+
 std::shared_ptr<GXImage> TZBitmap::sharedImage(double scale, bool opaque) const
 {
     return GXImage::imageWithStorage(storage_, int(width_), int(height_), scale, opaque);
@@ -303,6 +322,32 @@ void TZBitmap::drawBitmapInRect(const TZBitmap& source, const FNRect& destinatio
         if (allOpaque)
             copiedSourceY = sourceY;
     }
+}
+
+std::shared_ptr<TZBitmap> TZBitmap::createScaled(const TZBitmap& source, std::size_t width, std::size_t height)
+{
+    // Drawn over clear pixels a source pixel is left as it is, so each is written once, as it
+    // comes: the storage is not cleared first.
+    std::shared_ptr<TZBitmap> scaled = createCleared(width, height, false);
+    if (!scaled)
+        return nullptr;
+    const FNRect destination = FNRect::make(0, 0, double(width), double(height));
+    const double scaleY = double(source.height()) / destination.height();
+    const std::vector<std::size_t> sourceColumns = sampledColumns(source, destination, 0, std::ptrdiff_t(width));
+    std::size_t lastSourceY = SIZE_MAX;
+    for (std::size_t y = 0; y < height; ++y) {
+        std::uint8_t* const row = scaled->data() + y * scaled->bytesPerRow();
+        const std::size_t sourceY = std::min(source.height() - 1, std::size_t(std::max(0.0, (double(y) + 0.5) * scaleY)));
+        if (sourceY == lastSourceY) {
+            std::memcpy(row, row - scaled->bytesPerRow(), scaled->bytesPerRow());
+            continue;
+        }
+        lastSourceY = sourceY;
+        const std::uint8_t* const sourceRow = source.data() + sourceY * source.bytesPerRow();
+        for (std::size_t index = 0; index < width; ++index)
+            std::memcpy(row + index * 4, sourceRow + sourceColumns[index], 4);
+    }
+    return scaled;
 }
 
 void TZBitmap::drawBitmapOverBlackInRect(const TZBitmap& source, const FNRect& destination)

@@ -34,6 +34,12 @@ public:
 
     // A copy of an image's pixels.
     static std::shared_ptr<TZBitmap> createWithImage(const GXImage& image);
+    // The image's very pixels, for an image nobody else holds (one just decoded): the bitmap keeps
+    // the image alive and writes into it. A copy when its rows are not laid out as a bitmap's.
+    static std::shared_ptr<TZBitmap> createTakingImage(std::shared_ptr<GXImage> image);
+    // The source scaled to the size, each pixel its nearest source pixel: the pixels a new bitmap
+    // of the size holds once the source is drawn over all of it.
+    static std::shared_ptr<TZBitmap> createScaled(const TZBitmap& source, std::size_t width, std::size_t height);
     // The graphics layer's image over these very pixels (the bitmap's storage is kept alive by it);
     // opaque when the caller knows every pixel is (the renderer then skips what it hides).
     std::shared_ptr<GXImage> sharedImage(double scale, bool opaque = false) const;

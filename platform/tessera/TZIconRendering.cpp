@@ -170,7 +170,7 @@ std::shared_ptr<TZBitmap> TZCreateBitmapFromPNGData(const FNData& data, std::str
     std::shared_ptr<GXImage> image = GXImage::imageWithData(data, 1, error, maximumPixelCount);
     if (!image)
         return nullptr;
-    std::shared_ptr<TZBitmap> bitmap = TZBitmap::createWithImage(*image);
+    std::shared_ptr<TZBitmap> bitmap = TZBitmap::createTakingImage(std::move(image));
     if (!bitmap && error)
         *error = "no memory for the image";
     return bitmap;

@@ -2,6 +2,7 @@
 #include "applications/HTApplicationController.h"
 #include "foundation/FNClock.h"
 #include "foundation/FNLog.h"
+#include "foundation/FNProcessState.h"
 #include "foundation/FNRunLoopTesting.h"
 #include "foundation/FNTemporaryDevice.h"
 #include "keelson/KLSApplicationDataStore.h"
@@ -10,6 +11,9 @@
 #include "support/HTDemoDevice.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <iterator>
 
 namespace {
 
@@ -157,4 +161,42 @@ TEST_F(HTApplicationDataStoreTest, ShippedAndStoredDefaults)
     EXPECT_EQ(read(kPuzzler, std::nullopt), FNValue("stored"));
     EXPECT_EQ(read(kPuzzler, "web"), FNValue("web"));
     EXPECT_EQ(read(kPuzzler, "mail"), FNValue("stored"));
+}
+
+// An application's own reads of its defaults follow every change of its store and of the shipped
+// state, however often the same key was read before.
+TEST_F(HTApplicationDataStoreTest, RepeatedReadsFollowEachChange)
+{
+    auto puzzler = registry_->applicationWithBundleIdentifier(kPuzzler);
+    ASSERT_NE(puzzler, nullptr);
+    auto store = puzzler->_dataStore();
+    ASSERT_NE(store, nullptr);
+    const auto hidden = [&] {
+        // Read twice: the second answer is the first's.
+        const bool first = puzzler->defaultStatusBarHiddenForOrientation(1);
+        EXPECT_EQ(puzzler->defaultStatusBarHiddenForOrientation(1), first);
+        return first;
+    };
+    ASSERT_FALSE(hidden());
+    struct Step {
+        std::function<void()> change;
+        bool expected;
+    };
+    const Step steps[] = {
+        {[&] { store->setObjectForKey(FNValue(true), HTDefaultStatusBarHiddenKey); }, true},
+        {[&] { HTApplication::setDefaultValueForKeyBundleIdentifier(false, HTDefaultStatusBarHiddenKey, kPuzzler); }, false},
+        {[&] { store->setObjectsForKeys({{HTDefaultStatusBarHiddenKey, FNValue(true)}}); }, true},
+        {[&] { store->removeObjectForKey(HTDefaultStatusBarHiddenKey); }, false},
+    };
+    for (std::size_t index = 0; index < std::size(steps); ++index) {
+        steps[index].change();
+        EXPECT_EQ(hidden(), steps[index].expected) << "step " << index;
+    }
+    // The shipped state read again after a reset is the one read from then on.
+    device_.write("/System/Library/Hearth.app/DefaultApplicationState.plist",
+                  "<plist><dict><key>com.example.puzzler</key><dict><key>HTDefaultStatusBarHiddenKey</key>"
+                  "<true/></dict></dict></plist>");
+    EXPECT_FALSE(hidden());
+    FNProcessState::resetForTesting();
+    EXPECT_TRUE(hidden());
 }

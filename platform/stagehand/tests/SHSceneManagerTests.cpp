@@ -3,6 +3,7 @@
 #include "stagehand/SHSDisplay.h"
 #include "stagehand/SHSceneClientSettings.h"
 
+#include <algorithm>
 #include <optional>
 
 using Lines = std::vector<std::string>;
@@ -156,6 +157,31 @@ TEST_F(SHSceneManagerTest, ClientSettingsDiffByKey)
     changed->setDefaultPNGName(std::nullopt);
     EXPECT_TRUE(changed->changedKeysFromSettings(old).empty());
     EXPECT_TRUE(changed->isEqual(old.get()));
+}
+
+// Keys set on either side, both or neither are told apart by value and named in order, once.
+TEST_F(SHSceneManagerTest, ClientSettingsDiffNamesEachChangedKeyOnceInOrder)
+{
+    auto before = std::make_shared<SHSceneClientSettings>();
+    before->setStatusBarStyle(1);
+    before->setStatusBarHidden(true);
+    before->setDefaultStatusBarStyle(3);
+    auto after = std::make_shared<SHSceneClientSettings>();
+    after->setStatusBarStyle(1);
+    after->setDefaultPNGName("Default");
+    after->setStatusBarContextIdentifier(5);
+    after->setDefaultStatusBarStyle(4);
+    Lines expected{SHSceneClientSettings::kDefaultPNGNameKey, SHSceneClientSettings::kDefaultStatusBarStyleKey,
+                   SHSceneClientSettings::kStatusBarContextIdentifierKey, SHSceneClientSettings::kStatusBarHiddenKey};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(after->changedKeysFromSettings(before), expected);
+    EXPECT_EQ(before->changedKeysFromSettings(after), expected);
+    // Against no settings at all, every key set differs.
+    Lines own{SHSceneClientSettings::kDefaultStatusBarStyleKey, SHSceneClientSettings::kStatusBarHiddenKey,
+              SHSceneClientSettings::kStatusBarStyleKey};
+    std::sort(own.begin(), own.end());
+    EXPECT_EQ(before->changedKeysFromSettings(nullptr), own);
+    EXPECT_TRUE(before->changedKeysFromSettings(before->copy()).empty());
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <iterator>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -130,6 +131,30 @@ TEST(TZBitmapTest, ScaledRowsKeepWhatTheirClearPixelsShow)
             const std::uint32_t over = source[y / 2][x / 2];
             EXPECT_EQ(bitmap->pixelAt(x, y), over ? over : background(y)) << x << ", " << y;
         }
+}
+
+// A picture scaled into a bitmap of its own holds the very bytes of a new bitmap with the picture
+// drawn over all of it, up or down, at any size, clear and translucent pixels included.
+TEST(TZBitmapTest, ScaledCopiesHoldTheBytesOfADrawOverClearPixels)
+{
+    auto source = TZBitmap::create(23, 17);
+    for (std::size_t y = 0; y < 17; ++y)
+        for (std::size_t x = 0; x < 23; ++x) {
+            // Opaque, clear, translucent and brighter than their alpha, mixed along each row.
+            const std::uint32_t kinds[] = {0x336699ff, 0x00000000, 0x20304080, 0xff80ff40};
+            source->setPixel(x, y, kinds[(x + y) % 4] ^ std::uint32_t((x * 7 + y) << 8));
+        }
+    const std::pair<std::size_t, std::size_t> sizes[] = {{23, 17}, {11, 8}, {46, 34}, {1, 1}, {5, 40}, {60, 3}};
+    for (const auto& [width, height] : sizes) {
+        auto scaled = TZBitmap::createScaled(*source, width, height);
+        auto drawn = TZBitmap::create(width, height);
+        drawn->drawBitmapInRect(*source, FNRect::make(0, 0, double(width), double(height)));
+        ASSERT_TRUE(scaled);
+        ASSERT_EQ(scaled->width(), width);
+        ASSERT_EQ(scaled->height(), height);
+        EXPECT_EQ(std::memcmp(scaled->data(), drawn->data(), drawn->byteCount()), 0) << width << " x " << height;
+    }
+    EXPECT_FALSE(TZBitmap::createScaled(*source, 0, 4));
 }
 
 // One pixel short of opaque anywhere (in a whole block, the block's tail, the first or the last

@@ -65,6 +65,45 @@ TEST(TZPNG, CorruptDataIsRefused)
     EXPECT_FALSE(TZCreateBitmapFromPNGData(FNData{}, &error));
 }
 
+// A picture read from PNG data holds the pixels written, opaque or see-through, at any width,
+// and can be drawn into like any bitmap.
+TEST(TZPNG, ReadPicturesHoldThePixelsWritten)
+{
+    struct Case {
+        std::size_t width, height;
+        bool opaque;
+    };
+    const Case cases[] = {{1, 1, true}, {7, 3, true}, {33, 9, false}, {64, 2, false}};
+    for (const Case& c : cases) {
+        auto original = TZBitmap::create(c.width, c.height);
+        for (std::size_t y = 0; y < c.height; ++y)
+            for (std::size_t x = 0; x < c.width; ++x) {
+                const std::uint32_t alpha = c.opaque ? 0xff : std::uint32_t((x * 37 + y * 11) % 256);
+                // Premultiplied: no channel above the alpha.
+                const std::uint32_t red = alpha * (x % 5) / 4, green = alpha * (y % 3) / 2, blue = alpha / 2;
+                original->setPixel(x, y, (red << 24) | (green << 16) | (blue << 8) | alpha);
+            }
+        const FNData png = original->sharedImage(1, c.opaque)->pngData();
+        std::string error;
+        auto read = TZCreateBitmapFromPNGData(png, &error);
+        ASSERT_TRUE(read) << error;
+        ASSERT_EQ(read->width(), c.width);
+        ASSERT_EQ(read->height(), c.height);
+        auto decoded = GXImage::imageWithData(png, 1);
+        ASSERT_TRUE(decoded);
+        auto copied = TZBitmap::createWithImage(*decoded);
+        for (std::size_t y = 0; y < c.height; ++y)
+            for (std::size_t x = 0; x < c.width; ++x) {
+                ASSERT_EQ(read->pixelAt(x, y), copied->pixelAt(x, y)) << c.width << " at " << x << ", " << y;
+                if (c.opaque) {
+                    ASSERT_EQ(read->pixelAt(x, y), original->pixelAt(x, y)) << c.width << " at " << x << ", " << y;
+                }
+            }
+        read->fillRect(FNRect::make(0, 0, 1, 1), 0x102030ff);
+        EXPECT_EQ(read->pixelAt(0, 0), 0x102030ffu);
+    }
+}
+
 // Every committed fuzz input decodes or is refused, and what decodes becomes an icon.
 TEST(TZPNG, CommittedFuzzInputs)
 {
