@@ -23,6 +23,13 @@ bool occluded(const SHSceneSettings& settings)
     return settings.isOccluded() && !settings.isIgnoringOcclusions();
 }
 
+// A scene its client left behind on exiting (until the scene server lets it go) shows nothing of
+// the application: no process is left to commit an activation, which would then never end.
+bool clientHasExited(const SHScene& scene)
+{
+    return scene.clientProcess() && scene.clientProcess()->hasExited();
+}
+
 } // namespace
 
 void HTMainWorkspace::sceneManagerDidCreateSceneWithClient(const std::shared_ptr<SHSceneManager>&,
@@ -32,7 +39,7 @@ void HTMainWorkspace::sceneManagerDidCreateSceneWithClient(const std::shared_ptr
     if (!isOnMainDisplay(scene))
         return;
     auto application = _applicationForIdentifier(scene->identifier());
-    const bool activates = scene->settings() && !scene->settings()->isBackgrounded();
+    const bool activates = scene->settings() && !scene->settings()->isBackgrounded() && !clientHasExited(*scene);
     if (activates && application)
         application->willActivate();
     _noteSceneUpdateDidActivateAppWithSceneIdentifier(activates, scene->identifier());
@@ -65,6 +72,7 @@ void HTMainWorkspace::sceneManagerWillUpdateSceneWithSettingsTransitionContext(c
     } else if (!wasBackground && !isBackground && !occluded(*old) && occluded(*settings)) {
         deactivate(true);
     }
+    activates = activates && !clientHasExited(*scene);
     if (activates && application)
         application->willActivate();
     _noteSceneUpdateDidActivateAppWithSceneIdentifier(activates, scene->identifier());

@@ -1,7 +1,9 @@
 #include "callcontrol/IQCallChat.h"
+#include "callcontrol/TWCallCenter.h"
 #include "support/HTShellTestCase.h"
 #include "telephony/HTConferenceManager.h"
 #include "support/HTTestApplicationProvider.h"
+#include "support/HTRequestingProcess.h"
 #include "support/HTTestCarScreen.h"
 #include "support/HTTestImages.h"
 #include "support/HTTestKeypad.h"
@@ -11,6 +13,7 @@
 #include "alerts/HTRemoteAlertAdapter.h"
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
+#include "applications/HTDisplayItem.h"
 #include "applications/HTDeactivationSettings.h"
 #include "device/HTBacklightController.h"
 #include "foundation/FNNotificationCenter.h"
@@ -38,6 +41,7 @@
 #include "stagehand/SHProcessManager.h"
 #include "toolkit/PWScreen.h"
 #include "stagehand/SHScene.h"
+#include "switcher/HTAppSwitcherModel.h"
 #include "switcher/HTBestAppSuggestion.h"
 #include "stagehand/SHSceneManager.h"
 #include "telephony/HTInCallAlertManager.h"
@@ -503,6 +507,43 @@ TEST_F(HTSlideUpToAppPasscodeTest, CarriedOverApplicationTakesTheLockScreenAwayO
     EXPECT_TRUE(unanimated);
     EXPECT_FALSE(locked->boolForDeactivationSetting(HTDeactivationSettingAlertDisableAnimating))
         << "the settings go with the lock screen";
+}
+
+// Opened over the passcode lock, the carried-over application ends under an incoming call's
+// screen and the phone goes back to its lock screen: the scene its process left behind activates
+// nothing, so the application is left not running, and opened again once the passcode is in it
+// leads the switcher's recents.
+TEST_F(HTSlideUpToAppPasscodeTest, AnApplicationEndingUnderACallIsLeftNotRunning)
+{
+    auto inCall = TWInCallService::start();
+    ASSERT_TRUE(inCall);
+    wakeForSuggestions();
+    offerBottomLeftApplication("com.varnel.clockapp");
+    runUntilIdle();
+    flickBottomLeft();
+    ASSERT_EQ(frontIdentifier(), "com.varnel.clockapp");
+    auto clock = HTApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.varnel.clockapp");
+    auto calls = TWCallCenter::sharedInstance();
+    auto call = calls->receiveCall("+1 555 0142");
+    runTransitions();
+    ASSERT_EQ(clock->activationState(), HTActivationStateDeactivatedEventsOnly) << "the call's screen covers it";
+    auto processes = SHProcessManager::sharedInstance()->applicationProcessesForBundleIdentifier("com.varnel.clockapp");
+    ASSERT_EQ(processes.size(), 1u);
+    SHProcessManager::sharedInstance()->simulateExitOfProcess(processes.front(), 0);
+    runTransitions();
+    EXPECT_EQ(clock->activationState(), HTActivationStateNotRunning);
+    calls->setCallStatus(call, TWCallStatusDisconnected);
+    runTransitions();
+    unlockWithPasscodeOnKeypad("1234");
+    auto requester = HTRequestingProcess::daemon("com.example.launcher");
+    for (const char* opened : {"com.varnel.notes", "com.varnel.clockapp"}) {
+        requester.openApplication(opened);
+        runTransitions();
+        ASSERT_EQ(frontIdentifier(), opened);
+        const auto recents = HTAppSwitcherModel::sharedInstance()->mainSwitcherDisplayItems();
+        ASSERT_FALSE(recents.empty());
+        EXPECT_EQ(recents.front()->displayIdentifier(), opened);
+    }
 }
 
 namespace {

@@ -1452,9 +1452,12 @@ const HTMonkeyRegression kRegressions[] = {
     {"TabletRunLeftAFloatingVideoInterruptedOnceMore", "demo-tablet", 1360, 320, "", true,
      "a mend: a floating video's interruption that never ends once unlocked", nullptr, false, false, HTShellMonkey::kStatusBarDice},
     // Phone passcode seed 920, its SIM locked at boot, event 2282 (seed 999 alike at event 1899):
-    // Clock in front, yet the switcher's recents put another application first.
-    {"PhoneRunPutAnotherApplicationFirstInTheRecents", "demo-phone", 920, 2290, "", true,
-     "a mend: the switcher's recents not led by the application in front", nullptr, true, false, HTShellMonkey::kStatusBarDice},
+    // Clock in front, yet the switcher's recents put another application first. Clock, opened over
+    // the passcode lock, exited under an incoming call's screen; going back to the lock screen
+    // uncovered the scene its process had left behind, which made Clock activating for good, and
+    // its next launch never told the recents it was activating.
+    {"PhoneRunPutAnotherApplicationFirstInTheRecents", "demo-phone", 920, 2290, "", true, nullptr, nullptr, true, false,
+     HTShellMonkey::kStatusBarDice},
     // Shared tablet seed 930, event 2388, shrunk to these: the switcher up, a call coming in and
     // hung up at once, home twice and home. The call screen's activation waited behind the switcher
     // while the in-call service ended the screen it had asked for; once the switcher went, the
