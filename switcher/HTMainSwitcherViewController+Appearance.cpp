@@ -239,6 +239,22 @@ void HTMainSwitcherViewController::viewDidLoad()
         if (switcher.visible_)
             switcher._updateBestAppSuggestion();
     });
+    // An application removed while its card is up can never be gone back to: its card goes, as one
+    // the system took away, and the switcher returns home instead.
+    observe(HTInstalledApplicationsDidChangeNotification, [](auto& switcher, const auto& note) {
+        const auto* removed = note->userInfo()[HTInstalledApplicationsRemovedBundleIDs].asArray();
+        if (!switcher.visible_ || !removed)
+            return;
+        for (const FNValue& identifier : *removed) {
+            const auto name = identifier.asString();
+            if (!name || HTApplicationController::sharedInstance()->applicationWithBundleIdentifier(std::string(*name)))
+                continue;
+            auto item = HTDisplayItem::displayItemWithTypeDisplayIdentifier(HTDisplayItemTypeApp, std::string(*name));
+            const auto& items = switcher.displayItems_;
+            if (std::any_of(items.begin(), items.end(), [&](const auto& listed) { return listed->isEqual(item.get()); }))
+                switcher._quitAppRepresentedByDisplayItemForReason(item, 0);
+        }
+    });
 }
 
 void HTMainSwitcherViewController::_updateBestAppSuggestion()

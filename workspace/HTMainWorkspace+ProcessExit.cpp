@@ -24,6 +24,7 @@
 #include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTLockScreenViewController.h"
 #include "layout/HTAppContainerViewController.h"
+#include "layout/HTLayoutState.h"
 #include "layout/HTSceneLayoutViewController.h"
 #include "stagehand/SHApplicationProcess.h"
 #include "stagehand/SHWorkspaceEvent.h"
@@ -76,6 +77,16 @@ std::shared_ptr<HTApplication> removedApplicationOnMainDisplay(const std::string
     return nullptr;
 }
 
+// An application removed while the switcher covered it has no container to be found by: only its
+// element, held aside in the layout for the switcher's dismissal, is left.
+bool heldAsideOnMainDisplay(const std::string& bundleIdentifier)
+{
+    auto manager = HTSceneManagerCoordinator::mainDisplaySceneManager();
+    auto layout = manager ? manager->layoutController() : nullptr;
+    auto state = layout ? layout->layoutState() : nullptr;
+    return state && state->elementWithIdentifier(bundleIdentifier);
+}
+
 } // namespace
 
 void HTMainWorkspace::applicationProcessDidExitWithContext(const std::shared_ptr<SHApplicationProcess>& process,
@@ -95,6 +106,18 @@ void HTMainWorkspace::_handleApplicationProcessExitWithContext(const std::shared
     auto application = HTApplicationController::registeredApplicationWithBundleIdentifier(bundleIdentifier);
     SHWorkspaceLogger::sharedInstance()->logAtLevel(3, "", FNFormat("Process exited: %@ -> %@", process, context));
     const bool removedOnScreen = !application && (application = removedApplicationOnMainDisplay(bundleIdentifier));
+    if (!application && !HTWorkspaceIsShuttingDown() && heldAsideOnMainDisplay(bundleIdentifier)) {
+        FNLog("%@ was removed while the layout held it aside; it leaves the layout", bundleIdentifier);
+        std::weak_ptr<HTMainWorkspace> weakSelf = self();
+        _disableReachabilityImmediately(true);
+        eventQueue()->executeOrPrependEvents({SHWorkspaceEvent::eventWithNameHandler(
+            FNFormat("ApplicationExited = %@", bundleIdentifier), [weakSelf, bundleIdentifier] {
+                auto self = weakSelf.lock();
+                if (self && !HTApplicationController::registeredApplicationWithBundleIdentifier(bundleIdentifier))
+                    self->setCurrentTransaction(self->_selectTransactionForRemovedAppExited(bundleIdentifier));
+            })});
+        return;
+    }
     if (!application) {
         FNLog("An application that Hearth is not tracking with bundle identifier %@ just exited.", bundleIdentifier);
         return;

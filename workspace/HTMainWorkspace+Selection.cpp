@@ -206,13 +206,25 @@ std::shared_ptr<HTWorkspaceTransaction> HTMainWorkspace::_selectTransactionForAp
 std::shared_ptr<HTWorkspaceTransaction> HTMainWorkspace::_selectTransactionForAppExited(
     const std::shared_ptr<HTWorkspaceApplication>& app)
 {
+    return _selectTransactionForExitOf(app, "");
+}
+
+std::shared_ptr<HTWorkspaceTransaction> HTMainWorkspace::_selectTransactionForRemovedAppExited(const std::string& bundleIdentifier)
+{
+    return _selectTransactionForExitOf(nullptr, bundleIdentifier);
+}
+
+std::shared_ptr<HTWorkspaceTransaction> HTMainWorkspace::_selectTransactionForExitOf(const std::shared_ptr<HTWorkspaceApplication>& app,
+                                                                                     const std::string& removedIdentifier)
+{
     if (HTDeviceLockController::sharedController()->isPasscodeLockedOrBlocked()) {
         HTLockScreenManager::sharedInstance()->lockScreenViewController()->setFlagForActivationSetting(
             GWSettingFlagYes, HTActivationSettingNoAnimate);
         return _selectTransactionForReturningToTheLockScreenFromAppForceToStewardWithResult(app, false, nullptr);
     }
-    auto context = HTMainWorkspaceLayoutStateContingencyPlan().transitionContextForLayoutContextFailedEntities(
-        MainDisplayLayout(*this), {app});
+    HTMainWorkspaceLayoutStateContingencyPlan plan;
+    auto context = app ? plan.transitionContextForLayoutContextFailedEntities(MainDisplayLayout(*this), {app})
+                       : plan.transitionContextForLayoutContextFailedIdentifiers(MainDisplayLayout(*this), {removedIdentifier});
     if (!context)
         return nullptr;
     context->setAnimationDisabled(true);

@@ -205,6 +205,12 @@ public:
     std::shared_ptr<HTWorkspaceTransaction> _selectTransactionForAppRelaunch(const std::shared_ptr<HTWorkspaceApplication>& app);
     // Nothing when the exit leaves the layout valid.
     std::shared_ptr<HTWorkspaceTransaction> _selectTransactionForAppExited(const std::shared_ptr<HTWorkspaceApplication>& app);
+    // The same for an application removed while the layout held it aside (under the switcher):
+    // it is known by its identifier only.
+    std::shared_ptr<HTWorkspaceTransaction> _selectTransactionForRemovedAppExited(const std::string& bundleIdentifier);
+    // Either's transaction: the application's entity, or without one the removed identifier.
+    std::shared_ptr<HTWorkspaceTransaction> _selectTransactionForExitOf(const std::shared_ptr<HTWorkspaceApplication>& app,
+                                                                        const std::string& removedIdentifier);
     // The event that takes an application that is no longer running out of the layout.
     std::shared_ptr<SHWorkspaceEvent> _applicationExitedEvent(const std::shared_ptr<HTApplication>& application);
     // The unlock went to the alert beneath the lock screen (the call screen), not to the

@@ -12,16 +12,14 @@
 #include <algorithm>
 
 std::shared_ptr<HTWorkspaceApplicationTransitionContext>
-HTMainWorkspaceLayoutStateContingencyPlan::transitionContextForLayoutContextFailedEntities(
-    const HTDisplayLayoutContext& layoutContext, const std::vector<std::shared_ptr<HTWorkspaceEntity>>& failedEntities) const
+HTMainWorkspaceLayoutStateContingencyPlan::transitionContextForLayoutContextFailedIdentifiers(
+    const HTDisplayLayoutContext& layoutContext, const std::vector<std::string>& failedIdentifiers) const
 {
     auto state = layoutContext.layoutContextLayoutState();
     if (!state)
         return nullptr;
-    const bool shown = std::any_of(failedEntities.begin(), failedEntities.end(), [&](const auto& entity) {
-        auto identifier = entity ? entity->layoutIdentifier() : std::nullopt;
-        return identifier && state->elementWithIdentifier(*identifier);
-    });
+    const bool shown = std::any_of(failedIdentifiers.begin(), failedIdentifiers.end(),
+                                   [&](const std::string& identifier) { return state->elementWithIdentifier(identifier) != nullptr; });
     if (!shown)
         return nullptr;
     auto context = HTWorkspaceApplicationTransitionContext::context();
@@ -32,8 +30,7 @@ HTMainWorkspaceLayoutStateContingencyPlan::transitionContextForLayoutContextFail
         return context;
     }
     auto failed = [&](const std::string& identifier) {
-        return std::any_of(failedEntities.begin(), failedEntities.end(),
-                           [&](const auto& entity) { return entity && entity->layoutIdentifier() == identifier; });
+        return std::find(failedIdentifiers.begin(), failedIdentifiers.end(), identifier) != failedIdentifiers.end();
     };
     auto primary = state->elementWithRole(HTLayoutRolePrimary);
     if (primary && primary->identifier() == kHTPrimarySwitcherIdentifier) {
@@ -49,9 +46,24 @@ HTMainWorkspaceLayoutStateContingencyPlan::transitionContextForLayoutContextFail
         context->setEntityForLayoutRole(HTWorkspaceHomeScreenEntity::entity(), HTLayoutRolePrimary);
         context->setEntityForLayoutRole(HTWorkspaceDeactivatingEntity::entity(), HTLayoutRoleSide);
     }
+    return context;
+}
+
+std::shared_ptr<HTWorkspaceApplicationTransitionContext>
+HTMainWorkspaceLayoutStateContingencyPlan::transitionContextForLayoutContextFailedEntities(
+    const HTDisplayLayoutContext& layoutContext, const std::vector<std::shared_ptr<HTWorkspaceEntity>>& failedEntities) const
+{
+    std::vector<std::string> identifiers;
+    for (const auto& entity : failedEntities)
+        if (auto identifier = entity ? entity->layoutIdentifier() : std::nullopt)
+            identifiers.push_back(*identifier);
+    auto context = transitionContextForLayoutContextFailedIdentifiers(layoutContext, identifiers);
+    auto display = layoutContext.layoutContextDisplay();
+    if (!context || !display || !display->isMainDisplay())
+        return context;
     // A side application that failed alone, floating or pinned, leaves the primary application
     // where it is.
-    auto main = std::dynamic_pointer_cast<HTMainDisplayLayoutState>(state);
+    auto main = std::dynamic_pointer_cast<HTMainDisplayLayoutState>(layoutContext.layoutContextLayoutState());
     if (failedEntities.size() == 1 && failedEntities.front() && failedEntities.front()->isApplicationEntity() && main &&
         main->sideAppState() && main->sideAppState()->sideAppIdentifier() &&
         failedEntities.front()->layoutIdentifier() == main->sideAppState()->sideAppIdentifier()) {

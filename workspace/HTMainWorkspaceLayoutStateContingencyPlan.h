@@ -3,6 +3,7 @@
 #include "foundation/FNObject.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class HTDisplayLayoutContext;
@@ -16,4 +17,8 @@ public:
     // A new animation-disabled context, or none when no failed entity is in the layout.
     std::shared_ptr<HTWorkspaceApplicationTransitionContext> transitionContextForLayoutContextFailedEntities(
         const HTDisplayLayoutContext& layoutContext, const std::vector<std::shared_ptr<HTWorkspaceEntity>>& failedEntities) const;
+    // The same for elements known by their identifiers only (an application removed while the
+    // layout held it aside has no entity left); a side application is not kept beside them.
+    std::shared_ptr<HTWorkspaceApplicationTransitionContext> transitionContextForLayoutContextFailedIdentifiers(
+        const HTDisplayLayoutContext& layoutContext, const std::vector<std::string>& failedIdentifiers) const;
 };

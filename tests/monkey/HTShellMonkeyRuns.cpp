@@ -1487,9 +1487,11 @@ const HTMonkeyRegression kRegressions[] = {
     // Shared tablet seed 945, event 2278: Notes in front without a scene.
     {"SharedTabletLeftAnApplicationInFrontWithoutAScene", "demo-tablet", 945, 2285, "", false,
      "a mend: an application in front without a scene", nullptr, false, true, HTShellMonkey::kStatusBarDice},
-    // Shared tablet seed 984, event 980: an application removed still stands in the layout.
-    {"SharedTabletKeptARemovedApplicationInTheLayout", "demo-tablet", 984, 985, "", false,
-     "a mend: an application no longer installed standing in the layout", nullptr, false, true, HTShellMonkey::kStatusBarDice},
+    // Shared tablet seed 984, event 980: an application opened, the switcher brought over it and
+    // the application removed. The switcher held it aside in the layout, where no container view
+    // showed it; its process ended untracked, so it stood on in the layout, its card still up.
+    {"SharedTabletKeptARemovedApplicationInTheLayout", "demo-tablet", 984, 985, "", false, nullptr, nullptr, false, true,
+     HTShellMonkey::kStatusBarDice},
     // Phone passcode seed 863 on the status-bar dice, event 1833, shrunk to these: launches made
     // slow, a peer opening Camera, the lock button at once as it launched, a volume key, the
     // network's question under the lock and home: Camera's scene stays in the foreground behind
