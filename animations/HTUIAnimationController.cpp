@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <typeinfo>
+#include <utility>
 
 namespace {
 
@@ -62,10 +63,8 @@ HTUIAnimationController::~HTUIAnimationController()
                    HTStringFromAnimationState(animationState_));
     if (_workspaceLogIsOn())
         _writeWorkspaceLog(FNFormat("-[%@ dealloc]", identifier_.empty() ? std::string("HTUIAnimationController") : identifier_));
-    if (didPostBeginAnimationNotification_) {
-        didPostBeginAnimationNotification_ = false;
-        HTNoteSignificantAnimationDidEnd();
-    }
+    if (auto animations = std::exchange(significantAnimations_, nullptr))
+        HTNoteSignificantAnimationEnded(animations);
     FNNotificationCenter::defaultCenter()->removeObserver(this);
     if (transitionContainer_)
         transitionContainer_->removeFromSuperview();
@@ -195,8 +194,7 @@ void HTUIAnimationController::_begin()
 
     const bool willAnimate = _willAnimate();
     if (willAnimate) {
-        didPostBeginAnimationNotification_ = true;
-        HTNoteSignificantAnimationWillBegin();
+        significantAnimations_ = HTNoteSignificantAnimationBegun();
         HTAlertItemsController::sharedInstance()->setForceAlertsToPendForReason(true, _animationIdentifier());
     }
     _logOperation("_begin", "willAnimate: %@", willAnimate ? "YES" : "NO");
@@ -501,10 +499,8 @@ void HTUIAnimationController::__cleanupAnimation()
     FNNotificationCenter::defaultCenter()->removeObserver(this);
     observingActivation_ = false;
     HTAlertItemsController::sharedInstance()->setForceAlertsToPendForReason(false, _animationIdentifier());
-    if (didPostBeginAnimationNotification_) {
-        didPostBeginAnimationNotification_ = false;
-        HTNoteSignificantAnimationDidEnd();
-    }
+    if (auto animations = std::exchange(significantAnimations_, nullptr))
+        HTNoteSignificantAnimationEnded(animations);
     PWWindow::_synchronizeDrawing();
     animationState_ = HTUIAnimationStateCleanedUp;
 }

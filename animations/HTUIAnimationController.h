@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+struct HTSignificantAnimations;
+
 class GWAnimationSettings;
 class HTAnimationStepper;
 class HTApplication;
@@ -221,7 +223,8 @@ private:
     std::shared_ptr<PWView> transitionContainer_;
     CommitBlock commitBlock_;
     std::int32_t animationState_ = HTUIAnimationStateNone;
-    bool didPostBeginAnimationNotification_ = false;
+    // The shell's count of significant animations this one went into, from its begin to its cleanup.
+    std::shared_ptr<HTSignificantAnimations> significantAnimations_;
     bool didNotifyObserversOfCompletion_ = false;
     bool needsLYTransactionActivate_ = true;
     std::shared_ptr<HTUIAnimationControllerTransitionContextProvider> transitionContextProvider_;
@@ -236,7 +239,7 @@ private:
     // The significant animation this controller counts, from its begin to its cleanup.
     const std::shared_ptr<FNHoldSource> holdSource_ =
         FNHoldRegistry::addSource("HTUIAnimationController", [this](FNHoldReport& report) {
-            if (didPostBeginAnimationNotification_)
+            if (significantAnimations_)
                 report.add("significant animation", _animationIdentifier(), className());
         });
 };

@@ -4,18 +4,18 @@
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNProcessState.h"
 
-namespace {
-
 // How many significant animations run now. Kept with the process state, so an animation a shell
 // left running when it went does not count for the next one.
 struct HTSignificantAnimations {
     long count = 0;
 };
 
-long& HTNotificationsSignificantAnimationCount()
+namespace {
+
+std::shared_ptr<HTSignificantAnimations> currentSignificantAnimations()
 {
     static FNProcessWide<HTSignificantAnimations> animations;
-    return animations.get()->count;
+    return animations.get();
 }
 
 void post(const char* name)
@@ -27,20 +27,33 @@ void post(const char* name)
 
 bool HTIsSignificantAnimationInProgress()
 {
-    return HTNotificationsSignificantAnimationCount() > 0;
+    return currentSignificantAnimations()->count > 0;
 }
 
 void HTNoteSignificantAnimationWillBegin()
 {
-    if (HTNotificationsSignificantAnimationCount()++ == 0)
-        post(HTSignificantAnimationWillBeginNotification);
+    HTNoteSignificantAnimationBegun();
 }
 
 void HTNoteSignificantAnimationDidEnd()
 {
-    long& count = HTNotificationsSignificantAnimationCount();
-    FN_ASSERT(count != 0, "__SignificantAnimationCount != 0");
-    if (--count == 0)
+    auto animations = currentSignificantAnimations();
+    FN_ASSERT(animations->count != 0, "__SignificantAnimationCount != 0");
+    HTNoteSignificantAnimationEnded(animations);
+}
+
+std::shared_ptr<HTSignificantAnimations> HTNoteSignificantAnimationBegun()
+{
+    auto animations = currentSignificantAnimations();
+    if (animations->count++ == 0)
+        post(HTSignificantAnimationWillBeginNotification);
+    return animations;
+}
+
+void HTNoteSignificantAnimationEnded(const std::shared_ptr<HTSignificantAnimations>& animations)
+{
+    FN_ASSERT(animations && animations->count != 0, "__SignificantAnimationCount != 0");
+    if (--animations->count == 0 && animations == currentSignificantAnimations())
         post(HTSignificantAnimationDidEndNotification);
 }
 

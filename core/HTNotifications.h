@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 // The count of significant animations running, which quiets work that would make them stutter,
 // and the search view's appearance notifications. Main thread.
 
@@ -57,6 +59,12 @@ inline constexpr const char* HTSignificantTimeChangeWasMidnight = "HTSignificant
 // programming error.
 void HTNoteSignificantAnimationWillBegin();
 void HTNoteSignificantAnimationDidEnd();
+// The same for an animation that may outlive its shell (one a transaction under way ran when the
+// shell ended): its begin answers the shell's count it went into, and its end is noted there, so
+// it takes nothing from the next shell's count and posts nothing to it.
+struct HTSignificantAnimations;
+std::shared_ptr<HTSignificantAnimations> HTNoteSignificantAnimationBegun();
+void HTNoteSignificantAnimationEnded(const std::shared_ptr<HTSignificantAnimations>& animations);
 
 void HTPostLumenWillAppear();
 void HTPostLumenWillDismiss();

@@ -349,6 +349,24 @@ void HTMainWorkspace::setCurrentTransaction(const std::shared_ptr<HTWorkspaceTra
         oldLock->relinquish();
 }
 
+std::vector<std::shared_ptr<HTWorkspaceTransaction>> HTMainWorkspace::releaseTransactionsForEndedShell()
+{
+    if (transactionWatchdog_) {
+        transactionWatchdog_->invalidate();
+        transactionWatchdog_ = nullptr;
+    }
+    std::vector<std::shared_ptr<HTWorkspaceTransaction>> released(activeSuspendedWorkspaceTransitions_.begin(),
+                                                                  activeSuspendedWorkspaceTransitions_.end());
+    activeSuspendedWorkspaceTransitions_.clear();
+    if (currentTransaction_) {
+        currentTransaction_->removeObserver(static_cast<GWTransactionObserver*>(this));
+        released.push_back(std::exchange(currentTransaction_, nullptr));
+    }
+    // The queue stays locked for the transaction that was current: nothing more of the ended
+    // shell runs, and the workspace's end gives the lock back.
+    return released;
+}
+
 void HTMainWorkspace::transactionDidComplete(const std::shared_ptr<GWTransaction>& transaction)
 {
     FN_ASSERT(transaction == currentTransaction_, "Not the same transaction: _currentTransaction = %p vs transaction = %p",

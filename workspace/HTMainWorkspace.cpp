@@ -40,14 +40,18 @@ std::shared_ptr<HTMainWorkspace>& instance()
     return *workspace;
 }
 
-// The workspace ends: a lock screen or alert still up and the alert manager hold each other, so
-// the manager lets the stack go here, while the whole shell is still there; the alerts and the
+// The workspace ends: a lock screen or alert still up and the alert manager hold each other, and
+// so do a transaction still under way and the workspace, so the manager lets the stack go here,
+// and the workspace its transactions, while the whole shell is still there; they and the
 // workspace are freed together after every reset.
 const FNProcessStateReset kResetMainWorkspace([] {
     auto workspace = std::exchange(instance(), nullptr);
     if (workspace && workspace->alertManager())
         for (auto& alert : workspace->alertManager()->releaseAlertsForEndedOwner())
             FNProcessState::retire(std::move(alert));
+    if (workspace)
+        for (auto& transaction : workspace->releaseTransactionsForEndedShell())
+            FNProcessState::retire(std::move(transaction));
     FNProcessState::retire(std::move(workspace));
 });
 

@@ -166,6 +166,11 @@ public:
     unsigned _statusBarStyleOverridesToCancelWithoutConsideringAlerts() const;
     const std::shared_ptr<HTWorkspaceTransaction>& currentTransaction() const { return currentTransaction_; }
     void setCurrentTransaction(const std::shared_ptr<HTWorkspaceTransaction>& transaction);
+    // The shell has ended with transactions under way (a logout's end during an alert's
+    // transition): each and the workspace hold each other, through its request, until it
+    // completes, which it no longer will. The workspace lets go of them, its current one and the
+    // suspended ones, and returns them, for its owner to free at a point of its choosing.
+    std::vector<std::shared_ptr<HTWorkspaceTransaction>> releaseTransactionsForEndedShell();
     const std::shared_ptr<SHDisplayLayoutTransition>& displayLayoutTransition() const { return displayLayoutTransition_; }
 
     // The main display's layout as the last transaction left it, and what its primary role holds.

@@ -1,4 +1,5 @@
 #include "core/HTCommon.h"
+#include "core/HTNotifications.h"
 #include "foundation/FNPropertyListSerialization.h"
 #include "hearthuiservices/HTUIVibrantButton.h"
 #include "keelson/KLSDisplayRenderOverlay.h"
@@ -10,6 +11,7 @@
 #include "lockscreen/HTLockScreenUserPictureView.h"
 #include "foundation/FNNotificationCenter.h"
 #include "login/HTLogoutProgressAlertViewController.h"
+#include "login/HTUserSessionController.h"
 #include "stagehand/SHSystemService.h"
 #include "support/HTShellTestCase.h"
 #include "support/HTTestImages.h"
@@ -21,11 +23,15 @@
 #include "toolkit/_PWLegibilitySettings.h"
 #include "toolkit/_PWLegibilityView.h"
 #include "usermanagement/UZUserManager.h"
+#include "workspace/HTMainWorkspace.h"
 #include "workspace/HTWorkspaceAlerts.h"
+#include "workspace/HTWorkspaceTransaction.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -134,6 +140,49 @@ TEST_P(HTLockScreenLogoutTest, TheUserPictureGivesWayToTheList)
     center->postNotificationName(HTLockScreenNotificationListDidDisappearNotification, lockScreen);
     EXPECT_FALSE(picture->shouldBeHidden());
     EXPECT_DOUBLE_EQ(view->alpha(), 1);
+}
+
+// The session may end while the goodbye still fades in: the shell ended then frees itself whole,
+// the workspace and the transaction still under way (each holding the other) among the rest, and
+// the next shell's count of significant animations owes nothing to the ended one's.
+TEST_P(HTLockScreenLogoutTest, AShellEndedDuringTheGoodbyesTransitionIsFreed)
+{
+    if (!GetParam())
+        GTEST_SKIP() << "only a shared device logs out";
+    bootLocked();
+    auto controller = logoutButton();
+    ASSERT_NE(controller, nullptr);
+    controller->button()->sendActionsForControlEvents(PWControlEventTouchUpInside);
+    runUntilIdle();
+    advance(0.05);
+    runUntilIdle();
+    auto workspace = HTMainWorkspace::sharedInstance();
+    auto transaction = workspace->currentTransaction();
+    ASSERT_NE(transaction, nullptr) << "the goodbye came in at once";
+    ASSERT_TRUE(HTIsSignificantAnimationInProgress());
+    auto alert = std::dynamic_pointer_cast<HTLogoutProgressAlertViewController>(HTWorkspaceActiveAlert());
+    ASSERT_NE(alert, nullptr);
+    struct Kept {
+        const char* what;
+        std::weak_ptr<FNObject> object;
+    };
+    const std::vector<Kept> kept = {{"workspace", workspace},
+                                    {"transaction", transaction},
+                                    {"goodbye", alert},
+                                    {"lock screen", HTLockScreenManager::sharedInstance()->lockScreenViewControllerIfExists()},
+                                    {"session controller", hearth()->userSessionController()},
+                                    {"user manager", UZUserManager::sharedManager()}};
+    workspace.reset();
+    transaction.reset();
+    alert.reset();
+    controller.reset();
+    // The system ends the shell as it stands and starts it again.
+    endShell();
+    boot();
+    for (const Kept& each : kept)
+        EXPECT_TRUE(each.object.expired()) << each.what << " outlived its shell";
+    runTransitions();
+    EXPECT_FALSE(HTIsSignificantAnimationInProgress());
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, HTLockScreenLogoutTest, testing::Bool(),

@@ -1509,9 +1509,11 @@ const HTMonkeyRegression kRegressions[] = {
     {"PhoneRunLeftAnIconOfPageTwoWithNoView", "demo-phone", 811, 2593, "", false,
      "an icon of page 2 with no view after some two thousand events", nullptr, true, false, HTShellMonkey::kMultiFingerDice},
     // Shared tablet passcode seed 857 on the status-bar dice, event 2753: resident memory grew from
-    // 170 MB to 925 MB over 2,933 events. What keeps the memory is not found yet.
-    {"SharedTabletRunGrewItsMemoryAgain", "demo-tablet", 857, 2842, "", true, "memory kept across a long shared-tablet run",
-     nullptr, false, true, HTShellMonkey::kStatusBarDice},
+    // 170 MB to 925 MB over 2,933 events. Eight of its logouts ended the shell while the goodbye
+    // still came in over the lock screen: the workspace and that transaction, each holding the
+    // other, kept the whole ended shell. The workspace's end now lets its transactions go.
+    {"SharedTabletRunGrewItsMemoryAgain", "demo-tablet", 857, 2842, "", true, nullptr, nullptr, false, true,
+     HTShellMonkey::kStatusBarDice},
     // Phone seed 813 on the multi-finger dice (its SIM locked at boot), event 494: the scene hosting
     // Maps' zoom down into the car's launcher asked of its car scene outlived the zoom. The car was
     // unplugged as the zoom ran, its car scene taken from Maps; the zoom gave its hosting back to
