@@ -64,9 +64,11 @@ bool PWTouchInjector::admitsTouchOnView(const std::shared_ptr<PWView>& view) con
 int PWTouchInjector::touchDownAtPoint(FNPoint point, long type)
 {
     const int finger = nextFinger_++;
-    // A finger landing on the panel is a user event for the event-routing server, as a press is: it
-    // restarts the idle clock and wakes a dimmed screen.
-    KLSServerSimulation::sharedInstance()->input()->injectTouch();
+    // A finger landing on the panel is a user event for the event-routing server the shell runs
+    // with, as a press is: it restarts the idle clock and wakes a dimmed screen. A panel with no
+    // server running starts none.
+    if (auto server = KLSServerSimulation::runningInstance())
+        server->input()->injectTouch();
     std::shared_ptr<PWTouch> touch;
     if (!ignoringInteraction() && isUsableLocation(point, point)) {
         const double now = FNClock::current().uptime();
