@@ -6,8 +6,10 @@
 #include <utility>
 
 KLSApplicationStateMonitor::KLSApplicationStateMonitor()
+    : states_(KLSServerSimulation::sharedInstance()->applicationStates())
 {
-    KLSServerSimulation::sharedInstance()->applicationStates()->addMonitor(this);
+    if (auto states = states_.lock())
+        states->addMonitor(this);
 }
 
 KLSApplicationStateMonitor::~KLSApplicationStateMonitor()
@@ -17,13 +19,14 @@ KLSApplicationStateMonitor::~KLSApplicationStateMonitor()
 
 void KLSApplicationStateMonitor::setHandler(Handler handler)
 {
-    if (valid_)
-        KLSServerSimulation::sharedInstance()->applicationStates()->setMonitorHandler(this, std::move(handler));
+    if (auto states = states_.lock(); valid_ && states)
+        states->setMonitorHandler(this, std::move(handler));
 }
 
 void KLSApplicationStateMonitor::invalidate()
 {
     if (!std::exchange(valid_, false))
         return;
-    KLSServerSimulation::sharedInstance()->applicationStates()->removeMonitor(this);
+    if (auto states = states_.lock())
+        states->removeMonitor(this);
 }

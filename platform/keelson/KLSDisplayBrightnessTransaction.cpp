@@ -1,9 +1,9 @@
 #include "keelson/KLSDisplayBrightnessTransaction.h"
 
 #include "keelson/KLSDisplaySimulation.h"
-#include "keelson/KLSServerSimulation.h"
 
 KLSDisplayBrightnessTransaction::~KLSDisplayBrightnessTransaction()
 {
-    KLSServerSimulation::sharedInstance()->display()->endBrightnessTransaction(generation_);
+    if (auto display = display_.lock())
+        display->endBrightnessTransaction(generation_);
 }

@@ -41,7 +41,12 @@ KLSDisplaySimulation::KLSDisplaySimulation() : kept_(std::make_unique<FNKeptStat
     takeKeptBrightness();
 }
 
-KLSDisplaySimulation::~KLSDisplaySimulation() = default;
+KLSDisplaySimulation::~KLSDisplaySimulation()
+{
+    // Overlays a shell still holds do not outlive the display that showed them.
+    for (const auto& overlay : state_.read(&State::overlays))
+        overlay->markDismissed(0);
+}
 
 void KLSDisplaySimulation::takeKeptBrightness()
 {
@@ -122,7 +127,8 @@ std::shared_ptr<KLSDisplayBrightnessTransaction> KLSDisplaySimulation::beginBrig
         state.brightnessTransactionsBegun += 1;
         return state.generation;
     });
-    return std::shared_ptr<KLSDisplayBrightnessTransaction>(new KLSDisplayBrightnessTransaction(generation));
+    return std::shared_ptr<KLSDisplayBrightnessTransaction>(new KLSDisplayBrightnessTransaction(
+        std::static_pointer_cast<KLSDisplaySimulation>(shared_from_this()), generation));
 }
 
 void KLSDisplaySimulation::endBrightnessTransaction(std::uint64_t generation)

@@ -29,12 +29,27 @@ KLSServerSimulation::~KLSServerSimulation()
     userEventTimer_->invalidate();
 }
 
+namespace {
+
+// Started by the first call made to it, so its idle clock counts from the clock of the shell that
+// talks to it; let go with the rest of the process's state, so the next shell meets a server just
+// started rather than one kept over, stamped by whatever clock was installed when it was let go.
+FNProcessWide<KLSServerSimulation>& runningServer()
+{
+    static FNProcessWide<KLSServerSimulation> server;
+    return server;
+}
+
+} // namespace
+
 std::shared_ptr<KLSServerSimulation> KLSServerSimulation::sharedInstance()
 {
-    // Never destroyed: brightness transactions and overlays may reach it while the process ends.
-    static auto* server = new std::shared_ptr<KLSServerSimulation>(std::make_shared<KLSServerSimulation>());
-    static const FNProcessStateReset reset([] { (*server)->resetForTesting(); });
-    return *server;
+    return runningServer().get();
+}
+
+std::shared_ptr<KLSServerSimulation> KLSServerSimulation::runningInstance()
+{
+    return runningServer().getIfMade();
 }
 
 std::shared_ptr<KLSServerSimulation> KLSServerSimulation::recordingCall(std::string name,

@@ -27,14 +27,18 @@ using KLSServerCall = FNRecordedCall;
 // call here and act on the server's services, one object each (idle clock, backlight, input,
 // proximity, orientation, switches, displays, application states); tests and the simulated device
 // set the hardware's state and inject the input and notifications the real server would deliver
-// through those services. The services are the same objects for the life of the process, also
-// across resets. Thread-safe.
+// through those services. The server starts with the first call made to it and goes with the rest
+// of the process's state, so a shell booted afterwards meets a server that has just started.
+// Thread-safe.
 class KLSServerSimulation : public FNObject {
 public:
     KLSServerSimulation();
     ~KLSServerSimulation() override;
 
+    // The running server, started if none is.
     static std::shared_ptr<KLSServerSimulation> sharedInstance();
+    // The running server; nothing while none has started.
+    static std::shared_ptr<KLSServerSimulation> runningInstance();
     // Back to a server that has just started: every service in its default state, no calls.
     void resetForTesting();
 

@@ -4,6 +4,8 @@
 #include "foundation/FNClock.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNRunLoopTesting.h"
+#include "keelson/KLSInputSimulation.h"
+#include "keelson/KLSServerSimulation.h"
 #include "toolkit/PWApplication.h"
 #include "toolkit/PWEvent.h"
 #include "toolkit/PWScreen.h"
@@ -62,6 +64,11 @@ bool PWTouchInjector::admitsTouchOnView(const std::shared_ptr<PWView>& view) con
 int PWTouchInjector::touchDownAtPoint(FNPoint point, long type)
 {
     const int finger = nextFinger_++;
+    // A finger landing on the panel is a user event for the event-routing server the shell runs
+    // with, as a press is: it restarts the idle clock and wakes a dimmed screen. A panel with no
+    // server running starts none.
+    if (auto server = KLSServerSimulation::runningInstance())
+        server->input()->injectTouch();
     std::shared_ptr<PWTouch> touch;
     if (!ignoringInteraction() && isUsableLocation(point, point)) {
         const double now = FNClock::current().uptime();

@@ -1439,14 +1439,6 @@ const HTMonkeyRegression kRegressions[] = {
     // applications shown, relaunched or not.
     {"PhoneRunLeftTheFrontApplicationsSceneInTheBackground", "demo-phone", 1346, 150, "", true,
      nullptr, nullptr, true, false, HTShellMonkey::kStatusBarDice},
-    // Shared tablet seed 1358, event 25, shrunk to these: a video call answered on another
-    // device, the tablet left alone for 304 s, then a tap on Reminders and home pressed 0.42 s
-    // into its launch, which had not begun its way home 0.48 s after the press.
-    {"SharedTabletHomeMidLaunchNeverWentHome", "demo-tablet", 1358, 0, "", false,
-     "a mend: a home press during a launch that never begins its way home",
-     "videoCall 15697670222939112992 0.029396364124950038\nidle 7498272228528555052 0.012225498388033806\n"
-     "homeMidLaunch 10653293199487199744 0.30242015757765012\n",
-     false, true, HTShellMonkey::kStatusBarDice},
     // Tablet passcode seed 1360, event 314: a floating video shows on the unlocked tablet, its
     // interruption never ended.
     {"TabletRunLeftAFloatingVideoInterruptedOnceMore", "demo-tablet", 1360, 320, "", true,
@@ -1528,6 +1520,12 @@ const HTMonkeyRegression kRegressions[] = {
      "open 14966476387725795003 0.22881215724306875\nhomeHeld 17271481088361150398 0.020622474235839801\n"
      "handSweep 6441818228685218004 1.5884600057140208\n",
      false, true, HTShellMonkey::kMultiFingerDice},
+    // Shared tablet seed 1358 on the status-bar dice, event 25, shrunk to a call answered on
+    // another device, five idle minutes, an icon tapped and home pressed 0.42 s into its launch:
+    // the call kept the dimmed screen from locking, and a finger on the panel was no user event,
+    // so the tap launched with the screen still dim and the home press only lit it again.
+    {"SharedTabletHomeMidLaunchOnADimmedScreenOnlyLitIt", "demo-tablet", 1358, 30, "", false, nullptr, nullptr, false,
+     true, HTShellMonkey::kStatusBarDice},
 };
 
 class HTShellMonkeyRegressionTest : public HTShellMonkeyTestBase, public testing::WithParamInterface<HTMonkeyRegression> {

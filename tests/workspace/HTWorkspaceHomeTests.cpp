@@ -3,6 +3,7 @@
 #include "support/HTDemoDevice.h"
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
+#include "device/HTEventRoutingHelpers.h"
 #include "hearthservices/HTSRelaunchAction.h"
 #include "keelson/KLSDisplayRenderOverlay.h"
 #include "lockscreen/HTLockScreenManager.h"
@@ -12,6 +13,8 @@
 #include "stagehand/SHWorkspaceEvent.h"
 #include "stagehand/SHWorkspaceEventQueue.h"
 #include "toolkit/PWApplication.h"
+#include "toolkit/PWScreen.h"
+#include "toolkit/PWTouchInjector.h"
 #include "workspace/HTMainWorkspace.h"
 #include "workspace/HTWorkspaceActivation.h"
 #include "workspace/HTWorkspaceHome.h"
@@ -156,6 +159,31 @@ TEST_F(HTWorkspaceIdleTimerTest, DebuggedForegroundApplicationDisablesTheIdleTim
     EXPECT_TRUE(HTWorkspaceIsIdleTimerDisabledByForegroundScene());
     EXPECT_EQ(HTWorkspaceAutoLockTime(), -1);
     EXPECT_EQ(HTWorkspaceAutoDimTime(), -1);
+}
+
+// A finger on the screen the idle period has dimmed is the user back: the screen lights again and
+// the period starts over, so the lock it would have brought does not come.
+TEST_F(HTWorkspaceIdleTimerTest, AFingerOnADimmedScreenLightsItAndStartsTheIdlePeriodOver)
+{
+    const double dim = HTWorkspaceAutoDimTime();
+    const double lock = HTWorkspaceAutoLockTime();
+    ASSERT_GT(dim, 0);
+    ASSERT_GT(lock, dim);
+    advance(dim);
+    waitFor([] { return HTGetAppliedBacklightFactor() < 1; });
+    ASSERT_FALSE(HTLockScreenManager::sharedInstance()->isUILocked());
+
+    PWTouchInjector panel;
+    const FNRect screen = PWScreen::mainScreen()->bounds();
+    panel.tapAtPoint({screen.midX(), screen.maxY() - 4});
+    runUntilIdle();
+    EXPECT_EQ(HTGetAppliedBacklightFactor(), 1);
+
+    // Past the moment the dimmed period would have locked, still within a fresh period's light.
+    advance(lock - dim);
+    runUntilIdle();
+    EXPECT_FALSE(HTLockScreenManager::sharedInstance()->isUILocked());
+    EXPECT_EQ(HTGetAppliedBacklightFactor(), 1);
 }
 
 // A graceful termination of a background application runs at once while a transaction holds the

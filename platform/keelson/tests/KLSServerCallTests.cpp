@@ -1,9 +1,12 @@
 #include "foundation/FNLog.h"
+#include "foundation/FNProcessState.h"
+#include "keelson/KLSApplicationStateMonitor.h"
 #include "keelson/KLSDisplayBrightness.h"
 #include "keelson/KLSDisplayBrightnessTransaction.h"
 #include "keelson/KLSDisplayRenderOverlay.h"
 #include "keelson/KLSDisplayServices.h"
 #include "keelson/KLSHIDServices.h"
+#include "keelson/KLSUserEventTimer.h"
 #include "keelson/tests/KLSServerTest.h"
 
 #include <functional>
@@ -13,6 +16,43 @@ namespace {
 using KLSServerCallTest = KLSServerTest;
 
 } // namespace
+
+// The server goes with the rest of the process's state, as it goes between a test program's tests
+// while no shell's clock is installed: the shell started afterwards meets a server just started,
+// its idle clock counting from that shell's clock, and the transactions and monitors of the one
+// before reach only the server they began on.
+TEST(KLSServerLifetimeTest, TheNextShellMeetsAServerJustStarted)
+{
+    std::weak_ptr<KLSServerSimulation> first;
+    std::shared_ptr<KLSDisplayBrightnessTransaction> transaction;
+    std::unique_ptr<KLSApplicationStateMonitor> monitor;
+    {
+        FNVirtualClockScope clock;
+        KLSHIDServicesSetHIDUILockedState(false, false);
+        KLSHIDServicesResetUserEventTimer(40, KLSUserEventTimer::kModeRearmRetroactively);
+        clock.clock().advance(500);
+        KLSServerSimulation::sharedInstance()->input()->injectTouch();
+        EXPECT_EQ(KLSHIDServicesLastUserEventTime(), 1500);
+        transaction = KLSDisplayBrightnessTransactionCreate();
+        monitor = std::make_unique<KLSApplicationStateMonitor>();
+        first = KLSServerSimulation::runningInstance();
+    }
+    FNProcessState::resetForTesting();
+    FNProcessState::releaseRetired();
+    EXPECT_TRUE(first.expired());
+    EXPECT_FALSE(KLSServerSimulation::runningInstance());
+
+    FNVirtualClockScope clock;
+    KLSHIDServicesResetUserEventTimer(40, KLSUserEventTimer::kModeRearmRetroactively);
+    auto server = KLSServerSimulation::sharedInstance();
+    EXPECT_EQ(server->userEventTimer()->lastUserEventTime(), clock.clock().uptime());
+    EXPECT_EQ(server->userEventTimer()->idleFireDate(), clock.clock().uptime() + 40);
+    EXPECT_TRUE(server->input()->isHIDUILocked());
+    EXPECT_EQ(server->callsNamedForTesting("KLSHIDServicesSetHIDUILockedState").size(), 0u);
+    transaction.reset();
+    monitor.reset();
+    EXPECT_EQ(server->display()->openBrightnessTransactionCount(), 0);
+}
 
 // Each call the shell makes is recorded under its own name with its arguments, and reaches the
 // server's state.
