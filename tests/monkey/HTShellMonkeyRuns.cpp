@@ -1458,9 +1458,11 @@ const HTMonkeyRegression kRegressions[] = {
     // Shared tablet seed 930, event 2388: the call screen in front with no call left.
     {"SharedTabletLeftTheCallScreenWithNoCall", "demo-tablet", 930, 2395, "", false,
      "a mend: the call screen left in front with no call", nullptr, false, true, HTShellMonkey::kStatusBarDice},
-    // Shared tablet seed 945, event 2278: Notes in front without a scene.
-    {"SharedTabletLeftAnApplicationInFrontWithoutAScene", "demo-tablet", 945, 2285, "", false,
-     "a mend: an application in front without a scene", nullptr, false, true, HTShellMonkey::kStatusBarDice},
+    // Shared tablet seed 945, event 2278: Notes in front without a scene. A five-finger sweep
+    // launched Notes, which exited before its scene reached the foreground, and the sweep left it
+    // in the layout; it now falls back on the layout's contingency plan, as a launch does.
+    {"SharedTabletLeftAnApplicationInFrontWithoutAScene", "demo-tablet", 945, 2285, "", false, nullptr, nullptr, false, true,
+     HTShellMonkey::kStatusBarDice},
     // Shared tablet seed 984, event 980: an application removed still stands in the layout.
     {"SharedTabletKeptARemovedApplicationInTheLayout", "demo-tablet", 984, 985, "", false,
      "a mend: an application no longer installed standing in the layout", nullptr, false, true, HTShellMonkey::kStatusBarDice},
