@@ -11,7 +11,10 @@
 #include "layout/HTLayoutState.h"
 #include "layout/HTSceneLayoutViewController.h"
 #include "toolkit/PWApplication.h"
+#include "workspace/HTApplicationSceneUpdateTransaction.h"
 #include "workspace/HTAutoPiPWorkspaceTransaction.h"
+#include "workspace/HTDisplayLayoutContext.h"
+#include "workspace/HTMainWorkspaceLayoutStateContingencyPlan.h"
 #include "workspace/HTWorkspace.h"
 #include "workspace/HTWorkspaceApplication.h"
 #include "workspace/HTWorkspaceApplicationTransitionContext.h"
@@ -24,12 +27,14 @@ namespace {
 constexpr double kDelayedAppLaunchInterval = 0.25;
 constexpr double kProjectionInterval = 3.0;
 
-// Options of the layout transaction for each step of the swipe.
+// Options of the layout transaction for each step of the swipe. The transition that updates the
+// scenes keeps its continuation, answered as it ends, so an application that failed to come up
+// can be replaced.
 unsigned swipeLayoutOptions(bool toCompletion, bool updateScenes)
 {
-    if (toCompletion)
-        return updateScenes ? 10u : 15u;
-    return updateScenes ? 2u : 7u;
+    if (updateScenes)
+        return HTSceneLayoutWorkspaceTransactionOptionDontSynchronize;
+    return toCompletion ? 15u : 7u;
 }
 
 // The bundle identifier of the context's primary application, "(null)" without one.
@@ -260,10 +265,20 @@ void HTSwitchAppSwipeTransaction::transactionDidEndLayoutTransitionWithContinuat
         FNRaiseInternalInconsistency("must be animating or have an ending context");
     layoutContinuation_ = nullptr;
     const std::string target = primaryBundleIdentifier(transaction->transitionContext());
+    const bool updatedScenes = std::exchange(updatingScenes_, false);
     if (isComplete()) {
         _addAuditHistoryAndDebugLogWithFormat("Layout transition to %@ complete; ending it now.", target);
         if (continuation)
             continuation(nullptr, 0);
+        return;
+    }
+    if (updatedScenes && continuation) {
+        auto followUp = _followUpForFailedSceneUpdates(transaction);
+        _addAuditHistoryAndDebugLogWithFormat("Layout transition to %@ complete; scenes updated; follow-up? %@", target,
+                                              FNYesNo(followUp != nullptr));
+        continuation(followUp, followUp ? HTSceneLayoutWorkspaceTransactionOptionDontSynchronize |
+                                              HTSceneLayoutWorkspaceTransactionOptionNoContinuation
+                                        : 0);
         return;
     }
     _addAuditHistoryAndDebugLogWithFormat("Layout transition to %@ complete; pending continuation...", target);
@@ -308,7 +323,31 @@ void HTSwitchAppSwipeTransaction::_continueLayoutTransitionWithContext(
     _addAuditHistoryAndDebugLogWithFormat("Continuing layout transition; toCompletion? %@; updateScenes? %@", FNYesNo(toCompletion),
                                           FNYesNo(updateScenes));
     auto continuation = std::exchange(layoutContinuation_, nullptr);
+    updatingScenes_ = toCompletion && updateScenes;
     continuation(context ? context : startingTransitionContext_, swipeLayoutOptions(toCompletion, updateScenes));
+}
+
+// An application that exited or failed while its scene was brought up must not stay in the layout
+// without a scene: the layout's contingency plan shows what stands in its place, as after a launch.
+std::shared_ptr<HTWorkspaceApplicationTransitionContext> HTSwitchAppSwipeTransaction::_followUpForFailedSceneUpdates(
+    const Transaction& transaction)
+{
+    if (transaction->isInterrupted())
+        return nullptr;
+    std::vector<std::shared_ptr<HTWorkspaceEntity>> failed;
+    for (const auto& update : transaction->sceneUpdateTransactions())
+        if (update->isFailed()) {
+            _addAuditHistoryAndDebugLogWithFormat("Scene update failed for %@.", update->bundleIdentifier());
+            failed.push_back(update->application());
+        }
+    if (failed.empty())
+        return nullptr;
+    const auto& context = transaction->transitionContext();
+    auto followUp = HTMainWorkspaceLayoutStateContingencyPlan().transitionContextForLayoutContextFailedEntities(
+        HTGivenDisplayLayoutContext(display(), context ? context->layoutState() : nullptr), failed);
+    if (followUp)
+        followUp->setAnimationDisabled(true);
+    return followUp;
 }
 
 // The animation

@@ -100,6 +100,7 @@ private:
     void _startPendingAppLaunch();
     void _cancelPendingAppLaunch();
     std::shared_ptr<HTLayoutState> _originalLayoutState();
+    std::shared_ptr<HTWorkspaceApplicationTransitionContext> _followUpForFailedSceneUpdates(const Transaction& transaction);
 
     std::weak_ptr<HTSwitchAppSwipeTransactionDelegate> delegate_;
     std::shared_ptr<HTUISwitchAppSwipeAnimationController> animationController_;
@@ -109,6 +110,8 @@ private:
     std::shared_ptr<FNTimer> delayedAppLaunchTimer_;
     bool trackingGesture_ = false;
     bool completingAnimation_ = false;
+    // The layout transition under way updates the scenes: its end is answered at once.
+    bool updatingScenes_ = false;
     double basePercentage_ = 0;
     std::shared_ptr<HTWorkspaceApplicationTransitionContext> originalTransitionContext_;
     std::shared_ptr<HTWorkspaceApplicationTransitionContext> startingTransitionContext_;

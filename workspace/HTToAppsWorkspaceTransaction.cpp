@@ -86,21 +86,6 @@ bool hasIdentifier(const std::shared_ptr<HTWorkspaceEntity>& entity, const char*
     return entity && entity->identifier() == std::optional<std::string>(identifier);
 }
 
-// The display and layout of the layout transaction's context, for the contingency plan.
-class ContextLayout : public HTDisplayLayoutContext {
-public:
-    ContextLayout(std::shared_ptr<SHSDisplay> display, std::shared_ptr<HTLayoutState> layoutState)
-        : display_(std::move(display)), layoutState_(std::move(layoutState))
-    {
-    }
-    std::shared_ptr<SHSDisplay> layoutContextDisplay() const override { return display_; }
-    std::shared_ptr<HTLayoutState> layoutContextLayoutState() const override { return layoutState_; }
-
-private:
-    std::shared_ptr<SHSDisplay> display_;
-    std::shared_ptr<HTLayoutState> layoutState_;
-};
-
 } // namespace
 
 HTToAppsWorkspaceTransaction::HTToAppsWorkspaceTransaction(std::shared_ptr<HTWorkspaceTransitionRequest> request)
@@ -528,7 +513,7 @@ void HTToAppsWorkspaceTransaction::transactionDidEndLayoutTransitionWithContinua
     unsigned options = 0;
     if (retriedAfterVoluntaryExit_ || !exitedVoluntarily) {
         followUp = HTMainWorkspaceLayoutStateContingencyPlan().transitionContextForLayoutContextFailedEntities(
-            ContextLayout(display(), layoutContext ? layoutContext->layoutState() : nullptr), failedEntities);
+            HTGivenDisplayLayoutContext(display(), layoutContext ? layoutContext->layoutState() : nullptr), failedEntities);
         options = HTSceneLayoutWorkspaceTransactionOptionDontSynchronize;
     } else {
         retriedAfterVoluntaryExit_ = true;

@@ -1476,9 +1476,11 @@ const HTMonkeyRegression kRegressions[] = {
      "lockButton 9215935509685365967 0.95599803159041918\nlockButton 13328702347269146799 0\n"
      "unlockSwipe 3010184805756362464 0.99239892010884256\nrotate 3918358517998786337 2.4266132934244973\n",
      true, false, HTShellMonkey::kStatusBarDice},
-    // Shared tablet seed 945, event 2278: Notes in front without a scene.
-    {"SharedTabletLeftAnApplicationInFrontWithoutAScene", "demo-tablet", 945, 2285, "", false,
-     "a mend: an application in front without a scene", nullptr, false, true, HTShellMonkey::kStatusBarDice},
+    // Shared tablet seed 945, event 2278: Notes in front without a scene. A five-finger sweep
+    // launched Notes, which exited before its scene reached the foreground, and the sweep left it
+    // in the layout; it now falls back on the layout's contingency plan, as a launch does.
+    {"SharedTabletLeftAnApplicationInFrontWithoutAScene", "demo-tablet", 945, 2285, "", false, nullptr, nullptr, false, true,
+     HTShellMonkey::kStatusBarDice},
     // Shared tablet seed 984, event 980: an application opened, the switcher brought over it and
     // the application removed. The switcher held it aside in the layout, where no container view
     // showed it; its process ended untracked, so it stood on in the layout, its card still up.

@@ -14,6 +14,7 @@
 #include "foundation/FNFormat.h"
 #include "groundwork/GWAnimationSettings.h"
 #include "foundation/FNAssert.h"
+#include "stagehand/SHProcessManager.h"
 #include "stagehand/SHScene.h"
 #include "toolkit/PWApplication.h"
 #include "wallpaper/HTWallpaperController.h"
@@ -379,6 +380,36 @@ TEST_F(HTSwitchAppSwipeTest, ForcedHomeDuringASwipeEndsItCleanly)
     EXPECT_TRUE(HTWorkspaceIsShowingHomeScreen());
 }
 
+// The application swiped to exits as it launches, before its scene reaches the foreground: the
+// swipe does not leave it in the layout without a scene but goes home, as a failed launch does.
+TEST_F(HTSwitchAppSwipeTest, AnApplicationExitingAsItLaunchesGivesWayToTheHomeScreen)
+{
+    SHProcessManager::sharedInstance()->simulateExitOfProcess(process(kMaps), 0);
+    runTransitions();
+    ASSERT_FALSE(app(kMaps)->isRunning());
+    SHProcessManager::sharedInstance()->setLaunchDelay(0.5);
+    auto swipe = beginSwipe(kNotes, kPuzzler, kMaps);
+    move(0.5);
+    lift(1);
+    ASSERT_TRUE(swipe->hasPendingAppLaunch());
+    bool exited = false;
+    for (int frame = 0; frame < 60 && !exited; ++frame) {
+        advance(0.02);
+        runUntilIdle();
+        if (auto launching = process(kMaps)) {
+            SHProcessManager::sharedInstance()->simulateExitOfProcess(launching, 0);
+            exited = true;
+        }
+    }
+    ASSERT_TRUE(exited);
+    runTransitions();
+    EXPECT_TRUE(swipe->isComplete());
+    EXPECT_EQ(count(swipe, "Scene update failed for com.varnel.Maps."), 1);
+    EXPECT_FALSE(app(kMaps)->isRunning());
+    EXPECT_FALSE(HTWorkspacePrimaryApplication()) << "an application in front";
+    EXPECT_TRUE(HTWorkspaceIsShowingHomeScreen());
+    EXPECT_EQ(foreground(), std::set<std::string>{});
+}
 
 // Toward a side with no application the picture stretches through the mesh on the host view's
 // layer; on release the "Mesh" keyframe animation springs it back through the spring's samples
