@@ -1448,9 +1448,12 @@ const HTMonkeyRegression kRegressions[] = {
      "homeMidLaunch 10653293199487199744 0.30242015757765012\n",
      false, true, HTShellMonkey::kStatusBarDice},
     // Tablet passcode seed 1360, event 314: a floating video shows on the unlocked tablet, its
-    // interruption never ended.
+    // interruption never ended. Shrunk, a clock carried over from another device, the passcode,
+    // the cover closed and opened, a call answered and ended on the lock screen, and the corner
+    // slid up into the clock, which opens over the passcode lock. The zoom into it showed the
+    // video while the passcode lock, and so the lock's interruption, stayed. It stays hidden now.
     {"TabletRunLeftAFloatingVideoInterruptedOnceMore", "demo-tablet", 1360, 320, "", true,
-     "a mend: a floating video's interruption that never ends once unlocked", nullptr, false, false, HTShellMonkey::kStatusBarDice},
+     nullptr, nullptr, false, false, HTShellMonkey::kStatusBarDice},
     // Phone passcode seed 920, its SIM locked at boot, event 2282 (seed 999 alike at event 1899):
     // Clock in front, yet the switcher's recents put another application first.
     {"PhoneRunPutAnotherApplicationFirstInTheRecents", "demo-phone", 920, 2290, "", true,
