@@ -22,6 +22,7 @@
 #include "layout/HTSceneLayoutElementAnimationWrapperView.h"
 #include "foundation/FNQueue.h"
 #include "lockscreen-notifications/HTUILockScreenNotificationAnimationHandler.h"
+#include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTLockScreenViewController.h"
 #include "statusbar/HTAppStatusBarSettingsAssertion.h"
@@ -144,7 +145,9 @@ void HTUIAnimationLockScreenToAppZoomIn::_prepareAnimation()
         if (entity && entity->bundleIdentifier() == kLockToAppSetupApplication)
             containerView()->setBackgroundColor(PWColor::colorWithWhiteAlpha(1, 1));
     auto pip = HTPIPController::isPictureInPictureSupported() ? HTPIPController::sharedInstanceIfExists() : nullptr;
-    if (pip && pip->_pipWindow()) {
+    // Into an application allowed over the lock (the camera, the clock) the passcode lock stays:
+    // the floating video stays hidden, and its interruption on, until that lock goes too.
+    if (pip && pip->_pipWindow() && !HTDeviceLockController::sharedController()->isPasscodeLocked()) {
         // The floating window draws into no scene of its own: it is shown through its layers.
         pipWindowWrapper_ = HTWindowSelfHostWrapperShowingWindowLayers(pip->_pipWindow(), _getTransitionWindow(), _animationIdentifier());
         viewToAnimate_ = std::make_shared<PWView>(animationWrapperView_->frame());

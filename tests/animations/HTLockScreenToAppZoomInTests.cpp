@@ -10,10 +10,12 @@
 #include "layout/HTSceneLayoutElementAnimationWrapperView.h"
 #include "overlook/OLPictureInPictureSimulation.h"
 #include "support/HTDemoDevice.h"
+#include "support/HTHomeButtonPresses.h"
 #include "toolkit/PWColor.h"
 #include "toolkit/PWWindow.h"
 #include "workspace/HTKeyboardSuppressionManager.h"
 #include "workspace/HTWorkspaceRequests.h"
+#include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTLockScreenViewController.h"
 #include "support/HTTestImages.h"
@@ -255,6 +257,10 @@ protected:
     void SetUp() override
     {
         HTAlertTransitionTestCase::SetUp();
+        floatAVideoOverTheHomeScreen();
+    }
+    void floatAVideoOverTheHomeScreen()
+    {
         launch(kMaps);
         auto running = process(kMaps);
         ASSERT_NE(running, nullptr);
@@ -262,6 +268,18 @@ protected:
         HTWorkspaceActivateHearthWithOptions(true, true, false, nullptr);
         runTransitions();
         ASSERT_TRUE(HTPIPController::sharedInstance()->isPictureInPictureWindowVisible());
+    }
+};
+
+// The same with a passcode, typed once on the keypad before the video floats.
+class HTPasscodeLockScreenToAppWithPiPTest : public HTLockScreenToAppWithPiPTest {
+protected:
+    void SetUp() override
+    {
+        bootLockedWithPasscode("1234");
+        unlockWithPasscodeOnKeypad("1234");
+        workspace = HTMainWorkspace::sharedInstance();
+        floatAVideoOverTheHomeScreen();
     }
 };
 
@@ -319,6 +337,37 @@ TEST_F(HTLockScreenToAppWithPiPTest, AnUnlockEndsTheVideosInterruptionOnce)
     EXPECT_EQ(simulation->callsNamed("interruptionEnded").size(), ended) << "not before the transition";
     runTransitions();
     EXPECT_FALSE(HTLockScreenManager::sharedInstance()->isUILocked());
+    EXPECT_TRUE(pip->isPictureInPictureWindowVisible());
+    EXPECT_EQ(simulation->callsNamed("interruptionEnded").size(), ended + 1);
+}
+
+// Into the clock, which opens over the passcode lock, the zoom leaves the floating video hidden and
+// interrupted: the passcode lock stays. The passcode typed later shows it and ends the interruption.
+TEST_F(HTPasscodeLockScreenToAppWithPiPTest, TheFloatingVideoStaysHiddenIntoAnApplicationOverThePasscodeLock)
+{
+    constexpr const char* kClock = "com.varnel.clockapp";
+    auto pip = HTPIPController::sharedInstance();
+    const auto simulation = OLPictureInPictureSimulation::sharedInstance();
+    const auto ended = simulation->callsNamed("interruptionEnded").size();
+    HTPressLockButton();
+    runTransitions();
+    ASSERT_TRUE(HTDeviceLockController::sharedController()->isPasscodeLocked());
+    auto zoom = HTLockToAppUnlockInto([&] { EXPECT_TRUE(HTWorkspaceActivateApplication(app(kClock))); });
+    ASSERT_TRUE(zoom);
+    EXPECT_FALSE(zoom->pipWindowWrapper());
+    EXPECT_FALSE(pip->isPictureInPictureWindowVisible());
+    runTransitions();
+    EXPECT_EQ(HTWorkspaceFrontmostApplication(), app(kClock));
+    EXPECT_FALSE(HTLockScreenManager::sharedInstance()->isUILocked());
+    EXPECT_TRUE(HTDeviceLockController::sharedController()->isPasscodeLocked());
+    EXPECT_TRUE(pip->pictureInPictureWindowHiddenReasons().contains(HTLockScreenPictureInPictureHiddenReason));
+    EXPECT_FALSE(pip->isPictureInPictureWindowVisible());
+    EXPECT_EQ(simulation->callsNamed("interruptionEnded").size(), ended);
+
+    HTPressLockButton();
+    runTransitions();
+    unlockWithPasscodeOnKeypad("1234");
+    EXPECT_FALSE(HTDeviceLockController::sharedController()->isPasscodeLocked());
     EXPECT_TRUE(pip->isPictureInPictureWindowVisible());
     EXPECT_EQ(simulation->callsNamed("interruptionEnded").size(), ended + 1);
 }

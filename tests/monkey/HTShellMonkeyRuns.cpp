@@ -1440,9 +1440,12 @@ const HTMonkeyRegression kRegressions[] = {
     {"PhoneRunLeftTheFrontApplicationsSceneInTheBackground", "demo-phone", 1346, 150, "", true,
      nullptr, nullptr, true, false, HTShellMonkey::kStatusBarDice},
     // Tablet passcode seed 1360, event 314: a floating video shows on the unlocked tablet, its
-    // interruption never ended.
+    // interruption never ended. Shrunk, a clock carried over from another device, the passcode,
+    // the cover closed and opened, a call answered and ended on the lock screen, and the corner
+    // slid up into the clock, which opens over the passcode lock. The zoom into it showed the
+    // video while the passcode lock, and so the lock's interruption, stayed. It stays hidden now.
     {"TabletRunLeftAFloatingVideoInterruptedOnceMore", "demo-tablet", 1360, 320, "", true,
-     "a mend: a floating video's interruption that never ends once unlocked", nullptr, false, false, HTShellMonkey::kStatusBarDice},
+     nullptr, nullptr, false, false, HTShellMonkey::kStatusBarDice},
     // Phone passcode seed 920, its SIM locked at boot, event 2282 (seed 999 alike at event 1899):
     // Clock in front, yet the switcher's recents put another application first. Clock, opened over
     // the passcode lock, exited under an incoming call's screen; going back to the lock screen
