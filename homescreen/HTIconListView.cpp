@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -540,10 +541,13 @@ std::shared_ptr<HTIcon> HTIconListView::placeIconAtIndexMoveNowPop(const std::sh
         _noteRemovedIcon(displaced);
     if (finishesDownloadOf(icon, displaced))
         viewMap_->tryToReplaceIconWithIcon(displaced, icon);
-    if (auto delegate = layoutDelegate())
+    if (auto delegate = layoutDelegate()) {
+        if (moveNow && !viewMap_->mappedIconViewForIcon(icon))
+            placedUnderDelegate_.push_back(icon);
         delegate->iconListViewWouldHaveMovedIcon(*this, icon);
-    else if (index != kHTIconListNotFound)
+    } else if (index != kHTIconListNotFound) {
         _layoutIconAtIndexCreateViewNowPop(icon, index, moveNow, pop);
+    }
     return displaced;
 }
 
@@ -776,8 +780,13 @@ void HTIconListView::setLayoutDelegate(const std::shared_ptr<HTIconListLayoutDel
 {
     const bool hadDelegate = layoutDelegate() != nullptr;
     layoutDelegate_ = delegate;
-    if (!delegate && hadDelegate)
+    if (!delegate && hadDelegate) {
+        // A zoom holding the page's layout moves the views it has; an icon placed meanwhile had none.
+        for (const auto& icon : std::exchange(placedUnderDelegate_, {}))
+            if (const std::size_t index = indexOfIcon(icon); index != kHTIconListNotFound && !viewMap_->mappedIconViewForIcon(icon))
+                _layoutIconAtIndexCreateViewNowPop(icon, index, true, false);
         layoutIconsNow();
+    }
 }
 
 void HTIconListView::setLayoutReversed(bool reversed)

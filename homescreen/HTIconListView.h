@@ -202,6 +202,8 @@ private:
     bool editing_ = false;
     bool layoutReversed_ = false;
     std::weak_ptr<HTIconListLayoutDelegate> layoutDelegate_;
+    // Icons placed while the delegate held the layout, given their views once it lets go.
+    std::vector<std::shared_ptr<HTIcon>> placedUnderDelegate_;
     FNRect wallpaperRelativeFrame_;
 };
 

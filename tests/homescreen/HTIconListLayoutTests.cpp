@@ -159,6 +159,28 @@ TEST_F(HTIconListLayoutTest, DelegateOwnsTheViewsWhileSet)
     EXPECT_FALSE(list_->iconsNeedLayout());
 }
 
+// An icon placed on the page as a zoom holds its layout (an application let back by a profile
+// as the home screen zooms in) has no view for the zoom to move; it gets one once the zoom ends.
+TEST_F(HTIconListLayoutTest, IconPlacedWhileTheDelegateHeldTheLayoutGetsItsViewAfter)
+{
+    auto delegate = std::make_shared<HTRecordingLayoutDelegate>();
+    list_->setLayoutDelegate(delegate);
+    auto placed = icon("placed");
+    list_->placeIconAtIndexMoveNowPop(placed, 4, true, false);
+    auto gone = icon("gone");
+    list_->placeIconAtIndexMoveNowPop(gone, 5, true, false);
+    list_->removeIcon(gone);
+    EXPECT_EQ(map_->mappedIconViewForIcon(placed), nullptr);
+    list_->setLayoutDelegate(nullptr);
+    auto view = map_->mappedIconViewForIcon(placed);
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->superview().get(), list_.get());
+    EXPECT_EQ(view->frame().origin, (FNPoint{27, 103}));
+    // One removed before the zoom ended gets none.
+    EXPECT_EQ(map_->mappedIconViewForIcon(gone), nullptr);
+    EXPECT_FALSE(list_->iconsNeedLayout());
+}
+
 TEST_F(HTIconListLayoutTest, FinishedDownloadKeepsItsView)
 {
     auto application = std::make_shared<HTApplication>("com.example.game", "");

@@ -1501,10 +1501,11 @@ const HTMonkeyRegression kRegressions[] = {
      "install 2660882660845240440 2.0352111268536817\n",
      false, false, HTShellMonkey::kStatusBarDice},
     // Phone seed 811 on the multi-finger dice (its SIM locked at boot), event 1994: an icon of the
-    // home screen's second page has no view, after a restriction, home pressed twice and the
-    // media controls; shrinking kept two thousand events. Its cause is not found yet.
-    {"PhoneRunLeftAnIconOfPageTwoWithNoView", "demo-phone", 811, 2593, "", false,
-     "an icon of page 2 with no view after some two thousand events", nullptr, true, false, HTShellMonkey::kMultiFingerDice},
+    // home screen's second page has no view. A profile let its application back as a zoom held the
+    // page's layout (just after an unlock); the page placed the icon but made it no view, nor did
+    // it once the zoom ended.
+    {"PhoneRunLeftAnIconOfPageTwoWithNoView", "demo-phone", 811, 2593, "", false, nullptr, nullptr, true, false,
+     HTShellMonkey::kMultiFingerDice},
     // Shared tablet passcode seed 857 on the status-bar dice, event 2753: resident memory grew from
     // 170 MB to 925 MB over 2,933 events. Eight of its logouts ended the shell while the goodbye
     // still came in over the lock screen: the workspace and that transaction, each holding the
