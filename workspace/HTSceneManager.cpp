@@ -27,6 +27,7 @@
 #include "stagehand/SHWorkspaceLogger.h"
 #include "workspace/HTSceneBackgroundedStatusAssertion.h"
 
+#include "alerts/HTMainAlertManager.h"
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
 #include "lockscreen/HTDeviceLockController.h"
@@ -663,9 +664,11 @@ void HTSceneManager::sendScenesBehindALatePasscodeLock()
     auto lockScreen = HTLockScreenManager::sharedInstanceIfExists();
     if (!lockScreen || !lockScreen->isUILocked() || !HTDeviceLockController::sharedController()->isPasscodeLocked())
         return;
-    // A lock screen still coming backgrounds them itself once it is up.
+    // A lock screen still coming backgrounds them itself once it is up. One up under an alert
+    // (the network's question over it) has come, and the passcode lock still sends the rest behind.
     auto controller = lockScreen->lockScreenViewControllerIfExists();
-    if (!controller || HTWorkspaceActiveAlert() != controller)
+    auto alerts = HTWorkspaceAlertManager();
+    if (!controller || (HTWorkspaceActiveAlert() != controller && !(alerts && alerts->containsAlert(controller))))
         return;
     updateExternalForegroundApplicationScenesUnderLock(true);
 }

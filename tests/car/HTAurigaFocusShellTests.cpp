@@ -33,6 +33,11 @@
 #include "stagehand/SHScene.h"
 #include "stagehand/SHSceneManager.h"
 #include "stagehand/SHSceneSettings.h"
+#include "telephony/HTUSSDAlert.h"
+#include "telephony/HTUSSDAlertDisplay.h"
+#include "telephonyui/TJButton.h"
+#include "telephony/TYRegistration.h"
+#include "workspace/HTWorkspaceAlerts.h"
 #include "thermal/THThermal.h"
 #include "toolkit/PWButton.h"
 #include "toolkit/PWFocusSystem.h"
@@ -214,6 +219,7 @@ protected:
         HTPlugInCarDisplay();
         runTransitions();
     }
+    void phoneOpenedDuringARestoreGoesBehindThePasscodeLockAtItsEnd(bool questionOverTheLock);
     void pressVolumeButton(int usage)
     {
         auto& input = *KLSServerSimulation::sharedInstance()->input();
@@ -286,8 +292,9 @@ TEST_F(HTAurigaFocusAcrossTheLockShellTest, MapsOpenedAsThePasscodeLockLocksTheC
 
 // The phone opened from the car's strip while a restore holds the passcode lock off: it stays in
 // front under the locked phone. Once the restore is left, the passcode lock comes on under the
-// lock screen already up and sends it to the background; the passcode typed brings it back.
-TEST_F(HTAurigaFocusAcrossTheLockShellTest, PhoneOpenedDuringARestoreGoesBehindThePasscodeLockAtItsEnd)
+// lock screen already up and sends it to the background, also where the network's question stands
+// over the lock screen; the passcode typed brings it back.
+void HTAurigaFocusAcrossTheLockShellTest::phoneOpenedDuringARestoreGoesBehindThePasscodeLockAtItsEnd(bool questionOverTheLock)
 {
     ASSERT_TRUE(car());
     pressVolumeButton(kVolumeUpUsage);
@@ -299,6 +306,12 @@ TEST_F(HTAurigaFocusAcrossTheLockShellTest, PhoneOpenedDuringARestoreGoesBehindT
     const auto phoneScene = [] { return SHSceneManager::sharedInstance()->sceneWithIdentifier("com.varnel.phone"); };
     ASSERT_TRUE(phoneScene());
     ASSERT_FALSE(phoneScene()->settings()->isBackgrounded()) << "the restore's lock is one without the passcode";
+    if (questionOverTheLock) {
+        TYSimulatedRadio::sharedInstance()->reportUSSDSessionBegin();
+        TYSimulatedRadio::sharedInstance()->reportUSSDString("Balance 4.20\n1 Top up", true, false);
+        runTransitions();
+        ASSERT_TRUE(std::dynamic_pointer_cast<HTUSSDAlert>(HTWorkspaceActiveAlert())) << "the question over the lock screen";
+    }
 
     pressVolumeButton(kVolumeDownUsage);
     runTransitions();
@@ -307,8 +320,31 @@ TEST_F(HTAurigaFocusAcrossTheLockShellTest, PhoneOpenedDuringARestoreGoesBehindT
     ASSERT_TRUE(phoneScene());
     EXPECT_TRUE(phoneScene()->settings()->isBackgrounded()) << "the phone shows behind the passcode lock";
 
+    if (questionOverTheLock) {
+        // The session ended, the finger taps the question away and finds the lock screen.
+        TYSimulatedRadio::sharedInstance()->reportUSSDSessionEnd();
+        runTransitions();
+        auto alert = std::dynamic_pointer_cast<HTUSSDAlert>(HTWorkspaceActiveAlert());
+        auto display = alert ? std::dynamic_pointer_cast<HTUSSDAlertDisplay>(alert->display()) : nullptr;
+        ASSERT_TRUE(display && display->dismissButton());
+        const auto button = display->dismissButton();
+        const FNRect frame = button->convertRectToView(button->bounds(), nullptr);
+        PWTouchInjector().tapAtPoint({frame.midX(), frame.midY()});
+        runTransitions();
+        ASSERT_FALSE(std::dynamic_pointer_cast<HTUSSDAlert>(HTWorkspaceActiveAlert()));
+    }
     typeThePasscode();
     runTransitions();
     ASSERT_TRUE(phoneScene());
     EXPECT_FALSE(phoneScene()->settings()->isBackgrounded()) << "the unlock brings the phone back";
+}
+
+TEST_F(HTAurigaFocusAcrossTheLockShellTest, PhoneOpenedDuringARestoreGoesBehindThePasscodeLockAtItsEnd)
+{
+    phoneOpenedDuringARestoreGoesBehindThePasscodeLockAtItsEnd(false);
+}
+
+TEST_F(HTAurigaFocusAcrossTheLockShellTest, PhoneOpenedDuringARestoreGoesBehindThePasscodeLockUnderTheNetworksQuestion)
+{
+    phoneOpenedDuringARestoreGoesBehindThePasscodeLockAtItsEnd(true);
 }

@@ -1492,9 +1492,10 @@ const HTMonkeyRegression kRegressions[] = {
     // Phone passcode seed 863 on the status-bar dice, event 1833, shrunk to these: launches made
     // slow, a peer opening Camera, the lock button at once as it launched, a volume key, the
     // network's question under the lock and home: Camera's scene stays in the foreground behind
-    // the passcode lock. Its cause is not found yet.
-    {"SlowCameraLaunchAsTheLockCameStayedInTheForeground", "demo-phone", 863, 0, "", true,
-     "Camera's scene left in the foreground behind the passcode lock after a slow launch, the lock and a USSD question",
+    // the passcode lock. The volume key began a restore, which held the passcode lock off; as the
+    // restore ended the passcode lock came on under the lock screen, yet with the question over
+    // the lock screen it was taken for a lock screen still coming and Camera was left in front.
+    {"SlowCameraLaunchAsTheLockCameStayedInTheForeground", "demo-phone", 863, 0, "", true, nullptr,
      "trouble 16179960993786773248 0.19346666399910309\nopen 17078372041530071877 0\n"
      "lockButton 1935139300107085078 0.20842962639642412\nvolume 1912711644767028666 0.71593019297072691\n"
      "ussd 3487502668711355282 0.30509409095020423\nhome 14366180408184350987 1.6773966512918461\n"
