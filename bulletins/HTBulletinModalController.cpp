@@ -190,9 +190,10 @@ void HTBulletinModalController::_runAddEventForBulletin(const std::shared_ptr<PO
         return;
     auto registry = HTUserAgent::sharedUserAgent()->modalBulletinAlertHandlerRegistry();
     std::shared_ptr<HTBulletinAlertHandler> handler;
-    if (const auto recorded = handlersByBulletinID_.find(bulletin->bulletinID()); recorded != handlersByBulletinID_.end())
+    const auto recorded = handlersByBulletinID_.find(bulletin->bulletinID());
+    if (recorded != handlersByBulletinID_.end())
         handler = recorded->second;
-    if (!handler) {
+    else {
         for (const auto& candidate : registry ? registry->alertHandlersForSection(bulletin->sectionID())
                                               : std::vector<std::shared_ptr<HTBulletinAlertHandler>>{}) {
             if (candidate->bindBulletinForRegistry(bulletin, registry)) {
@@ -204,9 +205,10 @@ void HTBulletinModalController::_runAddEventForBulletin(const std::shared_ptr<PO
             }
         }
     }
+    // The controller records itself as an empty handler: it would otherwise hold itself.
+    handlersByBulletinID_[bulletin->bulletinID()] = handler;
     if (!handler)
         handler = self();
-    handlersByBulletinID_[bulletin->bulletinID()] = handler;
     handler->handleEventWithBulletinForRegistry(HTBulletinAlertHandler::Add, bulletin, registry);
 }
 
@@ -215,7 +217,7 @@ void HTBulletinModalController::_sendEventToRecordedHandler(int event, const std
     const auto recorded = handlersByBulletinID_.find(bulletin->bulletinID());
     if (recorded == handlersByBulletinID_.end())
         return;
-    auto handler = recorded->second;
+    auto handler = recorded->second ? recorded->second : self();
     handler->handleEventWithBulletinForRegistry(event, bulletin, HTUserAgent::sharedUserAgent()->modalBulletinAlertHandlerRegistry());
 }
 

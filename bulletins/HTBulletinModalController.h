@@ -102,6 +102,7 @@ private:
 
     std::shared_ptr<POObserver> observer_;
     std::vector<PendedEvent> queue_;
+    // The handler bound to each bulletin; empty where the controller answers it itself.
     std::map<std::string, std::shared_ptr<HTBulletinAlertHandler>> handlersByBulletinID_;
     std::map<std::string, std::weak_ptr<HTBulletinModalAlert>> alertsByBulletinID_;
     bool quietModeEnabled_ = false;

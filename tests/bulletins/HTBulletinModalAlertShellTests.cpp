@@ -123,6 +123,20 @@ TEST_F(HTBulletinModalAlertShellTest, FingerAnswersAModalBulletinAlert)
     EXPECT_FALSE(HTBulletinSoundController::sharedInstance()->isPlayingSoundForBulletin(bulletin));
 }
 
+// The controller answers a bulletin no registered handler claims itself and records itself as its
+// handler: a shell ended with that bulletin still up frees the controller with the rest.
+TEST_F(HTBulletinModalAlertShellTest, AShellEndedWithAnAlertUpFreesTheController)
+{
+    post();
+    ASSERT_NE(shownAlert(), nullptr);
+    std::weak_ptr<HTBulletinModalController> controller = HTBulletinModalController::sharedInstanceIfExists();
+    ASSERT_FALSE(controller.expired());
+    // The system ends the shell as it stands and starts it again.
+    endShell();
+    boot();
+    EXPECT_TRUE(controller.expired()) << "the modal controller outlived its shell";
+}
+
 // A reminder with a picture shows it above its two buttons, as a thumbnail 124 points high; once
 // the options make three buttons the sheet shows none.
 TEST_F(HTBulletinModalAlertShellTest, ThePictureShowsAboveTwoButtonsOnly)
