@@ -175,6 +175,9 @@ private:
     void pressHome(bool pair);
     // A tap on an icon, then home pressed a moment into its launch.
     void pressHomeMidLaunch();
+    // Whether a home press now goes to the shell's own takers, and is no second of a double press.
+    bool homePressReachesTheWorkspace() const;
+    bool homePressIsSingle() const;
     void holdHome();
     void screenshotChord();
     void forcePressIcon();
