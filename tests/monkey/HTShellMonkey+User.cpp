@@ -50,6 +50,7 @@
 #include "notificationcenter/HTNotificationCenterController.h"
 #include "stagehand/SHApplicationProcess.h"
 #include "stagehand/SHProcessManager.h"
+#include "stagehand/SHWorkspaceEvent.h"
 #include "stagehand/SHWorkspaceEventQueue.h"
 #include "support/HTTestLockScreen.h"
 #include "switcher/HTCommandTabController.h"
@@ -383,7 +384,16 @@ void HTShellMonkey::pressHome(bool pair)
     const double down = between(0.04, 0.12);
     if (!pair) {
         record(FNFormat("home pressed, %.2f s down", down));
+        // The switcher up, or its opening waiting for the workspace, the screen lit and nothing
+        // before it to take the press (the keyboard's switcher would): the press closes it.
+        bool opening = false;
+        for (const auto& event : SHWorkspaceEventQueue::sharedInstance()->pendingEvents())
+            opening |= event->name() == "ActivateSwitcherNoninteractive";
+        const bool closes = (HTUIController::sharedInstance()->isAppSwitcherShowing() || opening) && homePressIsSingle() &&
+                            homePressReachesTheWorkspace() && !HTCommandTabController::sharedInstance()->isVisible() &&
+                            HTGetRequestedBacklightFactor() >= 1.0f;
         pressButton(kMonkeyHomeButton, down);
+        homeClosedTheSwitcher_ = closes;
         return;
     }
     // Close enough together, two presses are the double press that brings the switcher.

@@ -332,6 +332,7 @@ private:
     void checkSurfaces();
     void checkMemory();
     void checkHomeAfterACutLaunch();
+    void checkSwitcherAfterHome();
     void checkAccessories();
     void checkIdleText();
     void checkStatusBar();
@@ -401,6 +402,8 @@ private:
     double lockPressedAt_ = -1;
     // The application whose launch the last event of the burst cut short with home, if it did.
     std::optional<std::string> homeCutLaunchOf_;
+    // Whether the last event of the burst was a home press that closes the switcher.
+    bool homeClosedTheSwitcher_ = false;
     // Whether the car was ever plugged in, or the volume keys pressed (which start the test recipe):
     // both may take a home press for themselves.
     bool carPlugged_ = false;
