@@ -102,16 +102,24 @@ std::shared_ptr<HTWorkspaceEntity> applicationEntity(const std::shared_ptr<HTApp
     return application ? HTWorkspaceApplication::entityForApplication(application) : nullptr;
 }
 
+// The validator labels the request again when it runs; labelled from the start, the request's
+// event is known by that name while it waits in the queue (a home press then dismisses the
+// switcher that is coming instead of going home past it).
+HTWorkspace::Builder labelledRequest(const char* label)
+{
+    return [label](const std::shared_ptr<HTWorkspaceTransitionRequest>& request) { request->setEventLabel(label); };
+}
+
 } // namespace
 
 bool HTMainSwitcherViewController::activateSwitcherNoninteractively()
 {
-    std::weak_ptr<HTMainSwitcherViewController> weakSelf = self();
     auto provider = [](const std::shared_ptr<HTMainWorkspaceTransitionRequest>& request) -> std::shared_ptr<HTWorkspaceTransaction> {
         return std::make_shared<HTSwitcherActivateNoninteractivelyTransaction>(request);
     };
     return HTWorkspace::mainWorkspace()->requestTransitionWithOptionsBuilderValidator(
-        0, nullptr, _activateSwitcherValidatorWithEventLabelTransactionProvider(kActivateNoninteractiveLabel, provider));
+        0, labelledRequest(kActivateNoninteractiveLabel),
+        _activateSwitcherValidatorWithEventLabelTransactionProvider(kActivateNoninteractiveLabel, provider));
 }
 
 bool HTMainSwitcherViewController::dismissSwitcherNoninteractively()
@@ -129,9 +137,11 @@ bool HTMainSwitcherViewController::dismissSwitcherNoninteractivelyUnderAlertItem
 bool HTMainSwitcherViewController::toggleSwitcherNoninteractively()
 {
     auto strong = self();
-    // Shown or hidden is decided only when the event runs.
+    // Shown or hidden is decided only when the event runs; until then the event is named for what
+    // it would do now.
+    const char* label = isVisible() ? kDismissNoninteractiveLabel : kActivateNoninteractiveLabel;
     return HTWorkspace::mainWorkspace()->requestTransitionWithOptionsBuilderValidator(
-        0, nullptr, [strong](const std::shared_ptr<HTWorkspaceTransitionRequest>& request) {
+        0, labelledRequest(label), [strong](const std::shared_ptr<HTWorkspaceTransitionRequest>& request) {
             if (strong->isVisible())
                 return strong->_dismissSwitcherValidatorWithEventLabelTransactionProvider(kDismissNoninteractiveLabel, nullptr)(request);
             auto provider = [](const std::shared_ptr<HTMainWorkspaceTransitionRequest>& main) -> std::shared_ptr<HTWorkspaceTransaction> {

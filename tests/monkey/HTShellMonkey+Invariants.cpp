@@ -569,6 +569,13 @@ void HTShellMonkey::checkHomeAfterACutLaunch()
         fail("home", "home pressed during the launch of " + *homeCutLaunchOf_ + ", yet the home screen is not showing at rest");
 }
 
+void HTShellMonkey::checkSwitcherAfterHome()
+{
+    // A press that closes the switcher, with nothing after it, leaves it closed.
+    if (homeClosedTheSwitcher_ && HTMainSwitcherViewController::sharedInstance()->isVisible())
+        fail("home", "home pressed with the switcher up or coming, yet the switcher is up at rest");
+}
+
 void HTShellMonkey::checkMemory()
 {
     const std::size_t resident = monkeyResidentBytes();

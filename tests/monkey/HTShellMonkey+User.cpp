@@ -50,6 +50,7 @@
 #include "notificationcenter/HTNotificationCenterController.h"
 #include "stagehand/SHApplicationProcess.h"
 #include "stagehand/SHProcessManager.h"
+#include "stagehand/SHWorkspaceEvent.h"
 #include "stagehand/SHWorkspaceEventQueue.h"
 #include "support/HTTestLockScreen.h"
 #include "switcher/HTCommandTabController.h"
@@ -312,6 +313,24 @@ void HTShellMonkey::pressButton(int usage, double holdSeconds)
     pass(0);
 }
 
+bool HTShellMonkey::homePressReachesTheWorkspace() const
+{
+    // Nothing else that takes a press first: an alert, a banner held down, the assistant, the car
+    // (or its relock), the test recipe the volume keys start, a lock press still being carried out
+    // (the screen going dark ignores home).
+    if (carPlugged_ || volumePressed_ || (lockPressedAt_ >= 0 && FNClock::current().uptime() - lockPressedAt_ < 1))
+        return false;
+    auto banners = HTBannerController::sharedInstanceIfExists();
+    return !isLocked() && !HTWorkspaceActiveAlert() && !HTAlertItemsController::sharedInstance()->hasVisibleAlert() &&
+           !(banners && banners->isShowingModalBanner()) && !HTAssistantController::isAssistantVisible() && !PWScreen::_carScreen() &&
+           !HTNotificationCenterController::sharedInstance()->isVisible() && !HTControlCenterController::sharedInstance()->isVisible();
+}
+
+bool HTShellMonkey::homePressIsSingle() const
+{
+    return homeReleasedAt_ < 0 || FNClock::current().uptime() - homeReleasedAt_ > 0.5;
+}
+
 void HTShellMonkey::pressHomeMidLaunch()
 {
     auto views = iconViewsOnScreen(false);
@@ -327,23 +346,11 @@ void HTShellMonkey::pressHomeMidLaunch()
     auto launch = std::dynamic_pointer_cast<HTAppToAppWorkspaceTransaction>(HTMainWorkspace::sharedInstance()->currentTransaction());
     auto zoom = launch ? launch->animationController() : nullptr;
     auto application = launch && launch->toApplications().size() == 1 ? launch->toApplications().front() : nullptr;
-    const double now = FNClock::current().uptime();
-    // Nothing else that takes a press first: an alert, a banner held down, the assistant, the car
-    // (or its relock), the test recipe the volume keys start, a lock press still being carried out
-    // (the screen going dark ignores home).
-    const auto pressReachesTheWorkspace = [this] {
-        if (carPlugged_ || volumePressed_ || (lockPressedAt_ >= 0 && FNClock::current().uptime() - lockPressedAt_ < 1))
-            return false;
-        auto banners = HTBannerController::sharedInstanceIfExists();
-        return !isLocked() && !HTWorkspaceActiveAlert() && !HTAlertItemsController::sharedInstance()->hasVisibleAlert() &&
-               !(banners && banners->isShowingModalBanner()) && !HTAssistantController::isAssistantVisible() && !PWScreen::_carScreen() &&
-               !HTNotificationCenterController::sharedInstance()->isVisible() && !HTControlCenterController::sharedInstance()->isVisible();
-    };
     // Workspace events already waiting (a launch asked for as the icon was tapped) go before the
     // press: it interrupts the launch under way, not those.
     const bool nothingQueued = SHWorkspaceEventQueue::sharedInstance()->pendingEvents().empty();
-    const bool cuts = application && (!zoom || std::dynamic_pointer_cast<HTUIAnimationZoomUpApp>(zoom)) && pressReachesTheWorkspace() &&
-                      nothingQueued && (homeReleasedAt_ < 0 || now - homeReleasedAt_ > 0.5);
+    const bool cuts = application && (!zoom || std::dynamic_pointer_cast<HTUIAnimationZoomUpApp>(zoom)) && homePressReachesTheWorkspace() &&
+                      nothingQueued && homePressIsSingle();
     constexpr const char* kHomeBegins = "Executing workspace event ActivateHearth";
     // Only what the log says from the press on is read: the whole of a long run's log is large.
     const std::size_t logAtPress = FNLogCaptureLineCount(log_);
@@ -364,7 +371,7 @@ void HTShellMonkey::pressHomeMidLaunch()
         step(kMonkeyFrame);
     // Home cut the tap's launch short: that explains it.
     disturbedSinceTap_ = true;
-    if (!cuts || !pressReachesTheWorkspace())
+    if (!cuts || !homePressReachesTheWorkspace())
         return;
     if (!began())
         return fail("home", FNFormat("home pressed %.2f s into the launch of %s had not begun its way home %.2f s after the press", after,
@@ -377,7 +384,16 @@ void HTShellMonkey::pressHome(bool pair)
     const double down = between(0.04, 0.12);
     if (!pair) {
         record(FNFormat("home pressed, %.2f s down", down));
+        // The switcher up, or its opening waiting for the workspace, the screen lit and nothing
+        // before it to take the press (the keyboard's switcher would): the press closes it.
+        bool opening = false;
+        for (const auto& event : SHWorkspaceEventQueue::sharedInstance()->pendingEvents())
+            opening |= event->name() == "ActivateSwitcherNoninteractive";
+        const bool closes = (HTUIController::sharedInstance()->isAppSwitcherShowing() || opening) && homePressIsSingle() &&
+                            homePressReachesTheWorkspace() && !HTCommandTabController::sharedInstance()->isVisible() &&
+                            HTGetRequestedBacklightFactor() >= 1.0f;
         pressButton(kMonkeyHomeButton, down);
+        homeClosedTheSwitcher_ = closes;
         return;
     }
     // Close enough together, two presses are the double press that brings the switcher.

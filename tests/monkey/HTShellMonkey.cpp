@@ -268,6 +268,7 @@ bool HTShellMonkey::playEvent(const Event& event)
         noteMeetings(event);
         // Whatever comes after a cut launch may bring an application in front again.
         homeCutLaunchOf_.reset();
+        homeClosedTheSwitcher_ = false;
         for (auto& choice : choices())
             if (event.name == choice.name) {
                 choice.play();
@@ -294,6 +295,7 @@ void HTShellMonkey::settleAndCheck()
     taps_.clear();
     disturbedSinceTap_ = false;
     homeCutLaunchOf_.reset();
+    homeClosedTheSwitcher_ = false;
 }
 
 std::vector<HTShellMonkey::Choice> HTShellMonkey::choices()
@@ -534,6 +536,7 @@ void HTShellMonkey::check()
                            &HTShellMonkey::checkLock, &HTShellMonkey::checkFront, &HTShellMonkey::checkRecents,
                            &HTShellMonkey::checkSurfaces, &HTShellMonkey::checkHomeScreen, &HTShellMonkey::checkModel,
                            &HTShellMonkey::checkAccessories, &HTShellMonkey::checkIdleText, &HTShellMonkey::checkHomeAfterACutLaunch,
+                           &HTShellMonkey::checkSwitcherAfterHome,
                            &HTShellMonkey::checkStatusBar, &HTShellMonkey::checkSlideUps, &HTShellMonkey::checkKeyboard,
                            &HTShellMonkey::checkMediaControls, &HTShellMonkey::checkCover, &HTShellMonkey::checkCallsBatteryAndFloatingVideo,
                            &HTShellMonkey::checkMultiFingerGestures, &HTShellMonkey::checkMemory}) {

@@ -175,6 +175,9 @@ private:
     void pressHome(bool pair);
     // A tap on an icon, then home pressed a moment into its launch.
     void pressHomeMidLaunch();
+    // Whether a home press now goes to the shell's own takers, and is no second of a double press.
+    bool homePressReachesTheWorkspace() const;
+    bool homePressIsSingle() const;
     void holdHome();
     void screenshotChord();
     void forcePressIcon();
@@ -329,6 +332,7 @@ private:
     void checkSurfaces();
     void checkMemory();
     void checkHomeAfterACutLaunch();
+    void checkSwitcherAfterHome();
     void checkAccessories();
     void checkIdleText();
     void checkStatusBar();
@@ -398,6 +402,8 @@ private:
     double lockPressedAt_ = -1;
     // The application whose launch the last event of the burst cut short with home, if it did.
     std::optional<std::string> homeCutLaunchOf_;
+    // Whether the last event of the burst was a home press that closes the switcher.
+    bool homeClosedTheSwitcher_ = false;
     // Whether the car was ever plugged in, or the volume keys pressed (which start the test recipe):
     // both may take a home press for themselves.
     bool carPlugged_ = false;

@@ -8,11 +8,13 @@
 #include "core/HTDefaults.h"
 #include "core/HTUIController.h"
 #include "foundation/FNHoldRegistry.h"
+#include "foundation/FNLogCaptureLines.h"
 #include "hearthfoundation/HTLocalDefaults.h"
 #include "settings/HTAppSwitcherSettings.h"
 #include "settings/HTPrototypeController.h"
 #include "settings/HTRootSettings.h"
 #include "stagehand/SHSystemService.h"
+#include "stagehand/SHWorkspaceEventQueue.h"
 #include "switcher/HTAppSwitcherModel.h"
 #include "switcher/HTDeckSwitcherItemContainer.h"
 #include "switcher/HTDeckSwitcherViewController.h"
@@ -21,9 +23,11 @@
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWTouchInjector.h"
 #include "toolkit/PWWindow.h"
+#include "workspace/HTWorkspaceActivation.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -186,3 +190,83 @@ TEST_F(HTMainSwitcherShellTest, ThrowingTheHomeCardAwayRestartsTheShellOnlyWhere
         EXPECT_EQ(cardIdentifiers(deck()->displayItems()), (std::vector<std::string>{kShellNotes}));
     }
 }
+
+namespace {
+
+// A moment of the switcher's opening by two presses of home, on a device.
+struct HTHomeAsTheSwitcherOpensCase {
+    const char* name;
+    const char* device;
+    // Whether the presses come as an application launches, so that the switcher's opening waits
+    // in the workspace's queue behind the launch.
+    bool behindALaunch;
+    // How long after the second press the single one comes down.
+    double after;
+};
+
+void PrintTo(const HTHomeAsTheSwitcherOpensCase& moment, std::ostream* out)
+{
+    *out << moment.name << " (" << moment.device << ")";
+}
+
+} // namespace
+
+class HTHomeAsTheSwitcherOpensShellTest : public HTSwitcherShellTestCase,
+                                          public testing::WithParamInterface<HTHomeAsTheSwitcherOpensCase> {
+protected:
+    HTHomeAsTheSwitcherOpensShellTest() : HTSwitcherShellTestCase(GetParam().device) {}
+};
+
+// A single home press at any moment of the switcher's opening closes it back to the application
+// it opened over, and the press is not taken for a way home as well.
+TEST_P(HTHomeAsTheSwitcherOpensShellTest, ClosesItBackToTheApplication)
+{
+    const auto& moment = GetParam();
+    launch(kShellNotes);
+    std::string over = kShellNotes;
+    if (moment.behindALaunch) {
+        requestApplication(kShellMaps);
+        over = kShellMaps;
+    }
+    HTDoublePressHomeButton();
+    for (double waited = 0; waited + 1e-9 < moment.after; waited += 0.05) {
+        advance(0.05);
+        runUntilIdle();
+    }
+    // The moment is the one named.
+    if (moment.behindALaunch) {
+        ASSERT_FALSE(switcher()->isVisible());
+        ASSERT_FALSE(SHWorkspaceEventQueue::sharedInstance()->pendingEvents().empty()) << "the switcher's opening waits";
+    } else {
+        ASSERT_TRUE(switcher()->isVisible());
+        ASSERT_TRUE(deck());
+        ASSERT_EQ(deck()->isTransitioning(), moment.after < 0.5) << "the presentation runs for less than half a second";
+    }
+    const std::size_t logAtPress = FNLogCaptureLineCount(log_);
+    HTClickHomeButton();
+    advance(0.5);
+    runTransitions();
+    advance(1);
+    runTransitions();
+    EXPECT_FALSE(switcher()->isVisible());
+    EXPECT_EQ(switcher()->_contentViewController(), nullptr);
+    const auto front = HTWorkspaceCurrentApplication();
+    EXPECT_EQ(front ? front->bundleIdentifier() : std::string("no application"), over);
+    const auto lines = FNLogCaptureLinesFrom(log_, logAtPress);
+    for (const std::string wayHome : {"Executing workspace event ActivateHearth", "Executing workspace event HandleMenuButton"})
+        EXPECT_FALSE(std::any_of(lines.begin(), lines.end(), [&](const std::string& line) { return line.find(wayHome) != std::string::npos; }))
+            << wayHome;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, HTHomeAsTheSwitcherOpensShellTest,
+    testing::Values(HTHomeAsTheSwitcherOpensCase{"PhoneAsItsOpeningWaits", "demo-phone", true, 0},
+                    HTHomeAsTheSwitcherOpensCase{"PhoneAsItsOpeningStillWaits", "demo-phone", true, 0.3},
+                    HTHomeAsTheSwitcherOpensCase{"PhoneAsItBeginsToShow", "demo-phone", false, 0},
+                    HTHomeAsTheSwitcherOpensCase{"PhoneHalfWayIn", "demo-phone", false, 0.2},
+                    HTHomeAsTheSwitcherOpensCase{"PhoneOnceItIsIn", "demo-phone", false, 0.6},
+                    HTHomeAsTheSwitcherOpensCase{"TabletAsItsOpeningWaits", "demo-tablet", true, 0},
+                    HTHomeAsTheSwitcherOpensCase{"TabletAsItBeginsToShow", "demo-tablet", false, 0},
+                    HTHomeAsTheSwitcherOpensCase{"TabletHalfWayIn", "demo-tablet", false, 0.2},
+                    HTHomeAsTheSwitcherOpensCase{"TabletOnceItIsIn", "demo-tablet", false, 0.6}),
+    [](const auto& info) { return std::string(info.param.name); });
