@@ -347,7 +347,9 @@ bool HTUSSDAlertDisplay::textFieldShouldChangeCharactersInRangeReplacementString
 
 void HTUSSDAlertDisplay::_replyClicked()
 {
-    if (!replyPageBuilt_)
+    // A page already taken away (its alert gone as the finger lifted) begins no reply: nothing
+    // would end that editing, and its keyboard would stay up over whatever came instead.
+    if (!replyPageBuilt_ || !window())
         return;
     std::weak_ptr<HTUSSDAlertDisplay> weak = self();
     responseField_->addTargetActionForControlEvents(

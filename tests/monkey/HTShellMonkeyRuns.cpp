@@ -1533,6 +1533,14 @@ const HTMonkeyRegression kRegressions[] = {
     // so the tap launched with the screen still dim and the home press only lit it again.
     {"SharedTabletHomeMidLaunchOnADimmedScreenOnlyLitIt", "demo-tablet", 1358, 30, "", false, nullptr, nullptr, false,
      true, HTShellMonkey::kStatusBarDice},
+    // Phone seed 1303 on the status-bar dice, event 916, shrunk to these: a call coming in, the
+    // network's question over its screen, "Dismiss" tapped and "Reply" touched as the question
+    // faded back to the call. The finger lifted once the alert had let its page go; the page, still
+    // held, began its reply in no window, and the keyboard stayed up once the page was freed.
+    {"PhoneReplyLiftedAsTheDismissedQuestionWentLeftTheKeyboardUp", "demo-phone", 1303, 0, "", false, nullptr,
+     "call 17355110115903530423 2.1428783703140746\nussd 4529694129588241811 0.36478266693680222\n"
+     "tapDock 888972957033037530 0.39857715846407199\nussdReply 14933247897399755630 0\n",
+     false, false, HTShellMonkey::kStatusBarDice},
 };
 
 class HTShellMonkeyRegressionTest : public HTShellMonkeyTestBase, public testing::WithParamInterface<HTMonkeyRegression> {

@@ -7,10 +7,13 @@
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
 #include "audio/SoundServices.h"
+#include "callcontrol/TWCallCenter.h"
 #include "foundation/FNPropertyListSerialization.h"
+#include "incallservice/TWInCallService.h"
 #include "keelson/KLSOrientationSimulation.h"
 #include "keelson/KLSServerSimulation.h"
 #include "services/HTServicePeers.h"
+#include "stagehand/SHDisplayLayoutElement.h"
 #include "stagehand/SHSystemServiceClient.h"
 #include "telephony/HTUSSDAlert.h"
 #include "telephony/HTUSSDAlertDisplay.h"
@@ -34,6 +37,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -256,6 +260,56 @@ TEST_F(HTUSSDShellTest, ASessionOverTheReplyPageTakesItsKeyboardUntilItIsBack)
     ASSERT_EQ(display(), page) << "the first session's page is back";
     EXPECT_TRUE(page->responseField()->isEditing());
     EXPECT_TRUE(PWKeyboardIsOrderedIn());
+}
+
+// Over an incoming call's screen, "Dismiss" sends the network's question back to the call; a
+// finger that touched "Reply" as it faded and lifts once its alert has let the page go begins no
+// reply there, which nothing would end: no keyboard is left up for a page that no longer shows.
+TEST_F(HTUSSDShellTest, ReplyLiftedAsTheDismissedQuestionGoesBringsNoKeyboard)
+{
+    bootWithFilters();
+    const auto pass = [this](double seconds) {
+        for (double left = seconds; left > 1e-9; left -= 0.1) {
+            advance(std::min(left, 0.1));
+            runUntilIdle();
+        }
+    };
+    // The in-call service runs beside the shell, as it does on the phone.
+    auto service = TWInCallService::start();
+    ASSERT_TRUE(service);
+    TWCallCenter::sharedInstance()->receiveCall("+1 555 0142");
+    pass(2);
+    ASSERT_TRUE(HTWorkspaceActiveAlert() && HTWorkspaceActiveAlert()->matchesInCallUIService());
+    radio()->reportUSSDSessionBegin();
+    radio()->reportUSSDString("Reply 1 for yes", true, false);
+    pass(0.35);
+    auto session = activeAlert();
+    // The page, as whatever still holds it after its alert lets it go.
+    auto page = display();
+    ASSERT_TRUE(session && page);
+    const auto centre = [](const std::shared_ptr<PWView>& view) {
+        const FNRect frame = view->convertRectToView(view->bounds(), nullptr);
+        return FNPoint{frame.midX(), frame.midY()};
+    };
+    ASSERT_TRUE(page->replyButton());
+    const FNPoint reply = centre(page->replyButton());
+    PWTouchInjector finger;
+    const int dismissing = finger.touchDownAtPoint(centre(page->dismissButton()));
+    pass(0.2);
+    finger.liftTouch(dismissing);
+    pass(0.39);
+    ASSERT_TRUE(session->displayLayoutElement()->isActive()) << "the question went at once, before a finger could reach it";
+    const int replying = finger.touchDownAtPoint(reply);
+    for (int frames = 0; frames < 120 && session->displayLayoutElement()->isActive(); ++frames)
+        pass(1.0 / 60);
+    ASSERT_FALSE(session->displayLayoutElement()->isActive()) << "the dismissed question never went";
+    finger.liftTouch(replying);
+    runTransitions();
+    EXPECT_NE(activeAlert(), session);
+    EXPECT_FALSE(page->responseField()->isEditing());
+    page = nullptr;
+    EXPECT_FALSE(PWTextField::_editingTextField());
+    EXPECT_FALSE(PWKeyboardIsOrderedIn()) << "the keyboard stayed up for the page that went";
 }
 
 // A session that ends with no text closes its alert at once when the alert is up, and 1.5 s after
