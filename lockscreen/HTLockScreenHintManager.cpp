@@ -995,11 +995,16 @@ void HTLockScreenHintManager::_endControllerPresentationForPanInState(HTLockScre
         _resetGestureSequenceAndReenableGestures();
         return;
     }
-    auto self = std::static_pointer_cast<HTLockScreenHintManager>(shared_from_this());
+    // The controller keeps the completion until its slide ends, which an ended shell never sees:
+    // held weakly, neither keeps the other (nor this) alive.
+    std::weak_ptr<HTLockScreenHintManager> weak = std::static_pointer_cast<HTLockScreenHintManager>(shared_from_this());
+    std::weak_ptr<HTCoordinatedPresenting> weakController = c;
     c->endTransitionWithVelocityWasCancelledCompletion(
         panGesture_->velocityInView(lockScreenView_.get()), state == HTLockScreenHintGestureStateCancellingPan,
-        [self, c](bool) {
-            if (self->activeController_ == c)
+        [weak, weakController](bool) {
+            auto self = weak.lock();
+            auto controller = weakController.lock();
+            if (self && controller && self->activeController_ == controller)
                 self->_resetGestureSequenceAndReenableGestures();
         });
 }

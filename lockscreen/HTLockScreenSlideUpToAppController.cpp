@@ -359,15 +359,15 @@ void HTLockScreenSlideUpToAppController::_rebuildGrabber()
     bounceAnimator_->setCanceledBlock([weak] {
         if (auto self = weak.lock()) {
             self->performGeneralCleanupForUserAction(true);
-            if (self->presentingDelegate_)
-                self->presentingDelegate_->presentingControllerDidFinishPresentation(self.get());
+            if (auto presenting = self->presentingDelegate_.lock())
+                presenting->presentingControllerDidFinishPresentation(self.get());
         }
     });
     bounceAnimator_->setCompletedBlock([weak] {
         if (auto self = weak.lock()) {
             self->finalizeGesture();
-            if (self->presentingDelegate_)
-                self->presentingDelegate_->presentingControllerDidFinishPresentation(self.get());
+            if (auto presenting = self->presentingDelegate_.lock())
+                presenting->presentingControllerDidFinishPresentation(self.get());
         }
     });
     bounceAnimator_->setPresentingDelegate(self());
@@ -485,26 +485,28 @@ HTViewSet HTLockScreenSlideUpToAppController::tapExcludedViews() const
 bool HTLockScreenSlideUpToAppController::presentingControllerGestureRecognizerShouldReceiveTouch(
     HTCoordinatedPresenting*, const std::shared_ptr<PWGestureRecognizer>& gesture, const std::shared_ptr<PWTouch>& touch)
 {
-    return presentingDelegate_ && presentingDelegate_->presentingControllerGestureRecognizerShouldReceiveTouch(this, gesture, touch);
+    auto presenting = presentingDelegate_.lock();
+    return presenting && presenting->presentingControllerGestureRecognizerShouldReceiveTouch(this, gesture, touch);
 }
 
 bool HTLockScreenSlideUpToAppController::presentingControllerGestureRecognizerShouldBegin(
     HTCoordinatedPresenting*, const std::shared_ptr<PWGestureRecognizer>& gesture)
 {
-    return presentingDelegate_ && presentingDelegate_->presentingControllerGestureRecognizerShouldBegin(this, gesture);
+    auto presenting = presentingDelegate_.lock();
+    return presenting && presenting->presentingControllerGestureRecognizerShouldBegin(this, gesture);
 }
 
 void HTLockScreenSlideUpToAppController::presentingControllerWillHandleGesture(HTCoordinatedPresenting*,
                                                                                const std::shared_ptr<PWGestureRecognizer>& gesture)
 {
-    if (presentingDelegate_)
-        presentingDelegate_->presentingControllerWillHandleGesture(this, gesture);
+    if (auto presenting = presentingDelegate_.lock())
+        presenting->presentingControllerWillHandleGesture(this, gesture);
 }
 
 void HTLockScreenSlideUpToAppController::presentingControllerDidFinishPresentation(HTCoordinatedPresenting*)
 {
-    if (presentingDelegate_)
-        presentingDelegate_->presentingControllerDidFinishPresentation(this);
+    if (auto presenting = presentingDelegate_.lock())
+        presenting->presentingControllerDidFinishPresentation(this);
 }
 
 // MARK: - Preparing

@@ -147,7 +147,7 @@ public:
     void abortAnimatedTransition() override;
     void treatCurrentPositionAsBoundaryforGesture(const std::shared_ptr<PWGestureRecognizer>& gesture) override;
     bool supportsRegistration() const override { return true; }
-    std::shared_ptr<HTPresentingDelegate> presentingDelegate() const override { return presentingDelegate_; }
+    std::shared_ptr<HTPresentingDelegate> presentingDelegate() const override { return presentingDelegate_.lock(); }
     void setPresentingDelegate(const std::shared_ptr<HTPresentingDelegate>& delegate) override;
     HTGestureSet gestures() const override;
     void cancelGestureRecognizer(const std::shared_ptr<PWGestureRecognizer>& gesture) override;
@@ -210,7 +210,8 @@ private:
     double foregroundTranslationForLocation(FNPoint location) const;
 
     std::weak_ptr<HTLockScreenSlideUpToAppControllerDelegate> delegate_;
-    std::shared_ptr<HTPresentingDelegate> presentingDelegate_;
+    // The hint manager that registered the controller, which holds it while it presents.
+    std::weak_ptr<HTPresentingDelegate> presentingDelegate_;
     std::shared_ptr<HTLockScreenView> lockScreenView_;
     std::shared_ptr<HTLockScreenBounceAnimator> bounceAnimator_;
     std::shared_ptr<HTBounceSettings> bounceSettings_;

@@ -204,6 +204,15 @@ protected:
         return text.str();
     }
 
+    // Each shell the run ended was let go whole by the time the run ended.
+    void expectEndedShellsFreed() const
+    {
+        const char* const what[] = {"application", "scene manager", "user manager"};
+        for (std::size_t shell = 0; shell < endedShells_.size(); ++shell)
+            for (std::size_t each = 0; each < endedShells_[shell].size(); ++each)
+                EXPECT_TRUE(endedShells_[shell][each].expired()) << "the " << what[each] << " of ended shell " << shell << " outlived it";
+    }
+
     // Kinds of event, separated by commas, the monkey does not play.
     void leaveOut(const std::string& kinds)
     {
@@ -296,10 +305,7 @@ TEST_F(HTShellMonkeyUserSwitchTest, EndedShellsAreFreed)
         script += "lockButton 1 1\nlogout 2 1\nwait 3 1\nlogin 4 1\nwait 5 1\n";
     playMonkey(7, 0, false, HTShellMonkey::decode(script), false, true);
     ASSERT_GE(endedShells_.size(), 4u) << "the logouts and logins ended too few shells";
-    const char* const what[] = {"application", "scene manager", "user manager"};
-    for (std::size_t shell = 0; shell < endedShells_.size(); ++shell)
-        for (std::size_t each = 0; each < endedShells_[shell].size(); ++each)
-            EXPECT_TRUE(endedShells_[shell][each].expired()) << "the " << what[each] << " of ended shell " << shell << " outlived it";
+    expectEndedShellsFreed();
 }
 
 // Every seed that once found a fault, played as it was when it found it. The seeds replay this
@@ -323,6 +329,8 @@ struct HTMonkeyRegression {
     bool shared = false;
     // The dice the seed was found with (its kinds of event and their weights), rolled alike since.
     int dice = 1;
+    // Whether every shell the run ended must have been let go by its end.
+    bool endedShellsFreed = false;
 };
 
 // A regression case this long (a minute and more of one core) plays only when asked for
@@ -1512,7 +1520,15 @@ const HTMonkeyRegression kRegressions[] = {
     // still came in over the lock screen: the workspace and that transaction, each holding the
     // other, kept the whole ended shell. The workspace's end now lets its transactions go.
     {"SharedTabletRunGrewItsMemoryAgain", "demo-tablet", 857, 2842, "", true, nullptr, nullptr, false, true,
-     HTShellMonkey::kStatusBarDice},
+     HTShellMonkey::kStatusBarDice, true},
+    // Shared tablet passcode seed 859 on the status-bar dice, event 2451: the shell ended by a
+    // logout was kept to the end of the run (its lock screen, session controller, user manager and
+    // scene manager). The carried-over grabber, tapped just before, still slid back down as the
+    // shell ended: the hint manager and that grabber's controller, each holding the other through
+    // its slide's completion and its presenting delegate, kept the lock screen's view and through
+    // its status bar's aggregator the rest.
+    {"SharedTabletKeptAShellEndedAsAGrabberSlidBack", "demo-tablet", 859, 2460, "", true, nullptr, nullptr, false, true,
+     HTShellMonkey::kStatusBarDice, true},
     // Phone seed 813 on the multi-finger dice (its SIM locked at boot), event 494: the scene hosting
     // Maps' zoom down into the car's launcher asked of its car scene outlived the zoom. The car was
     // unplugged as the zoom ran, its car scene taken from Maps; the zoom gave its hosting back to
@@ -1561,6 +1577,8 @@ TEST_P(HTShellMonkeyRegressionTest, PlaysTheSeedThatFoundIt)
     playMonkey(GetParam().seed, GetParam().events, GetParam().passcode,
                GetParam().list ? HTShellMonkey::decode(GetParam().list) : std::vector<HTShellMonkey::Event>{}, GetParam().lockedSIM,
                GetParam().shared, GetParam().dice);
+    if (GetParam().endedShellsFreed)
+        expectEndedShellsFreed();
 }
 
 INSTANTIATE_TEST_SUITE_P(Found, HTShellMonkeyRegressionTest, testing::ValuesIn(kRegressions),
