@@ -103,13 +103,16 @@ void HTAppSwitcherModel::addToFrontRole(const std::shared_ptr<HTDisplayItem>& it
     FN_ASSERT(item && (item->type() == HTDisplayItemTypeApp || item->type() == HTDisplayItemTypeWebApp),
               "Only Apps may be added to app switcher model");
     // The primary application in front of both lists, brought to the front again, changes neither
-    // the lists nor the store (each activation of the front application comes here).
+    // the lists nor the store (each activation of the front application comes here), so nobody is
+    // told of a change.
     const auto known = displayItemsToRoles_.find(item);
-    if (role != HTLayoutRolePrimary || known == displayItemsToRoles_.end() || known->second != role ||
-        !_isInFrontOfBothLists(item))
+    const bool changes = role != HTLayoutRolePrimary || known == displayItemsToRoles_.end() || known->second != role ||
+                         !_isInFrontOfBothLists(item);
+    if (changes)
         _moveToFrontRole(item, role);
     _warmUpIconForDisplayItem(item);
-    _postChange();
+    if (changes)
+        _postChange();
 }
 
 void HTAppSwitcherModel::_moveToFrontRole(const std::shared_ptr<HTDisplayItem>& item, int role)

@@ -876,7 +876,7 @@ void PWStatusBar::drawLook(const FNSize& size, double scale, const PWStatusBarDa
     }
     if (size.height > 2 * size.width) {
         auto [timeImage, timeFrame] = PWStatusBarDrawStandingLook(context, size, scale, data, color, dim);
-        layer()->setContents(context.image());
+        layer()->setContents(context.takeImage());
         timeView()->layer()->setContents(timeImage);
         timeView()->setFrame(timeFrame);
         return;
@@ -964,7 +964,8 @@ void PWStatusBar::drawLook(const FNSize& size, double scale, const PWStatusBarDa
                                 color);
         layout.drawInRect(context, FNRect::make(left + 3, (height - textSize.height) / 2, textSize.width, textSize.height));
     }
-    layer()->setContents(context.image());
+    // The drawn pixels become the picture as they are: a look is drawn once and shared, never copied.
+    layer()->setContents(context.takeImage());
 
     const std::string_view time = PWStatusBarReadText(data.timeString);
     const auto& timeLabel = timeView();
@@ -977,7 +978,7 @@ void PWStatusBar::drawLook(const FNSize& size, double scale, const PWStatusBarDa
     const FNSize timeSize = layout.sizeForWidth(0);
     GXContext timeContext(timeSize, scale);
     layout.drawInRect(timeContext, FNRect{{0, 0}, timeSize});
-    timeLabel->layer()->setContents(timeContext.image());
+    timeLabel->layer()->setContents(timeContext.takeImage());
     timeLabel->setFrame(FNRect::make((size.width - timeSize.width) / 2, (height - timeSize.height) / 2,
                                      timeSize.width, timeSize.height));
 }

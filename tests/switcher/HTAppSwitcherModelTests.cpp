@@ -90,11 +90,14 @@ TEST_F(HTAppSwitcherModelTest, AddingPlacesByRole)
     }
 }
 
-// Each change is announced once; removing what is not listed announces nothing; a web clip is no
-// application the model takes.
+// Each change is announced once; the primary application in front brought to the front again,
+// or removing what is not listed, announces nothing; a web clip is no application the model takes.
 TEST_F(HTAppSwitcherModelTest, ChangesAreAnnouncedAndOnlyAppsAreTaken)
 {
     auto model = freshModel();
+    EXPECT_EQ(changesDuring(model, [&] { model->addToFrontRole(recentAppItem(kRecentNotes), 2); }), 1);
+    EXPECT_EQ(changesDuring(model, [&] { model->addToFrontRole(recentAppItem(kRecentNotes), 2); }), 0);
+    EXPECT_EQ(changesDuring(model, [&] { model->addToFrontRole(recentAppItem(kRecentNotes), 3); }), 1);
     EXPECT_EQ(changesDuring(model, [&] { model->addToFrontRole(recentAppItem(kRecentNotes), 2); }), 1);
     EXPECT_EQ(changesDuring(model, [&] { model->remove(recentAppItem(kRecentMaps)); }), 0);
     EXPECT_EQ(changesDuring(model, [&] { model->remove(recentAppItem(kRecentNotes)); }), 1);
