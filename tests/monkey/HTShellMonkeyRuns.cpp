@@ -1533,6 +1533,21 @@ const HTMonkeyRegression kRegressions[] = {
     // so the tap launched with the screen still dim and the home press only lit it again.
     {"SharedTabletHomeMidLaunchOnADimmedScreenOnlyLitIt", "demo-tablet", 1358, 30, "", false, nullptr, nullptr, false,
      true, HTShellMonkey::kStatusBarDice},
+    // Phone passcode seed 1252 on the status-bar dice, event 4052, shrunk to these: launches made
+    // slow, the lock button, home twice as the lock came and a pull from the bottom edge: Camera's
+    // scene is in the foreground behind the passcode lock. The lock came with the screen off, the
+    // panel's finger was refused as a user event ("Rejecting a touch: the HID user interface is
+    // locked") yet still reached the lock screen, whose slide up launched Camera behind the lock.
+    {"SlideUpOnTheDarkLockScreenLaunchedTheCameraBehindIt", "demo-phone", 1252, 0, "", true,
+     "the camera's slide up on a dark lock screen to be traced to its end",
+     "trouble 16063914432634093537 0.026483755140088806\nlockButton 4408282547903904293 0.10181403735288033\n"
+     "homeTwice 16201568787393910241 0.27333144430055623\nbottomEdge 4357458086012225810 0\n",
+     false, false, HTShellMonkey::kStatusBarDice},
+    // Phone seed 1260 on the status-bar dice, its SIM locked at boot, event 4519: settled with the
+    // keyboard up and no field editing, after the network's question answered with "Reply", a tap
+    // on the status bar and an incoming call accepted. Not shrunk or traced yet.
+    {"PhoneRunLeftTheKeyboardUpWithNoFieldEditing", "demo-phone", 1260, 4525, "", false,
+     "the cause of the keyboard left up to be found", nullptr, true, false, HTShellMonkey::kStatusBarDice},
 };
 
 class HTShellMonkeyRegressionTest : public HTShellMonkeyTestBase, public testing::WithParamInterface<HTMonkeyRegression> {
