@@ -1543,11 +1543,12 @@ const HTMonkeyRegression kRegressions[] = {
      "trouble 16063914432634093537 0.026483755140088806\nlockButton 4408282547903904293 0.10181403735288033\n"
      "homeTwice 16201568787393910241 0.27333144430055623\nbottomEdge 4357458086012225810 0\n",
      false, false, HTShellMonkey::kStatusBarDice},
-    // Phone seed 1260 on the status-bar dice, its SIM locked at boot, event 4519: settled with the
-    // keyboard up and no field editing, after the network's question answered with "Reply", a tap
-    // on the status bar and an incoming call accepted. Not shrunk or traced yet.
+    // Phone seed 1260 on the status-bar dice, its SIM locked at boot, event 4519 (it would not
+    // shrink): settled with the keyboard up and no field editing. In a call, the network's
+    // question came up, a tap on Phone's icon deactivated it, and a finger then tapped the
+    // question's "Reply" as it went: the keyboard came up at once for a reply page going away.
     {"PhoneRunLeftTheKeyboardUpWithNoFieldEditing", "demo-phone", 1260, 4525, "", false,
-     "the cause of the keyboard left up to be found", nullptr, true, false, HTShellMonkey::kStatusBarDice},
+     "the reply page's keyboard, taken as its question was deactivated, to be traced to its end", nullptr, true, false, HTShellMonkey::kStatusBarDice},
 };
 
 class HTShellMonkeyRegressionTest : public HTShellMonkeyTestBase, public testing::WithParamInterface<HTMonkeyRegression> {
