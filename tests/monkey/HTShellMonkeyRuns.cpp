@@ -1544,9 +1544,10 @@ const HTMonkeyRegression kRegressions[] = {
      "homeTwice 16201568787393910241 0.27333144430055623\nbottomEdge 4357458086012225810 0\n",
      false, false, HTShellMonkey::kStatusBarDice},
     // Phone seed 1260 on the status-bar dice, its SIM locked at boot, event 4519 (it would not
-    // shrink): settled with the keyboard up and no field editing. In a call, the network's
-    // question came up, a tap on Phone's icon deactivated it, and a finger then tapped the
-    // question's "Reply" as it went: the keyboard came up at once for a reply page going away.
+    // shrink): settled with the keyboard up and no field editing. With a call coming in, the
+    // network's question came up and a tap on Phone's icon deactivated it (its session cancelled),
+    // yet it stayed the active alert and showed; a finger then tapped its "Reply", and the reply
+    // page of a session already over brought the keyboard up with no field left editing.
     {"PhoneRunLeftTheKeyboardUpWithNoFieldEditing", "demo-phone", 1260, 4525, "", false,
      "the reply page's keyboard, taken as its question was deactivated, to be traced to its end", nullptr, true, false, HTShellMonkey::kStatusBarDice},
 };
