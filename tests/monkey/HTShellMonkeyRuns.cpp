@@ -1557,6 +1557,40 @@ const HTMonkeyRegression kRegressions[] = {
      "call 17355110115903530423 2.1428783703140746\nussd 4529694129588241811 0.36478266693680222\n"
      "tapDock 888972957033037530 0.39857715846407199\nussdReply 14933247897399755630 0\n",
      false, false, HTShellMonkey::kStatusBarDice},
+    // Phone passcode seed 1252 on the status-bar dice, event 4052, shrunk to these: launches made
+    // slow, the lock button, home twice as the lock came and a pull from the bottom edge: Camera's
+    // scene is in the foreground behind the passcode lock. The lock came with the screen off, the
+    // panel's finger was refused as a user event ("Rejecting a touch: the HID user interface is
+    // locked") yet still reached the lock screen, whose slide up launched Camera behind the lock.
+    {"SlideUpOnTheDarkLockScreenLaunchedTheCameraBehindIt", "demo-phone", 1252, 0, "", true,
+     "the camera's slide up on a dark lock screen to be traced to its end",
+     "trouble 16063914432634093537 0.026483755140088806\nlockButton 4408282547903904293 0.10181403735288033\n"
+     "homeTwice 16201568787393910241 0.27333144430055623\nbottomEdge 4357458086012225810 0\n",
+     false, false, HTShellMonkey::kStatusBarDice},
+    // Phone seed 1260 on the status-bar dice, its SIM locked at boot, event 4519 (it would not
+    // shrink): settled with the keyboard up and no field editing. With a call coming in, the
+    // network's question came up and a tap on Phone's icon deactivated it (its session cancelled),
+    // yet it stayed the active alert and showed; a finger then tapped its "Reply", and the reply
+    // page of a session already over brought the keyboard up with no field left editing.
+    {"PhoneRunLeftTheKeyboardUpWithNoFieldEditing", "demo-phone", 1260, 4525, "", false,
+     "the reply page's keyboard, taken as its question was deactivated, to be traced to its end", nullptr, true, false, HTShellMonkey::kStatusBarDice},
+    // Found at the end of the sweep of seeds 1244-1282 on the status-bar dice (6,000 events), each
+    // with only its invariant known so far (not yet shrunk or traced).
+    // Phone passcode seed 1267, event 4143: settled with the keyboard up and no field editing.
+    {"PhonePasscodeRunLeftTheKeyboardUpWithNoFieldEditing", "demo-phone", 1267, 4150, "", true,
+     "the cause of the keyboard left up to be found", nullptr, false, false, HTShellMonkey::kStatusBarDice},
+    // Phone seed 1270, its SIM locked at boot, event 3581: the alert items controller's pending
+    // "HTFullscreenAlertIsActive" hold was not given back.
+    {"PhoneRunKeptTheFullscreenAlertHold", "demo-phone", 1270, 3590, "", false,
+     "the cause of the fullscreen alert's hold kept to be found", nullptr, true, false, HTShellMonkey::kStatusBarDice},
+    // Phone seed 1274, event 4116: "Invalid parameter not satisfying: !_transitionInProgress"
+    // escaped the run loop.
+    {"PhoneRunThrewATransitionAlreadyInProgress", "demo-phone", 1274, 4120, "", false,
+     "the cause of the transition begun twice to be found", nullptr, false, false, HTShellMonkey::kStatusBarDice},
+    // Phone passcode seed 1282, event 4387: the alert items controller's pending
+    // "HTUIAurigaStartupToAppAnimation" hold was not given back.
+    {"PhonePasscodeRunKeptTheStartupToAppAnimationHold", "demo-phone", 1282, 4395, "", true,
+     "the cause of the startup animation's hold kept to be found", nullptr, false, false, HTShellMonkey::kStatusBarDice},
 };
 
 class HTShellMonkeyRegressionTest : public HTShellMonkeyTestBase, public testing::WithParamInterface<HTMonkeyRegression> {
