@@ -630,8 +630,14 @@ void HTLockScreenManager::finishUIUnlockFromSourceWithOptions(int source, const 
     _sendUILockStateChangedNotification();
     if (shell)
         shell->updateRejectedInputSettings();
-    if (auto backlight = HTBacklightController::sharedInstanceIfExists())
+    if (auto backlight = HTBacklightController::sharedInstanceIfExists()) {
+        // An unlock on a dark screen (the passcode taken as the screen went) lights it here: the
+        // lock screen takes its orientation events back first, or the application it unlocks to
+        // comes back as it stood when the screen went dark, across a turn since.
+        if (!backlight->screenIsOn())
+            controller->updateOrientationForUndim();
         backlight->resetIdleTimerAndUndim(true);
+    }
     HTEventObserverRegistry::sharedInstance()->postEventToInterestedObservers(HTSEventObserverEventUnlocked);
     controller->finishUIUnlockFromSource(source);
     // Each lock lets an application show its launch and data-plan alerts once more.

@@ -1591,6 +1591,31 @@ const HTMonkeyRegression kRegressions[] = {
     // "HTUIAurigaStartupToAppAnimation" hold was not given back.
     {"PhonePasscodeRunKeptTheStartupToAppAnimationHold", "demo-phone", 1282, 4395, "", true,
      "the cause of the startup animation's hold kept to be found", nullptr, false, false, HTShellMonkey::kStatusBarDice},
+    // Tablet passcode seed 1413, event 205, shrunk to these: Clock in front of the tablet at 4, the
+    // lock button, the tablet turned to 1 on the dark screen and the passcode typed on the keypad
+    // still up: Clock came back at 4. The unlock lit the screen itself, after the lock screen had
+    // stopped its orientation events for the dark, and never took them back. Seed 1424 (event 604)
+    // is the same fault with the screen darkened by the idle timer instead.
+    {"TabletPasscodeTypedOnADarkScreenUnlockedToTheOldOrientation", "demo-tablet", 1413, 0, "", true, nullptr,
+     "rotate 12800390922793755997 0.26288611253196514\nopen 13037932396207669892 2.2055774240754848\n"
+     "lockButton 14484431929927343112 0\npasscodePolicy 3163216494324559362 0.31571029227269082\n"
+     "restrict 11322894209869977394 0.32694998204090064\nrotate 1827804211984739066 0.31372061455237099\n"
+     "unlockSwipe 2162746438479028429 0.32853702558188613\npasscodeRight 9657837862654830205 0.12088743462379828\n"
+     "settle 0 0\n",
+     false, false, HTShellMonkey::kStatusBarDice},
+    {"TabletPasscodeTypedOnADarkScreenAfterTheIdleTimerUnlockedToTheOldOrientation", "demo-tablet", 1424, 0, "", true, nullptr,
+     "open 13271662478435258057 0.33077246062904814\nidle 8551190587894711621 2.3828404789900723\n"
+     "passcodeRight 5561210294389228611 0\nrotate 2611247543494381621 0\n"
+     "home 649389905901947425 0.083604665049519689\nunlockSwipe 18231219495209344935 2.3708599097246714\n"
+     "settle 0 0\nflick 12486259766049811653 1.4801286995955851\n"
+     "passcodeRight 15156668537432284055 0.22644122212256859\ntapPoint 1312348013216941432 0.051578238965806107\n"
+     "settle 0 0\n",
+     false, false, HTShellMonkey::kStatusBarDice},
+    // Shared tablet seed 1415 on the status-bar dice, event 1413: Clock in front, yet the switcher's
+    // recents put Preferences first. It did not shrink below 831 events; not yet traced.
+    {"SharedTabletPutAnotherApplicationFirstInTheRecents", "demo-tablet", 1415, 1420, "", false,
+     "the cause of Preferences put first in the recents with Clock in front", nullptr, false, true,
+     HTShellMonkey::kStatusBarDice},
 };
 
 class HTShellMonkeyRegressionTest : public HTShellMonkeyTestBase, public testing::WithParamInterface<HTMonkeyRegression> {

@@ -12,11 +12,17 @@
 #include "device/HTBacklightController.h"
 #include "keelson/KLSOrientationSimulation.h"
 #include "keelson/KLSServerSimulation.h"
+#include "lockscreen/HTLockScreenDrag.h"
 #include "lockscreen/HTLockScreenManager.h"
+#include "lockscreen/HTLockScreenView.h"
 #include "lockscreen/HTLockScreenViewController.h"
 #include "managedconfig/MNProfileConnection.h"
 #include "stagehand/SHProcessManager.h"
 #include "support/HTTestImages.h"
+#include "support/HTTestKeypad.h"
+#include "support/HTTestLockScreen.h"
+#include "toolkit/PWScreen.h"
+#include "toolkit/PWTouchInjector.h"
 #include "toolkit/PWColor.h"
 #include "workspace/HTActivateAppUnderLockScreenWorkspaceTransaction.h"
 #include "workspace/HTMainWorkspace.h"
@@ -66,6 +72,22 @@ protected:
         auto manager = HTWorkspaceAlertManager();
         auto window = manager ? manager->alertWindow() : nullptr;
         return window && !window->isOpaque() && !window->backgroundColor();
+    }
+    // Unlocked with the passcode, the tablet turned to 4 with an application that turns in front,
+    // then the lock button.
+    static constexpr const char* kPasscode = "1234";
+    static constexpr const char* kTurningApp = "com.varnel.Preferences";
+    void lockWithAnApplicationInFrontAt4()
+    {
+        bootLockedWithPasscode(kPasscode);
+        unlockWithPasscodeOnKeypad(kPasscode);
+        KLSServerSimulation::sharedInstance()->orientation()->injectDeviceOrientationChange(4);
+        runTransitions();
+        ASSERT_TRUE(HTWorkspaceActivateApplication(app(kTurningApp)));
+        runTransitions();
+        ASSERT_EQ(app(kTurningApp)->currentInterfaceOrientation(), 4);
+        HTPressLockButton();
+        runTransitions();
     }
 };
 
@@ -125,18 +147,7 @@ TEST_F(HTLockedTabletWalkTest, LaunchUnderTheLockUnlockLockAgainAndAnAlert)
 // the application it unlocks to stands as the tablet does, not as it stood when the screen went dark.
 TEST_F(HTLockedTabletWalkTest, ALockScreenLitByAnotherTurnsWithTheTabletAgain)
 {
-    constexpr const char* kPasscode = "1234";
-    constexpr const char* kTurningApp = "com.varnel.Preferences";
-    bootLockedWithPasscode(kPasscode);
-    unlockWithPasscodeOnKeypad(kPasscode);
-    KLSServerSimulation::sharedInstance()->orientation()->injectDeviceOrientationChange(4);
-    runTransitions();
-    ASSERT_TRUE(HTWorkspaceActivateApplication(app(kTurningApp)));
-    runTransitions();
-    ASSERT_EQ(app(kTurningApp)->currentInterfaceOrientation(), 4);
-
-    HTPressLockButton();
-    runTransitions();
+    ASSERT_NO_FATAL_FAILURE(lockWithAnApplicationInFrontAt4());
     auto lock = HTLockScreenManager::sharedInstance();
     ASSERT_TRUE(lock->isUILocked());
     auto alert = std::make_shared<HTWalkCardAlert>();
@@ -168,6 +179,43 @@ TEST_F(HTLockedTabletWalkTest, ALockScreenLitByAnotherTurnsWithTheTabletAgain)
     EXPECT_EQ(app(kTurningApp)->currentInterfaceOrientation(), 1);
     EXPECT_EQ(hearth()->activeInterfaceOrientation(), 1);
     picture("unlocked-after-a-lit-lock-screen");
+}
+
+// The lock button darkens the screen, the tablet turns, and the passcode typed on the dark
+// screen unlocks: the application comes back standing as the tablet does, not as it stood
+// when the screen went dark.
+TEST_F(HTLockedTabletWalkTest, APasscodeTypedOnADarkScreenUnlocksToTheTurnedTablet)
+{
+    ASSERT_NO_FATAL_FAILURE(lockWithAnApplicationInFrontAt4());
+    auto manager = HTLockScreenManager::sharedInstance();
+    ASSERT_TRUE(manager->isUILocked());
+    ASSERT_FALSE(HTBacklightController::sharedInstance()->screenIsOn());
+    KLSServerSimulation::sharedInstance()->orientation()->injectDeviceOrientationChange(1);
+    runTransitions();
+    // A finger slides the dark lock screen across to its keypad.
+    auto lockScreenController = HTTestLockScreen(manager);
+    const FNRect screen = PWScreen::mainScreen()->bounds();
+    PWTouchInjector fingers;
+    HTDragFingerSideways(fingers, {screen.width() / 4, screen.height() / 2}, screen.width() / 2);
+    runTransitions();
+    auto pad = std::dynamic_pointer_cast<HTUIPasscodeLockViewWithKeypad>(lockScreenController->lockScreenView()->passcodeView());
+    ASSERT_TRUE(pad);
+    ASSERT_FALSE(HTBacklightController::sharedInstance()->screenIsOn());
+
+    pad->layoutIfNeeded();
+    for (char digit : std::string(kPasscode)) {
+        const auto& key = pad->numberPad()->keyViews().at(std::size_t(digit - '1'));
+        const FNRect frame = key->convertRectToView(key->bounds(), nullptr);
+        PWTouchInjector().tapAtPoint({frame.midX(), frame.midY()});
+        runTransitions();
+    }
+    advance(1);
+    runTransitions();
+    ASSERT_FALSE(manager->isUILocked());
+    EXPECT_EQ(HTWorkspaceFrontmostApplication(), app(kTurningApp));
+    EXPECT_EQ(app(kTurningApp)->currentInterfaceOrientation(), 1);
+    EXPECT_EQ(hearth()->activeInterfaceOrientation(), 1);
+    picture("unlocked-from-a-dark-screen");
 }
 
 } // namespace
