@@ -1557,6 +1557,14 @@ const HTMonkeyRegression kRegressions[] = {
      "call 17355110115903530423 2.1428783703140746\nussd 4529694129588241811 0.36478266693680222\n"
      "tapDock 888972957033037530 0.39857715846407199\nussdReply 14933247897399755630 0\n",
      false, false, HTShellMonkey::kStatusBarDice},
+    // Shared tablet passcode seed 861 on the status-bar dice, event 1777 (shrunk only to 1,606
+    // events so far): during a video call a peer opened an application as the folder was tapped;
+    // its launch failed the device's coherency check, which locked again with the call's alert up,
+    // and once the lock screen came from under that alert the application's scene stood in the
+    // foreground behind the passcode lock.
+    {"SharedTabletLaunchAsTheCallAlertWentStayedBehindThePasscode", "demo-tablet", 861, 1780, "", true,
+     "the scene of an application launched as the lock came under a call's alert to go behind the passcode lock", nullptr,
+     false, true, HTShellMonkey::kStatusBarDice},
 };
 
 class HTShellMonkeyRegressionTest : public HTShellMonkeyTestBase, public testing::WithParamInterface<HTMonkeyRegression> {
