@@ -1571,22 +1571,24 @@ const HTMonkeyRegression kRegressions[] = {
     // shrink): settled with the keyboard up and no field editing. With a call coming in, the
     // network's question came up and a tap on Phone's icon deactivated it (its session cancelled),
     // yet it stayed the active alert and showed; a finger then tapped its "Reply", and the reply
-    // page of a session already over brought the keyboard up with no field left editing.
-    {"PhoneRunLeftTheKeyboardUpWithNoFieldEditing", "demo-phone", 1260, 4525, "", false,
-     "the reply page's keyboard, taken as its question was deactivated, to be traced to its end", nullptr, true, false, HTShellMonkey::kStatusBarDice},
-    // Found at the end of the sweep of seeds 1244-1282 on the status-bar dice (6,000 events), each
-    // with only its invariant known so far (not yet shrunk or traced).
-    // Phone passcode seed 1267, event 4143: settled with the keyboard up and no field editing.
-    {"PhonePasscodeRunLeftTheKeyboardUpWithNoFieldEditing", "demo-phone", 1267, 4150, "", true,
-     "the cause of the keyboard left up to be found", nullptr, false, false, HTShellMonkey::kStatusBarDice},
+    // page of a session already over brought the keyboard up with no field left editing. Mended
+    // with seed 1303's case: a reply page its alert has let go begins no reply.
+    {"PhoneRunLeftTheKeyboardUpWithNoFieldEditing", "demo-phone", 1260, 4525, "", false, nullptr, nullptr, true, false,
+     HTShellMonkey::kStatusBarDice},
+    // Found at the end of the sweep of seeds 1244-1282 on the status-bar dice (6,000 events).
+    // Phone passcode seed 1267, event 4143: settled with the keyboard up and no field editing; it
+    // plays through since seed 1303's mend, as seed 1260 does.
+    {"PhonePasscodeRunLeftTheKeyboardUpWithNoFieldEditing", "demo-phone", 1267, 4150, "", true, nullptr, nullptr, false,
+     false, HTShellMonkey::kStatusBarDice},
     // Phone seed 1270, its SIM locked at boot, event 3581: the alert items controller's pending
     // "HTFullscreenAlertIsActive" hold was not given back.
     {"PhoneRunKeptTheFullscreenAlertHold", "demo-phone", 1270, 3590, "", false,
      "the cause of the fullscreen alert's hold kept to be found", nullptr, true, false, HTShellMonkey::kStatusBarDice},
     // Phone seed 1274, event 4116: "Invalid parameter not satisfying: !_transitionInProgress"
-    // escaped the run loop.
-    {"PhoneRunThrewATransitionAlreadyInProgress", "demo-phone", 1274, 4120, "", false,
-     "the cause of the transition begun twice to be found", nullptr, false, false, HTShellMonkey::kStatusBarDice},
+    // escaped the run loop. Not traced: it plays through on the code the sweep's other mends of
+    // the day left, and stays to keep it so.
+    {"PhoneRunThrewATransitionAlreadyInProgress", "demo-phone", 1274, 4120, "", false, nullptr, nullptr, false, false,
+     HTShellMonkey::kStatusBarDice},
     // Phone passcode seed 1282, event 4387: the alert items controller's pending
     // "HTUIAurigaStartupToAppAnimation" hold was not given back.
     {"PhonePasscodeRunKeptTheStartupToAppAnimationHold", "demo-phone", 1282, 4395, "", true,
