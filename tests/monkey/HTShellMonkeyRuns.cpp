@@ -488,8 +488,11 @@ const HTMonkeyRegression kRegressions[] = {
     // On the shared tablet, after logouts and logins and with the user's orientation lock on (kept
     // upside down), Mail launched from the dock then a pull from the side edge: Mail stood in
     // landscape in the upright device. The orientation invariant then took the user's lock for a
-    // lost turn; it now holds the application to the locked orientation.
-    {"LaunchUnderTheOrientationLockOnTheSharedTabletStoodTurned", "demo-tablet", 503, 770, "", false, nullptr, nullptr, false, true},
+    // lost turn; it now holds the application to the locked orientation. Its first ended shell's
+    // user manager was kept too: the status-bar aggregator, kept past the shell, held the shell's
+    // session controller, which holds the manager.
+    {"LaunchUnderTheOrientationLockOnTheSharedTabletStoodTurned", "demo-tablet", 503, 770, "", false, nullptr, nullptr, false, true,
+     1, true},
     // A network's reply over the lock stands in for the lock screen while it covers the screen:
     // the home screen's window behind both shows nothing.
     {"ReplyOverTheLockCoversTheHomeScreen", "demo-phone", 9, 0, "", true, nullptr,
