@@ -183,8 +183,8 @@ HTLockScreenSlideUpToAppController::~HTLockScreenSlideUpToAppController()
     vesperVisibilityObservation_ = nullptr;
     if (bulletinObserver_)
         bulletinObserver_->invalidate();
-    if (slideUpTransaction_)
-        slideUpTransaction_->removeObserver(this);
+    if (auto transaction = slideUpTransaction_.lock())
+        transaction->removeObserver(this);
     if (slideUpAnimation_)
         slideUpAnimation_->stop();
     if (slideDownBounceAnimator_)
@@ -653,11 +653,12 @@ void HTLockScreenSlideUpToAppController::_requestSlideUpTransition()
                 auto self = weak.lock();
                 if (!self)
                     return nullptr;
-                FN_ASSERT(!self->slideUpTransaction_, "uh-oh, we already have a _slideUpTransaction running -> %@",
-                          self->slideUpTransaction_);
-                self->slideUpTransaction_ = std::make_shared<HTLockScreenSlideUpToAppWorkspaceTransaction>(request);
-                self->slideUpTransaction_->addObserver(self);
-                return self->slideUpTransaction_;
+                FN_ASSERT(!self->slideUpTransaction_.lock(), "uh-oh, we already have a _slideUpTransaction running -> %@",
+                          self->slideUpTransaction_.lock());
+                auto transaction = std::make_shared<HTLockScreenSlideUpToAppWorkspaceTransaction>(request);
+                transaction->addObserver(self);
+                self->slideUpTransaction_ = transaction;
+                return transaction;
             });
             return true;
         });
@@ -665,7 +666,7 @@ void HTLockScreenSlideUpToAppController::_requestSlideUpTransition()
 
 void HTLockScreenSlideUpToAppController::transactionDidBegin(const std::shared_ptr<GWTransaction>& transaction)
 {
-    if (transaction != slideUpTransaction_)
+    if (transaction != slideUpTransaction_.lock())
         return;
     appBackgroundView_->setAlpha(1);
     auto layout = std::dynamic_pointer_cast<HTMainDisplaySceneLayoutViewController>(mainLayoutController());
@@ -685,10 +686,10 @@ void HTLockScreenSlideUpToAppController::transactionDidBegin(const std::shared_p
 
 void HTLockScreenSlideUpToAppController::transactionDidComplete(const std::shared_ptr<GWTransaction>& transaction)
 {
-    if (transaction != slideUpTransaction_)
+    if (transaction != slideUpTransaction_.lock())
         return;
-    slideUpTransaction_->removeObserver(this);
-    slideUpTransaction_ = nullptr;
+    transaction->removeObserver(this);
+    slideUpTransaction_.reset();
     // A launch cut short (the car's home key sending the display home, say) fails the slide's
     // transaction before the lock screen went: nothing will take it away now, so the corner comes
     // back to rest rather than wait for it.
@@ -711,7 +712,7 @@ void HTLockScreenSlideUpToAppController::_dropAppDefaultImageView(bool removeFro
 
 void HTLockScreenSlideUpToAppController::translateSlidingViewByY(double y)
 {
-    if (slideUpTransaction_ && (!slideUpTransaction_->isRunning() || slideUpTransaction_->isGestureCompleted()))
+    if (auto transaction = slideUpTransaction_.lock(); transaction && (!transaction->isRunning() || transaction->isGestureCompleted()))
         return;
     if (slidingStatusBarView_)
         slidingStatusBarView_->setTransform(FNAffineTransform::translation(0, y));
@@ -720,7 +721,7 @@ void HTLockScreenSlideUpToAppController::translateSlidingViewByY(double y)
 
     const double screenHeight = mainScreenBounds().size.height;
     if (currentlySliding_ && -y >= screenHeight / 2 && targetApp_ && targetApp_ == HTApplicationController::sharedInstance()->cameraApplication() &&
-        !passcodeView_ && !disablingOcclusionsForTargetApp_ && slideUpTransaction_)
+        !passcodeView_ && !disablingOcclusionsForTargetApp_ && !slideUpTransaction_.expired())
         _preactivateCamera();
 
     if (appDefaultImageView_ && !passcodeView_) {
@@ -771,7 +772,8 @@ void HTLockScreenSlideUpToAppController::_preactivateCamera()
         if (auto self = weak.lock())
             self->_handleAppLaunchedUnderLockScreenWithResult(result);
     });
-    slideUpTransaction_->launchAppUnderLockScreenWithTransaction(workspace->transactionForTransitionRequest(request));
+    if (auto transaction = slideUpTransaction_.lock())
+        transaction->launchAppUnderLockScreenWithTransaction(workspace->transactionForTransitionRequest(request));
     HTUIBiometricEventMonitor::sharedInstance()->setMatchingDisabledRequester(true, kBiometricRequester);
 }
 
@@ -960,8 +962,7 @@ void HTLockScreenSlideUpToAppController::_cleanupFromDismissal()
         preUIUnlockActions_ = nullptr;
         clearUnlockActionContextUnlessBlocked();
     }
-    if (slideUpTransaction_ && slideUpTransaction_->isRunning() && !slideUpTransaction_->isGestureCompleted()) {
-        auto transaction = slideUpTransaction_;
+    if (auto transaction = slideUpTransaction_.lock(); transaction && transaction->isRunning() && !transaction->isGestureCompleted()) {
         transaction->noteGestureCompletedSuccessfullyCleanupTransaction(false, nullptr);
         if (auto wallpaper = HTWallpaperController::sharedInstanceIfExists())
             wallpaper->removeWallpaperStyleForPriorityForVariantWithAnimationFactory(1, 1, nullptr);
@@ -1192,7 +1193,7 @@ void HTLockScreenSlideUpToAppController::_runNotificationActionOfBulletins(const
             return;
         }
         const bool ran = action(false);
-        const auto& transaction = self->slideUpTransaction_;
+        const auto transaction = self->slideUpTransaction_.lock();
         if (transaction && transaction->isRunning() && !transaction->isGestureCompleted())
             transaction->noteGestureCompletedSuccessfullyCleanupTransaction(true, nullptr);
         // An action that opened nothing (its target restricted, say) leaves the lock screen where
@@ -1242,9 +1243,10 @@ void HTLockScreenSlideUpToAppController::_activateAppWithAppInfoAndURLAnimated(c
         if (code != HTActivationResultSuccess)
             noteLaunchDidNotHappenSoon(weak, code);
     };
-    if (!slideUpTransaction_) {
+    const auto transaction = slideUpTransaction_.lock();
+    if (!transaction) {
         HTWorkspaceActivateApplicationWithActions(application, actions, result);
-    } else if (!slideUpTransaction_->isGestureCompleted()) {
+    } else if (!transaction->isGestureCompleted()) {
         auto workspace = HTMainWorkspace::sharedInstance();
         auto entity = HTWorkspaceApplication::entityForApplicationActions(application, actions);
         // The launch under the lock screen may still be under way and its setting not yet spent;
@@ -1257,7 +1259,7 @@ void HTLockScreenSlideUpToAppController::_activateAppWithAppInfoAndURLAnimated(c
             context.setResultBlock(result);
         });
         auto launch = workspace->transactionForTransitionRequestDeactivatingAlerts(request);
-        slideUpTransaction_->noteGestureCompletedSuccessfullyCleanupTransaction(true, launch);
+        transaction->noteGestureCompletedSuccessfullyCleanupTransaction(true, launch);
     }
     HTAppSuggestionManager::sharedInstance()->noteActivatingForAppSuggestionFromSource(suggestion, 0);
 }

@@ -116,7 +116,7 @@ public:
     const std::shared_ptr<PWView>& appDefaultImageView() const { return appDefaultImageView_; }
     const std::shared_ptr<HTUIPasscodeViewWithLockScreenStyle>& passcodeView() const { return passcodeView_; }
     const std::shared_ptr<PWView>& slidingStatusBarView() const { return slidingStatusBarView_; }
-    const std::shared_ptr<HTLockScreenSlideUpToAppWorkspaceTransaction>& slideUpTransaction() const { return slideUpTransaction_; }
+    std::shared_ptr<HTLockScreenSlideUpToAppWorkspaceTransaction> slideUpTransaction() const { return slideUpTransaction_.lock(); }
     bool isDisablingOcclusionsForTargetApp() const { return disablingOcclusionsForTargetApp_; }
 
     // Slide steps.
@@ -243,7 +243,9 @@ private:
     bool executingDeferredAppUpdateBlocks_ = false;
     bool waitingToDeactivateForActivityLaunch_ = false;
     bool deactivatingForInCallService_ = false;
-    std::shared_ptr<HTLockScreenSlideUpToAppWorkspaceTransaction> slideUpTransaction_;
+    // The workspace runs the slide's transaction and holds it; the transaction holds the lock
+    // screen through its request, so holding it here too would keep both past an ended shell.
+    std::weak_ptr<HTLockScreenSlideUpToAppWorkspaceTransaction> slideUpTransaction_;
     bool disablingOcclusionsForTargetApp_ = false;
     bool launchingAppFromNonOccludedState_ = false;
     float boundaryTranslationInY_ = 0;

@@ -296,10 +296,11 @@ void HTStatusBarStateAggregator::sendStatusBarActions(std::uint32_t actions) { _
 
 std::shared_ptr<HTUserSessionController> HTStatusBarStateAggregator::_userSessionController()
 {
-    if (!lazyUserSessionController_)
+    auto controller = lazyUserSessionController_.lock();
+    if (!controller)
         if (auto hearth = std::dynamic_pointer_cast<Hearth>(PWApplication::sharedApplication()))
-            lazyUserSessionController_ = hearth->userSessionController();
-    return lazyUserSessionController_;
+            lazyUserSessionController_ = controller = hearth->userSessionController();
+    return controller;
 }
 
 void HTStatusBarStateAggregator::_setUserSessionController(std::shared_ptr<HTUserSessionController> controller)

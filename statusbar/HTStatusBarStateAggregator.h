@@ -160,7 +160,9 @@ private:
     std::shared_ptr<HTSStatusBarStyleOverridesAssertion> tetheringStatusBarStyleOverrideAssertion_;
     int locationStatusBarIconType_ = 0;
     std::optional<int> locationNotifyToken_;
-    std::shared_ptr<HTUserSessionController> lazyUserSessionController_;
+    // The application's, asked for once it is there; held weakly as the policy aggregator does, so
+    // that an aggregator kept past its shell does not keep that shell's session and user manager.
+    std::weak_ptr<HTUserSessionController> lazyUserSessionController_;
     std::optional<std::string> personName_;
     std::optional<std::string> overridePersonName_;
     std::shared_ptr<FNCancellable> pendingNotChargingChange_;

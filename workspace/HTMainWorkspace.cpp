@@ -41,17 +41,21 @@ std::shared_ptr<HTMainWorkspace>& instance()
 }
 
 // The workspace ends: a lock screen or alert still up and the alert manager hold each other, and
-// so do a transaction still under way and the workspace, so the manager lets the stack go here,
-// and the workspace its transactions, while the whole shell is still there; they and the
-// workspace are freed together after every reset.
+// so do a transaction still under way, or a request waiting in its event queue, and the
+// workspace, so the manager lets the stack go here, and the workspace its transactions and
+// waiting events, while the whole shell is still there; they and the workspace are freed
+// together after every reset.
 const FNProcessStateReset kResetMainWorkspace([] {
     auto workspace = std::exchange(instance(), nullptr);
     if (workspace && workspace->alertManager())
         for (auto& alert : workspace->alertManager()->releaseAlertsForEndedOwner())
             FNProcessState::retire(std::move(alert));
-    if (workspace)
+    if (workspace) {
         for (auto& transaction : workspace->releaseTransactionsForEndedShell())
             FNProcessState::retire(std::move(transaction));
+        for (auto& event : workspace->eventQueue()->releasePendingEvents())
+            FNProcessState::retire(std::move(event));
+    }
     FNProcessState::retire(std::move(workspace));
 });
 

@@ -7,6 +7,7 @@
 #include "stagehand/SHWorkspaceEvent.h"
 
 #include <algorithm>
+#include <iterator>
 #include <span>
 
 namespace {
@@ -62,6 +63,14 @@ void SHWorkspaceEventQueue::executeOrInsertEventsAtPosition(
 void SHWorkspaceEventQueue::cancelEventsWithName(const std::string& name)
 {
     std::erase_if(pending_, [&](const auto& event) { return event->name() == name; });
+}
+
+std::vector<std::shared_ptr<SHWorkspaceEvent>> SHWorkspaceEventQueue::releasePendingEvents()
+{
+    std::vector<std::shared_ptr<SHWorkspaceEvent>> released(std::make_move_iterator(pending_.begin()),
+                                                            std::make_move_iterator(pending_.end()));
+    pending_.clear();
+    return released;
 }
 
 std::shared_ptr<SHWorkspaceEventQueueLock> SHWorkspaceEventQueue::acquireLockForReason(const std::string& reason)

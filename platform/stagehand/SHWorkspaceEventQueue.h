@@ -34,6 +34,9 @@ public:
                                          std::size_t position);
     // Drops the pending events of that name; a running one goes on.
     void cancelEventsWithName(const std::string& name);
+    // Hands over every pending event, none to run: the queue's owner has ended, and what the
+    // events hold (their requests hold the owner) must go with it.
+    std::vector<std::shared_ptr<SHWorkspaceEvent>> releasePendingEvents();
 
     // No event starts while the lock lives and is not relinquished.
     std::shared_ptr<SHWorkspaceEventQueueLock> acquireLockForReason(const std::string& reason);

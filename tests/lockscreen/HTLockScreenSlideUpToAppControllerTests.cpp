@@ -26,6 +26,7 @@
 #include "layout/HTLayoutState.h"
 #include "layout/HTSceneLayoutViewController.h"
 #include "lockscreen/HTDeviceLockController.h"
+#include "lockscreen/HTLockScreenHintManager.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTLockScreenSlideUpToAppController.h"
 #include "lockscreen/HTLockScreenSlideUpToAppWorkspaceTransaction.h"
@@ -318,6 +319,32 @@ TEST_F(HTSlideUpToAppTest, CameraGrabberDrags)
         EXPECT_EQ(frontIdentifier(), "com.varnel.camera");
         expectTranslationsWithinTheScreen();
     }
+}
+
+// A shell ended a frame after the camera grabber was let go, its slide back down still under way,
+// is let go whole: nothing of the slide keeps its lock screen, grabber controller or application.
+TEST_F(HTSlideUpToAppTest, AShellEndedAsTheGrabberSlidesBackIsLetGo)
+{
+    ASSERT_TRUE(view()->cameraGrabberView());
+    const double startY = grabberPoint(view()->cameraGrabberView()).y;
+    injector.liftTouch(dragUp(view()->cameraGrabberView(), 3, startY - 60, false));
+    advance(1.0 / 60);
+    ASSERT_LT(view()->foregroundTranslationY(), 0) << "the slide back ended within a frame";
+    struct Kept {
+        const char* what;
+        std::weak_ptr<FNObject> object;
+    };
+    const std::vector<Kept> kept = {{"lock screen", lockScreen()},
+                                    {"lock screen view", view()},
+                                    {"hint manager", lockScreen()->hintManager()},
+                                    {"camera slide controller", camera()},
+                                    {"slide's transaction", camera()->slideUpTransaction()},
+                                    {"application", hearth()}};
+    for (const Kept& each : kept)
+        ASSERT_FALSE(each.object.expired()) << each.what;
+    endShell();
+    for (const Kept& each : kept)
+        EXPECT_TRUE(each.object.expired()) << each.what << " outlived its shell";
 }
 
 // A finger resting on the camera grabber hints at the camera: the lock screen's foreground goes

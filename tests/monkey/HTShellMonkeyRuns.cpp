@@ -488,8 +488,11 @@ const HTMonkeyRegression kRegressions[] = {
     // On the shared tablet, after logouts and logins and with the user's orientation lock on (kept
     // upside down), Mail launched from the dock then a pull from the side edge: Mail stood in
     // landscape in the upright device. The orientation invariant then took the user's lock for a
-    // lost turn; it now holds the application to the locked orientation.
-    {"LaunchUnderTheOrientationLockOnTheSharedTabletStoodTurned", "demo-tablet", 503, 770, "", false, nullptr, nullptr, false, true},
+    // lost turn; it now holds the application to the locked orientation. Its first ended shell's
+    // user manager was kept too: the status-bar aggregator, kept past the shell, held the shell's
+    // session controller, which holds the manager.
+    {"LaunchUnderTheOrientationLockOnTheSharedTabletStoodTurned", "demo-tablet", 503, 770, "", false, nullptr, nullptr, false, true,
+     1, true},
     // A network's reply over the lock stands in for the lock screen while it covers the screen:
     // the home screen's window behind both shows nothing.
     {"ReplyOverTheLockCoversTheHomeScreen", "demo-phone", 9, 0, "", true, nullptr,
@@ -1362,9 +1365,12 @@ const HTMonkeyRegression kRegressions[] = {
     // Shared tablet passcode seed 669 on the multi-finger dice, event 2048: resident memory grew
     // from 243 MB to 909 MB over 2,139 events. Each of its two dozen user switches ended the shell
     // while the monkey and its fixture still held the ended application, so the process-wide
-    // objects it reached (scenes and their pictures among them) were kept to the end.
+    // objects it reached (scenes and their pictures among them) were kept to the end. Later, a
+    // logout as the goodbye came in over the lock screen left a request waiting in the event
+    // queue: the queue, the workspace holding it and the request holding the workspace kept the
+    // ended shell's scene manager (and the status-bar aggregator its session and user manager).
     {"SharedTabletRunGrewItsMemory", "demo-tablet", 669, 2050, "", true, nullptr, nullptr, false, true,
-     HTShellMonkey::kMultiFingerDice},
+     HTShellMonkey::kMultiFingerDice, true},
     // Tablet passcode seed 910 on the status-bar dice, event 128, shrunk to these: Settings in front
     // of the tablet at 4, the cover closed and opened, a call over the lock screen, the tablet
     // turned to 1, the lock button, a passcode policy lighting the screen again, the call declined
@@ -1489,9 +1495,11 @@ const HTMonkeyRegression kRegressions[] = {
      true, false, HTShellMonkey::kStatusBarDice},
     // Shared tablet seed 945, event 2278: Notes in front without a scene. A five-finger sweep
     // launched Notes, which exited before its scene reached the foreground, and the sweep left it
-    // in the layout; it now falls back on the layout's contingency plan, as a launch does.
+    // in the layout; it now falls back on the layout's contingency plan, as a launch does. Its
+    // third ended shell was kept as seed 669's was, through a request waiting in the event queue
+    // and the status-bar aggregator.
     {"SharedTabletLeftAnApplicationInFrontWithoutAScene", "demo-tablet", 945, 2285, "", false, nullptr, nullptr, false, true,
-     HTShellMonkey::kStatusBarDice},
+     HTShellMonkey::kStatusBarDice, true},
     // Shared tablet seed 984, event 980: an application opened, the switcher brought over it and
     // the application removed. The switcher held it aside in the layout, where no container view
     // showed it; its process ended untracked, so it stood on in the layout, its card still up.
