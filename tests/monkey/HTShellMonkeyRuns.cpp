@@ -1571,7 +1571,7 @@ const HTMonkeyRegression kRegressions[] = {
     // panel's finger was refused as a user event ("Rejecting a touch: the HID user interface is
     // locked") yet still reached the lock screen, whose slide up launched Camera behind the lock.
     {"SlideUpOnTheDarkLockScreenLaunchedTheCameraBehindIt", "demo-phone", 1252, 0, "", true,
-     "the camera's slide up on a dark lock screen to be traced to its end",
+     "the panel to drop a touch the event-routing server refuses, with the tests that lean on such touches",
      "trouble 16063914432634093537 0.026483755140088806\nlockButton 4408282547903904293 0.10181403735288033\n"
      "homeTwice 16201568787393910241 0.27333144430055623\nbottomEdge 4357458086012225810 0\n",
      false, false, HTShellMonkey::kStatusBarDice},
