@@ -202,13 +202,7 @@ TEST_F(HTLockedTabletWalkTest, APasscodeTypedOnADarkScreenUnlocksToTheTurnedTabl
     ASSERT_TRUE(pad);
     ASSERT_FALSE(HTBacklightController::sharedInstance()->screenIsOn());
 
-    pad->layoutIfNeeded();
-    for (char digit : std::string(kPasscode)) {
-        const auto& key = pad->numberPad()->keyViews().at(std::size_t(digit - '1'));
-        const FNRect frame = key->convertRectToView(key->bounds(), nullptr);
-        PWTouchInjector().tapAtPoint({frame.midX(), frame.midY()});
-        runTransitions();
-    }
+    HTTapKeypadDigits(pad, kPasscode);
     advance(1);
     runTransitions();
     ASSERT_FALSE(manager->isUILocked());
