@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/HTPolicyAggregator.h"
+#include "core/HTSetupManager.h"
 #include "layout/HTAppContainerViewController.h"
 #include "layout/HTLayoutElementViewController.h"
 #include "layout/HTSideSwitcherViewController.h"
@@ -612,9 +613,10 @@ bool lockScreenCoversTheApplications()
 
 // What may go on running in the foreground while passcode-locked: a scene launched to come up over
 // the lock (the camera slid up from it, which ignores the lock screen's occlusion), the setup
-// assistant, and the telephone a call brought in front of the lock. The rest is covered, so
-// nothing needs it in front; the telephone too once the lock screen comes back over it, however
-// the lock came (a lock after the call screen, a lock that waited for a launch).
+// assistant while it runs the setup, and the telephone a call brought in front of the lock. The
+// rest is covered, so nothing needs it in front; the telephone too once the lock screen comes back
+// over it, however the lock came (a lock after the call screen, a lock that waited for a launch),
+// and the setup assistant once setup is over, when another process opens it as any application.
 bool mayStayInFrontBehindThePasscodeLock(const std::shared_ptr<SHScene>& scene)
 {
     if (scene->settings()->isIgnoringOcclusions())
@@ -624,8 +626,8 @@ bool mayStayInFrontBehindThePasscodeLock(const std::shared_ptr<SHScene>& scene)
     auto application = client && registry ? registry->applicationWithBundleIdentifier(client->bundleIdentifier()) : nullptr;
     if (!application)
         return false;
-    if (application->bundleIdentifier() == HTSetupApplicationBundleIdentifier)
-        return true;
+    if (application->isSetup())
+        return HTSetupManager::sharedInstance()->isInSetupMode();
     auto telephony = HTTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
     return application->behavesLikePhone() && telephony && telephony->inCall() && !lockScreenCoversTheApplications();
 }

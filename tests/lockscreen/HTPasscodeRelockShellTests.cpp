@@ -631,6 +631,44 @@ TEST_F(HTPasscodeRelockShellTest, LaunchAsTheLockComesStaysBehindIt)
     EXPECT_TRUE(scene && !scene->settings()->isBackgrounded());
 }
 
+// Once setup is over the setup assistant is an application like any other. A peer opens it as a
+// call rings, its screen up; the lock button locks under that screen, which then goes, and the call
+// ends. The lock screen stands over the setup assistant with its scene in the background, and the
+// passcode brings it back in front.
+TEST_F(HTPasscodeRelockShellTest, SetupAssistantOpenedUnderTheCallScreenGoesBehindTheLock)
+{
+    std::shared_ptr<TWInCallService> service;
+    auto notes = unlockIntoNotesBesideTheInCallService(service);
+    ASSERT_FALSE(HasFailure());
+    const auto callScreen = [] {
+        auto remote = std::dynamic_pointer_cast<HTRemoteAlertAdapter>(HTWorkspaceActiveAlert());
+        return remote && remote->matchesInCallUIService() ? remote : nullptr;
+    };
+    const auto stewardScene = [] { return SHSceneManager::sharedInstance()->sceneWithIdentifier("com.varnel.mauvelsteward"); };
+    auto calls = TWCallCenter::sharedInstance();
+    auto call = calls->receiveCall("+1 555 0144");
+    runTransitions();
+    ASSERT_TRUE(callScreen());
+    auto requester = HTRequestingProcess::daemon("com.example.launcher");
+    auto opened = requester.openApplication("com.varnel.mauvelsteward");
+    HTPressLockButton();
+    runTransitions();
+    ASSERT_TRUE(manager()->isUILocked());
+    calls->setCallStatus(call, TWCallStatusDisconnected);
+    advance(2);
+    runTransitions();
+    EXPECT_FALSE(callScreen()) << "the call's screen went";
+    expectLocked();
+    ASSERT_TRUE(stewardScene()) << "the setup assistant was launched";
+    EXPECT_TRUE(stewardScene()->settings()->isBackgrounded()) << "the setup assistant is in front behind the passcode lock";
+    EXPECT_TRUE(notes->mainScene() == nullptr || notes->mainScene()->settings()->isBackgrounded());
+
+    unlockWithPasscode();
+    auto front = HTWorkspaceCurrentApplication();
+    EXPECT_TRUE(front && front->isSetup());
+    EXPECT_FALSE(stewardScene()->settings()->isBackgrounded());
+}
+
 // During a call, the telephone a peer brings in front with a telephone address goes behind the
 // passcode lock with everything else once the lock button locks, whether the lock had to wait for
 // the telephone's launch or not: the lock screen asks for the passcode, and the passcode brings the

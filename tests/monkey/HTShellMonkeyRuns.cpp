@@ -1626,13 +1626,13 @@ const HTMonkeyRegression kRegressions[] = {
     {"SharedTabletPutAnotherApplicationFirstInTheRecents", "demo-tablet", 1415, 1420, "", false,
      "the cause of Preferences put first in the recents with Clock in front", nullptr, false, true,
      HTShellMonkey::kStatusBarDice},
-    // Shared tablet passcode seed 861 on the status-bar dice, event 1777 (shrunk only to 1,606
-    // events so far): during a video call a peer opened an application as the folder was tapped;
-    // its launch failed the device's coherency check, which locked again with the call's alert up,
-    // and once the lock screen came from under that alert the application's scene stood in the
-    // foreground behind the passcode lock.
-    {"SharedTabletLaunchAsTheCallAlertWentStayedBehindThePasscode", "demo-tablet", 861, 1780, "", true,
-     "the scene of an application launched as the lock came under a call's alert to go behind the passcode lock", nullptr,
+    // Shared tablet passcode seed 861 on the status-bar dice, event 1777 (it shrinks no further
+    // than 1,606 events): during a video call a peer opened the setup assistant, long after setup,
+    // as the folder was tapped; its launch failed the device's coherency check, which locked again
+    // with the call's alert up, and once the lock screen came from under that alert the setup
+    // assistant's scene stood in the foreground behind the passcode lock. It was let stay there as
+    // it is while setup runs; once setup is over it goes behind the lock as any application does.
+    {"SharedTabletLaunchAsTheCallAlertWentStayedBehindThePasscode", "demo-tablet", 861, 1780, "", true, nullptr, nullptr,
      false, true, HTShellMonkey::kStatusBarDice},
 };
 
