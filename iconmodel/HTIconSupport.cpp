@@ -41,7 +41,8 @@ double HTScaleForIconImageFormat(int format)
 
 bool HTIconIsTabletDevice()
 {
-    return HTPlatformController::sharedInstance()->deviceClass() == std::optional<std::string>("tablet");
+    const std::optional<std::string> deviceClass = HTPlatformController::sharedInstance()->deviceClass();
+    return deviceClass && *deviceClass == "tablet";
 }
 
 std::string HTIconFormattedDecimalString(double number)

@@ -104,15 +104,15 @@ void HTAppSwitcherModel::addToFrontRole(const std::shared_ptr<HTDisplayItem>& it
               "Only Apps may be added to app switcher model");
     // The primary application in front of both lists, brought to the front again, changes neither
     // the lists nor the store (each activation of the front application comes here), so nobody is
-    // told of a change.
+    // told of a change and its icon is not asked for again.
     const auto known = displayItemsToRoles_.find(item);
     const bool changes = role != HTLayoutRolePrimary || known == displayItemsToRoles_.end() || known->second != role ||
                          !_isInFrontOfBothLists(item);
-    if (changes)
-        _moveToFrontRole(item, role);
+    if (!changes)
+        return;
+    _moveToFrontRole(item, role);
     _warmUpIconForDisplayItem(item);
-    if (changes)
-        _postChange();
+    _postChange();
 }
 
 void HTAppSwitcherModel::_moveToFrontRole(const std::shared_ptr<HTDisplayItem>& item, int role)

@@ -30,8 +30,9 @@ constexpr std::size_t sizeOfClass(std::size_t index)
     return index * kGranule + kHeader;
 }
 // What a thread keeps of each size at most, so that a thread that once freed much holds little; in
-// blocks, so that a free needs no division.
-constexpr std::size_t kBytesPerClass = 4096;
+// blocks, so that a free needs no division. 8 KB holds more of what a tap makes again of the sizes it
+// uses most.
+constexpr std::size_t kBytesPerClass = 8192;
 constexpr auto kBlocksPerClass = [] {
     std::array<std::uint16_t, kClasses> blocks{};
     for (std::size_t index = 0; index < kClasses; ++index)
