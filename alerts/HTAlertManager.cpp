@@ -410,6 +410,11 @@ void HTAlertManager::alertIsReadyToBeDeactivated(HTAlert& alert)
 void HTAlertManager::alertIsReadyToBeRemovedFromView(HTAlert& alert)
 {
     auto shared = sharedAlert(alert);
+    // Only an alert gone from the stack and left waiting for its display leaves the window; one
+    // still stacked (covered, or back on top) keeps its display.
+    const bool waiting = std::find(removalPendingAlerts_.begin(), removalPendingAlerts_.end(), shared) != removalPendingAlerts_.end();
+    if (!waiting || containsAlert(shared))
+        return;
     _removeFromViewOldAlertIndex(shared, indexOfAlert(shared));
 }
 

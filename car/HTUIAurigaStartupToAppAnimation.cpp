@@ -38,6 +38,16 @@ void HTUIAurigaStartupToAppAnimation::_setupStartDependencies()
             self->_reallyPrepareAnimation();
     });
     _addStartTransactionDependency(wait);
+    // The car scene is made by whoever put the application on the car; when none is on its way
+    // (the application in front had no scene of its own when the car came), nothing would end
+    // the wait, so a scene that has not come by the context time-out ends it as failed.
+    FNQueue::main()->asyncAfter(kSceneContextsTimeout, [weak] {
+        auto self = weak.lock();
+        if (!self || self->contextHostManager_ || self->_animationState() != HTUIAnimationStateWaiting)
+            return;
+        FNLog("No car scene was created - finishing animation early");
+        self->_finishedAnimation(false);
+    });
 }
 
 void HTUIAurigaStartupToAppAnimation::_startTransactionDependencyDidComplete(const std::shared_ptr<GWTransaction>& dependency, bool succeeded)

@@ -10,7 +10,7 @@ class SHSceneContextHostManager;
 // Brings a car application in from the lock-out screen: once the application's car scene exists
 // (and has shown its first contexts, 3.0 s at most) its live picture grows down to full size and
 // fades in on a spring with a stand-in status bar; a scene destroyed instead, or an application that stops running, ends it
-// as failed at once.
+// as failed at once, and a scene that has not come within the same 3.0 s ends it as failed then.
 class HTUIAurigaStartupToAppAnimation : public HTUIAurigaStartupAnimation {
 public:
     static constexpr double kSceneContextsTimeout = 3.0;

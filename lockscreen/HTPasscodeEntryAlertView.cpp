@@ -1,5 +1,6 @@
 #include "lockscreen/HTPasscodeEntryAlertView.h"
 
+#include "alerts/HTAlert.h"
 #include "compositing/LYMediaTimingFunction.h"
 #include "foundation/FNGuardedBlock.h"
 #include "groundwork/GWSpringAnimationSettings.h"
@@ -73,8 +74,12 @@ void HTPasscodeEntryAlertView::setPasscodeViewsToVisibleAnimatedCompletion(bool 
     auto finished = [weakSelf, visible, completion = std::move(completion)](bool done) {
         if (auto self = weakSelf.lock()) {
             self->dismissing_ = false;
-            if (!visible)
+            if (!visible) {
                 self->_dismissAnimationCompleted();
+                // An alert deactivated while this was hiding waits in its window for it.
+                if (auto alert = self->alert())
+                    alert->removeFromView();
+            }
         }
         if (completion)
             completion(done);

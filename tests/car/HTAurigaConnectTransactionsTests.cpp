@@ -1,6 +1,7 @@
 #include "car/HTAurigaAlertToAppWorkspaceTransactionFactory.h"
 #include "car/HTAurigaAppToAppWorkspaceTransactionFactory.h"
 #include "car/HTAurigaConnectWorkspaceTransaction.h"
+#include "car/HTAurigaLockOutViewController.h"
 #include "car/HTAurigaDisconnectWorkspaceTransaction.h"
 #include "car/HTAurigaScreenManager.h"
 #include "car/HTAurigaWorkspaceNowPlayingEntity.h"
@@ -8,6 +9,7 @@
 #include "car/HTAurigaWorkspaceTransitionRequest.h"
 
 #include "alerts/HTAlert.h"
+#include "alerts/HTAlertItemsController.h"
 #include "applications/HTActivationSettings.h"
 #include "caraccessory/VHVehicleInformation.h"
 #include "core/HTDefaults.h"
@@ -17,6 +19,7 @@
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "stagehand/SHDisplayManager.h"
+#include "stagehand/SHProcessManager.h"
 #include "stagehand/SHScene.h"
 #include "stagehand/SHSceneSettings.h"
 #include "stagehand/SHWorkspaceEventQueue.h"
@@ -442,6 +445,33 @@ TEST_F(HTAurigaConnectLockedTest, LockedDisconnectRestoresTheEndApp)
     EXPECT_FALSE(HTAurigaConnectDefaults()->autocastEndApplicationIdentifier());
     // What was in front is not for the car.
     EXPECT_FALSE(HTAurigaConnectDefaults()->autocastStartApplicationIdentifier());
+}
+
+// An application that ended behind the passcode lock stays the one in front there, yet the car's
+// set-up makes it no car scene: once the car's passcode lock-out goes, the start-up into it gives
+// up within its time-out rather than waiting for ever, and gives back what it held.
+TEST_F(HTAurigaConnectLockedTest, LockOutLeftForAnApplicationEndedBehindTheLockEnds)
+{
+    lockOver(kHTAurigaConnectMaps);
+    auto processes = SHProcessManager::sharedInstance()->applicationProcessesForBundleIdentifier(kHTAurigaConnectMaps);
+    ASSERT_EQ(processes.size(), 1u);
+    SHProcessManager::sharedInstance()->simulateCrashOfProcess(processes.front());
+    runTransitions();
+    ASSERT_FALSE(app(kHTAurigaConnectMaps)->isRunning());
+    ASSERT_EQ(HTWorkspaceCurrentApplication(), app(kHTAurigaConnectMaps));
+
+    connectUnderTheLock();
+    auto car = HTAurigaScreenManager::sharedInstance()->currentScreenController();
+    ASSERT_TRUE(car && car->lockOutViewController());
+    for (int step = 0; step < 40 && car->lockOutViewController()->startupAnimation(); ++step) {
+        advance(0.25);
+        runUntilIdle();
+    }
+    EXPECT_FALSE(car->lockOutViewController()->startupAnimation()) << "the start-up still waits for a car scene";
+    EXPECT_TRUE(log_.contains("No car scene was created - finishing animation early"));
+    const auto pending = HTAlertItemsController::sharedInstance()->forcePendingReasons();
+    EXPECT_TRUE(std::find(pending.begin(), pending.end(), "HTUIAurigaStartupToAppAnimation") == pending.end());
+    EXPECT_FALSE(car->areIconsHidden()) << "the car's home screen stays hidden";
 }
 
 // A start fix-up that runs after its controller stopped being current changes nothing, and no

@@ -1588,19 +1588,40 @@ const HTMonkeyRegression kRegressions[] = {
     // plays through since seed 1303's mend, as seed 1260 does.
     {"PhonePasscodeRunLeftTheKeyboardUpWithNoFieldEditing", "demo-phone", 1267, 4150, "", true, nullptr, nullptr, false,
      false, HTShellMonkey::kStatusBarDice},
-    // Phone seed 1270, its SIM locked at boot, event 3581: the alert items controller's pending
-    // "HTFullscreenAlertIsActive" hold was not given back.
-    {"PhoneRunKeptTheFullscreenAlertHold", "demo-phone", 1270, 3590, "", false,
-     "the cause of the fullscreen alert's hold kept to be found", nullptr, true, false, HTShellMonkey::kStatusBarDice},
+    // Phone seed 1270 on the status-bar dice, its SIM locked at boot, event 3581, shrunk to these:
+    // the SIM's entry up, home twice and the car's home key. The switcher's transition began hiding
+    // the entry's keypad, the car's relock alert came over the entry and went, and the entry was
+    // taken away while its keypad still hid; once hidden nothing took it out of the alert window,
+    // which stayed with the alert items' "HTFullscreenAlertIsActive" hold never given back.
+    {"PhoneRunKeptTheFullscreenAlertHold", "demo-phone", 1270, 0, "", false, nullptr,
+     "openURL 8257713887743812005 0.16038422405186806\ncarPlug 7543512657648680128 0\n"
+     "trouble 8109987624494728498 0.35391801247121762\npasscodePolicy 12670226927165869112 1.4203170717728972\n"
+     "battery 7588335475331974422 0.17576389404297485\nlockButton 16778838615700754519 0.3439916995467755\n"
+     "volume 1006579405666202874 0.18003740001648291\ncarPlug 14480160940951569776 0.27239788577702151\nsettle 0 0\n"
+     "raise 14221305786673237107 2.4872457066042148\ntelephonyRestart 16051423549222371008 2.169871121333423\n"
+     "volume 7156657473542012100 0.50875455579754303\nunlockSwipe 3561815359182774993 0.087573636959583201\n"
+     "relayout 12914287491094752944 1.6009143212174588\nsimDialog 16505252016962057091 0\n"
+     "forcePress 12568172902980425808 0.21939323302446337\nopenURL 9276839938214685398 0\ncarPlug 5481667806824696015 0\n"
+     "homeTwice 4197800875289479927 0.33284089814084694\ncarHome 2547188268877154808 1.5505014030262241\n",
+     true, false, HTShellMonkey::kStatusBarDice},
     // Phone seed 1274, event 4116: "Invalid parameter not satisfying: !_transitionInProgress"
     // escaped the run loop. Not traced: it plays through on the code the sweep's other mends of
     // the day left, and stays to keep it so.
     {"PhoneRunThrewATransitionAlreadyInProgress", "demo-phone", 1274, 4120, "", false, nullptr, nullptr, false, false,
      HTShellMonkey::kStatusBarDice},
-    // Phone passcode seed 1282, event 4387: the alert items controller's pending
-    // "HTUIAurigaStartupToAppAnimation" hold was not given back.
-    {"PhonePasscodeRunKeptTheStartupToAppAnimationHold", "demo-phone", 1282, 4395, "", true,
-     "the cause of the startup animation's hold kept to be found", nullptr, false, false, HTShellMonkey::kStatusBarDice},
+    // Phone passcode seed 1282 on the status-bar dice, event 4387, shrunk to these: Maps opened,
+    // the lock, the volume button ending the applications behind it, the car plugged in and the
+    // passcode typed. Maps stayed the application in front behind the lock with no scene, so the
+    // car's set-up made it no car scene, and the start-up into it from the car's lock-out waited
+    // for one for ever, its "HTUIAurigaStartupToAppAnimation" hold never given back.
+    {"PhonePasscodeRunKeptTheStartupToAppAnimationHold", "demo-phone", 1282, 0, "", true, nullptr,
+     "carPlug 16025308927263544771 0.93672552265180631\nbulletin 11553820421463745834 0.8615361780344909\n"
+     "openURL 557657930343839365 1.021711925237766\ncarPlug 4548275766512255128 0\nopenURL 4597719621723187755 0\n"
+     "lockButton 11292666530287073118 0.19385987054004777\nsettle 0 0\nvolume 6247578389909150169 0\n"
+     "carPlug 5772081051827494803 0.30768342097221107\nbulletin 1900957466496601224 0\n"
+     "raise 9692570426921029656 0.31893635909474094\nvolume 445351441408221105 0.8094690689889501\n"
+     "passcodeRight 4271243638250834145 1.1622241388334866\n",
+     false, false, HTShellMonkey::kStatusBarDice},
     // Tablet passcode seed 1413, event 205, shrunk to these: Clock in front of the tablet at 4, the
     // lock button, the tablet turned to 1 on the dark screen and the passcode typed on the keypad
     // still up: Clock came back at 4. The unlock lit the screen itself, after the lock screen had

@@ -17,6 +17,8 @@
 #include "toolkit/PWLabel.h"
 #include "toolkit/PWTouchInjector.h"
 #include "workspace/HTWorkspaceAlerts.h"
+#include "alerts/HTMainAlertManager.h"
+#include "alerts/HTAlertView.h"
 
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
@@ -26,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include <memory>
@@ -151,6 +154,36 @@ TEST_F(HTSIMLockShellTest, BootWithLockedSIMUnlocksWithTheRightPIN)
     const std::regex address("0x[0-9a-fA-F]+");
     for (const auto& line : log_.lines())
         EXPECT_EQ(std::regex_replace(line, address, "0x").find(kPIN), std::string::npos) << "the PIN is never logged: " << line;
+}
+
+// The entry taken away while a transition is still hiding its keypad (another alert coming over
+// it, the home button) waits in the alert window for the keypad to be hidden, then leaves it: the
+// window goes, and with it any hold on the alert items.
+TEST_F(HTSIMLockShellTest, EntryTakenAwayWhileItsKeypadHidesLeavesTheAlertWindow)
+{
+    bootWithSIM(kTYSIMSupportSIMStatusPINLocked);
+    unlockFromDialog();
+    auto alert = entryAlert();
+    ASSERT_TRUE(alert);
+    auto manager = HTWorkspaceAlertManager();
+    ASSERT_TRUE(manager->alertWindow());
+    const auto held = [] {
+        const auto reasons = HTAlertItemsController::sharedInstance()->forcePendingReasons();
+        return std::find(reasons.begin(), reasons.end(), std::string("HTFullscreenAlertIsActive")) != reasons.end();
+    };
+
+    alert->setVisibleAnimatedCompletion(false, true, nullptr);
+    runUntilIdle();
+    ASSERT_FALSE(alert->display()->isReadyToBeRemovedFromView()) << "the keypad hides at once";
+    ASSERT_TRUE(manager->deactivate(alert));
+    runUntilIdle();
+    EXPECT_TRUE(manager->alertWindow()) << "the entry's keypad is still hiding";
+
+    advance(1.0);
+    runUntilIdle();
+    EXPECT_FALSE(manager->alertWindow()) << "the hidden entry still holds the alert window";
+    EXPECT_FALSE(alert->display());
+    EXPECT_FALSE(held()) << "the alert items are still held back";
 }
 
 // Wrong PINs count the attempts down on the entry; the last brings the PUK dialog in its place.
