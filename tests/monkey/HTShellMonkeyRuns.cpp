@@ -1,6 +1,7 @@
 #include "monkey/HTShellMonkey.h"
 #include "monkey/HTMonkeyDevice.h"
 #include "monkey/HTMonkeyShrink.h"
+#include "monkey/HTMonkeySupport.h"
 
 #include "support/HTShellTestCase.h"
 #include "support/HTTestImages.h"
@@ -1634,6 +1635,12 @@ const HTMonkeyRegression kRegressions[] = {
     {"SharedTabletLaunchAsTheCallAlertWentStayedBehindThePasscode", "demo-tablet", 861, 1780, "", true,
      "the scene of an application launched as the lock came under a call's alert to go behind the passcode lock", nullptr,
      false, true, HTShellMonkey::kStatusBarDice},
+    // Phone seed 1449 on the status-bar dice, event 864: "a SIM code was logged" in the car's
+    // "Vesper-Dismissing-2580.689229" requester, whose name carries the clock's time, 2,580.69 s.
+    // The monkey took the digits before the decimal point for the SIM's PIN; digits of a decimal
+    // number are no code to it now.
+    {"PhoneRunTookATimeStampInALogLineForTheSIMPIN", "demo-phone", 1449, 870, "", false, nullptr, nullptr, false, false,
+     HTShellMonkey::kStatusBarDice},
 };
 
 class HTShellMonkeyRegressionTest : public HTShellMonkeyTestBase, public testing::WithParamInterface<HTMonkeyRegression> {
@@ -1721,6 +1728,28 @@ TEST(HTShellMonkeyEventListTest, ReadsBackAsWritten)
     const std::vector<HTShellMonkey::Event> events{{"tapIcon", 18446744073709551615ull, 0.25}, {"settle", 0, 0}, {"home", 7, 1.0 / 3}};
     EXPECT_EQ(HTShellMonkey::decode(HTShellMonkey::encode(events)), events);
     EXPECT_EQ(HTShellMonkey::decode("tapIcon 1\nhome x 2\nwait 3 0.5\n"), (std::vector<HTShellMonkey::Event>{{"wait", 3, 0.5}}));
+}
+
+// A SIM code logged is caught however it is set off, yet its digits inside a word, an address or a
+// decimal number (a time stamp in a requester's name) are no code.
+TEST(HTMonkeyLoggedCodeTest, TellsACodeFromTheSameDigitsInANumberOrWord)
+{
+    const struct {
+        const char* line;
+        bool holds;
+    } cases[] = {
+        {"2580", true},
+        {"PIN 2580 entered", true},
+        {"the PIN was 2580.", true},
+        {"code=\"2580\"", true},
+        {"Adding AC_BACK requester Vesper-Dismissing-2580.689229", false},
+        {"took 12.2580 s", false},
+        {"at 10.0.0.2580", false},
+        {"ticket A2580 and 125801", false},
+        {"Vesper-Dismissing-2580.689229 then 2580", true},
+    };
+    for (const auto& each : cases)
+        EXPECT_EQ(HTMonkeyLineHoldsCode(each.line, kHTMonkeySIMPIN), each.holds) << each.line;
 }
 
 } // namespace
