@@ -1635,6 +1635,13 @@ const HTMonkeyRegression kRegressions[] = {
     {"SharedTabletLaunchAsTheCallAlertWentStayedBehindThePasscode", "demo-tablet", 861, 1780, "", true,
      "the scene of an application launched as the lock came under a call's alert to go behind the passcode lock", nullptr,
      false, true, HTShellMonkey::kStatusBarDice},
+    // Phone passcode seed 1446 on the status-bar dice, event 2008: settled, a field still edits in
+    // a hidden window. A peer's sign-in request waited behind an application's launch from
+    // another; a finger came down on the field of the request already up, the launch ended and
+    // the waiting request came over it, hiding its sheet, and the lift began editing in that
+    // hidden sheet with the keyboard up. A lift now starts editing only on a field that shows.
+    {"PhonePasscodeFieldLiftedUnderANewerRequestEditedInAHiddenSheet", "demo-phone", 1446, 2010, "", true, nullptr, nullptr,
+     false, false, HTShellMonkey::kStatusBarDice},
     // Phone seed 1449 on the status-bar dice, event 864: "a SIM code was logged" in the car's
     // "Vesper-Dismissing-2580.689229" requester, whose name carries the clock's time, 2,580.69 s.
     // The monkey took the digits before the decimal point for the SIM's PIN; digits of a decimal
