@@ -401,11 +401,23 @@ std::shared_ptr<PWView> PWTextField::hitTestWithEvent(FNPoint point, const std::
     return PWControl::hitTestWithEvent(point, event);
 }
 
+bool PWTextField::isShownInWindow() const
+{
+    if (isHidden() || !window())
+        return false;
+    // The window is the last of the superviews, so a hidden window hides the field too.
+    for (auto view = superview(); view; view = view->superview())
+        if (view->isHidden())
+            return false;
+    return true;
+}
+
 void PWTextField::touchesEnded(const Touches& touches, const std::shared_ptr<PWEvent>& event)
 {
     PWControl::touchesEnded(touches, event);
-    // A finger lifted off a field that left its window as it was down (its page gone) starts
-    // nothing: nothing would end that editing, and the keyboard would stay up for no field.
-    if (!editing_ && window() && !touches.empty() && bounds().containsPoint(touches.front()->locationInView(this)))
+    // A finger lifted off a field that left its window or stopped showing as it was down (its
+    // page gone, its sheet hidden under another) starts nothing: nothing would end that editing,
+    // and the keyboard would stay up for a field no one sees.
+    if (!editing_ && isShownInWindow() && !touches.empty() && bounds().containsPoint(touches.front()->locationInView(this)))
         becomeFirstResponder();
 }

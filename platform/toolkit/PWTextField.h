@@ -162,6 +162,8 @@ public:
 private:
     // Ends the editing; the keyboard goes with it unless another field is taking it over.
     bool finishEditing(bool force, bool keyboardGoes);
+    // In a window, with neither it nor any view above it (the window included) hidden.
+    bool isShownInWindow() const;
     void installParts();
     void replaceCharacters(std::size_t location, std::size_t length, const std::string& replacement);
     void clear();

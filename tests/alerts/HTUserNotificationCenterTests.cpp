@@ -24,6 +24,8 @@
 #include "support/HTDemoDevice.h"
 #include "support/HTTestImages.h"
 #include "support/HTUserNotificationRequest.h"
+#include "support/HTViewShows.h"
+#include "toolkit/PWKeyboard.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWTextField.h"
 #include "toolkit/PWTouchInjector.h"
@@ -654,6 +656,44 @@ TEST_F(HTUserNotificationCenterTest, APeersRequestIsDrawnAndAnswered)
     ASSERT_TRUE(reply);
     EXPECT_EQ(readUserNotificationReply(*reply).payload,
               FNValue::dictionary({{kFCUserNotificationTextFieldValuesKey, FNValue::array({"Harbour", "s3cret"})}}));
+}
+
+// A finger down on a sign-in request's field as another peer's request comes over it lifts onto
+// a sheet no longer shown: nothing edits there and no keyboard comes up, and the request on top
+// takes a tap on its own field.
+TEST_F(HTUserNotificationCenterTest, AFieldUnderANewerRequestStartsNoEditing)
+{
+    const auto request = [](const std::string& header) {
+        return FNValue::dictionary({{kFCUserNotificationAlertHeaderKey, header},
+                                    {kFCUserNotificationTextFieldTitlesKey, FNValue::array({"Name", "Password"})},
+                                    {kFCUserNotificationDefaultButtonTitleKey, "Join"}});
+    };
+    auto first = post(sender_, FCUserNotificationSecureTextField(1), request("Join \"Harbour\""));
+    auto under = visible();
+    ASSERT_TRUE(under);
+    const auto fieldPoint = [](const std::shared_ptr<HTUserNotificationAlert>& alert) {
+        const auto& field = alert->alertSheet()->textFields().front();
+        return FNPoint{alert->alertSheet()->frame().origin.x + field->frame().origin.x + 20,
+                       alert->alertSheet()->frame().origin.y + field->frame().origin.y + 10};
+    };
+    HTWaitUntilTouchableAtPoint(under->alertSheet(), fieldPoint(under));
+    PWTouchInjector finger;
+    const int down = finger.touchDownAtPoint(fieldPoint(under));
+    auto second = post(peer("com.varnel.test.other-notifier"), FCUserNotificationSecureTextField(1), request("Join \"Quay\""));
+    auto over = visible();
+    ASSERT_TRUE(over);
+    ASSERT_NE(over, under);
+    ASSERT_FALSE(HTViewShows(under->alertSheet())) << "the newer request is shown over the first";
+    finger.liftTouch(down);
+    runUntilIdle();
+    EXPECT_EQ(PWTextField::_editingTextField(), nullptr);
+    EXPECT_FALSE(PWKeyboardIsOrderedIn()) << "no keyboard up for a sheet no one sees";
+
+    HTWaitUntilTouchableAtPoint(over->alertSheet(), fieldPoint(over));
+    finger.tapAtPoint(fieldPoint(over));
+    runUntilIdle();
+    EXPECT_EQ(PWTextField::_editingTextField(), over->alertSheet()->textFields().front());
+    EXPECT_TRUE(PWKeyboardIsOrderedIn());
 }
 
 // A default response that opens an application waits, on a passcode-locked device, for the unlock:

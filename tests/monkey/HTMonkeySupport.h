@@ -22,6 +22,7 @@
 #include "toolkit/PWWindow.h"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <memory>
 #include <optional>
@@ -37,6 +38,24 @@ inline constexpr const char* kHTMonkeySIMPIN = "2580";
 // A user application that claims the URL schemes of the system's own applications too.
 inline constexpr const char* kHTMonkeySchemeClaimer = "com.example.monkey.schemes";
 inline constexpr const char* kHTMonkeySIMPUK = "31415926";
+
+// Whether a logged line holds a code as a code: the same digits inside an address or a word, or
+// as a part of a decimal number (a time stamp), are none.
+inline bool HTMonkeyLineHoldsCode(const std::string& line, const std::string& code)
+{
+    const auto digit = [&](std::size_t at) { return at < line.size() && std::isdigit(static_cast<unsigned char>(line[at])); };
+    const auto joined = [&](std::size_t at, std::size_t beyond) {
+        return std::isalnum(static_cast<unsigned char>(line[at])) || (line[at] == '.' && digit(beyond));
+    };
+    for (auto at = line.find(code); at != std::string::npos; at = line.find(code, at + 1)) {
+        const std::size_t end = at + code.size();
+        const bool before = at > 0 && joined(at - 1, at >= 2 ? at - 2 : std::string::npos);
+        const bool after = end < line.size() && joined(end, end + 1);
+        if (!before && !after)
+            return true;
+    }
+    return false;
+}
 
 // A view's frame on the screen.
 inline FNRect HTMonkeyScreenFrameOf(const std::shared_ptr<PWView>& view)

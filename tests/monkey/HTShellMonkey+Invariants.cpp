@@ -674,22 +674,13 @@ void HTShellMonkey::checkAccessories()
     if (!std::isfinite(capacity) || capacity < 0 || capacity > 1)
         return fail("battery", FNFormat("the shell shows a battery capacity of %g", double(capacity)));
 
-    // The SIM's codes are never written down (as codes: the same digits inside an address are none).
-    const auto holdsCode = [](const std::string& line, const std::string& code) {
-        for (auto at = line.find(code); at != std::string::npos; at = line.find(code, at + 1)) {
-            const bool before = at > 0 && std::isalnum(static_cast<unsigned char>(line[at - 1]));
-            const bool after = at + code.size() < line.size() && std::isalnum(static_cast<unsigned char>(line[at + code.size()]));
-            if (!before && !after)
-                return true;
-        }
-        return false;
-    };
+    // The SIM's codes are never written down.
     // Each settling reads what was logged since the last one.
     if (options_.sim) {
         const auto lines = FNLogCaptureLinesFrom(log_, simCheckedLines_);
         simCheckedLines_ += lines.size();
         for (const auto& line : lines)
-            if (holdsCode(line, kHTMonkeySIMPIN) || holdsCode(line, kHTMonkeySIMPUK))
+            if (HTMonkeyLineHoldsCode(line, kHTMonkeySIMPIN) || HTMonkeyLineHoldsCode(line, kHTMonkeySIMPUK))
                 return fail("SIM", "a SIM code was logged: " + line);
     }
 }

@@ -1,6 +1,7 @@
 #include "monkey/HTShellMonkey.h"
 #include "monkey/HTMonkeyDevice.h"
 #include "monkey/HTMonkeyShrink.h"
+#include "monkey/HTMonkeySupport.h"
 
 #include "support/HTShellTestCase.h"
 #include "support/HTTestImages.h"
@@ -1655,6 +1656,19 @@ const HTMonkeyRegression kRegressions[] = {
     // it is while setup runs; once setup is over it goes behind the lock as any application does.
     {"SharedTabletLaunchAsTheCallAlertWentStayedBehindThePasscode", "demo-tablet", 861, 1780, "", true, nullptr, nullptr,
      false, true, HTShellMonkey::kStatusBarDice},
+    // Phone passcode seed 1446 on the status-bar dice, event 2008: settled, a field still edits in
+    // a hidden window. A peer's sign-in request waited behind an application's launch from
+    // another; a finger came down on the field of the request already up, the launch ended and
+    // the waiting request came over it, hiding its sheet, and the lift began editing in that
+    // hidden sheet with the keyboard up. A lift now starts editing only on a field that shows.
+    {"PhonePasscodeFieldLiftedUnderANewerRequestEditedInAHiddenSheet", "demo-phone", 1446, 2010, "", true, nullptr, nullptr,
+     false, false, HTShellMonkey::kStatusBarDice},
+    // Phone seed 1449 on the status-bar dice, event 864: "a SIM code was logged" in the car's
+    // "Vesper-Dismissing-2580.689229" requester, whose name carries the clock's time, 2,580.69 s.
+    // The monkey took the digits before the decimal point for the SIM's PIN; digits of a decimal
+    // number are no code to it now.
+    {"PhoneRunTookATimeStampInALogLineForTheSIMPIN", "demo-phone", 1449, 870, "", false, nullptr, nullptr, false, false,
+     HTShellMonkey::kStatusBarDice},
 };
 
 class HTShellMonkeyRegressionTest : public HTShellMonkeyTestBase, public testing::WithParamInterface<HTMonkeyRegression> {
@@ -1742,6 +1756,28 @@ TEST(HTShellMonkeyEventListTest, ReadsBackAsWritten)
     const std::vector<HTShellMonkey::Event> events{{"tapIcon", 18446744073709551615ull, 0.25}, {"settle", 0, 0}, {"home", 7, 1.0 / 3}};
     EXPECT_EQ(HTShellMonkey::decode(HTShellMonkey::encode(events)), events);
     EXPECT_EQ(HTShellMonkey::decode("tapIcon 1\nhome x 2\nwait 3 0.5\n"), (std::vector<HTShellMonkey::Event>{{"wait", 3, 0.5}}));
+}
+
+// A SIM code logged is caught however it is set off, yet its digits inside a word, an address or a
+// decimal number (a time stamp in a requester's name) are no code.
+TEST(HTMonkeyLoggedCodeTest, TellsACodeFromTheSameDigitsInANumberOrWord)
+{
+    const struct {
+        const char* line;
+        bool holds;
+    } cases[] = {
+        {"2580", true},
+        {"PIN 2580 entered", true},
+        {"the PIN was 2580.", true},
+        {"code=\"2580\"", true},
+        {"Adding AC_BACK requester Vesper-Dismissing-2580.689229", false},
+        {"took 12.2580 s", false},
+        {"at 10.0.0.2580", false},
+        {"ticket A2580 and 125801", false},
+        {"Vesper-Dismissing-2580.689229 then 2580", true},
+    };
+    for (const auto& each : cases)
+        EXPECT_EQ(HTMonkeyLineHoldsCode(each.line, kHTMonkeySIMPIN), each.holds) << each.line;
 }
 
 } // namespace

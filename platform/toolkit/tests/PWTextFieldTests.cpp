@@ -175,6 +175,36 @@ TEST_F(PWTextFieldTest, AFingerLiftedOffAFieldThatLeftItsWindowStartsNothing)
     EXPECT_TRUE(PWKeyboardIsOrderedIn());
 }
 
+// Likewise a field that stops showing while the finger is down, its window hidden (a sheet put
+// under another) or the field itself hidden: shown again, a tap edits.
+TEST_F(PWTextFieldTest, AFingerLiftedOffAFieldThatStoppedShowingStartsNothing)
+{
+    const struct {
+        const char* name;
+        std::function<void(bool)> setHidden;
+    } cases[] = {
+        {"its window hidden", [this](bool hidden) { window_->setHidden(hidden); }},
+        {"the field hidden", [this](bool hidden) { first_->setHidden(hidden); }},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        const int finger = panel_.touchDownAtPoint({100, 120});
+        each.setHidden(true);
+        panel_.liftTouch(finger);
+        EXPECT_FALSE(first_->isEditing());
+        EXPECT_EQ(PWTextField::_editingTextField(), nullptr);
+        EXPECT_FALSE(PWKeyboardIsOrderedIn()) << "no keyboard left up for a field no one sees";
+        EXPECT_TRUE(events_.empty());
+
+        each.setHidden(false);
+        panel_.tapAtPoint({100, 120});
+        EXPECT_TRUE(first_->isEditing());
+        EXPECT_TRUE(PWKeyboardIsOrderedIn());
+        first_->resignFirstResponder();
+        events_.clear();
+    }
+}
+
 // The keyboard's text goes through the delegate, character by character for deletions, and the
 // return key is asked of the delegate; a field not editing takes no keys.
 TEST_F(PWTextFieldTest, KeyboardTextGoesThroughTheDelegate)
