@@ -10,6 +10,8 @@
 #include "stagehand/SHSDisplay.h"
 #include "stagehand/SHScene.h"
 #include "stagehand/SHSceneSettings.h"
+#include "workspace/HTMainDisplaySceneManager.h"
+#include "workspace/HTSceneManagerCoordinator.h"
 
 namespace {
 
@@ -28,6 +30,12 @@ bool occluded(const SHSceneSettings& settings)
 bool clientHasExited(const SHScene& scene)
 {
     return scene.clientProcess() && scene.clientProcess()->hasExited();
+}
+
+bool isHeldBack(const std::shared_ptr<SHScene>& scene)
+{
+    auto manager = HTSceneManagerCoordinator::mainDisplaySceneManager();
+    return manager && manager->isHeldBack(scene);
 }
 
 } // namespace
@@ -68,7 +76,9 @@ void HTMainWorkspace::sceneManagerWillUpdateSceneWithSettingsTransitionContext(c
     } else if (!wasBackground && isBackground) {
         deactivate(false);
     } else if (!wasBackground && !isBackground && occluded(*old) && !occluded(*settings)) {
-        activates = true;
+        // Uncovered on its way to the background (what covered it, the lock screen say, went
+        // before the transition ended), the application stays deactivated.
+        activates = !isHeldBack(scene);
     } else if (!wasBackground && !isBackground && !occluded(*old) && occluded(*settings)) {
         deactivate(true);
     }

@@ -102,6 +102,8 @@ public:
     // Keeps the scenes out of the reported foreground until the assertion is invalidated; nil
     // for no scenes.
     std::shared_ptr<HTSceneBackgroundedStatusAssertion> assertBackgroundedStatusForScenes(const HTSceneSet& scenes);
+    // Whether such an assertion holds the scene: a transition takes it to the background.
+    bool isHeldBack(const std::shared_ptr<SHScene>& scene) const { return assertedBackgroundScenes_.contains(scene); }
     // Asks the scene server to destroy every scene of the display.
     void destroyAllScenes();
     // The coordinator lets the manager go.
@@ -180,7 +182,6 @@ private:
     void _snapshotRequestDidComplete(const std::shared_ptr<SHSSceneSnapshotRequestAction>& request,
                                      const std::shared_ptr<SHScene>& scene, int errorCode);
     std::string _displayName() const;
-    bool isHeldBack(const std::shared_ptr<SHScene>& scene) const { return assertedBackgroundScenes_.contains(scene); }
 
     const std::shared_ptr<SHSceneManager> sceneManager_;
     const std::shared_ptr<SHSDisplay> display_;

@@ -269,6 +269,12 @@ protected:
     }
 };
 
+// The demo tablet, locked by the lock button.
+class HTSlideUpToAppTabletTest : public HTSlideUpToAppTest {
+protected:
+    HTSlideUpToAppTabletTest() : HTSlideUpToAppTest("demo-tablet") {}
+};
+
 // The demo tablet with the passcode "1234".
 class HTSlideUpToAppTabletPasscodeTest : public HTSlideUpToAppPasscodeTest {
 protected:
@@ -571,6 +577,56 @@ TEST_F(HTSlideUpToAppPasscodeTest, AnApplicationEndingUnderACallIsLeftNotRunning
         ASSERT_FALSE(recents.empty());
         EXPECT_EQ(recents.front()->displayIdentifier(), opened);
     }
+}
+
+// Settings in front and Clock behind it as the tablet locks; Clock, carried over, is flicked up
+// from the corner, and as it zooms in an application in the background crashes, which takes the
+// lock screen away at once. Settings, uncovered on its way to the background, is never activated
+// again: Clock, in front, leads the switcher's recents.
+TEST_F(HTSlideUpToAppTabletTest, AnApplicationUncoveredOnItsWayOutAsTheCornersOneComesInStaysOut)
+{
+    HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(0, FNValue());
+    runTransitions();
+    auto requester = HTRequestingProcess::daemon("com.example.launcher");
+    for (const char* opened : {"com.varnel.Messages", "com.varnel.clockapp", "com.varnel.Preferences"}) {
+        requester.openApplication(opened);
+        runTransitions();
+        ASSERT_EQ(frontIdentifier(), opened);
+    }
+    HTLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(1, FNValue());
+    runTransitions();
+    auto applications = HTApplicationController::sharedInstance();
+    auto settings = applications->applicationWithBundleIdentifier("com.varnel.Preferences");
+    auto clock = applications->applicationWithBundleIdentifier("com.varnel.clockapp");
+    ASSERT_EQ(settings->activationState(), HTActivationStateDeactivatedEventsOnly);
+    wakeForSuggestions();
+    offerBottomLeftApplication("com.varnel.clockapp");
+    runUntilIdle();
+    std::vector<std::string> settingsStates;
+    auto observation = FNNotificationCenter::defaultCenter()->addObserverForName(
+        HTApplicationActivationStateDidChange, settings, nullptr,
+        [&](const auto&) { settingsStates.push_back(settings->_activationStateToString()); });
+    injector.liftTouch(dragUp(view()->bottomLeftGrabberView(), 15, height() - 150, false));
+    for (int frame = 0; frame < 60 && clock->activationState() != HTActivationStateActivated; ++frame) {
+        advance(1.0 / 60);
+        runUntilIdle();
+    }
+    ASSERT_EQ(clock->activationState(), HTActivationStateActivated);
+    ASSERT_TRUE(HTMainWorkspace::sharedInstance()->currentTransaction()) << "Clock still zooms in";
+    ASSERT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
+    auto messages = SHProcessManager::sharedInstance()->applicationProcessesForBundleIdentifier("com.varnel.Messages");
+    ASSERT_EQ(messages.size(), 1u);
+    SHProcessManager::sharedInstance()->simulateExitOfProcess(messages.front(), 0);
+    runUntilIdle();
+    EXPECT_FALSE(HTLockScreenManager::sharedInstance()->isUILocked());
+    EXPECT_EQ(settings->activationState(), HTActivationStateDeactivatedEventsOnly);
+    runTransitions();
+    ASSERT_EQ(frontIdentifier(), "com.varnel.clockapp");
+    EXPECT_EQ(settings->activationState(), HTActivationStateDeactivated);
+    EXPECT_EQ(settingsStates, std::vector<std::string>({"DEACTIVATING", "DEACTIVATED"}));
+    const auto recents = HTAppSwitcherModel::sharedInstance()->mainSwitcherDisplayItems();
+    ASSERT_FALSE(recents.empty());
+    EXPECT_EQ(recents.front()->displayIdentifier(), "com.varnel.clockapp");
 }
 
 namespace {

@@ -1643,11 +1643,19 @@ const HTMonkeyRegression kRegressions[] = {
      "passcodeRight 15156668537432284055 0.22644122212256859\ntapPoint 1312348013216941432 0.051578238965806107\n"
      "settle 0 0\n",
      false, false, HTShellMonkey::kStatusBarDice},
-    // Shared tablet seed 1415 on the status-bar dice, event 1413: Clock in front, yet the switcher's
-    // recents put Preferences first. It did not shrink below 831 events; not yet traced.
-    {"SharedTabletPutAnotherApplicationFirstInTheRecents", "demo-tablet", 1415, 1420, "", false,
-     "the cause of Preferences put first in the recents with Clock in front", nullptr, false, true,
-     HTShellMonkey::kStatusBarDice},
+    // Shared tablet seed 1415 on the status-bar dice, event 1413, shrunk to these: an application
+    // in front as the tablet locked, Clock slid up from the lock screen's corner, and another
+    // application's process ending as Clock zoomed in, which took the lock screen away at once.
+    // The one the lock screen had covered, uncovered on its way to the background, was activated
+    // again and led the switcher's recents with Clock in front.
+    {"SharedTabletPutAnotherApplicationFirstInTheRecents", "demo-tablet", 1415, 0, "", false, nullptr,
+     "cover 14517208043193770721 0\ncover 13255048122490391990 0\nopen 18103691533651254488 2.0715615348172682\n"
+     "carriedOver 5316111698581041181 0.25359595815569824\ncover 6127452792406834704 0\nsettle 0 0\n"
+     "cover 187262574413369985 0.53857793514551111\nlockButton 3168729895429330302 0\n"
+     "stranger 7318000922340193794 2.3489228807232472\ncall 4828944934156531101 0.6068447191309444\n"
+     "callScreen 14703354167407402962 0.073254347205105125\nhandPinch 17906054093237891812 0\n"
+     "slideUpCorner 184173957881762636 0.30243481821304197\nexit 11520062752149757899 0.18165105186728639\n",
+     false, true, HTShellMonkey::kStatusBarDice},
     // Shared tablet passcode seed 861 on the status-bar dice, event 1777 (it shrinks no further
     // than 1,606 events): during a video call a peer opened the setup assistant, long after setup,
     // as the folder was tapped; its launch failed the device's coherency check, which locked again
