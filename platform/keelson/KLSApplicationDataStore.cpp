@@ -64,6 +64,14 @@ struct DeferredWriting {
     // later in the scope whose files were not listed has no file to look for.
     std::shared_ptr<const std::string> listedRoot;
     std::unordered_set<std::string> listedNames;
+    // Kept listings alive on the thread: the listing outlives the scopes while there are.
+    int keptListings = 0;
+
+    void forgetListing()
+    {
+        listedRoot.reset();
+        listedNames = {};
+    }
 };
 thread_local DeferredWriting deferredWriting;
 
@@ -222,6 +230,8 @@ void KLSApplicationDataStore::removeAllStoresForTesting()
     waitForDeferredWrites();
     std::lock_guard lock(storesMutex);
     stores.clear();
+    // Stores made from now on read their files: a listing taken for the dropped ones tells them nothing.
+    deferredWriting.forgetListing();
     KLSApplicationDataStoreIndex::shared().resetForTesting();
 }
 
@@ -411,6 +421,20 @@ void KLSApplicationDataStore::saveIndex()
     KLSApplicationDataStoreIndex::shared().save();
 }
 
+KLSApplicationDataStore::KeptListing::KeptListing() : thread_(&deferredWriting)
+{
+    ++deferredWriting.keptListings;
+}
+
+KLSApplicationDataStore::KeptListing::~KeptListing()
+{
+    // The count is of the thread that made it; another thread's is not this one's to change.
+    if (thread_ != &deferredWriting)
+        return;
+    if (--deferredWriting.keptListings == 0 && deferredWriting.depth == 0)
+        deferredWriting.forgetListing();
+}
+
 KLSApplicationDataStore::DeferredWrites::DeferredWrites()
 {
     ++deferredWriting.depth;
@@ -420,8 +444,8 @@ KLSApplicationDataStore::DeferredWrites::~DeferredWrites()
 {
     if (--deferredWriting.depth > 0)
         return;
-    deferredWriting.listedRoot.reset();
-    deferredWriting.listedNames = {};
+    if (deferredWriting.keptListings == 0)
+        deferredWriting.forgetListing();
     auto stores = std::exchange(deferredWriting.stores, {});
     const bool saveIndex = std::exchange(deferredWriting.saveIndex, false);
     if (stores.empty() && !saveIndex)

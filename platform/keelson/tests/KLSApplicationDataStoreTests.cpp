@@ -225,6 +225,39 @@ TEST_F(KLSApplicationDataStoreTest, DeferredScopeReadsEachStoreOfAListedDirector
     EXPECT_FALSE(device.exists(fileOf("com.example.weather")));
 }
 
+// A listing kept across scopes serves the stores of each: what an earlier scope wrote is read back
+// from its store, a store first asked for in a later scope reads its file, and once the stores are
+// dropped a file written since is read, the listing taken before it forgotten.
+TEST_F(KLSApplicationDataStoreTest, KeptListingServesLaterScopesAndIsForgottenWithTheStores)
+{
+    ASSERT_TRUE(KLSApplicationDataStore::storeForApplication("com.example.maps")->setObjectForKey("kept", "name"));
+    KLSApplicationDataStore::removeAllStoresForTesting();
+    std::filesystem::remove(device.host(KLSApplicationDataStoreIndex::path()));
+    {
+        KLSApplicationDataStore::KeptListing listing;
+        {
+            KLSApplicationDataStore::DeferredWrites deferred;
+            EXPECT_TRUE(KLSApplicationDataStore::storeForApplication("com.example.notes")->setObjectForKey(5, "badge"));
+        }
+        KLSApplicationDataStore::waitForDeferredWrites();
+        ASSERT_TRUE(device.exists(fileOf("com.example.notes")));
+        {
+            KLSApplicationDataStore::DeferredWrites deferred;
+            EXPECT_EQ(KLSApplicationDataStore::storeForApplication("com.example.notes")->objectForKey("badge"), FNValue(5));
+            EXPECT_EQ(KLSApplicationDataStore::storeForApplication("com.example.maps")->objectForKey("name"), FNValue("kept"));
+        }
+        KLSApplicationDataStore::waitForDeferredWrites();
+        KLSApplicationDataStore::removeAllStoresForTesting();
+        std::filesystem::remove(device.host(KLSApplicationDataStoreIndex::path()));
+        {
+            KLSApplicationDataStore::DeferredWrites deferred;
+            EXPECT_EQ(KLSApplicationDataStore::storeForApplication("com.example.notes")->objectForKey("badge"), FNValue(5));
+        }
+    }
+    KLSApplicationDataStore::waitForDeferredWrites();
+    EXPECT_TRUE(log.lines().empty());
+}
+
 // A value of another type reads as none; booleans, integers and reals are all numbers.
 TEST_F(KLSApplicationDataStoreTest, SafeReadsAnswerOnlyTheAskedType)
 {
