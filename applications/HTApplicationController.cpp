@@ -170,6 +170,7 @@ void HTApplicationController::_finishBooting()
     {
         // A first boot writes every application's store: off the way to the first frame, and one
         // flush makes them all durable.
+        storeListingOfBoot_.emplace();
         KLSApplicationDataStore::DeferredWrites deferred;
         FNDurableWriteBatch batch;
         _loadApplications(appLibrary_->allInstalledApplications(), {});
@@ -177,6 +178,8 @@ void HTApplicationController::_finishBooting()
         if (launchImageRefreshesAfterBoot_.empty())
             KLSApplicationDataStore::saveIndex();
     }
+    if (launchImageRefreshesAfterBoot_.empty())
+        storeListingOfBoot_.reset();
     _scheduleLaunchImageRefreshesAfterBoot();
 
     // Snapshots of the previous system are not trusted: the flags are spent by this first load.
@@ -223,6 +226,8 @@ void HTApplicationController::_refreshLaunchImagesAfterBoot(std::size_t count)
             nextLaunchImageRefreshAfterBoot_ = 0;
         }
     }
+    if (launchImageRefreshesAfterBoot_.empty())
+        storeListingOfBoot_.reset();
     _scheduleLaunchImageRefreshesAfterBoot();
 }
 

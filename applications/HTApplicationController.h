@@ -3,6 +3,7 @@
 #include "applications/HTApplicationLibraryObserver.h"
 #include "foundation/FNObject.h"
 #include "foundation/FNString.h"
+#include "keelson/KLSApplicationDataStore.h"
 
 #include <condition_variable>
 #include <cstdint>
@@ -192,6 +193,8 @@ private:
     // the next of them to refresh: a few at a time, so input is not held up behind thousands.
     std::vector<std::weak_ptr<HTApplication>> launchImageRefreshesAfterBoot_;
     std::size_t nextLaunchImageRefreshAfterBoot_ = 0;
+    // The stores' directory listed once for the boot and all its refreshes.
+    std::optional<KLSApplicationDataStore::KeptListing> storeListingOfBoot_;
     void _scheduleLaunchImageRefreshesAfterBoot();
     // Refreshes the next few, or every one left.
     void _refreshLaunchImagesAfterBoot(std::size_t count);

@@ -40,6 +40,22 @@ std::string errnoText(int number)
     return std::system_category().message(number);
 }
 
+// The text of an error number, taken only when a message is made.
+struct ErrnoText {
+    int number;
+};
+inline std::string shown(const ErrnoText& text) { return errnoText(text.number); }
+template <typename T> const T& shown(const T& value) { return value; }
+
+// A failure whose message is made only for a caller that asks for it: a missing file is an everyday
+// answer, read by the hundred at a first boot.
+template <typename... Args> bool fail(std::string* error, std::string_view format, const Args&... args)
+{
+    if (error)
+        *error = FNFormat(format, shown(args)...);
+    return false;
+}
+
 // Non-blocking so that a FIFO planted at the path cannot hang the open.
 constexpr int kReadFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
 
@@ -48,23 +64,23 @@ std::optional<FNData> readFile(const FNFileDescriptor& file, const std::string& 
 {
     if (!file) {
         const int number = errno;
-        fail(error, FNFormat("Could not read %s: %s", shownPath, errnoText(number)));
+        fail(error, "Could not read %s: %s", shownPath, ErrnoText{number});
         errno = number; // callers tell a missing file from others by it
         return std::nullopt;
     }
     struct stat status {};
     if (::fstat(file.get(), &status) != 0) {
-        fail(error, FNFormat("Could not read %s: %s", shownPath, errnoText(errno)));
+        fail(error, "Could not read %s: %s", shownPath, ErrnoText{errno});
         return std::nullopt;
     }
     if (!S_ISREG(status.st_mode)) {
-        fail(error, FNFormat("Could not read %s: not a regular file", shownPath));
+        fail(error, "Could not read %s: not a regular file", shownPath);
         errno = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
         return std::nullopt;
     }
     if (static_cast<std::uint64_t>(status.st_size) > maxBytes) {
-        fail(error, FNFormat("Could not read %s: %lld bytes is more than the %zu allowed", shownPath,
-                             static_cast<long long>(status.st_size), maxBytes));
+        fail(error, "Could not read %s: %lld bytes is more than the %zu allowed", shownPath,
+             static_cast<long long>(status.st_size), maxBytes);
         errno = EFBIG;
         return std::nullopt;
     }
@@ -79,7 +95,7 @@ std::optional<FNData> readFile(const FNFileDescriptor& file, const std::string& 
                 std::uint8_t probe;
                 const ssize_t extra = ::read(file.get(), &probe, 1);
                 if (extra > 0) {
-                    fail(error, FNFormat("Could not read %s: more than the %zu bytes allowed", shownPath, maxBytes));
+                    fail(error, "Could not read %s: more than the %zu bytes allowed", shownPath, maxBytes);
                     errno = EFBIG;
                     return std::nullopt;
                 }
@@ -93,7 +109,7 @@ std::optional<FNData> readFile(const FNFileDescriptor& file, const std::string& 
         if (count < 0) {
             if (errno == EINTR)
                 continue;
-            fail(error, FNFormat("Could not read %s: %s", shownPath, errnoText(errno)));
+            fail(error, "Could not read %s: %s", shownPath, ErrnoText{errno});
             return std::nullopt;
         }
         if (count == 0)

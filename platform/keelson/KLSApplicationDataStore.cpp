@@ -20,6 +20,7 @@
 #include <cstring>
 #include <functional>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -58,26 +59,47 @@ struct DeferredWriting {
     int depth = 0;
     std::vector<std::shared_ptr<KLSApplicationDataStore>> stores;
     bool saveIndex = false;
-    // The device whose stores' directory the scope found missing. A store's file is written only
-    // through its store, loaded by then: a store loaded later in the scope has no file to look for.
-    std::shared_ptr<const std::string> rootWithoutStores;
+    // The device whose stores' directory the scope listed, and the names it held (none when it is
+    // missing). A store's file is written only through its store, loaded by then: a store loaded
+    // later in the scope whose files were not listed has no file to look for.
+    std::shared_ptr<const std::string> listedRoot;
+    std::unordered_set<std::string> listedNames;
+    // Kept listings alive on the thread: the listing outlives the scopes while there are.
+    int keptListings = 0;
+
+    void forgetListing()
+    {
+        listedRoot.reset();
+        listedNames = {};
+    }
 };
 thread_local DeferredWriting deferredWriting;
 
-// Whether, in a scope of deferred writes, the device has no stores' directory: a first boot asks
-// for every application's store, and looking for each file (and its previous one) costs the
-// kernel a path walk apiece where one look tells there is none.
-bool storeDirectoryMissingInDeferredScope(const std::shared_ptr<const std::string>& root)
+// Whether, in a scope of deferred writes, a store's file and its previous one are both missing:
+// a first boot asks for every application's store, and looking for each file (and its previous
+// one) costs the kernel a path walk apiece where one listing of the directory tells.
+bool storeFilesMissingInDeferredScope(const std::shared_ptr<const std::string>& root, const FNSavedFile& file)
 {
     if (deferredWriting.depth == 0)
         return false;
-    if (deferredWriting.rootWithoutStores == root)
-        return true;
-    errno = 0;
-    if (FNDevice::open(KLSApplicationDataStore::storeDirectory(), O_PATH | O_DIRECTORY) || errno != ENOENT)
+    const std::string directory = KLSApplicationDataStore::storeDirectory();
+    if (FNPathByDeletingLastComponent(file.path()) != directory ||
+        FNPathByDeletingLastComponent(file.previousPath()) != directory)
         return false;
-    deferredWriting.rootWithoutStores = root;
-    return true;
+    if (deferredWriting.listedRoot != root) {
+        FNError error;
+        const std::optional<std::vector<FNDirectoryEntry>> entries =
+            FNFileManager::defaultManager()->entriesOfDirectoryAtPath(directory, &error);
+        // A directory that cannot be listed leaves each store to look for its own files.
+        if (!entries && !(error.domain == kFNPOSIXErrorDomain && error.code == ENOENT))
+            return false;
+        deferredWriting.listedNames.clear();
+        for (const FNDirectoryEntry& entry : entries.value_or(std::vector<FNDirectoryEntry>{}))
+            deferredWriting.listedNames.insert(entry.name);
+        deferredWriting.listedRoot = root;
+    }
+    const std::unordered_set<std::string>& names = deferredWriting.listedNames;
+    return !names.contains(FNLastPathComponent(file.path())) && !names.contains(FNLastPathComponent(file.previousPath()));
 }
 
 const std::shared_ptr<FNQueue>& writerQueue()
@@ -208,6 +230,8 @@ void KLSApplicationDataStore::removeAllStoresForTesting()
     waitForDeferredWrites();
     std::lock_guard lock(storesMutex);
     stores.clear();
+    // Stores made from now on read their files: a listing taken for the dropped ones tells them nothing.
+    deferredWriting.forgetListing();
     KLSApplicationDataStoreIndex::shared().resetForTesting();
 }
 
@@ -326,7 +350,7 @@ void KLSApplicationDataStore::loadIfNeeded() const
         return;
     }
     file_ = std::make_unique<FNSavedFile>(filePath(), kFileDescription, kMaxFileBytes);
-    if (storeDirectoryMissingInDeferredScope(loadedDeviceRoot_)) {
+    if (storeFilesMissingInDeferredScope(loadedDeviceRoot_, *file_)) {
         file_->noteFilesKnownMissing();
         index.noteStore(bundleIdentifier_, std::nullopt, values_);
         return;
@@ -397,6 +421,20 @@ void KLSApplicationDataStore::saveIndex()
     KLSApplicationDataStoreIndex::shared().save();
 }
 
+KLSApplicationDataStore::KeptListing::KeptListing() : thread_(&deferredWriting)
+{
+    ++deferredWriting.keptListings;
+}
+
+KLSApplicationDataStore::KeptListing::~KeptListing()
+{
+    // The count is of the thread that made it; another thread's is not this one's to change.
+    if (thread_ != &deferredWriting)
+        return;
+    if (--deferredWriting.keptListings == 0 && deferredWriting.depth == 0)
+        deferredWriting.forgetListing();
+}
+
 KLSApplicationDataStore::DeferredWrites::DeferredWrites()
 {
     ++deferredWriting.depth;
@@ -406,7 +444,8 @@ KLSApplicationDataStore::DeferredWrites::~DeferredWrites()
 {
     if (--deferredWriting.depth > 0)
         return;
-    deferredWriting.rootWithoutStores.reset();
+    if (deferredWriting.keptListings == 0)
+        deferredWriting.forgetListing();
     auto stores = std::exchange(deferredWriting.stores, {});
     const bool saveIndex = std::exchange(deferredWriting.saveIndex, false);
     if (stores.empty() && !saveIndex)

@@ -75,6 +75,20 @@ public:
         DeferredWrites(const DeferredWrites&) = delete;
         DeferredWrites& operator=(const DeferredWrites&) = delete;
     };
+    // While one lives on a thread, the stores' directory that thread's scopes of deferred writes
+    // list to tell which stores have no file is listed once for all of them: a boot whose stores
+    // are read in many scopes, a few at a time, lists it once. The files written meanwhile are of
+    // stores loaded by then, which never read them. It ends on the thread that made it.
+    class KeptListing {
+    public:
+        KeptListing();
+        ~KeptListing();
+        KeptListing(const KeptListing&) = delete;
+        KeptListing& operator=(const KeptListing&) = delete;
+
+    private:
+        const void* thread_;
+    };
     // Hands over the writes waiting for the main queue and waits until the writer is done.
     static void waitForDeferredWrites();
     // Hands the writes waiting for the main queue to the writer queue and returns: at the process's

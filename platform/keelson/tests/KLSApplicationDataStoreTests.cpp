@@ -196,6 +196,68 @@ TEST_F(KLSApplicationDataStoreTest, DeferredScopeReadsStoresOfADeviceWithoutAndW
     EXPECT_TRUE(log.lines().empty());
 }
 
+// In a scope, the stores of a device whose directory holds some of them read as they would one by
+// one: from the file, from the previous file alone, as empty with neither, and a directory in a
+// file's place is still found unreadable and left as it is.
+TEST_F(KLSApplicationDataStoreTest, DeferredScopeReadsEachStoreOfAListedDirectoryAsItsFilesHoldIt)
+{
+    auto notes = KLSApplicationDataStore::storeForApplication("com.example.notes");
+    ASSERT_TRUE(notes->setObjectForKey(1, "badge"));
+    ASSERT_TRUE(notes->setObjectForKey(2, "badge"));
+    ASSERT_TRUE(KLSApplicationDataStore::storeForApplication("com.example.maps")->setObjectForKey("kept", "name"));
+    std::filesystem::remove(device.host(fileOf("com.example.notes")));
+    std::filesystem::create_directories(device.host(fileOf("com.example.clock")));
+    KLSApplicationDataStore::removeAllStoresForTesting();
+    std::filesystem::remove(device.host(KLSApplicationDataStoreIndex::path()));
+    {
+        KLSApplicationDataStore::DeferredWrites deferred;
+        EXPECT_EQ(KLSApplicationDataStore::storeForApplication("com.example.notes")->objectForKey("badge"), FNValue(1));
+        EXPECT_EQ(KLSApplicationDataStore::storeForApplication("com.example.maps")->objectForKey("name"), FNValue("kept"));
+        EXPECT_EQ(KLSApplicationDataStore::storeForApplication("com.example.weather")->dictionaryRepresentation(),
+                  FNValue::dictionary());
+        EXPECT_EQ(KLSApplicationDataStore::storeForApplication("com.example.clock")->dictionaryRepresentation(),
+                  FNValue::dictionary());
+    }
+    KLSApplicationDataStore::waitForDeferredWrites();
+    EXPECT_TRUE(log.contains("was read from its previous file"));
+    EXPECT_TRUE(log.contains("cannot be read and is left as it is"));
+    EXPECT_TRUE(std::filesystem::is_directory(device.host(fileOf("com.example.clock"))));
+    EXPECT_FALSE(device.exists(fileOf("com.example.weather")));
+}
+
+// A listing kept across scopes serves the stores of each: what an earlier scope wrote is read back
+// from its store, a store first asked for in a later scope reads its file, and once the stores are
+// dropped a file written since is read, the listing taken before it forgotten.
+TEST_F(KLSApplicationDataStoreTest, KeptListingServesLaterScopesAndIsForgottenWithTheStores)
+{
+    ASSERT_TRUE(KLSApplicationDataStore::storeForApplication("com.example.maps")->setObjectForKey("kept", "name"));
+    KLSApplicationDataStore::removeAllStoresForTesting();
+    std::filesystem::remove(device.host(KLSApplicationDataStoreIndex::path()));
+    {
+        KLSApplicationDataStore::KeptListing listing;
+        {
+            KLSApplicationDataStore::DeferredWrites deferred;
+            EXPECT_TRUE(KLSApplicationDataStore::storeForApplication("com.example.notes")->setObjectForKey(5, "badge"));
+        }
+        KLSApplicationDataStore::waitForDeferredWrites();
+        ASSERT_TRUE(device.exists(fileOf("com.example.notes")));
+        {
+            KLSApplicationDataStore::DeferredWrites deferred;
+            EXPECT_EQ(KLSApplicationDataStore::storeForApplication("com.example.notes")->objectForKey("badge"), FNValue(5));
+            EXPECT_EQ(KLSApplicationDataStore::storeForApplication("com.example.maps")->objectForKey("name"), FNValue("kept"));
+        }
+        KLSApplicationDataStore::waitForDeferredWrites();
+        KLSApplicationDataStore::removeAllStoresForTesting();
+        std::filesystem::remove(device.host(KLSApplicationDataStoreIndex::path()));
+        {
+            KLSApplicationDataStore::DeferredWrites deferred;
+            EXPECT_EQ(KLSApplicationDataStore::storeForApplication("com.example.notes")->objectForKey("badge"), FNValue(5));
+        }
+    }
+    KLSApplicationDataStore::waitForDeferredWrites();
+    EXPECT_TRUE(log.lines().empty());
+}
+
 // A value of another type reads as none; booleans, integers and reals are all numbers.
 TEST_F(KLSApplicationDataStoreTest, SafeReadsAnswerOnlyTheAskedType)
 {
