@@ -181,10 +181,10 @@ TEST_F(HTLockedTabletWalkTest, ALockScreenLitByAnotherTurnsWithTheTabletAgain)
     picture("unlocked-after-a-lit-lock-screen");
 }
 
-// The lock button darkens the screen and the tablet turns in the dark; the home button lights it
-// (the dark panel takes no finger) and the passcode typed unlocks: the application comes back
-// standing as the tablet does, not as it stood when the screen went dark.
-TEST_F(HTLockedTabletWalkTest, APasscodeTypedAfterATurnInTheDarkUnlocksToTheTurnedTablet)
+// The lock button darkens the screen, the tablet turns, and the passcode typed on the dark
+// screen unlocks: the application comes back standing as the tablet does, not as it stood
+// when the screen went dark.
+TEST_F(HTLockedTabletWalkTest, APasscodeTypedOnADarkScreenUnlocksToTheTurnedTablet)
 {
     ASSERT_NO_FATAL_FAILURE(lockWithAnApplicationInFrontAt4());
     auto manager = HTLockScreenManager::sharedInstance();
@@ -192,16 +192,24 @@ TEST_F(HTLockedTabletWalkTest, APasscodeTypedAfterATurnInTheDarkUnlocksToTheTurn
     ASSERT_FALSE(HTBacklightController::sharedInstance()->screenIsOn());
     KLSServerSimulation::sharedInstance()->orientation()->injectDeviceOrientationChange(1);
     runTransitions();
-    HTClickHomeButton();
+    // A finger slides the dark lock screen across to its keypad.
+    auto lockScreenController = HTTestLockScreen(manager);
+    const FNRect screen = PWScreen::mainScreen()->bounds();
+    PWTouchInjector fingers;
+    HTDragFingerSideways(fingers, {screen.width() / 4, screen.height() / 2}, screen.width() / 2);
     runTransitions();
-    ASSERT_TRUE(HTBacklightController::sharedInstance()->screenIsOn());
+    auto pad = std::dynamic_pointer_cast<HTUIPasscodeLockViewWithKeypad>(lockScreenController->lockScreenView()->passcodeView());
+    ASSERT_TRUE(pad);
+    ASSERT_FALSE(HTBacklightController::sharedInstance()->screenIsOn());
 
-    unlockWithPasscodeOnKeypad(kPasscode);
+    HTTapKeypadDigits(pad, kPasscode);
+    advance(1);
+    runTransitions();
     ASSERT_FALSE(manager->isUILocked());
     EXPECT_EQ(HTWorkspaceFrontmostApplication(), app(kTurningApp));
     EXPECT_EQ(app(kTurningApp)->currentInterfaceOrientation(), 1);
     EXPECT_EQ(hearth()->activeInterfaceOrientation(), 1);
-    picture("unlocked-after-a-turn-in-the-dark");
+    picture("unlocked-from-a-dark-screen");
 }
 
 } // namespace
