@@ -259,7 +259,7 @@ void HTDeckSwitcherViewController::animateDismissalToDisplayItemForTransitionReq
     const std::shared_ptr<HTDisplayItem>& item, const std::shared_ptr<HTWorkspaceTransitionRequest>& request, Completion completion)
 {
     view();
-    _endPresentationCutShort();
+    _endTransitionCutShort();
     if (item && item->type() == HTDisplayItemTypeCarryoverApp) {
         startInteractiveTransitionPresentingWithRequest(false, false, request);
         _finishDismissalWithCompletion(std::move(completion));
@@ -282,9 +282,10 @@ void HTDeckSwitcherViewController::animateDismissalToDisplayItemForTransitionReq
     });
 }
 
-void HTDeckSwitcherViewController::_endPresentationCutShort()
+void HTDeckSwitcherViewController::_endTransitionCutShort()
 {
-    if (!transitioning_ || !presenting_)
+    // The deck's own animated dismissal is no gesture's: a second one over it stays an error.
+    if (!transitioning_ || (!presenting_ && !interactive_ && !finishingAfterBeingInteractive_))
         return;
     if (transitionAnimation_)
         transitionAnimation_->stop();
@@ -295,7 +296,7 @@ void HTDeckSwitcherViewController::_endPresentationCutShort()
 void HTDeckSwitcherViewController::_dismissAnimatedWithRequestCompletion(const std::shared_ptr<HTWorkspaceTransitionRequest>& request,
                                                                         Completion completion)
 {
-    _endPresentationCutShort();
+    _endTransitionCutShort();
     startInteractiveTransitionPresentingWithRequest(false, false, request);
     _revealSideAppForDismissalWithTransitionRequest(request);
     std::weak_ptr<HTDeckSwitcherViewController> weakSelf = self();

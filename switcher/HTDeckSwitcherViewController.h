@@ -330,9 +330,10 @@ private:
     void _animateWallpaperPresentationForTransitionRequest(const std::shared_ptr<HTWorkspaceTransitionRequest>& request);
     void _animateWallpaperDismissal();
     void _finishDismissalWithCompletion(Completion completion);
-    // A presentation whose transaction was cut short (the car's home key forcing the shell
-    // active) ends where it stands, so the dismissal that follows starts a transition of its own.
-    void _endPresentationCutShort();
+    // A presentation, or a gesture's way back out, whose transaction was cut short (the car's home
+    // key forcing the shell active) ends where it stands, so the dismissal that follows starts a
+    // transition of its own.
+    void _endTransitionCutShort();
     void _dismissAnimatedWithRequestCompletion(const std::shared_ptr<HTWorkspaceTransitionRequest>& request, Completion completion);
     std::pair<std::size_t, std::size_t> _indicesToKeepStillWhenInsertingAtIndex(std::size_t index, bool animated, bool& direction);
     std::size_t _itemToKeepStillWhenRemovingIndex(std::size_t index, bool& direction);

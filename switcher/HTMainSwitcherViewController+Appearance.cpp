@@ -587,6 +587,22 @@ void HTMainSwitcherViewController::endTransitionWithSuccessCompletion(bool succe
         completion(false);
 }
 
+void HTMainSwitcherViewController::setTransitionParametersForRequest(const std::shared_ptr<HTWorkspaceTransitionRequest>& request,
+                                                                     HTSwitcherTransitionParameters parameters)
+{
+    if (isTransitioningForRequest(request))
+        setTransitionParameters(parameters);
+}
+
+void HTMainSwitcherViewController::endTransitionForRequestWithSuccessCompletion(const std::shared_ptr<HTWorkspaceTransitionRequest>& request,
+                                                                                bool success, std::function<void(bool)> completion)
+{
+    if (isTransitioningForRequest(request))
+        endTransitionWithSuccessCompletion(success, std::move(completion));
+    else if (completion)
+        completion(success);
+}
+
 std::shared_ptr<HTAppSwitcherPageView> HTMainSwitcherViewController::pageForDisplayItem(const std::shared_ptr<HTDisplayItem>& item)
 {
     if (!contentViewController_ || !contentViewController_->respondsToPageForDisplayItem())

@@ -118,6 +118,12 @@ public:
     {
         return !contentViewController_ || contentViewController_->isTransitioningForRequest(request);
     }
+    // A gesture's steps and end reach the content only while it is still in the transition begun
+    // for the gesture's request: a dismissal may have cut that short and be running its own.
+    void setTransitionParametersForRequest(const std::shared_ptr<HTWorkspaceTransitionRequest>& request,
+                                           HTSwitcherTransitionParameters parameters);
+    void endTransitionForRequestWithSuccessCompletion(const std::shared_ptr<HTWorkspaceTransitionRequest>& request, bool success,
+                                                      std::function<void(bool)> completion);
     std::shared_ptr<HTAppSwitcherPageView> pageForDisplayItem(const std::shared_ptr<HTDisplayItem>& item);
 
     // Entry points that ask the workspace to show, hide or toggle the switcher; YES when the

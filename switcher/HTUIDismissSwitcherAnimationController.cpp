@@ -62,15 +62,15 @@ std::shared_ptr<PWWindow> HTUIDismissSwitcherAnimationController::_getTransition
 void HTUIDismissSwitcherAnimationController::setTransitionParameters(HTSwitcherTransitionParameters parameters)
 {
     FN_ASSERT(interactive_, "%s", kDrivingNonInteractive);
-    HTMainSwitcherViewController::sharedInstance()->setTransitionParameters(parameters);
+    HTMainSwitcherViewController::sharedInstance()->setTransitionParametersForRequest(transitionRequest(), parameters);
 }
 
 void HTUIDismissSwitcherAnimationController::endTransitionWithSuccessCompletion(bool success, std::function<void(bool)> completion)
 {
     FN_ASSERT(interactive_, "%s", kDrivingNonInteractive);
     std::weak_ptr<HTUIDismissSwitcherAnimationController> weakSelf = self();
-    HTMainSwitcherViewController::sharedInstance()->endTransitionWithSuccessCompletion(
-        success, [weakSelf, completion = std::move(completion)](bool finished) {
+    HTMainSwitcherViewController::sharedInstance()->endTransitionForRequestWithSuccessCompletion(
+        transitionRequest(), success, [weakSelf, completion = std::move(completion)](bool finished) {
             if (completion)
                 completion(finished);
             if (auto strong = weakSelf.lock())

@@ -60,10 +60,7 @@ bool HTUIPresentSwitcherAnimationController::canTransitionWithTranslation() cons
 void HTUIPresentSwitcherAnimationController::setTransitionParameters(HTSwitcherTransitionParameters parameters)
 {
     FN_ASSERT(interactive_, "%s", kPresentDrivingNonInteractive);
-    auto switcher = HTMainSwitcherViewController::sharedInstance();
-    // A presentation cut short by a dismissal is no longer this gesture's to drive.
-    if (switcher->isTransitioningForRequest(transitionRequest()))
-        switcher->setTransitionParameters(parameters);
+    HTMainSwitcherViewController::sharedInstance()->setTransitionParametersForRequest(transitionRequest(), parameters);
 }
 
 void HTUIPresentSwitcherAnimationController::endInteractionWithCommitment(bool commit)
@@ -83,10 +80,9 @@ void HTUIPresentSwitcherAnimationController::endTransitionWithSuccessCompletion(
         if (auto strong = weakSelf.lock())
             strong->_noteAnimationDidFinish();
     };
-    // A dismissal that cut the presentation short ended it already, and may be running its own.
-    auto switcher = HTMainSwitcherViewController::sharedInstance();
-    if (end && switcher->isTransitioningForRequest(transitionRequest()))
-        switcher->endTransitionWithSuccessCompletion(success, wrapper);
+    if (end)
+        HTMainSwitcherViewController::sharedInstance()->endTransitionForRequestWithSuccessCompletion(transitionRequest(), success,
+                                                                                                     std::move(wrapper));
     else
         wrapper(success);
 }

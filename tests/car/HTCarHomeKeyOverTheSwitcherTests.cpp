@@ -73,6 +73,7 @@ protected:
         runTransitions();
         EXPECT_FALSE(HTUIController::sharedInstance()->isAppSwitcherShowing());
     }
+    void hardPressTheEdgeAfterOpening(double slide, const std::vector<const char*>& opened);
 };
 
 } // namespace
@@ -98,11 +99,9 @@ TEST_F(HTCarHomeKeyOverTheSwitcherTest, TheCarsHomeKeyAsTheClassicSwitcherComesI
     pressHomeTwiceOverSettingsThenTheCarsHomeKey();
 }
 
-// Whole shell: the car plugged in, Settings in front on a phone whose panel feels force, a hard
-// press at the edge slid in and lifted, and the car's home key while the switcher still springs
-// into place: the spring's end finds the switcher's coming in already cut short by the way home,
-// which it leaves alone, and the shell goes home on the phone.
-TEST_F(HTCarHomeKeyOverTheSwitcherTest, TheCarsHomeKeyAsAHardPressedSwitcherSpringsInGoesHome)
+// Whole shell: the car plugged in, the applications opened one after the other on a phone whose
+// panel feels force, and a hard press at the edge, slid in by `slide` points in six frames and lifted.
+void HTCarHomeKeyOverTheSwitcherTest::hardPressTheEdgeAfterOpening(double slide, const std::vector<const char*>& opened)
 {
     FNValue description = HTDeviceDescriptionWithDemoCarAccessory();
     FNValue answers = description["Answers"];
@@ -112,8 +111,7 @@ TEST_F(HTCarHomeKeyOverTheSwitcherTest, TheCarsHomeKeyAsAHardPressedSwitcherSpri
     ASSERT_TRUE(HTUIController::sharedInstance()->switcherForcePressRecognizer());
     HTPlugInCarDisplay();
     runTransitions();
-    // Cards enough that the way home scrolls the deck before its dismissal begins.
-    for (const char* identifier : {"com.example.newsreader", "com.varnel.Music", "com.varnel.Preferences"}) {
+    for (const char* identifier : opened) {
         ASSERT_TRUE(HTWorkspaceActivateApplication(HTApplicationController::sharedInstance()->applicationWithBundleIdentifier(identifier)));
         runTransitions();
     }
@@ -123,13 +121,33 @@ TEST_F(HTCarHomeKeyOverTheSwitcherTest, TheCarsHomeKeyAsAHardPressedSwitcherSpri
     panel.pressTouchWithForce(finger, 0.65 * PWTouch::maximumPossibleForce());
     for (int step = 1; step <= 6; ++step) {
         advance(1.0 / 60);
-        panel.moveTouchToPoint(finger, {7 + 24.0 * step, 150});
+        panel.moveTouchToPoint(finger, {7 + slide * step / 6, 150});
     }
     panel.liftTouch(finger);
     advance(1.0 / 60);
+}
+
+// The car's key while the switcher still springs into place after a hard press slid in: the
+// spring's end finds the switcher's coming in already cut short by the way home, which it leaves
+// alone, and the shell goes home on the phone.
+TEST_F(HTCarHomeKeyOverTheSwitcherTest, TheCarsHomeKeyAsAHardPressedSwitcherSpringsInGoesHome)
+{
+    // Cards enough that the way home scrolls the deck before its dismissal begins.
+    hardPressTheEdgeAfterOpening(144, {"com.example.newsreader", "com.varnel.Music", "com.varnel.Preferences"});
     ASSERT_TRUE(HTUIController::sharedInstance()->isAppSwitcherShowing()) << "the hard press brings the switcher in";
     expectTheCarsHomeKeyGoesHome();
     HTRenderScreenToTestImage("car-home-key-over-a-hard-pressed-switcher", 0.5);
+}
+
+// The car's key while the switcher springs away again after a hard press let go where it was
+// pressed: the gesture's way back to Settings, cut short by the way home, is the switcher's
+// transition no longer, and the spring's end leaves the way home alone.
+TEST_F(HTCarHomeKeyOverTheSwitcherTest, TheCarsHomeKeyAsAHardPressLetGoSpringsBackGoesHome)
+{
+    // The home screen's card beside Settings', so the way home begins its dismissal at once.
+    hardPressTheEdgeAfterOpening(0, {"com.varnel.Preferences"});
+    ASSERT_TRUE(HTUIController::sharedInstance()->isAppSwitcherShowing()) << "the switcher is still springing away";
+    expectTheCarsHomeKeyGoesHome();
 }
 
 // Whole shell: the car plugged in, the phone on its side over the upright home screen, Waymark's

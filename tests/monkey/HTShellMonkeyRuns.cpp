@@ -1610,6 +1610,13 @@ const HTMonkeyRegression kRegressions[] = {
     // the day left, and stays to keep it so.
     {"PhoneRunThrewATransitionAlreadyInProgress", "demo-phone", 1274, 4120, "", false, nullptr, nullptr, false, false,
      HTShellMonkey::kStatusBarDice},
+    // Phone seed 1496 with its SIM locked, on the status-bar dice, event 3283 (it shrinks no
+    // further than 1,635 events): the same throw. A hard press at the edge let go where it was
+    // pressed sent the switcher springing back out, and the car's home key forced the shell home
+    // meanwhile, ending the gesture's transaction; the way home found the cards still in the
+    // gesture's transition. It now ends that transition where it stands and begins its own.
+    {"PhoneLockedSIMCarHomeKeyAsAHardPressSprangBackThrew", "demo-phone", 1496, 3290, "", false, nullptr, nullptr, true, false,
+     HTShellMonkey::kStatusBarDice},
     // Phone passcode seed 1282 on the status-bar dice, event 4387, shrunk to these: Maps opened,
     // the lock, the volume button ending the applications behind it, the car plugged in and the
     // passcode typed. Maps stayed the application in front behind the lock with no scene, so the
