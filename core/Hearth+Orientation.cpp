@@ -204,6 +204,7 @@ void Hearth::noteInterfaceOrientationChangedDurationUpdateMirroredDisplaysForce(
         if (updateMirroredDisplays)
             updateMirroredDisplayOrientation();
         HTSetHIDDeviceInterfaceOrientation(orientation);
+        HTOrientationLockManager::sharedInstance()->activeInterfaceOrientationDidChange(activeInterfaceOrientation());
         if (!force && HTWorkspaceIsSystemBootComplete())
             if (auto backlight = HTBacklightController::sharedInstanceIfExists())
                 backlight->resetIdleTimerAndUndim(true);

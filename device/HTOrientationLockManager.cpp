@@ -203,6 +203,16 @@ void HTOrientationLockManager::updateLockOverrideForCurrentDeviceOrientation()
     _updateLockStateWithOrientationForceUpdateHIDChanges(KLHIDServicesGetNonFlatDeviceOrientation(), true, [] {});
 }
 
+void HTOrientationLockManager::activeInterfaceOrientationDidChange(int orientation)
+{
+    // An override keeps the interface where it stands, so it follows the interface: left at the
+    // orientation it was taken in, letting it go would hold back the turn to a device lying there
+    // though the interface no longer does. The user's lock keeps its own orientation.
+    if (!lockOverrideEnabled() || isUserLocked() || orientation == previousLockedOrientation_)
+        return;
+    _updateLockStateWithOrientationForceUpdateHIDChanges(orientation, true, [] {});
+}
+
 std::string HTOrientationLockManager::description() const
 {
     auto builder = GWDescriptionBuilder::builderWithObject(this);

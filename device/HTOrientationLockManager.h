@@ -43,6 +43,8 @@ public:
     void enableLockOverrideForReasonForceOrientation(const std::string& reason, int orientation);
     bool lockOverrideEnabled() const { return !lockOverrideReasons_.empty(); }
     void updateLockOverrideForCurrentDeviceOrientation();
+    // Told by the application object when its active interface orientation changes.
+    void activeInterfaceOrientationDidChange(int orientation);
 
     bool isEffectivelyLocked() const { return lockOverrideEnabled() || isUserLocked(); }
     // What is locked at the server, which may lag a pending change by one run-loop turn.

@@ -1684,6 +1684,17 @@ const HTMonkeyRegression kRegressions[] = {
     // number are no code to it now.
     {"PhoneRunTookATimeStampInALogLineForTheSIMPIN", "demo-phone", 1449, 870, "", false, nullptr, nullptr, false, false,
      HTShellMonkey::kStatusBarDice},
+    // Shared tablet seed 1489 on the status-bar dice, event 4535: Maps, back from the switcher in
+    // the tablet turned to 3, stood upright with nothing holding it. An application that turns
+    // opened a portrait-only one under the swap's orientation lock, taken at 3; the centre pulled
+    // over the swap and the switcher over the centre held it on while the interface stood upright
+    // with the portrait-only one, and the application picked in the switcher came back upright.
+    // The lock stayed at 3 at the server, so letting it go, with the device lying at 3, sent no
+    // turn. The lock now follows the interface while an override holds it. The list it was found
+    // with played the fault on the code of the day; the seed's own run plays clean since, and
+    // stays as a run.
+    {"SharedTabletLeftAnApplicationUprightAfterTheLockHeldThroughAnUprightOne", "demo-tablet", 1489, 4540, "", false, nullptr,
+     nullptr, false, true, HTShellMonkey::kStatusBarDice},
 };
 
 class HTShellMonkeyRegressionTest : public HTShellMonkeyTestBase, public testing::WithParamInterface<HTMonkeyRegression> {

@@ -15,6 +15,7 @@
 #include "lockscreen/HTLockScreenManager.h"
 #include "stagehand/SHScene.h"
 #include "stagehand/SHSceneSettings.h"
+#include "stagehand/SHSystemServiceClient.h"
 #include "switcher/HTCommandTabController.h"
 #include "switcher/HTDeckSwitcherItemContainer.h"
 #include "toolkit/PWKeyCommand.h"
@@ -79,18 +80,26 @@ protected:
         return scene ? scene->settings()->interfaceOrientation() : 0;
     }
 
+    // A finger down at the start and moved by the offset over the frames, one a frame; it stays down.
+    int dragFrameByFrame(PWTouchInjector& fingers, FNPoint start, FNPoint offset, int frames)
+    {
+        const int finger = fingers.touchDownAtPoint(start);
+        runUntilIdle();
+        for (int step = 1; step <= frames; ++step) {
+            advance(1.0 / 60);
+            runUntilIdle();
+            fingers.moveTouchToPoint(finger, {start.x + offset.x * step / frames, start.y + offset.y * step / frames});
+        }
+        return finger;
+    }
+
     // A finger across the lock screen, a frame at a time, as the lock screen asks to be opened.
     void slideAcrossTheLockScreen()
     {
         const FNRect screen = PWScreen::mainScreen()->bounds();
         const FNPoint start{0.1 * screen.width(), 0.5 * screen.height()};
         PWTouchInjector fingers;
-        const int finger = fingers.touchDownAtPoint(start);
-        for (int step = 1; step <= 16; ++step) {
-            advance(1.0 / 60);
-            runUntilIdle();
-            fingers.moveTouchToPoint(finger, {start.x + 0.6 * screen.width() * step / 16, start.y});
-        }
+        const int finger = dragFrameByFrame(fingers, start, {0.6 * screen.width(), 0}, 16);
         advance(1.0 / 60);
         runUntilIdle();
         fingers.liftTouch(finger);
@@ -215,13 +224,7 @@ TEST_F(HTTurnUnderSurfacesShellTest, AnApplicationOpenedFromTheCentreOverTheTurn
     // Landscape: the interface's bottom edge is the screen's right-hand side.
     const FNRect screen = PWScreen::mainScreen()->bounds();
     PWTouchInjector fingers;
-    const int finger = fingers.touchDownAtPoint({screen.maxX() - 1, 0.5 * screen.height()});
-    runUntilIdle();
-    for (int step = 1; step <= 18; ++step) {
-        advance(1.0 / 60);
-        runUntilIdle();
-        fingers.moveTouchToPoint(finger, {screen.maxX() - 1 - 0.1 * screen.width() * step / 18, 0.5 * screen.height()});
-    }
+    const int finger = dragFrameByFrame(fingers, {screen.maxX() - 1, 0.5 * screen.height()}, {-0.1 * screen.width(), 0}, 18);
     advance(0.5);
     runUntilIdle();
     fingers.liftTouch(finger);
@@ -243,4 +246,35 @@ TEST_F(HTTurnUnderSurfacesShellTest, AnApplicationOpenedFromTheCentreOverTheTurn
     EXPECT_EQ(layoutOrientation(), 4);
     EXPECT_EQ(sceneOrientation(kTurnClock), 4);
     EXPECT_EQ(hearth()->activeInterfaceOrientation(), 4);
+}
+
+// In the turned tablet Maps opens Puzzler, which stands only upright; the notification centre is
+// pulled in over the swap and the switcher over the centre, so one hold or another keeps the
+// orientation from Maps in landscape, through the interface standing upright with Puzzler, to Maps
+// picked in the switcher and back upright as the layout last stood. When the last hold goes, Maps
+// turns as the device lies.
+TEST_F(HTTurnUnderSurfacesShellTest, AnApplicationPickedAfterAnUprightOneUnderHeldSurfacesTurns)
+{
+    turnDevice(3);
+    settle();
+    launch(kTurnMaps);
+    ASSERT_EQ(sceneOrientation(kTurnMaps), 3);
+    SHSystemServiceClient(process(kTurnMaps)).openApplication(kPuzzler, FNValue::dictionary(), [](int) {});
+    runUntilIdle();
+    // Landscape right: the interface's top edge is the screen's right-hand side.
+    const FNRect screen = PWScreen::mainScreen()->bounds();
+    PWTouchInjector fingers;
+    const int finger = dragFrameByFrame(fingers, {screen.maxX() - 1, 0.5 * screen.height()}, {-0.4 * screen.width(), 0}, 12);
+    runUntilIdle();
+    fingers.liftTouch(finger);
+    HTDoublePressHomeButton();
+    settle();
+    ASSERT_TRUE(switcher()->isVisible());
+    ASSERT_EQ(hearth()->activeInterfaceOrientation(), 1);
+    tapCardOf(kTurnMaps);
+    settle();
+    ASSERT_EQ(HTWorkspaceCurrentApplication(), app(kTurnMaps));
+    EXPECT_EQ(layoutOrientation(), 3);
+    EXPECT_EQ(sceneOrientation(kTurnMaps), 3);
+    EXPECT_EQ(hearth()->activeInterfaceOrientation(), 3);
 }
