@@ -139,19 +139,32 @@ void HTScaleIconZoomAnimator::_calculateIconScootch()
         const auto& list = inDock ? dock : page;
         const auto& map = inDock ? dockIconToViewMap() : listIconToViewMap();
         const HTIconCoordinate center = inDock ? dockListCenterCoordinate_ : mainListCenterCoordinate_;
-        std::vector<HTIconCoordinate> coordinates;
-        if (list) {
-            // The map holds the list's icons in its order: one walk along the list places them all.
-            std::vector<const HTIcon*> icons;
-            icons.reserve(map.size());
-            for (const auto& entry : map)
-                icons.push_back(entry.first.get());
-            coordinates = list->coordinatesForIconsInOrder(icons);
+        // A list without the target's row or column stays where it is: nothing to work out.
+        if (!list || (center.row == HTIconCoordinate::kNotFound && center.col == HTIconCoordinate::kNotFound)) {
+            _keepScootchedViewsInPlace(map);
+            continue;
         }
-        for (std::size_t index = 0; index < map.size(); ++index)
-            scootchedViews_.emplace_back(map[index].second, list ? _scootchForCoordinate(coordinates[index], center, rightToLeft)
-                                                                 : FNPoint{});
+        // The map holds the list's icons in its order: one walk along the list places them all.
+        std::vector<const HTIcon*> icons;
+        icons.reserve(map.size());
+        for (const auto& entry : map)
+            icons.push_back(entry.first.get());
+        const std::vector<HTIconCoordinate> coordinates = list->coordinatesForIconsInOrder(icons);
+        for (std::size_t index = 0; index < map.size(); ++index) {
+            const FNPoint scootch = _scootchForCoordinate(coordinates[index], center, rightToLeft);
+            // An icon that does not move needs no step of its own, unless it has a transform to undo.
+            if (scootch != FNPoint{} || !map[index].second->transform().isIdentity())
+                scootchedViews_.emplace_back(map[index].second, scootch);
+        }
     }
+}
+
+void HTScaleIconZoomAnimator::_keepScootchedViewsInPlace(const std::vector<IconAndView>& map)
+{
+    // Their translation is none at every step: only a transform left on one needs putting back.
+    for (const auto& entry : map)
+        if (!entry.second->transform().isIdentity())
+            scootchedViews_.emplace_back(entry.second, FNPoint{});
 }
 
 FNPoint HTScaleIconZoomAnimator::_scootchForIconInDock(const std::shared_ptr<HTIcon>& icon, bool inDock) const

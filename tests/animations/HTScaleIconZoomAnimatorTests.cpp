@@ -128,6 +128,28 @@ TEST_F(HTScaleIconZoomAnimatorTest, TargetViewKeptOnlyWhilePrepared)
     }
 }
 
+// An icon that the zoom does not move (the target's row, the dock of a page target) but that
+// carries a transform when the zoom starts is put back to none, as every icon is at each step.
+TEST_F(HTScaleIconZoomAnimatorTest, IconsLeftInPlaceLoseAStrayTransform)
+{
+    auto animator = scale("P5");
+    const auto stray = FNAffineTransform::scale(2, 2);
+    for (const char* name : {"P4", "P6", "D1"}) {
+        auto view = controller_->currentIconListView()->viewForIcon(icon(name));
+        (view ? view : controller_->dockListView()->viewForIcon(icon(name)))->setTransform(stray);
+    }
+    animator->prepare();
+    for (float f : {0.5f, 1.0f}) {
+        animator->setFraction(f);
+        for (const char* name : {"P4", "P6", "D1", "P5"}) {
+            SCOPED_TRACE(name);
+            EXPECT_TRUE(animator->iconViewForIcon(icon(name))->transform().isIdentity());
+        }
+        EXPECT_NEAR(animator->iconViewForIcon(icon("P1"))->transform().ty, -f * animator->iconScootch().top, 1e-3);
+    }
+    animator->cleanup();
+}
+
 // A dock icon in portrait: every page icon moves up by the top scootch, the dock icons apart, and
 // the dock stretches by f × the stretch.
 TEST_F(HTScaleIconZoomAnimatorTest, DockIconStretchesTheDock)
