@@ -656,14 +656,9 @@ void HTIconListView::setAlphaForAllIcons(double alpha)
 
 void HTIconListView::removeAllIconAnimations()
 {
-    if (!model_)
-        return;
-    // A walk over the model: a launch needs no list of the page's icons made for this.
-    model_->enumerateIconsUsingBlock([this](const std::shared_ptr<HTIcon>& icon, std::size_t, bool&) {
-        if (icon && !isEmptyPlaceholderIcon(icon))
-            if (auto view = viewMap_->mappedIconViewForIcon(icon))
-                view->removeAllIconAnimations();
-    });
+    for (const auto& icon : icons())
+        if (auto view = viewMap_->mappedIconViewForIcon(icon))
+            view->removeAllIconAnimations();
 }
 
 void HTIconListView::setBouncedIcon(std::shared_ptr<HTIcon> icon)
