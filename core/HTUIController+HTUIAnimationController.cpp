@@ -380,6 +380,7 @@ HTUIController::zoomViewForApplicationSceneIDInterfaceOrientationStatusBarDescri
         view->setHidden(false);
         view->setAlpha(1);
         view->setTransform(FNAffineTransform::identity());
+        view->setFrame(found->frame);
         view->setUserInteractionEnabled(found->interactive);
         view->layer()->setAllowsHitTesting(found->hitTestable);
         view->layer()->setAllowsGroupOpacity(found->groupOpacity);
@@ -391,6 +392,7 @@ HTUIController::zoomViewForApplicationSceneIDInterfaceOrientationStatusBarDescri
     if (found != kept.end())
         return view;
     wanted.view = view;
+    wanted.frame = view->frame();
     wanted.groupOpacity = view->layer()->allowsGroupOpacity();
     wanted.interactive = view->isUserInteractionEnabled();
     wanted.hitTestable = view->layer()->allowsHitTesting();

@@ -342,6 +342,7 @@ private:
         bool barHidden = false;
         std::shared_ptr<HTZoomView> view;
         // The picture as built, for a reuse after a zoom that changed it.
+        FNRect frame;
         bool groupOpacity = false;
         bool interactive = true;
         bool hitTestable = true;

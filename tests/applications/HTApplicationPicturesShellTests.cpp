@@ -132,6 +132,16 @@ TEST_F(HTApplicationPicturesShellTest, ALaunchPictureIsKeptUntilItsSourceChanges
     ASSERT_TRUE(drawn);
     EXPECT_EQ(drawn->pixelAt(187, 400), (GXColor{1, 0x88 / 255.0, 0, 1}));
 
+    // What a zoom did to it (faded, scaled, moved) is undone for the next one.
+    const FNRect built = launchImage->frame();
+    launchImage->setAlpha(0);
+    launchImage->setTransform(FNAffineTransform::scale(0.5, 0.5));
+    launchImage->setFrame(FNRect::make(10, 10, 20, 20));
+    ASSERT_EQ(zoom(), launchImage);
+    EXPECT_EQ(launchImage->alpha(), 1);
+    EXPECT_TRUE(launchImage->transform().isIdentity());
+    EXPECT_EQ(launchImage->frame(), built);
+
     // Shown by one zoom, it is not taken away for another.
     HTUIController::sharedInstance()->window()->addSubview(launchImage);
     auto second = zoom();
