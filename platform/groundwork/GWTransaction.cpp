@@ -440,9 +440,10 @@ void GWTransaction::_addAuditHistoryDescribingTransaction(const char* lead, cons
         return;
     }
     _addAuditHistory({});
-    // A transaction describes a few others at most: room for them at once.
+    // A transaction describes a few others at most (four on a launch): room for them at once, in a
+    // block small enough for the thread's block cache.
     if (pendingAuditLines_.empty())
-        pendingAuditLines_.reserve(8);
+        pendingAuditLines_.reserve(6);
     pendingAuditLines_.push_back({auditHistory_.size() - 1, lead, trailer, transaction.succinctState()});
 }
 
