@@ -179,7 +179,7 @@ void GWTransaction::addChildTransaction(const std::shared_ptr<GWTransaction>& ch
     perform([&] {
         child->parent_ = sharedTransaction();
         children_.push_back(child);
-        for (const auto& logger : debugLoggers_)
+        for (const auto& logger : _debugLoggers())
             child->_addDebugLogger(logger);
         _addAuditHistoryDescribingTransaction(GWAddedChildLead, *child);
         if (state_ == State::Running)
@@ -341,7 +341,7 @@ void GWTransaction::endEarly(const std::string& reason, bool interruption)
             _willFailWithReason(reason);
         ending_ = false;
         (interruption ? interrupted_ : failed_) = true;
-        endReason_ = reason;
+        rare().endReason = reason;
         _addAuditHistory(FNFormat(interruption ? "Interrupted: %@" : "Failed: %@", reason));
         endChildren(interruption);
         if (interruption)
@@ -354,9 +354,9 @@ void GWTransaction::endChildren(bool interruption)
     for (const auto& child : std::vector(children_)) {
         if (child->state_ != State::Ready) {
             if (!interruption)
-                child->failWithReason(endReason_);
+                child->failWithReason(endReason());
             else if (child->isInterruptible())
-                child->interruptWithReason(endReason_);
+                child->interruptWithReason(endReason());
             continue;
         }
         // Never begun, so never to be waited for.
@@ -396,9 +396,9 @@ void GWTransaction::complete()
     };
     state_ = State::Completing;
     if (failed_)
-        _addAuditHistory(FNFormat("Completing (failed: %@)", endReason_));
+        _addAuditHistory(FNFormat("Completing (failed: %@)", endReason()));
     else if (interrupted_)
-        _addAuditHistory(FNFormat("Completing (interrupted: %@)", endReason_));
+        _addAuditHistory(FNFormat("Completing (interrupted: %@)", endReason()));
     else
         _addAuditHistory("Completing");
     guarded([&] { _willComplete(); });
@@ -440,16 +440,17 @@ void GWTransaction::_addAuditHistoryDescribingTransaction(const char* lead, cons
         return;
     }
     _addAuditHistory({});
-    // A transaction describes a few others at most: room for them at once.
+    // A transaction describes a few others at most (four on a launch): room for them at once, in a
+    // block small enough for the thread's block cache.
     if (pendingAuditLines_.empty())
-        pendingAuditLines_.reserve(8);
+        pendingAuditLines_.reserve(6);
     pendingAuditLines_.push_back({auditHistory_.size() - 1, lead, trailer, transaction.succinctState()});
 }
 
 void GWTransaction::_addAuditHistoryMadeWhenRead(std::function<std::string()> maker)
 {
     _addAuditHistory({});
-    pendingMadeLines_.push_back({auditHistory_.size() - 1, std::move(maker)});
+    rare().pendingMadeLines.push_back({auditHistory_.size() - 1, std::move(maker)});
 }
 
 void GWTransaction::writePendingAuditHistory() const
@@ -460,9 +461,11 @@ void GWTransaction::writePendingAuditHistory() const
         line += pending.trailer;
     }
     pendingAuditLines_.clear();
-    for (PendingMadeLine& pending : pendingMadeLines_)
+    if (!rare_)
+        return;
+    for (PendingMadeLine& pending : rare_->pendingMadeLines)
         auditHistory_[pending.index] = pending.maker();
-    pendingMadeLines_.clear();
+    rare_->pendingMadeLines.clear();
 }
 
 const std::vector<std::string>& GWTransaction::auditHistory() const
@@ -471,17 +474,36 @@ const std::vector<std::string>& GWTransaction::auditHistory() const
     return auditHistory_;
 }
 
+GWTransaction::Rare& GWTransaction::rare()
+{
+    if (!rare_)
+        rare_ = std::make_unique<Rare>();
+    return *rare_;
+}
+
+const std::string& GWTransaction::endReason() const
+{
+    static const std::string none;
+    return rare_ ? rare_->endReason : none;
+}
+
+const std::vector<std::shared_ptr<GWDebugLogger>>& GWTransaction::_debugLoggers() const
+{
+    static const std::vector<std::shared_ptr<GWDebugLogger>> none;
+    return rare_ ? rare_->debugLoggers : none;
+}
+
 void GWTransaction::_debugLog(const std::string& line)
 {
-    for (const auto& logger : debugLoggers_)
+    for (const auto& logger : _debugLoggers())
         logger->logMessage(line);
 }
 
 void GWTransaction::_addDebugLogger(const std::shared_ptr<GWDebugLogger>& logger)
 {
-    if (!logger || GWContains(debugLoggers_, logger))
+    if (!logger || GWContains(_debugLoggers(), logger))
         return;
-    debugLoggers_.push_back(logger);
+    rare().debugLoggers.push_back(logger);
     for (const auto& child : children_)
         child->_addDebugLogger(logger);
 }
@@ -520,7 +542,7 @@ GWTransaction::SuccinctState GWTransaction::succinctState() const
 {
     SuccinctState kept{this, &className(), state_, failed_, interrupted_, {}};
     if (hasEnded())
-        kept.reason = endReason_;
+        kept.reason = endReason();
     return kept;
 }
 
@@ -544,14 +566,14 @@ std::string GWTransaction::succinctDescriptionOf(const SuccinctState& kept)
 std::shared_ptr<GWDescriptionBuilder> GWTransaction::succinctDescriptionBuilder() const
 {
     auto builder = GWDescriptionBuilder::builderWithObject(this);
-    appendSuccinctEntries(*builder, state_, failed_, interrupted_, hasEnded() ? std::string_view(endReason_) : std::string_view());
+    appendSuccinctEntries(*builder, state_, failed_, interrupted_, hasEnded() ? std::string_view(endReason()) : std::string_view());
     return builder;
 }
 
 std::string GWTransaction::succinctDescription() const
 {
     GWDescriptionBuilder builder(this);
-    appendSuccinctEntries(builder, state_, failed_, interrupted_, hasEnded() ? std::string_view(endReason_) : std::string_view());
+    appendSuccinctEntries(builder, state_, failed_, interrupted_, hasEnded() ? std::string_view(endReason()) : std::string_view());
     return builder.takeBuilt();
 }
 

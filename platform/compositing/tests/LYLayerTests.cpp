@@ -88,3 +88,45 @@ TEST(LYLayer, MakerLookingAtItsOwnLayerSeesNoContents)
     EXPECT_EQ(layer.contents(), picture);
     EXPECT_EQ(seen, nullptr);
 }
+
+// The properties few layers set start at their defaults, hold what is set, and a change to one
+// layer leaves every other layer at its defaults (they share one copy until they differ).
+TEST(LYLayer, RarelySetPropertiesKeepToTheirLayer)
+{
+    struct Case {
+        const char* name;
+        std::function<void(LYLayer&)> set;
+        std::function<bool(const LYLayer&)> isDefault;
+    };
+    const GXColor black{0, 0, 0, 1}, red{1, 0, 0, 1};
+    const FNRect unit = FNRect::make(0, 0, 1, 1), half = FNRect::make(0, 0, 0.5, 0.5);
+    const Case cases[] = {
+        {"shadow", [&](LYLayer& l) { l.setShadowColor(red); l.setShadowRadius(8); l.setShadowOffset({0, 2}); },
+         [&](const LYLayer& l) { return l.shadowColor() == black && l.shadowRadius() == 3 && l.shadowOffset() == FNSize{0, 0}; }},
+        {"shadow path", [&](LYLayer& l) { l.setShadowPath(LYLayer::ShadowPath{half, 2}); },
+         [](const LYLayer& l) { return !l.shadowPath(); }},
+        {"border colour", [&](LYLayer& l) { l.setBorderColor(red); }, [&](const LYLayer& l) { return l.borderColor() == black; }},
+        {"contents' part", [&](LYLayer& l) { l.setContentsRect(half); l.setContentsCenter(half); },
+         [&](const LYLayer& l) { return l.contentsRect() == unit && l.contentsCenter() == unit; }},
+        {"mask", [](LYLayer& l) { l.setMask(std::make_shared<LYLayer>()); }, [](const LYLayer& l) { return !l.mask(); }},
+        {"names and filters",
+         [](LYLayer& l) { l.setName("zoom"); l.setMagnificationFilter("nearest"); l.setCompositingFilter(kLYFilterPlusL); },
+         [](const LYLayer& l) { return l.name().empty() && l.magnificationFilter() == "linear" && l.compositingFilter().empty(); }},
+        {"sublayer transform", [](LYLayer& l) { l.setSublayerTransform(LYTransform3D::scale(2, 2)); },
+         [](const LYLayer& l) { return l.sublayerTransform() == LYTransform3D::identity(); }},
+        {"outline", [](LYLayer& l) { l.setFillColor(std::nullopt); l.setFillRule(kLYFillRuleEvenOdd); l.setContentsScale(2); },
+         [&](const LYLayer& l) { return l.fillColor() == black && l.fillRule() == kLYFillRuleNonZero && l.contentsScale() == 1; }},
+        {"distance field",
+         [&](LYLayer& l) { l.setRenderMode(kLYDistanceFieldRenderModeStroke); l.setForegroundColor(red); l.setLineWidth(2); l.setInvertsShape(true); },
+         [&](const LYLayer& l) { return l.renderMode().empty() && l.foregroundColor() == black && l.lineWidth() == 0 && !l.invertsShape(); }},
+    };
+    for (const Case& change : cases) {
+        SCOPED_TRACE(change.name);
+        LYLayer changed, untouched;
+        EXPECT_TRUE(change.isDefault(changed));
+        change.set(changed);
+        EXPECT_FALSE(change.isDefault(changed));
+        EXPECT_TRUE(change.isDefault(untouched));
+        EXPECT_TRUE(change.isDefault(LYLayer()));
+    }
+}
