@@ -337,21 +337,14 @@ TEST_F(HTSlideUpToAppTest, AShellEndedAsTheGrabberSlidesBackIsLetGo)
     injector.liftTouch(dragUp(view()->cameraGrabberView(), 3, startY - 60, false));
     advance(1.0 / 60);
     ASSERT_LT(view()->foregroundTranslationY(), 0) << "the slide back ended within a frame";
-    struct Kept {
-        const char* what;
-        std::weak_ptr<FNObject> object;
-    };
+    // Made before the call: the shared pointers of a list built in it would last through it.
     const std::vector<Kept> kept = {{"lock screen", lockScreen()},
                                     {"lock screen view", view()},
                                     {"hint manager", lockScreen()->hintManager()},
                                     {"camera slide controller", camera()},
                                     {"slide's transaction", camera()->slideUpTransaction()},
                                     {"application", hearth()}};
-    for (const Kept& each : kept)
-        ASSERT_FALSE(each.object.expired()) << each.what;
-    endShell();
-    for (const Kept& each : kept)
-        EXPECT_TRUE(each.object.expired()) << each.what << " outlived its shell";
+    expectFreedWithTheShell(kept);
 }
 
 // A finger resting on the camera grabber hints at the camera: the lock screen's foreground goes
