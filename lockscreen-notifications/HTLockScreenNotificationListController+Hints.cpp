@@ -27,8 +27,8 @@ FNPoint roundedToScreen(FNPoint point)
 
 void HTLockScreenNotificationListController::listViewDidBeginScrolling(HTLockScreenNotificationListView& listView)
 {
-    if (presentingDelegate_)
-        presentingDelegate_->presentingControllerConflictingGestureDidBegin(this, listView.scrollingGesture());
+    if (const auto delegate = presentingDelegate())
+        delegate->presentingControllerConflictingGestureDidBegin(this, listView.scrollingGesture());
     if (const auto owner = delegate())
         owner->removeCoordinatedPresentingController(self());
 }
@@ -39,8 +39,8 @@ void HTLockScreenNotificationListController::listViewDidEndScrolling(HTLockScree
         return;
     if (const auto owner = delegate())
         owner->addCoordinatedPresentingController(self());
-    if (presentingDelegate_)
-        presentingDelegate_->presentingControllerConflictingGestureDidEnd(this, listView.scrollingGesture());
+    if (const auto delegate = presentingDelegate())
+        delegate->presentingControllerConflictingGestureDidEnd(this, listView.scrollingGesture());
 }
 
 void HTLockScreenNotificationListController::listViewCellDidBeginScrolling(HTLockScreenNotificationListView&,
@@ -48,15 +48,15 @@ void HTLockScreenNotificationListController::listViewCellDidBeginScrolling(HTLoc
 {
     if (!hintingCell_)
         hintingCell_ = cell;
-    if (presentingDelegate_ && cell)
-        presentingDelegate_->presentingControllerWillHandleGesture(this, cell->contentScrollView()->panGestureRecognizer());
+    if (const auto delegate = presentingDelegate(); delegate && cell)
+        delegate->presentingControllerWillHandleGesture(this, cell->contentScrollView()->panGestureRecognizer());
 }
 
 void HTLockScreenNotificationListController::listViewCellDidEndScrolling(HTLockScreenNotificationListView&,
                                                                          const std::shared_ptr<HTLockScreenNotificationCell>&)
 {
-    if (presentingDelegate_)
-        presentingDelegate_->presentingControllerDidFinishPresentation(nullptr);
+    if (const auto delegate = presentingDelegate())
+        delegate->presentingControllerDidFinishPresentation(nullptr);
     endTransitionWithVelocityWasCancelledCompletion({0, 0}, false, nullptr);
 }
 
@@ -174,26 +174,28 @@ void HTLockScreenNotificationListController::setPresentingDelegate(const std::sh
 bool HTLockScreenNotificationListController::presentingControllerGestureRecognizerShouldReceiveTouch(
     HTCoordinatedPresenting*, const std::shared_ptr<PWGestureRecognizer>& gesture, const std::shared_ptr<PWTouch>& touch)
 {
-    return presentingDelegate_ && presentingDelegate_->presentingControllerGestureRecognizerShouldReceiveTouch(this, gesture, touch);
+    const auto delegate = presentingDelegate();
+    return delegate && delegate->presentingControllerGestureRecognizerShouldReceiveTouch(this, gesture, touch);
 }
 
 bool HTLockScreenNotificationListController::presentingControllerGestureRecognizerShouldBegin(HTCoordinatedPresenting*,
                                                                                                const std::shared_ptr<PWGestureRecognizer>& gesture)
 {
-    return presentingDelegate_ && presentingDelegate_->presentingControllerGestureRecognizerShouldBegin(this, gesture);
+    const auto delegate = presentingDelegate();
+    return delegate && delegate->presentingControllerGestureRecognizerShouldBegin(this, gesture);
 }
 
 void HTLockScreenNotificationListController::presentingControllerWillHandleGesture(HTCoordinatedPresenting*,
                                                                                     const std::shared_ptr<PWGestureRecognizer>& gesture)
 {
-    if (presentingDelegate_)
-        presentingDelegate_->presentingControllerWillHandleGesture(this, gesture);
+    if (const auto delegate = presentingDelegate())
+        delegate->presentingControllerWillHandleGesture(this, gesture);
 }
 
 void HTLockScreenNotificationListController::presentingControllerDidFinishPresentation(HTCoordinatedPresenting*)
 {
-    if (presentingDelegate_)
-        presentingDelegate_->presentingControllerDidFinishPresentation(this);
+    if (const auto delegate = presentingDelegate())
+        delegate->presentingControllerDidFinishPresentation(this);
 }
 
 void HTLockScreenNotificationListController::_rejoinCoordinatedPresentersIfNeeded()
@@ -214,9 +216,10 @@ void HTLockScreenNotificationListController::_addBounceAnimator()
     std::weak_ptr<HTLockScreenNotificationListController> weakSelf = self();
     bounceAnimator_->setShouldBeginBlock([weakSelf](const std::shared_ptr<PWGestureRecognizer>& recognizer) {
         const auto me = weakSelf.lock();
-        if (!me || !me->presentingDelegate_ || !recognizer)
+        const auto delegate = me ? me->presentingDelegate() : nullptr;
+        if (!delegate || !recognizer)
             return false;
-        if (!me->presentingDelegate_->presentingControllerGestureRecognizerShouldBegin(me.get(), recognizer))
+        if (!delegate->presentingControllerGestureRecognizerShouldBegin(me.get(), recognizer))
             return false;
         const auto root = me->view();
         const FNPoint window = root ? root->convertPointToView(recognizer->locationInView(root), nullptr) : FNPoint{0, 0};

@@ -192,7 +192,7 @@ public:
     bool implementsShouldBeginHintForGesture() const override { return true; }
     bool shouldBeginHintForGesture(const std::shared_ptr<PWGestureRecognizer>& gesture) override;
     bool supportsRegistration() const override { return true; }
-    std::shared_ptr<HTPresentingDelegate> presentingDelegate() const override { return presentingDelegate_; }
+    std::shared_ptr<HTPresentingDelegate> presentingDelegate() const override { return presentingDelegate_.lock(); }
     void setPresentingDelegate(const std::shared_ptr<HTPresentingDelegate>& delegate) override;
     HTGestureSet gestures() const override;
     void cancelGestureRecognizer(const std::shared_ptr<PWGestureRecognizer>& gesture) override;
@@ -273,7 +273,8 @@ private:
     std::shared_ptr<HTAwayViewPluginController> activePlugin_;
     bool isOnscreen_ = false;
     bool hasMissedUnreadNotifications_ = false;
-    std::shared_ptr<HTPresentingDelegate> presentingDelegate_;
+    // Weak: the hint manager keeps the controller it presents through (its active controller).
+    std::weak_ptr<HTPresentingDelegate> presentingDelegate_;
     std::shared_ptr<HTLockScreenBounceAnimator> bounceAnimator_;
     std::shared_ptr<HTLockScreenNotificationCell> hintingCell_;
     FNPoint hintingCellOriginalOffset_{0, 0};

@@ -20,8 +20,13 @@ void KLSInputSimulation::injectUserEvent()
     userEventTimer_->noteUserEvent();
 }
 
-bool KLSInputSimulation::injectTouch()
+bool KLSInputSimulation::injectTouch(const std::string& displayIdentifier)
 {
+    // The lock and the sensor are the built-in panel's, not a car's screen's.
+    if (displayIdentifier != "main") {
+        injectUserEvent();
+        return true;
+    }
     const bool near = proximity_->isObjectReported();
     if (const bool locked = isHIDUILocked(); locked || near) {
         FNLogDebug("Rejecting a touch: %s",

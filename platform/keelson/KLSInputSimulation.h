@@ -25,10 +25,10 @@ class KLSProximitySimulation;
 class KLSUserEventTimer;
 
 // User input into the simulated event-routing server. Any user event reaches the idle clock; a
-// touch is rejected (answering false) while the shell has the HID user interface locked or an
-// object is reported near the proximity sensor. A button press and its release are user events; a
-// release after the press was cancelled reaches no one and answers false, as does one without a
-// press. Every press and release that reaches the shell, and every key of a keyboard, is a
+// touch on the built-in panel is rejected (answering false) while the shell has the HID user
+// interface locked or an object is reported near the proximity sensor; another display's never
+// is. A button press and its release are user events; a release after the press was cancelled
+// reaches no one and answers false, as does one without a press. Every press and release that reaches the shell, and every key of a keyboard, is a
 // hardware event that the system application's handler hears on the main queue. Thread-safe.
 class KLSInputSimulation : public FNObject {
 public:
@@ -47,7 +47,7 @@ public:
     }
 
     void injectUserEvent();
-    bool injectTouch();
+    bool injectTouch(const std::string& displayIdentifier = "main");
     void injectButtonDown(int usagePage, int usage, const std::string& displayIdentifier);
     bool injectButtonUp(int usagePage, int usage, const std::string& displayIdentifier);
     bool isButtonDown(int usagePage, int usage, const std::string& displayIdentifier) const;

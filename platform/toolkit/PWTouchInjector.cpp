@@ -65,16 +65,17 @@ int PWTouchInjector::touchDownAtPoint(FNPoint point, long type)
 {
     const int finger = nextFinger_++;
     // A finger landing on the panel is a user event for the event-routing server the shell runs
-    // with, as a press is: it restarts the idle clock and wakes a dimmed screen. A panel with no
-    // server running starts none.
-    if (auto server = KLSServerSimulation::runningInstance())
-        server->input()->injectTouch();
+    // with, as a press is: it restarts the idle clock and wakes a dimmed screen. The server refuses
+    // it while the panel is off (the screen dark and locked, or held to an ear), and then it reaches
+    // no view either. A panel with no server running starts none. Without a screen of its own the
+    // panel is the main screen's as the device has it now.
+    const auto screen = screen_ ? screen_ : PWScreen::mainScreen();
+    auto server = KLSServerSimulation::runningInstance();
+    const bool sensed = !server || server->input()->injectTouch(screen ? screen->identifier() : "main");
     std::shared_ptr<PWTouch> touch;
-    if (!ignoringInteraction() && isUsableLocation(point, point)) {
+    if (sensed && !ignoringInteraction() && isUsableLocation(point, point)) {
         const double now = FNClock::current().uptime();
         auto windows = PWWindow::allWindowsIncludingInternalWindowsOnlyVisibleWindows(true, true);
-        // Without a screen of its own the panel is the main screen's as the device has it now.
-        const auto screen = screen_ ? screen_ : PWScreen::mainScreen();
         for (auto window = windows.rbegin(); window != windows.rend() && !touch; ++window) {
             if ((*window)->screen() != screen)
                 continue;

@@ -7,6 +7,7 @@
 
 #include "applications/HTApplication.h"
 #include "core/HTDefaults.h"
+#include "device/HTBacklightController.h"
 #include "device/HTSyncController.h"
 #include "hearthfoundation/HTLocalDefaults.h"
 #include "keelson/KLSInputSimulation.h"
@@ -327,6 +328,12 @@ void HTAurigaFocusAcrossTheLockShellTest::phoneOpenedDuringARestoreGoesBehindThe
         auto alert = std::dynamic_pointer_cast<HTUSSDAlert>(HTWorkspaceActiveAlert());
         auto display = alert ? std::dynamic_pointer_cast<HTUSSDAlertDisplay>(alert->display()) : nullptr;
         ASSERT_TRUE(display && display->dismissButton());
+        // The lock button lights the dark screen for the finger.
+        ASSERT_FALSE(HTBacklightController::sharedInstance()->screenIsOn());
+        HTTapLockButton();
+        advance(1);
+        runTransitions();
+        ASSERT_TRUE(HTBacklightController::sharedInstance()->screenIsOn());
         const auto button = display->dismissButton();
         const FNRect frame = button->convertRectToView(button->bounds(), nullptr);
         PWTouchInjector().tapAtPoint({frame.midX(), frame.midY()});

@@ -6,6 +6,7 @@
 #include "foundation/FNRunLoopTesting.h"
 #include "homescreen/HTFolderIconListView.h"
 #include "homescreen/HTFolderView.h"
+#include "keelson/KLSHIDServices.h"
 #include "toolkit/PWTouchInjector.h"
 #include "toolkit/PWWindow.h"
 
@@ -95,6 +96,8 @@ protected:
         window_->addSubview(view_);
         view_->setCurrentPageIndexAnimated(0, false);
         view_->pageChanges.clear();
+        // The screen lit, as a booted shell has it: the event-routing server takes the panel's touches.
+        KLSHIDServicesSetHIDUILockedState(false, false);
         return view_;
     }
 

@@ -22,6 +22,7 @@
 #include "lockscreen-notifications/HTLockScreenNotificationCell.h"
 #include "lockscreen/HTLockScreenActionContext.h"
 #include "hearthuiservices/HTLockOverlayStylePropertiesFactory.h"
+#include "lockscreen/HTLockScreenHintManager.h"
 #include "lockscreen/HTLockScreenView.h"
 #include "postwall/POSound.h"
 #include "support/HTHomeButtonPresses.h"
@@ -364,6 +365,28 @@ TEST_F(HTLockScreenNotificationShellTest, RowsComeWithoutAnimationWhileTheScreen
 
 // A row dragged past 30 points and let go back on its resting page leaves no action pending and
 // gives the idle timer back with the lock screen's 6 seconds: the screen goes dark then, not sooner.
+// A shell ended while a tap's hint on a row still runs, the hint manager presenting through the
+// list, is let go whole: the list and the hint manager do not keep each other and the lock screen.
+TEST_F(HTLockScreenNotificationShellTest, AShellEndedDuringARowsTapHintIsLetGo)
+{
+    std::vector<Kept> kept;
+    {
+        const auto cell = lockWithOneRow();
+        ASSERT_TRUE(cell);
+        injector_.tapAtPoint(centreOnScreen(cell));
+        advance(1.0 / 60);
+        const auto lockScreen = HTTestLockScreen(manager());
+        const auto hints = lockScreen->hintManager();
+        ASSERT_EQ(hints->activeController(), std::static_pointer_cast<HTCoordinatedPresenting>(list()));
+        kept = {{"lock screen", lockScreen},
+                {"lock screen view", lockScreen->lockScreenView()},
+                {"hint manager", hints},
+                {"notification list", list()},
+                {"list view", listView()}};
+    }
+    expectFreedWithTheShell(kept);
+}
+
 TEST_F(HTLockScreenNotificationShellTest, ARowLetGoAtRestGivesTheIdleTimerBack)
 {
     const auto cell = lockWithOneRow();

@@ -1,5 +1,6 @@
 #include "callcontrol/IQCallChat.h"
 #include "callcontrol/TWCallCenter.h"
+#include "support/HTHomeButtonPresses.h"
 #include "support/HTShellTestCase.h"
 #include "telephony/HTConferenceManager.h"
 #include "support/HTTestApplicationProvider.h"
@@ -336,21 +337,14 @@ TEST_F(HTSlideUpToAppTest, AShellEndedAsTheGrabberSlidesBackIsLetGo)
     injector.liftTouch(dragUp(view()->cameraGrabberView(), 3, startY - 60, false));
     advance(1.0 / 60);
     ASSERT_LT(view()->foregroundTranslationY(), 0) << "the slide back ended within a frame";
-    struct Kept {
-        const char* what;
-        std::weak_ptr<FNObject> object;
-    };
+    // Made before the call: the shared pointers of a list built in it would last through it.
     const std::vector<Kept> kept = {{"lock screen", lockScreen()},
                                     {"lock screen view", view()},
                                     {"hint manager", lockScreen()->hintManager()},
                                     {"camera slide controller", camera()},
                                     {"slide's transaction", camera()->slideUpTransaction()},
                                     {"application", hearth()}};
-    for (const Kept& each : kept)
-        ASSERT_FALSE(each.object.expired()) << each.what;
-    endShell();
-    for (const Kept& each : kept)
-        EXPECT_TRUE(each.object.expired()) << each.what << " outlived its shell";
+    expectFreedWithTheShell(kept);
 }
 
 // A finger resting on the camera grabber hints at the camera: the lock screen's foreground goes
@@ -447,6 +441,46 @@ TEST_F(HTSlideUpToAppPasscodeTest, OtherTargetsShowAPasscodeViewThatCancels)
     EXPECT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
 }
 
+// The lock button darkens the passcode-locked phone: a finger slid up the dark panel from the
+// bottom edge, under the camera's grabber or mid-screen, reaches no view. Nothing launches behind
+// the lock, and the lock screen stays, dark.
+class HTSlideUpToAppDarkPanelTest : public HTSlideUpToAppPasscodeTest {
+protected:
+    void SetUp() override
+    {
+        allowAutoLock();
+        HTSlideUpToAppPasscodeTest::SetUp();
+    }
+};
+
+TEST_F(HTSlideUpToAppDarkPanelTest, AFingerSlidUpTheDarkPanelLaunchesNothing)
+{
+    ASSERT_TRUE(HTBacklightController::sharedInstance()->screenIsOn());
+    HTPressLockButton();
+    runTransitions();
+    ASSERT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
+    ASSERT_FALSE(HTBacklightController::sharedInstance()->screenIsOn());
+    const double width = PWScreen::mainScreen()->bounds().width();
+    for (const double x : {grabberPoint(view()->cameraGrabberView()).x, width / 2}) {
+        SCOPED_TRACE(x);
+        const int finger = injector.touchDownAtPoint({x, height() - 2});
+        for (double y = height() - 14; y >= height() / 4; y -= 12) {
+            advance(1.0 / 60);
+            injector.moveTouchToPoint(finger, {x, y});
+            runUntilIdle();
+        }
+        lift(finger);
+        advance(2);
+        runTransitions();
+        EXPECT_FALSE(HTApplicationController::sharedInstance()->cameraApplication()->isRunning());
+        EXPECT_EQ(frontIdentifier(), "");
+        EXPECT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
+        EXPECT_EQ(HTWorkspaceActiveAlert(), lockScreen());
+        EXPECT_EQ(view()->foregroundTranslationY(), 0);
+        EXPECT_FALSE(HTBacklightController::sharedInstance()->screenIsOn());
+    }
+}
+
 // The device blocked by wrong passcodes while the corner's passcode view is only made ready (not
 // in sight) leaves no dismissal pending: once the block ends, the next slide shows that view.
 TEST_F(HTSlideUpToAppPasscodeTest, ABlockWhileThePasscodeViewIsAwayLeavesTheNextSlideShowingIt)
@@ -463,6 +497,11 @@ TEST_F(HTSlideUpToAppPasscodeTest, ABlockWhileThePasscodeViewIsAwayLeavesTheNext
     runUntilIdle();
     ASSERT_FALSE(lock->isBlocked());
     ASSERT_TRUE(bottomLeft()->passcodeView());
+    // The day of waiting let the screen go dark; the home button lights it for the finger.
+    ASSERT_FALSE(HTBacklightController::sharedInstance()->screenIsOn());
+    HTClickHomeButton();
+    runTransitions();
+    ASSERT_TRUE(HTBacklightController::sharedInstance()->screenIsOn());
 
     lift(dragUp(view()->bottomLeftGrabberView(), 12, height() - 140, false));
     EXPECT_TRUE(bottomLeft()->isShowingPasscodeView());

@@ -301,9 +301,10 @@ protected:
 // shell held is freed with it, so a long run of switches keeps no shell but the one running.
 TEST_F(HTShellMonkeyUserSwitchTest, EndedShellsAreFreed)
 {
+    // The second press of the lock button lights the locked screen again, for the finger on "Log Out".
     std::string script;
     for (int round = 0; round < 3; ++round)
-        script += "lockButton 1 1\nlogout 2 1\nwait 3 1\nlogin 4 1\nwait 5 1\n";
+        script += "lockButton 1 1\nlockButton 1 1\nlogout 2 1\nwait 3 1\nlogin 4 1\nwait 5 1\n";
     playMonkey(7, 0, false, HTShellMonkey::decode(script), false, true);
     ASSERT_GE(endedShells_.size(), 4u) << "the logouts and logins ended too few shells";
     expectEndedShellsFreed();
@@ -1571,8 +1572,8 @@ const HTMonkeyRegression kRegressions[] = {
     // scene is in the foreground behind the passcode lock. The lock came with the screen off, the
     // panel's finger was refused as a user event ("Rejecting a touch: the HID user interface is
     // locked") yet still reached the lock screen, whose slide up launched Camera behind the lock.
-    {"SlideUpOnTheDarkLockScreenLaunchedTheCameraBehindIt", "demo-phone", 1252, 0, "", true,
-     "the panel to drop a touch the event-routing server refuses, with the tests that lean on such touches",
+    // The panel now drops a touch the event-routing server refuses.
+    {"SlideUpOnTheDarkLockScreenLaunchedTheCameraBehindIt", "demo-phone", 1252, 0, "", true, nullptr,
      "trouble 16063914432634093537 0.026483755140088806\nlockButton 4408282547903904293 0.10181403735288033\n"
      "homeTwice 16201568787393910241 0.27333144430055623\nbottomEdge 4357458086012225810 0\n",
      false, false, HTShellMonkey::kStatusBarDice},

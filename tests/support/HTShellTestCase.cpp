@@ -62,6 +62,15 @@ void HTShellTestCase::endShell()
     FNProcessState::releaseRetired();
 }
 
+void HTShellTestCase::expectFreedWithTheShell(const std::vector<Kept>& kept)
+{
+    for (const Kept& each : kept)
+        ASSERT_FALSE(each.object.expired()) << each.what;
+    endShell();
+    for (const Kept& each : kept)
+        EXPECT_TRUE(each.object.expired()) << each.what << " outlived its shell";
+}
+
 std::string HTShellTestCase::demoDevicePath(const std::string& name)
 {
     return std::string(HEARTH_SOURCE_DIR) + "/devices/" + name;

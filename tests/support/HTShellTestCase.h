@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 // The base of whole-shell tests: a fresh copy of a demo device on the virtual clock, the log
 // captured, and the application object made as the system-application entry makes it. boot()
@@ -34,6 +35,12 @@ protected:
     // Ends the shell: the application is let go, and with it every process-wide object of the
     // simulation (the device and the captured log stay).
     void endShell();
+    // Ends the shell with the named objects alive before and checks each is freed with it.
+    struct Kept {
+        const char* what;
+        std::weak_ptr<FNObject> object;
+    };
+    void expectFreedWithTheShell(const std::vector<Kept>& kept);
     // Restarts the device on the same directory: the shell and every process-wide object of the
     // simulation end, the captured log is cleared, and the shell boots again (as boot()).
     void reboot();

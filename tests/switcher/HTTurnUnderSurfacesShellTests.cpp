@@ -191,6 +191,9 @@ TEST_F(HTTurnUnderSurfacesShellTest, ATurnAsTheUnlockBringsTheApplicationBackIsK
     HTPressLockButton();
     settle();
     ASSERT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
+    // The home button lights the screen; the dark panel takes no finger.
+    HTClickHomeButton();
+    settle();
     slideAcrossTheLockScreen();
     for (int frame = 0; frame < 18; ++frame) {
         advance(1.0 / 60);

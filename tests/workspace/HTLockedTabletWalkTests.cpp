@@ -181,10 +181,10 @@ TEST_F(HTLockedTabletWalkTest, ALockScreenLitByAnotherTurnsWithTheTabletAgain)
     picture("unlocked-after-a-lit-lock-screen");
 }
 
-// The lock button darkens the screen, the tablet turns, and the passcode typed on the dark
-// screen unlocks: the application comes back standing as the tablet does, not as it stood
-// when the screen went dark.
-TEST_F(HTLockedTabletWalkTest, APasscodeTypedOnADarkScreenUnlocksToTheTurnedTablet)
+// The lock button darkens the screen and the tablet turns in the dark; the home button lights it
+// (the dark panel takes no finger) and the passcode typed unlocks: the application comes back
+// standing as the tablet does, not as it stood when the screen went dark.
+TEST_F(HTLockedTabletWalkTest, APasscodeTypedAfterATurnInTheDarkUnlocksToTheTurnedTablet)
 {
     ASSERT_NO_FATAL_FAILURE(lockWithAnApplicationInFrontAt4());
     auto manager = HTLockScreenManager::sharedInstance();
@@ -192,24 +192,16 @@ TEST_F(HTLockedTabletWalkTest, APasscodeTypedOnADarkScreenUnlocksToTheTurnedTabl
     ASSERT_FALSE(HTBacklightController::sharedInstance()->screenIsOn());
     KLSServerSimulation::sharedInstance()->orientation()->injectDeviceOrientationChange(1);
     runTransitions();
-    // A finger slides the dark lock screen across to its keypad.
-    auto lockScreenController = HTTestLockScreen(manager);
-    const FNRect screen = PWScreen::mainScreen()->bounds();
-    PWTouchInjector fingers;
-    HTDragFingerSideways(fingers, {screen.width() / 4, screen.height() / 2}, screen.width() / 2);
+    HTClickHomeButton();
     runTransitions();
-    auto pad = std::dynamic_pointer_cast<HTUIPasscodeLockViewWithKeypad>(lockScreenController->lockScreenView()->passcodeView());
-    ASSERT_TRUE(pad);
-    ASSERT_FALSE(HTBacklightController::sharedInstance()->screenIsOn());
+    ASSERT_TRUE(HTBacklightController::sharedInstance()->screenIsOn());
 
-    HTTapKeypadDigits(pad, kPasscode);
-    advance(1);
-    runTransitions();
+    unlockWithPasscodeOnKeypad(kPasscode);
     ASSERT_FALSE(manager->isUILocked());
     EXPECT_EQ(HTWorkspaceFrontmostApplication(), app(kTurningApp));
     EXPECT_EQ(app(kTurningApp)->currentInterfaceOrientation(), 1);
     EXPECT_EQ(hearth()->activeInterfaceOrientation(), 1);
-    picture("unlocked-from-a-dark-screen");
+    picture("unlocked-after-a-turn-in-the-dark");
 }
 
 } // namespace

@@ -15,8 +15,9 @@ constexpr int kBackKey = 548;
 
 } // namespace
 
-// Touches are rejected while the screen is off for the shell (HID user interface locked) or an object
-// is reported near the sensor; a rejected touch does not count as a user event.
+// The panel's touches are rejected while the screen is off for the shell (HID user interface locked)
+// or an object is reported near the sensor, a car screen's never; a rejected touch does not count
+// as a user event.
 TEST_F(KLSInputTest, TouchesAreRejectedWhileLockedOrNearTheFace)
 {
     struct Case {
@@ -24,22 +25,25 @@ TEST_F(KLSInputTest, TouchesAreRejectedWhileLockedOrNearTheFace)
         int proximityMode;
         bool objectNear;
         bool delivered;
+        const char* display = "main";
     };
     const Case cases[] = {
         {true, 0, false, false}, {false, 0, false, true},
         {false, 3, true, false}, {false, 0, true, true}, // detection off: nothing is reported near
         {false, 3, false, true},
+        // A car's screen is not the panel the lock and the sensor stand for.
+        {true, 0, false, true, "car"}, {false, 3, true, true, "car"},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(testing::Message() << "locked " << test.locked << ", mode " << test.proximityMode << ", near "
-                                        << test.objectNear);
+                                        << test.objectNear << ", display " << test.display);
         server->resetForTesting();
         KLSHIDServicesSetHIDUILockedState(test.locked, false);
         KLSHIDServicesRequestProximityDetectionMode(test.proximityMode);
         server->proximity()->injectChange(test.objectNear);
         const double before = server->userEventTimer()->lastUserEventTime();
         FNRunLoopTesting::advanceTimeForTesting(1);
-        EXPECT_EQ(server->input()->injectTouch(), test.delivered);
+        EXPECT_EQ(server->input()->injectTouch(test.display), test.delivered);
         EXPECT_EQ(server->userEventTimer()->lastUserEventTime() > before, test.delivered);
     }
 }
