@@ -294,7 +294,12 @@ void HTPIPController::_destroyWindowAndRootViewControllerIfPossible()
     window_ = nullptr;
     if (auto hearth = Hearth::sharedApplicationIfExists())
         hearth->removeActiveOrientationObserver(self());
+    // The lock's hiding lasts until its interruption ends, past this window: a video floated
+    // again before then comes up hidden.
+    const bool lockHides = hiddenReasons_.contains(HTLockScreenPictureInPictureHiddenReason);
     hiddenReasons_.clear();
+    if (lockHides)
+        hiddenReasons_.insert(HTLockScreenPictureInPictureHiddenReason);
 }
 
 void HTPIPController::_managePictureInPictureWindowVisibilityAnimated(bool animated)

@@ -626,15 +626,18 @@ void HTAlertToAppsWorkspaceTransaction::_didComplete()
     if (goingToHearth_)
         if (auto icons = HTIconController::sharedInstanceIfExists(); icons && icons->iconToReveal() && !icons->isAnimatingForUnscatter())
             icons->scrollToIconToRevealAnimated(true);
-    if (_alertIsLockScreen()) {
-        if (!HTLockStateAggregator::sharedInstance()->hasAnyLockState()) {
-            FCNotifyCenter::sharedInstance()->post(kHTSFinishedUnlockingFromLockScreenToAppNotification);
-            if (HTPIPController::isPictureInPictureSupported())
-                if (auto pip = HTPIPController::sharedInstanceIfExists()) {
-                    pip->setPictureInPictureWindowHiddenWithReason(false, HTLockScreenPictureInPictureHiddenReason);
-                    pip->pictureInPictureInterruptionEnded();
-                }
+    const bool unlocked = !HTLockStateAggregator::sharedInstance()->hasAnyLockState();
+    if (_alertIsLockScreen() && unlocked)
+        FCNotifyCenter::sharedInstance()->post(kHTSFinishedUnlockingFromLockScreenToAppNotification);
+    // Unlocked under another full-screen alert (a call), the floating video stayed hidden and
+    // interrupted for the lock: that alert's going to the applications ends it as the lock
+    // screen's own would.
+    if (unlocked && HTPIPController::isPictureInPictureSupported())
+        if (auto pip = HTPIPController::sharedInstanceIfExists()) {
+            pip->setPictureInPictureWindowHiddenWithReason(false, HTLockScreenPictureInPictureHiddenReason);
+            pip->pictureInPictureInterruptionEnded();
         }
+    if (_alertIsLockScreen()) {
         if (auto lockScreen = lockScreenViewController())
             lockScreen->noteNextUnlockShouldReturnToCallIfPossible(false);
         if (hidKeyboardForTransition_)

@@ -7,6 +7,7 @@
 #include "alerts/HTDismissOnlyAlertItem.h"
 #include "applications/HTDisplayItem.h"
 #include "assistant/HTAssistantController.h"
+#include "callcontrol/TWCallCenter.h"
 #include "controlcenter/HTControlCenterController.h"
 #include "core/HTDefaults.h"
 #include "core/HTWindow.h"
@@ -16,6 +17,7 @@
 #include "foundation/FNUserDefaults.h"
 #include "foundation/FNValue.h"
 #include "hearthfoundation/HTLocalDefaults.h"
+#include "incallservice/TWInCallService.h"
 #include "layout/HTPIPContainerViewController.h"
 #include "layout/HTPIPContentViewLayoutSettings.h"
 #include "keelson/KLSApplicationStateSimulation.h"
@@ -968,6 +970,35 @@ TEST_F(HTPictureInPictureTest, AFloatingVideoEndsWithItsProcess)
         EXPECT_FALSE(pip()->_pipWindow()->isHidden());
         closeFloatingVideo();
     }
+}
+
+// Locked with a video floating, a call came in over the lock screen and the unlock came under
+// the call's screen: the video stays hidden and interrupted while that screen is up, and once the
+// caller hangs up it shows again and plays on.
+TEST_F(HTPictureInPictureTest, AnUnlockUnderACallShowsTheVideoOnceTheCallGoes)
+{
+    // The in-call service runs beside the shell, asking for its call screen.
+    auto service = TWInCallService::start();
+    ASSERT_TRUE(service);
+    runUntilIdle();
+    floatVideoOf(kMaps);
+    ASSERT_TRUE(pip()->isPictureInPictureWindowVisible());
+    HTLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(1, FNValue());
+    runTransitions();
+    auto call = TWCallCenter::sharedInstance()->receiveCall("555-0100");
+    runTransitions();
+    HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(0, FNValue());
+    runTransitions();
+    ASSERT_FALSE(HTLockScreenManager::sharedInstance()->isUILocked());
+    ASSERT_TRUE(HTWorkspaceActiveAlert()) << "the call's screen is up";
+    EXPECT_FALSE(pip()->isPictureInPictureWindowVisible());
+
+    TWCallCenter::sharedInstance()->setCallStatus(call, TWCallStatusDisconnected);
+    runTransitions();
+    ASSERT_FALSE(HTWorkspaceActiveAlert());
+    EXPECT_TRUE(pip()->isPictureInPictureWindowVisible());
+    EXPECT_FALSE(pip()->_pipWindow()->isHidden());
+    EXPECT_EQ(simulation->callsNamed("interruptionEnded").size(), simulation->callsNamed("interruptionBegan").size());
 }
 
 // The floating window is the main thread's: a turn told from another thread is logged with its

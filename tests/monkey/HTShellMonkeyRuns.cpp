@@ -1696,6 +1696,32 @@ const HTMonkeyRegression kRegressions[] = {
     // stays as a run.
     {"SharedTabletLeftAnApplicationUprightAfterTheLockHeldThroughAnUprightOne", "demo-tablet", 1489, 4540, "", false, nullptr,
      nullptr, false, true, HTShellMonkey::kStatusBarDice},
+    // Shared tablet seed 1504 on the status-bar dice, event 2801, shrunk to these: a video
+    // floating, the smart cover closed, a call came in over the lock screen and the cover opened
+    // under the call's screen. The lock went with a full-screen alert up, so nothing ended its
+    // hiding or its interruption; the floating video's process crashed, and another video
+    // floated in a new window, shown with the lock's interruption still on. The lock's hiding now
+    // outlives the window, and the last alert's going to the applications ends it.
+    {"SharedTabletUnlockUnderACallLeftTheFloatingVideoInterrupted", "demo-tablet", 1504, 0, "", false, nullptr,
+     "install 18347484458474952218 0.17631212953169434\nopen 14480009619247680019 0.36115746999451315\n"
+     "call 12768714043978432873 0\nopen 3698236471693433845 0.39468864047517199\nsettle 0 0\n"
+     "open 10579052619508783540 0\nvideo 4385719652334292500 1.2895411198140727\n"
+     "alertButton 2987268080554316436 0\nwayBack 7387624511696084997 0\n"
+     "relayout 14435821371167679710 1.9052655344429765\npipGesture 4087840776065059609 0\nsettle 0 0\n"
+     "video 12589449065518568910 0.22408424314467013\npeerAlert 11831331069660934608 0.26490030821674726\n"
+     "cover 1383549725323759154 0.30861420969833187\ncall 17896363737137561124 0.56456109070358884\n"
+     "lockButton 8132862235023907568 0\ncover 12094047651401155265 0.30285853352540087\n"
+     "rotate 4655435707052617867 0.76583282525255114\nhome 5405275386660672821 0\n"
+     "crash 1392377742366009595 0\nhandSweep 2972980104178861201 0\n",
+     false, true, HTShellMonkey::kStatusBarDice},
+    // Shared tablet seed 1525 on the status-bar dice, event 834: settled, the workspace still had
+    // an application-to-application transaction running. Phone was set to hang in its launch, its
+    // icon tapped, five fingers swept left during the hung launch, and the watchdog ended Phone;
+    // a video had floated earlier in the run. Not shrunk below 404 events nor traced: it plays
+    // through since the floating video's lock interruption ends with the alert it was left
+    // under, and stays to keep it so.
+    {"SharedTabletSweepOverAHungLaunchKeptItsTransaction", "demo-tablet", 1525, 840, "", false, nullptr, nullptr, false, true,
+     HTShellMonkey::kStatusBarDice},
 };
 
 class HTShellMonkeyRegressionTest : public HTShellMonkeyTestBase, public testing::WithParamInterface<HTMonkeyRegression> {
