@@ -1722,6 +1722,17 @@ const HTMonkeyRegression kRegressions[] = {
     // under, and stays to keep it so.
     {"SharedTabletSweepOverAHungLaunchKeptItsTransaction", "demo-tablet", 1525, 840, "", false, nullptr, nullptr, false, true,
      HTShellMonkey::kStatusBarDice},
+    // Shared tablet seed 1522 on the status-bar dice, event 741: Phone stood upright in the tablet
+    // turned to 3. A portrait-only application came in front under a transition's orientation lock
+    // and the notification list's, the interface stood upright under them, and the locks went at
+    // the server's old orientation, the device's own, so no turn came. Seed 1489's fault.
+    {"SharedTabletLeftPhoneUprightAfterTheLocksHeldThroughAnUprightOne", "demo-tablet", 1522, 750, "", false, nullptr, nullptr,
+     false, true, HTShellMonkey::kStatusBarDice},
+    // Phone seed 1527 on the status-bar dice, event 887: the car's home key, pressed while the
+    // switcher's cards sprang back from a hard press at the edge, began a second switcher
+    // transition and threw. Seed 1496's fault.
+    {"PhoneCarHomeKeyOverTheSwitchersSpringBackThrew", "demo-phone", 1527, 890, "", false, nullptr, nullptr, false, false,
+     HTShellMonkey::kStatusBarDice},
 };
 
 class HTShellMonkeyRegressionTest : public HTShellMonkeyTestBase, public testing::WithParamInterface<HTMonkeyRegression> {
