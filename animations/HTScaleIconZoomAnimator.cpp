@@ -133,81 +133,25 @@ void HTScaleIconZoomAnimator::_calculateIconScootch()
         mainListCenterCoordinate_.row = page ? page->iconRowsForCurrentOrientation() + 1 : HTIconCoordinate::kNotFound;
     }
     scootchedViews_.clear();
-    shiftedList_.reset();
-    listShift_ = {};
     scootchedViews_.reserve(listIconCount() + dockIconCount());
     const bool rightToLeft = PWApplication::userInterfaceLayoutDirection() == 1;
     for (const bool inDock : {false, true}) {
         const auto& list = inDock ? dock : page;
         const auto& map = inDock ? dockIconToViewMap() : listIconToViewMap();
         const HTIconCoordinate center = inDock ? dockListCenterCoordinate_ : mainListCenterCoordinate_;
-        // A list without the target's row or column stays where it is: nothing to work out.
-        if (!list || (center.row == HTIconCoordinate::kNotFound && center.col == HTIconCoordinate::kNotFound)) {
-            _keepScootchedViewsInPlace(map);
-            continue;
+        std::vector<HTIconCoordinate> coordinates;
+        if (list) {
+            // The map holds the list's icons in its order: one walk along the list places them all.
+            std::vector<const HTIcon*> icons;
+            icons.reserve(map.size());
+            for (const auto& entry : map)
+                icons.push_back(entry.first.get());
+            coordinates = list->coordinatesForIconsInOrder(icons);
         }
-        // The map holds the list's icons in its order: one walk along the list places them all.
-        std::vector<const HTIcon*> icons;
-        icons.reserve(map.size());
-        for (const auto& entry : map)
-            icons.push_back(entry.first.get());
-        const std::vector<HTIconCoordinate> coordinates = list->coordinatesForIconsInOrder(icons);
-        std::vector<FNPoint> scootches;
-        scootches.reserve(map.size());
         for (std::size_t index = 0; index < map.size(); ++index)
-            scootches.push_back(_scootchForCoordinate(coordinates[index], center, rightToLeft));
-        // The page moves as a whole by its icons' commonest translation; each icon moves by the rest.
-        FNPoint shift;
-        if (!inDock && (shift = _commonScootchOfPage(*list, map, scootches)) != FNPoint{}) {
-            shiftedList_ = list;
-            listShift_ = shift;
-        }
-        for (std::size_t index = 0; index < map.size(); ++index) {
-            const FNPoint scootch{scootches[index].x - shift.x, scootches[index].y - shift.y};
-            // An icon that does not move needs no step of its own, unless it has a transform to undo.
-            if (scootch != FNPoint{} || !map[index].second->transform().isIdentity())
-                scootchedViews_.emplace_back(map[index].second, scootch);
-        }
+            scootchedViews_.emplace_back(map[index].second, list ? _scootchForCoordinate(coordinates[index], center, rightToLeft)
+                                                                 : FNPoint{});
     }
-}
-
-FNPoint HTScaleIconZoomAnimator::_commonScootchOfPage(const PWView& page, const std::vector<IconAndView>& map,
-                                                      const std::vector<FNPoint>& scootches) const
-{
-    // Only a page that holds nothing but these icons, and has no transform of its own, can move in
-    // their place.
-    if (!page.transform().isIdentity() || page.subviews().size() != map.size())
-        return {};
-    for (const auto& entry : map)
-        if (entry.second->superview().get() != &page)
-            return {};
-    // At most nine translations: the sides of the target's row and column.
-    std::vector<std::pair<FNPoint, std::size_t>> counts;
-    std::size_t still = 0;
-    for (const FNPoint& scootch : scootches) {
-        if (scootch == FNPoint{}) {
-            ++still;
-            continue;
-        }
-        auto found = std::find_if(counts.begin(), counts.end(), [&](const auto& count) { return count.first == scootch; });
-        if (found == counts.end())
-            counts.emplace_back(scootch, 1);
-        else
-            ++found->second;
-    }
-    auto commonest = std::max_element(counts.begin(), counts.end(),
-                                      [](const auto& a, const auto& b) { return a.second < b.second; });
-    // With the page moved, the icons that stood still move back: it pays off once it spares more
-    // steps than its own and theirs.
-    return commonest != counts.end() && commonest->second > still + 1 ? commonest->first : FNPoint{};
-}
-
-void HTScaleIconZoomAnimator::_keepScootchedViewsInPlace(const std::vector<IconAndView>& map)
-{
-    // Their translation is none at every step: only a transform left on one needs putting back.
-    for (const auto& entry : map)
-        if (!entry.second->transform().isIdentity())
-            scootchedViews_.emplace_back(entry.second, FNPoint{});
 }
 
 FNPoint HTScaleIconZoomAnimator::_scootchForIconInDock(const std::shared_ptr<HTIcon>& icon, bool inDock) const
@@ -243,8 +187,6 @@ void HTScaleIconZoomAnimator::_applyZoomFraction(float fraction)
     if (scalingView_)
         scalingView_->setTransform(FNAffineTransform::scale(1 - fraction * (1 - zoomScaleDimension_.x),
                                                             1 - fraction * (1 - zoomScaleDimension_.y)));
-    if (shiftedList_)
-        shiftedList_->setTransform(FNAffineTransform::translation(fraction * listShift_.x, fraction * listShift_.y));
     for (const auto& [view, scootch] : scootchedViews_)
         view->setTransform(FNAffineTransform::translation(fraction * scootch.x, fraction * scootch.y));
     folderController()->setDockVerticalStretch(fraction * dockStretch_);
@@ -296,7 +238,6 @@ void HTScaleIconZoomAnimator::_cleanupAnimation()
         scalingView_.reset();
     }
     scootchedViews_.clear();
-    shiftedList_.reset();
     targetIconView_.reset();
     HTIconZoomAnimator::_cleanupAnimation();
 }

@@ -57,21 +57,13 @@ protected:
 
 private:
     FNPoint _scootchForCoordinate(HTIconCoordinate coordinate, HTIconCoordinate center, bool rightToLeft) const;
-    void _keepScootchedViewsInPlace(const std::vector<IconAndView>& map);
-    FNPoint _commonScootchOfPage(const PWView& page, const std::vector<IconAndView>& map,
-                                 const std::vector<FNPoint>& scootches) const;
 
     std::shared_ptr<HTIconView> targetIconView_;
     HTIconScootch iconScootch_;
     FNPoint preparedZoomedIconCenter_;
-    // The translation at fraction 1 of each icon view that moves (or has a transform to undo),
-    // worked out once at preparation: the icons and their places stay as they were for the whole
-    // zoom (a change to them ends it).
+    // Each icon view's translation at fraction 1, worked out once at preparation: the icons and
+    // their places stay as they were for the whole zoom (a change to them ends it).
     std::vector<std::pair<std::shared_ptr<HTIconView>, FNPoint>> scootchedViews_;
-    // The page, when it moves as a whole by the translation most of its icons share; its icons'
-    // translations above are then what is left of theirs.
-    std::shared_ptr<PWView> shiftedList_;
-    FNPoint listShift_;
     float dockStretch_ = 0;
     HTIconCoordinate dockListCenterCoordinate_;
     HTIconCoordinate mainListCenterCoordinate_;

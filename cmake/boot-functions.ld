@@ -343,8 +343,6 @@ SECTIONS
     *(.text._ZNK10HTIconView15iconImageCenterEv)
     *(.text._ZNK6PWView18convertPointToViewE7FNPointPKS_)
     *(.text._ZN23HTScaleIconZoomAnimator21_calculateIconScootchEv)
-    *(.text._ZNK23HTScaleIconZoomAnimator20_commonScootchOfPageERK6PWViewRKSt6vectorISt4pairISt10shared_ptrI6HTIconES5_I10HTIconViewEESaISA_EERKS3_I7FNPointSaISF_EE)
-    *(.text._ZN23HTScaleIconZoomAnimator26_keepScootchedViewsInPlaceERKSt6vectorISt4pairISt10shared_ptrI6HTIconES2_I10HTIconViewEESaIS7_EE)
     *(.text._ZNK14HTIconListView12containsIconERKSt10shared_ptrI6HTIconE)
     *(.text._ZNSt8_Rb_treeISt10shared_ptrI7SHSceneES2_St9_IdentityIS2_ESt4lessIS2_ESaIS2_EE7_M_copyILb0ENS8_11_Alloc_nodeEEEPSt13_Rb_tree_nodeIS2_ESD_PSt18_Rb_tree_node_baseRT0_.isra.0)
     *(.text._ZNK14HTIconListView26coordinatesForIconsInOrderERKSt6vectorIPK6HTIconSaIS3_EE)

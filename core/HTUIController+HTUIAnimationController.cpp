@@ -32,7 +32,6 @@
 #include "toolkit/PWStatusBar.h"
 #include "toolkit/PWView.h"
 
-#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -332,74 +331,8 @@ HTUIController::zoomViewForApplicationSceneIDInterfaceOrientationStatusBarDescri
                                                          : (screen ? screen->_referenceBounds().size : FNSize{});
     auto snapshot = application->defaultSnapshotWithImageNameSceneIDSizeScaleInterfaceOrientation(
         imageName, sceneID, size, screen ? screen->scale() : 1.0, orientation);
-    // A plain picture on the main screen is kept for the application's next launch; a classic
-    // application's jail and a double-height bar read more than the key holds.
-    auto controller = sharedInstanceIfExists();
-    if (!controller || !main || !snapshot || !snapshot->isValid() || application->isClassic())
-        return zoomViewForApplicationScreenInterfaceOrientationSnapshotSnapshotSizeStatusBarDescriptorDecodeImage(
-            application, screen, orientation, snapshot, size, descriptor, decodeImage);
-    const auto settings = _effectiveStatusBarSettingsForSnapshotApplication(snapshot, application);
-    LaunchPicture wanted;
-    wanted.application = application;
-    wanted.sceneID = sceneID;
-    wanted.imageName = imageName;
-    wanted.orientation = orientation;
-    wanted.decodeImage = decodeImage;
-    wanted.snapshot = snapshot;
-    if (descriptor) {
-        wanted.barForcedHidden = descriptor->isForcedHidden();
-        wanted.breadcrumbTitle = descriptor->breadcrumbTitle();
-        wanted.breadcrumbSecondaryTitle = descriptor->breadcrumbSecondaryTitle();
-    }
-    wanted.barStyle = application->effectiveStatusBarStyleWithStyle(settings->style());
-    wanted.legacyBarStyle = application->effectiveStatusBarStyleWithStyle(1);
-    wanted.barHidden = settings->isHidden();
-    if (PWStatusBar::isDoubleHeightStyle(wanted.barStyle) || PWStatusBar::isDoubleHeightStyle(wanted.legacyBarStyle))
-        return zoomViewForApplicationScreenInterfaceOrientationSnapshotSnapshotSizeStatusBarDescriptorDecodeImage(
-            application, screen, orientation, snapshot, size, descriptor, decodeImage);
-    const auto sameSource = [&](const LaunchPicture& kept) {
-        return kept.application.lock() == application && kept.sceneID == wanted.sceneID &&
-               kept.imageName == wanted.imageName && kept.orientation == wanted.orientation &&
-               kept.decodeImage == wanted.decodeImage && kept.snapshot.lock() == snapshot &&
-               kept.barForcedHidden == wanted.barForcedHidden && kept.breadcrumbTitle == wanted.breadcrumbTitle &&
-               kept.breadcrumbSecondaryTitle == wanted.breadcrumbSecondaryTitle && kept.barStyle == wanted.barStyle &&
-               kept.legacyBarStyle == wanted.legacyBarStyle && kept.barHidden == wanted.barHidden;
-    };
-    auto& kept = controller->launchPictures_;
-    // Pictures of gone applications or of snapshots no longer shown are not wanted again.
-    std::erase_if(kept, [](const LaunchPicture& picture) {
-        auto source = picture.snapshot.lock();
-        return picture.application.expired() || !source || !source->isValid();
-    });
-    auto found = std::find_if(kept.begin(), kept.end(), sameSource);
-    // A picture still on screen (another zoom shows it) is not taken from under it.
-    if (found != kept.end() && !found->view->window()) {
-        auto view = found->view;
-        view->removeFromSuperview();
-        view->layer()->removeAllAnimations();
-        view->setHidden(false);
-        view->setAlpha(1);
-        view->setTransform(FNAffineTransform::identity());
-        view->setFrame(found->frame);
-        view->setUserInteractionEnabled(found->interactive);
-        view->layer()->setAllowsHitTesting(found->hitTestable);
-        view->layer()->setAllowsGroupOpacity(found->groupOpacity);
-        std::rotate(kept.begin(), found, found + 1);
-        return view;
-    }
-    auto view = zoomViewForApplicationScreenInterfaceOrientationSnapshotSnapshotSizeStatusBarDescriptorDecodeImage(
+    return zoomViewForApplicationScreenInterfaceOrientationSnapshotSnapshotSizeStatusBarDescriptorDecodeImage(
         application, screen, orientation, snapshot, size, descriptor, decodeImage);
-    if (found != kept.end())
-        return view;
-    wanted.view = view;
-    wanted.frame = view->frame();
-    wanted.groupOpacity = view->layer()->allowsGroupOpacity();
-    wanted.interactive = view->isUserInteractionEnabled();
-    wanted.hitTestable = view->layer()->allowsHitTesting();
-    kept.insert(kept.begin(), std::move(wanted));
-    if (kept.size() > kKeptLaunchPictures)
-        kept.pop_back();
-    return view;
 }
 
 std::shared_ptr<HTZoomView> HTUIController::zoomViewWithSharesurfSnapshotOfAppSceneIDScreenStatusBarDescriptor(

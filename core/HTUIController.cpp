@@ -182,9 +182,6 @@ void HTUIController::_init()
                     handler(*self, notification->userInfo());
             }));
     };
-    // Kept launch pictures are only a saving: memory matters more.
-    observe(PWApplicationDidReceiveMemoryWarningNotification,
-            [](HTUIController& self, const FNValue&) { self.launchPictures_.clear(); });
     observe(PWApplicationStatusBarHeightChangedNotification,
             [](HTUIController& self, const FNValue& info) { self.noteStatusBarHeightChanged(info); });
     observe(HTAwayViewActivatedNotification, [](HTUIController& self, const FNValue&) { self._awayControllerActivated(); });

@@ -325,30 +325,6 @@ private:
     int batteryLoggingStartCapacity_ = 0;
     std::optional<bool> pluggedIn_;
     std::vector<std::shared_ptr<FNNotificationObservation>> observations_;
-    // A launch's picture of an application and what it was built from, kept for the next launch
-    // (HTUIController+HTUIAnimationController.cpp): building it and its bar anew costs every tap.
-    struct LaunchPicture {
-        std::weak_ptr<HTApplication> application;
-        std::string sceneID;
-        std::optional<std::string> imageName;
-        int orientation = 0;
-        bool decodeImage = false;
-        std::weak_ptr<FKApplicationSnapshot> snapshot;
-        bool barForcedHidden = false;
-        std::string breadcrumbTitle;
-        std::string breadcrumbSecondaryTitle;
-        std::int64_t barStyle = 0;
-        std::int64_t legacyBarStyle = 0;
-        bool barHidden = false;
-        std::shared_ptr<HTZoomView> view;
-        // The picture as built, for a reuse after a zoom that changed it.
-        FNRect frame;
-        bool groupOpacity = false;
-        bool interactive = true;
-        bool hitTestable = true;
-    };
-    static constexpr std::size_t kKeptLaunchPictures = 8;
-    std::vector<LaunchPicture> launchPictures_;
     std::shared_ptr<HTFakeStatusBarView> fakeHearthStatusBar_;
     std::shared_ptr<HTScrunchSystemGestureRecognizer> scrunchSystemGestureRecognizer_;
     std::shared_ptr<HTSwitcherSlideUpSystemGestureRecognizer> switcherSlideUpGestureRecognizer_;

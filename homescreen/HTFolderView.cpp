@@ -28,7 +28,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 #include "toolkit/PWApplication.h"
 
 namespace {
@@ -565,25 +564,14 @@ void HTFolderView::_enableUserInteractionAfterSignificantAnimation()
 
 void HTFolderView::prepareForZoomAnimation()
 {
-    // Pages outside the visible range show no icons: only the current one's neighbours in it
-    // could show through the zoom, and only they are hidden for it.
-    const long last = std::min(maxVisibleListViewIndex_, long(iconListViews_.size()) - 1);
-    for (long i = std::max(minVisibleListViewIndex_, 0L); i <= last; ++i) {
-        const auto& listView = iconListViews_[std::size_t(i)];
-        if (i == currentPageIndex_) {
-            listView->setHidden(false);
-        } else if (!listView->isHidden()) {
-            listView->setHidden(true);
-            hiddenForZoom_.push_back(listView);
-        }
-    }
+    for (long i = 0; i < long(iconListViews_.size()); ++i)
+        iconListViews_[std::size_t(i)]->setHidden(i != currentPageIndex_);
 }
 
 void HTFolderView::cleanUpAfterZoomAnimation()
 {
-    for (const auto& weakListView : std::exchange(hiddenForZoom_, {}))
-        if (auto listView = weakListView.lock())
-            listView->setHidden(false);
+    for (const auto& listView : iconListViews_)
+        listView->setHidden(false);
 }
 
 // Editing and the title.

@@ -303,8 +303,6 @@ private:
     std::vector<std::shared_ptr<HTIconListView>> iconListViews_;
     std::set<std::string> scrollingDisabledReasons_;
     std::shared_ptr<HTIconListView> rotatingIconList_;
-    // The pages a zoom hid, shown again after it.
-    std::vector<std::weak_ptr<HTIconListView>> hiddenForZoom_;
     long minVisibleListViewIndex_ = 0;
     long maxVisibleListViewIndex_ = 0;
     long minAnimatingListViewIndex_ = 0;

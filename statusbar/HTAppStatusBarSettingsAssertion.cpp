@@ -38,13 +38,7 @@ void registerHoldSource()
 
 HTAppStatusBarSettingsAssertion::HTAppStatusBarSettingsAssertion(std::shared_ptr<GWSettings> settings, unsigned level,
                                                                  std::string reason)
-    : HTAppStatusBarSettingsAssertion(Adopting{}, settings ? settings->copy() : nullptr, level, std::move(reason))
-{
-}
-
-HTAppStatusBarSettingsAssertion::HTAppStatusBarSettingsAssertion(Adopting, std::shared_ptr<GWSettings> owned,
-                                                                 unsigned level, std::string reason)
-    : settings_(std::move(owned)), level_(level), reason_(std::move(reason))
+    : settings_(settings ? settings->copy() : nullptr), level_(level), reason_(std::move(reason))
 {
     if (level_ > 9)
         FNRaiseInternalInconsistency("invalid status bar settings level");
@@ -57,7 +51,7 @@ HTAppStatusBarSettingsAssertion::HTAppStatusBarSettingsAssertion(Adopting, std::
 }
 
 HTAppStatusBarSettingsAssertion::HTAppStatusBarSettingsAssertion(bool statusBarHidden, unsigned level, std::string reason)
-    : HTAppStatusBarSettingsAssertion(Adopting{}, hiddenSettings(statusBarHidden), level, std::move(reason))
+    : HTAppStatusBarSettingsAssertion(hiddenSettings(statusBarHidden), level, std::move(reason))
 {
 }
 

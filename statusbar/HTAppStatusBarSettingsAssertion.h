@@ -36,10 +36,6 @@ public:
     std::string description() const override;
 
 private:
-    // Takes settings nobody else holds, without a copy.
-    struct Adopting {};
-    HTAppStatusBarSettingsAssertion(Adopting, std::shared_ptr<GWSettings> owned, unsigned level, std::string reason);
-
     const std::shared_ptr<GWSettings> settings_;
     const unsigned level_;
     const std::string reason_;

@@ -173,7 +173,7 @@ std::shared_ptr<LYFilter> layerFilterForKeyPath(const std::vector<std::shared_pt
 bool LYLayer::setRectForKeyPath(const FNRect& rect, const std::string& keyPath)
 {
     std::string input;
-    auto filter = layerFilterForKeyPath(filters(), keyPath, &input);
+    auto filter = layerFilterForKeyPath(filters_, keyPath, &input);
     if (!filter || input != "inputBounds")
         return false;
     filter->setInputBounds(rect);
@@ -183,7 +183,7 @@ bool LYLayer::setRectForKeyPath(const FNRect& rect, const std::string& keyPath)
 std::optional<FNRect> LYLayer::rectForKeyPath(const std::string& keyPath) const
 {
     std::string input;
-    auto filter = layerFilterForKeyPath(filters(), keyPath, &input);
+    auto filter = layerFilterForKeyPath(filters_, keyPath, &input);
     if (!filter || input != "inputBounds")
         return std::nullopt;
     return filter->inputBounds();
@@ -192,7 +192,7 @@ std::optional<FNRect> LYLayer::rectForKeyPath(const std::string& keyPath) const
 double LYLayer::valueForKeyPath(const std::string& keyPath) const
 {
     std::string filterInput;
-    if (auto filter = layerFilterForKeyPath(filters(), keyPath, &filterInput); filter && filterInput == "inputRadius")
+    if (auto filter = layerFilterForKeyPath(filters_, keyPath, &filterInput); filter && filterInput == "inputRadius")
         return filter->inputRadius();
     if (sameKey(keyPath, kLYLayerPositionXKeyPath))
         return position_.x;
@@ -207,7 +207,7 @@ double LYLayer::valueForKeyPath(const std::string& keyPath) const
 void LYLayer::setValueForKeyPath(double value, const std::string& keyPath)
 {
     std::string filterInput;
-    if (auto filter = layerFilterForKeyPath(filters(), keyPath, &filterInput); filter && filterInput == "inputRadius")
+    if (auto filter = layerFilterForKeyPath(filters_, keyPath, &filterInput); filter && filterInput == "inputRadius")
         return filter->setInputRadius(value);
     if (sameKey(keyPath, kLYLayerPositionXKeyPath))
         return setPosition({value, position_.y});
@@ -330,11 +330,11 @@ LYAnimationValue LYLayer::modelValueForKeyPath(const std::string& keyPath) const
     if (sameKey(keyPath, kLYLayerBoundsKeyPath))
         return bounds_;
     if (sameKey(keyPath, kLYLayerMeshTransformKeyPath))
-        return meshTransform();
+        return meshTransform_;
     if (sameKey(keyPath, kLYLayerPathKeyPath))
-        return path();
+        return path_;
     if (sameKey(keyPath, kLYLayerForegroundColorKeyPath))
-        return foregroundColor();
+        return foregroundColor_;
     return valueForKeyPath(keyPath);
 }
 
@@ -405,85 +405,76 @@ LYTransform3D LYLayer::presentationTransform(std::optional<double> mediaTime) co
 
 std::shared_ptr<const LYMutableMeshTransform> LYLayer::presentationMeshTransform(std::optional<double> mediaTime) const
 {
-    const auto& model = meshTransform();
     if (animations_.empty())
-        return model;
-    const LYAnimationValue shown = presentationOver(kLYLayerMeshTransformKeyPath, model, mediaTime);
+        return meshTransform_;
+    const LYAnimationValue shown = presentationOver(kLYLayerMeshTransformKeyPath, meshTransform_, mediaTime);
     const auto* mesh = std::get_if<LYMeshTransformValue>(&shown);
-    return mesh ? *mesh : model;
+    return mesh ? *mesh : meshTransform_;
 }
 
 void LYLayer::setPath(LYPathValue path)
 {
-    const LYPathValue& model = this->path();
-    if (path == model || (path && model && *path == *model))
+    if (path == path_ || (path && path_ && *path == *path_))
         return;
     if (LYActionScope::isAnimating() || !animations_.empty())
-        willChangeKeyPath(kLYLayerPathKeyPath, model, path);
-    mutablePart(shape_).path = std::move(path);
+        willChangeKeyPath(kLYLayerPathKeyPath, path_, path);
+    path_ = std::move(path);
 }
 
 LYPathValue LYLayer::presentationPath(std::optional<double> mediaTime) const
 {
-    const LYPathValue& model = path();
     if (animations_.empty())
-        return model;
-    const LYAnimationValue shown = presentationOver(kLYLayerPathKeyPath, model, mediaTime);
+        return path_;
+    const LYAnimationValue shown = presentationOver(kLYLayerPathKeyPath, path_, mediaTime);
     const auto* path = std::get_if<LYPathValue>(&shown);
-    return path ? *path : model;
+    return path ? *path : path_;
 }
 
 void LYLayer::setForegroundColor(const GXColor& color)
 {
-    const GXColor& model = foregroundColor();
-    if (color == model)
+    if (color == foregroundColor_)
         return;
     if (LYActionScope::isAnimating() || !animations_.empty())
-        willChangeKeyPath(kLYLayerForegroundColorKeyPath, model, color);
-    mutablePart(shape_).foregroundColor = color;
+        willChangeKeyPath(kLYLayerForegroundColorKeyPath, foregroundColor_, color);
+    foregroundColor_ = color;
 }
 
 std::shared_ptr<GXImage> LYLayer::presentationContents(std::optional<double> mediaTime) const
 {
-    // Shapes and distance fields keep their inputs apart; a plain layer shows its contents.
-    if (!shape_)
-        return contents();
-    Shape& shape = *shape_;
-    if (!shape.renderMode.empty() && !shape.path) {
+    if (!renderMode_.empty() && !path_) {
         auto field = contents();
         if (!field)
             return nullptr;
         GXImage::DistanceFieldStyle style;
         const LYAnimationValue color = animations_.empty()
-                                           ? LYAnimationValue(shape.foregroundColor)
-                                           : presentationOver(kLYLayerForegroundColorKeyPath, shape.foregroundColor, mediaTime);
-        style.color = std::holds_alternative<GXColor>(color) ? std::get<GXColor>(color) : shape.foregroundColor;
+                                           ? LYAnimationValue(foregroundColor_)
+                                           : presentationOver(kLYLayerForegroundColorKeyPath, foregroundColor_, mediaTime);
+        style.color = std::holds_alternative<GXColor>(color) ? std::get<GXColor>(color) : foregroundColor_;
         style.offset = presentationValueForKeyPath(kLYLayerOffsetKeyPath, mediaTime);
         style.sharpness = presentationValueForKeyPath(kLYLayerSharpnessKeyPath, mediaTime);
-        style.stroke = shape.renderMode == kLYDistanceFieldRenderModeStroke;
-        style.lineWidth = shape.lineWidth;
-        style.inverted = shape.invertsShape;
-        if (!shape.shadedField || shape.shadedField->field != field || shape.shadedField->style != style)
-            shape.shadedField.reset(new ShadedField{field, style, field->distanceFieldImage(style)});
-        return shape.shadedField->image;
+        style.stroke = renderMode_ == kLYDistanceFieldRenderModeStroke;
+        style.lineWidth = lineWidth_;
+        style.inverted = invertsShape_;
+        if (!shadedField_ || shadedField_->field != field || shadedField_->style != style)
+            shadedField_.reset(new ShadedField{field, style, field->distanceFieldImage(style)});
+        return shadedField_->image;
     }
-    if (!shape.path)
+    if (!path_)
         return contents();
     const LYPathValue path = presentationPath(mediaTime);
     const FNRect box = presentationBounds(mediaTime);
-    if (!path || path->isEmpty() || !shape.fillColor || box.isEmpty())
+    if (!path || path->isEmpty() || !fillColor_ || box.isEmpty())
         return nullptr;
-    const bool evenOdd = shape.fillRule == kLYFillRuleEvenOdd;
-    const auto& filled = shape.filledPath;
-    if (filled && filled->path == *path && filled->size == box.size && filled->color == *shape.fillColor &&
-        filled->evenOdd == evenOdd && filled->scale == shape.contentsScale)
-        return filled->image;
-    GXContext context(box.size, shape.contentsScale);
+    const bool evenOdd = fillRule_ == kLYFillRuleEvenOdd;
+    if (filledPath_ && filledPath_->path == *path && filledPath_->size == box.size && filledPath_->color == *fillColor_ &&
+        filledPath_->evenOdd == evenOdd && filledPath_->scale == contentsScale_)
+        return filledPath_->image;
+    GXContext context(box.size, contentsScale_);
     GXPath placed = *path;
     placed.translate(-box.origin.x, -box.origin.y);
-    placed.fillInContext(context, *shape.fillColor, evenOdd);
-    shape.filledPath.reset(new FilledPath{*path, box.size, *shape.fillColor, evenOdd, shape.contentsScale, context.image()});
-    return shape.filledPath->image;
+    placed.fillInContext(context, *fillColor_, evenOdd);
+    filledPath_.reset(new FilledPath{*path, box.size, *fillColor_, evenOdd, contentsScale_, context.image()});
+    return filledPath_->image;
 }
 
 FNRect LYLayer::presentationBounds(std::optional<double> mediaTime) const

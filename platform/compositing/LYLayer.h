@@ -94,20 +94,20 @@ public:
         contentsMaker_ = std::move(maker);
     }
     bool hasContentsMaker() const { return bool(contentsMaker_); }
-    FNRect contentsRect() const { return looks().contentsRect; }
-    void setContentsRect(const FNRect& rect) { setLooks(&Looks::contentsRect, rect); }
+    FNRect contentsRect() const { return contentsRect_; }
+    void setContentsRect(const FNRect& rect) { contentsRect_ = rect; }
     // The part of the contents (unit coordinates) that stretches when the layer is larger than
     // them; the edges around it keep their size.
-    FNRect contentsCenter() const { return looks().contentsCenter; }
-    void setContentsCenter(const FNRect& rect) { setLooks(&Looks::contentsCenter, rect); }
+    FNRect contentsCenter() const { return contentsCenter_; }
+    void setContentsCenter(const FNRect& rect) { contentsCenter_ = rect; }
     // Where the contents go when their size is not the bounds' (stretched to fill by default).
     GXContentsGravity contentsGravity() const { return contentsGravity_; }
     void setContentsGravity(GXContentsGravity gravity) { contentsGravity_ = gravity; }
     // Whether the corner radius also cuts contents that show only a part of their image.
     bool allowsContentsRectCornerMasking() const { return allowsContentsRectCornerMasking_; }
     void setAllowsContentsRectCornerMasking(bool flag) { allowsContentsRectCornerMasking_ = flag; }
-    const std::shared_ptr<LYLayer>& mask() const { return looks().mask; }
-    void setMask(std::shared_ptr<LYLayer> mask) { setLooks(&Looks::mask, std::move(mask)); }
+    const std::shared_ptr<LYLayer>& mask() const { return mask_; }
+    void setMask(std::shared_ptr<LYLayer> mask) { mask_ = std::move(mask); }
     bool allowsEdgeAntialiasing() const { return allowsEdgeAntialiasing_; }
     void setAllowsEdgeAntialiasing(bool flag) { allowsEdgeAntialiasing_ = flag; }
 
@@ -180,8 +180,8 @@ public:
     // and sublayers: its width (0 draws none; animatable) and colour.
     double borderWidth() const { return valueForKeyPath(kLYLayerBorderWidthKeyPath); }
     void setBorderWidth(double width) { setValueForKeyPath(width, kLYLayerBorderWidthKeyPath); }
-    const GXColor& borderColor() const { return looks().borderColor; }
-    void setBorderColor(const GXColor& color) { setLooks(&Looks::borderColor, color); }
+    const GXColor& borderColor() const { return borderColor_; }
+    void setBorderColor(const GXColor& color) { borderColor_ = color; }
     // The shadow drawn under the layer: its strength (0 draws none; animatable), colour, offset,
     // blur radius and outline, a rectangle of the layer's space rounded by its radius (the bounds
     // with the layer's corner radius when none is given).
@@ -192,58 +192,55 @@ public:
     };
     double shadowOpacity() const { return valueForKeyPath(kLYLayerShadowOpacityKeyPath); }
     void setShadowOpacity(double opacity) { setValueForKeyPath(opacity, kLYLayerShadowOpacityKeyPath); }
-    const GXColor& shadowColor() const { return looks().shadowColor; }
-    void setShadowColor(const GXColor& color) { setLooks(&Looks::shadowColor, color); }
-    FNSize shadowOffset() const { return looks().shadowOffset; }
-    void setShadowOffset(FNSize offset) { setLooks(&Looks::shadowOffset, offset); }
-    double shadowRadius() const { return looks().shadowRadius; }
-    void setShadowRadius(double radius) { setLooks(&Looks::shadowRadius, radius); }
-    const std::optional<ShadowPath>& shadowPath() const { return looks().shadowPath; }
-    void setShadowPath(std::optional<ShadowPath> path) { setLooks(&Looks::shadowPath, std::move(path)); }
+    const GXColor& shadowColor() const { return shadowColor_; }
+    void setShadowColor(const GXColor& color) { shadowColor_ = color; }
+    FNSize shadowOffset() const { return shadowOffset_; }
+    void setShadowOffset(FNSize offset) { shadowOffset_ = offset; }
+    double shadowRadius() const { return shadowRadius_; }
+    void setShadowRadius(double radius) { shadowRadius_ = radius; }
+    const std::optional<ShadowPath>& shadowPath() const { return shadowPath_; }
+    void setShadowPath(std::optional<ShadowPath> path) { shadowPath_ = std::move(path); }
     // The point of the bounds, in unit coordinates, about which the layer's transforms apply.
     FNPoint anchorPoint() const { return anchorPoint_; }
     void setAnchorPoint(FNPoint point) { anchorPoint_ = point; }
     // The transform the layer gives its sublayers on top of their own, about its anchor point: a
     // scale or turn of everything inside it, or the perspective (m34) of a 3-D turn.
-    const LYTransform3D& sublayerTransform() const { return shape().sublayerTransform; }
-    void setSublayerTransform(const LYTransform3D& transform) { setShape(&Shape::sublayerTransform, transform); }
+    const LYTransform3D& sublayerTransform() const { return sublayerTransform_; }
+    void setSublayerTransform(const LYTransform3D& transform) { sublayerTransform_ = transform; }
     // The warp of the layer's content (none: unwarped).
-    const std::shared_ptr<const LYMutableMeshTransform>& meshTransform() const { return shape().meshTransform; }
-    void setMeshTransform(std::shared_ptr<const LYMutableMeshTransform> mesh)
-    {
-        setShape(&Shape::meshTransform, std::move(mesh));
-    }
+    const std::shared_ptr<const LYMutableMeshTransform>& meshTransform() const { return meshTransform_; }
+    void setMeshTransform(std::shared_ptr<const LYMutableMeshTransform> mesh) { meshTransform_ = std::move(mesh); }
     // The mesh shown now (or at another media time): the model's, moved by its animations.
     std::shared_ptr<const LYMutableMeshTransform> presentationMeshTransform(std::optional<double> mediaTime = {}) const;
     // A shape layer's outline, in the layer's own space, filled over its background with the fill
     // colour (none fills nothing) by the fill rule, at the contents scale (pixels per point). The
     // outline animates: a change inside an animating LYActionScope moves it element by element.
-    const LYPathValue& path() const { return shape().path; }
+    const LYPathValue& path() const { return path_; }
     void setPath(LYPathValue path);
     LYPathValue presentationPath(std::optional<double> mediaTime = {}) const;
-    const std::optional<GXColor>& fillColor() const { return shape().fillColor; }
-    void setFillColor(std::optional<GXColor> color) { setShape(&Shape::fillColor, color); }
-    const std::string& fillRule() const { return shape().fillRule; }
-    void setFillRule(std::string rule) { setShape(&Shape::fillRule, std::move(rule)); }
-    double contentsScale() const { return shape().contentsScale; }
-    void setContentsScale(double scale) { setShape(&Shape::contentsScale, scale > 0 ? scale : 1); }
+    const std::optional<GXColor>& fillColor() const { return fillColor_; }
+    void setFillColor(std::optional<GXColor> color) { fillColor_ = color; }
+    const std::string& fillRule() const { return fillRule_; }
+    void setFillRule(std::string rule) { fillRule_ = std::move(rule); }
+    double contentsScale() const { return contentsScale_; }
+    void setContentsScale(double scale) { contentsScale_ = scale > 0 ? scale : 1; }
     // A distance-field layer's inputs: with a render mode set, the layer's contents are read as a
     // distance field (GXImage::distanceFieldImage) and the shape is shown in the foreground colour,
     // filled (any mode but kLYDistanceFieldRenderModeStroke) or stroked a line width wide, its
     // edge moved out by the offset and as sharp as told; inverted, the outside shows. The colour,
     // sharpness and offset animate.
-    const std::string& renderMode() const { return shape().renderMode; }
-    void setRenderMode(std::string mode) { setShape(&Shape::renderMode, std::move(mode)); }
-    bool invertsShape() const { return shape().invertsShape; }
-    void setInvertsShape(bool inverts) { setShape(&Shape::invertsShape, inverts); }
-    const GXColor& foregroundColor() const { return shape().foregroundColor; }
+    const std::string& renderMode() const { return renderMode_; }
+    void setRenderMode(std::string mode) { renderMode_ = std::move(mode); }
+    bool invertsShape() const { return invertsShape_; }
+    void setInvertsShape(bool inverts) { invertsShape_ = inverts; }
+    const GXColor& foregroundColor() const { return foregroundColor_; }
     void setForegroundColor(const GXColor& color);
     double offset() const { return valueForKeyPath(kLYLayerOffsetKeyPath); }
     void setOffset(double offset) { setValueForKeyPath(offset, kLYLayerOffsetKeyPath); }
     double sharpness() const { return valueForKeyPath(kLYLayerSharpnessKeyPath); }
     void setSharpness(double sharpness) { setValueForKeyPath(sharpness, kLYLayerSharpnessKeyPath); }
-    double lineWidth() const { return shape().lineWidth; }
-    void setLineWidth(double width) { setShape(&Shape::lineWidth, width); }
+    double lineWidth() const { return lineWidth_; }
+    void setLineWidth(double width) { lineWidth_ = width; }
     // What the layer shows now (or at another media time): its outline filled as it stands then,
     // when it has one; its distance field shaded, when it is a distance-field layer; else its
     // contents. The last picture made is kept while its inputs stay the same.
@@ -266,21 +263,21 @@ public:
     // How the layer is blended onto what lies beneath (one of the kLYFilter...BlendMode filters,
     // kLYFilterPlusD or kLYFilterPlusL; empty, or a name the compositor does not know, for ordinary
     // source-over), and whether its sublayers may blend as one group first.
-    const std::string& compositingFilter() const { return looks().compositingFilter; }
-    void setCompositingFilter(const std::string& filter) { setLooks(&Looks::compositingFilter, filter); }
+    const std::string& compositingFilter() const { return compositingFilter_; }
+    void setCompositingFilter(const std::string& filter) { compositingFilter_ = filter; }
     bool allowsGroupBlending() const { return allowsGroupBlending_; }
     void setAllowsGroupBlending(bool flag) { allowsGroupBlending_ = flag; }
     // Whether a change of the layer's geometry marks its view for layout.
     bool needsLayoutOnGeometryChange() const { return needsLayoutOnGeometryChange_; }
     void setNeedsLayoutOnGeometryChange(bool flag) { needsLayoutOnGeometryChange_ = flag; }
     // How the layer's content is drawn when shown larger than its pixels: "linear" or "nearest".
-    const std::string& magnificationFilter() const { return looks().magnificationFilter; }
-    void setMagnificationFilter(const std::string& filter) { setLooks(&Looks::magnificationFilter, filter); }
-    const std::string& name() const { return looks().name; }
-    void setName(const std::string& name) { setLooks(&Looks::name, name); }
+    const std::string& magnificationFilter() const { return magnificationFilter_; }
+    void setMagnificationFilter(const std::string& filter) { magnificationFilter_ = filter; }
+    const std::string& name() const { return name_; }
+    void setName(const std::string& name) { name_ = name; }
     // The filters over the layer's picture, applied in order.
-    const std::vector<std::shared_ptr<LYFilter>>& filters() const { return looks().filters; }
-    void setFilters(std::vector<std::shared_ptr<LYFilter>> filters) { setLooks(&Looks::filters, std::move(filters)); }
+    const std::vector<std::shared_ptr<LYFilter>>& filters() const { return filters_; }
+    void setFilters(std::vector<std::shared_ptr<LYFilter>> filters) { filters_ = std::move(filters); }
     // A rectangle input of a filter, "filters.<name>.inputBounds"; false when no filter of that name
     // takes it.
     bool setRectForKeyPath(const FNRect& rect, const std::string& keyPath);
@@ -290,6 +287,11 @@ public:
     static void _updateAnimationsForTesting();
 
 private:
+    GXColor shadowColor_{0, 0, 0, 1};
+    GXColor borderColor_{0, 0, 0, 1};
+    FNSize shadowOffset_{0, 0};
+    double shadowRadius_ = 3;
+    std::optional<ShadowPath> shadowPath_;
     friend class LYAnimationClock;
     struct Held {
         Held(std::string_view key, std::shared_ptr<LYAnimation> animation, bool action)
@@ -302,85 +304,6 @@ private:
         // Made by a change of its key path, under that key.
         bool action = false;
     };
-    struct FilledPath {
-        GXPath path;
-        FNSize size;
-        GXColor color;
-        bool evenOdd = false;
-        double scale = 1;
-        std::shared_ptr<GXImage> image;
-    };
-    struct ShadedField {
-        std::shared_ptr<GXImage> field;
-        GXImage::DistanceFieldStyle style;
-        std::shared_ptr<GXImage> image;
-    };
-    // What few layers set lives apart, in two parts made on the first change from their defaults, so
-    // that the layer a view makes, and each part, is small enough for the allocator's quick bins; a
-    // layer without a part reads its defaults. The looks: shadow, border, contents' part, mask,
-    // filters and names.
-    struct Looks {
-        GXColor shadowColor{0, 0, 0, 1};
-        GXColor borderColor{0, 0, 0, 1};
-        FNSize shadowOffset{0, 0};
-        double shadowRadius = 3;
-        std::optional<ShadowPath> shadowPath;
-        FNRect contentsRect = FNRect::make(0, 0, 1, 1);
-        FNRect contentsCenter = FNRect::make(0, 0, 1, 1);
-        std::shared_ptr<LYLayer> mask;
-        std::string compositingFilter;
-        std::string magnificationFilter = "linear";
-        std::string name;
-        std::vector<std::shared_ptr<LYFilter>> filters;
-    };
-    // The shape: sublayers' transform, mesh, outline and distance field, with their draw caches.
-    struct Shape {
-        LYTransform3D sublayerTransform;
-        std::shared_ptr<const LYMutableMeshTransform> meshTransform;
-        LYPathValue path;
-        std::optional<GXColor> fillColor{GXColor{0, 0, 0, 1}};
-        std::string fillRule = kLYFillRuleNonZero;
-        double contentsScale = 1;
-        std::string renderMode;
-        bool invertsShape = false;
-        GXColor foregroundColor{0, 0, 0, 1};
-        double lineWidth = 0;
-        std::unique_ptr<FilledPath> filledPath;
-        std::unique_ptr<ShadedField> shadedField;
-    };
-    template <typename Part> static const Part& defaultPart()
-    {
-        static const Part defaults;
-        return defaults;
-    }
-    template <typename Part> static const Part& part(const std::unique_ptr<Part>& held)
-    {
-        return held ? *held : defaultPart<Part>();
-    }
-    template <typename Part> static Part& mutablePart(std::unique_ptr<Part>& held)
-    {
-        if (!held)
-            held = std::make_unique<Part>();
-        return *held;
-    }
-    // A change to what the defaults hold already makes nothing.
-    template <typename Part, typename Member, typename Value>
-    static void setPart(std::unique_ptr<Part>& held, Member Part::*member, Value&& value)
-    {
-        if (!held && defaultPart<Part>().*member == value)
-            return;
-        mutablePart(held).*member = std::forward<Value>(value);
-    }
-    const Looks& looks() const { return part(looks_); }
-    const Shape& shape() const { return part(shape_); }
-    template <typename Member, typename Value> void setLooks(Member Looks::*member, Value&& value)
-    {
-        setPart(looks_, member, std::forward<Value>(value));
-    }
-    template <typename Member, typename Value> void setShape(Member Shape::*member, Value&& value)
-    {
-        setPart(shape_, member, std::forward<Value>(value));
-    }
 
     LYAnimationValue modelValueForKeyPath(const std::string& keyPath) const;
     // The value changed by the animations of that key path, in the order added.
@@ -400,32 +323,64 @@ private:
 
     mutable std::shared_ptr<GXImage> contents_;
     mutable std::function<std::shared_ptr<GXImage>()> contentsMaker_;
-    std::unique_ptr<Looks> looks_;
-    std::unique_ptr<Shape> shape_;
+    FNRect contentsRect_ = FNRect::make(0, 0, 1, 1);
+    FNRect contentsCenter_ = FNRect::make(0, 0, 1, 1);
     GXContentsGravity contentsGravity_ = GXContentsGravity::Resize;
     bool allowsContentsRectCornerMasking_ = false;
+    std::shared_ptr<LYLayer> mask_;
     bool allowsEdgeAntialiasing_ = true;
-    bool masksToBounds_ = false;
-    bool allowsGroupOpacity_ = true;
-    bool allowsHitTesting_ = true;
-    bool hitTestsAsOpaque_ = false;
-    bool allowsDisplayCompositing_ = true;
-    bool allowsGroupBlending_ = true;
-    bool needsLayoutOnGeometryChange_ = true;
-    bool shouldRasterize_ = false;
-    double rasterizationScale_ = 1.0;
-    unsigned edgeAntialiasingMask_ = 15;
-    unsigned nextAnonymousKey_ = 0;
     FNPoint anchorPoint_{0.5, 0.5};
     FNPoint position_;
     LYTransform3D transform_;
     FNRect bounds_;
     double opacity_ = 1;
+    LYTransform3D sublayerTransform_;
+    std::shared_ptr<const LYMutableMeshTransform> meshTransform_;
+    LYPathValue path_;
+    std::optional<GXColor> fillColor_{GXColor{0, 0, 0, 1}};
+    std::string fillRule_ = kLYFillRuleNonZero;
+    double contentsScale_ = 1;
+    struct FilledPath {
+        GXPath path;
+        FNSize size;
+        GXColor color;
+        bool evenOdd = false;
+        double scale = 1;
+        std::shared_ptr<GXImage> image;
+    };
+    // The draw caches of shape and distance-field layers live apart: most layers are neither, and
+    // a layer small enough for the allocator's quick bins is made and freed much faster.
+    mutable std::unique_ptr<FilledPath> filledPath_;
+    std::string renderMode_;
+    bool invertsShape_ = false;
+    GXColor foregroundColor_{0, 0, 0, 1};
+    double lineWidth_ = 0;
+    struct ShadedField {
+        std::shared_ptr<GXImage> field;
+        GXImage::DistanceFieldStyle style;
+        std::shared_ptr<GXImage> image;
+    };
+    mutable std::unique_ptr<ShadedField> shadedField_;
+    bool masksToBounds_ = false;
+    bool allowsGroupOpacity_ = true;
+    bool allowsHitTesting_ = true;
+    bool hitTestsAsOpaque_ = false;
+    unsigned edgeAntialiasingMask_ = 15;
+    bool allowsDisplayCompositing_ = true;
+    bool allowsGroupBlending_ = true;
+    std::string compositingFilter_;
+    bool needsLayoutOnGeometryChange_ = true;
+    std::string name_;
+    std::string magnificationFilter_ = "linear";
+    double rasterizationScale_ = 1.0;
+    bool shouldRasterize_ = false;
     double beginTime_ = 0;
     double speed_ = 1;
     double timeOffset_ = 0;
     std::map<std::string, double, std::less<>> values_;
+    std::vector<std::shared_ptr<LYFilter>> filters_;
     std::vector<Held> animations_;
+    unsigned nextAnonymousKey_ = 0;
     // Where the animation clock lists this layer (past its list's end when it does not), so that
     // noting a layer with animations costs no lookup.
     std::size_t clockSlot_ = static_cast<std::size_t>(-1);

@@ -179,7 +179,7 @@ void GWTransaction::addChildTransaction(const std::shared_ptr<GWTransaction>& ch
     perform([&] {
         child->parent_ = sharedTransaction();
         children_.push_back(child);
-        for (const auto& logger : _debugLoggers())
+        for (const auto& logger : debugLoggers_)
             child->_addDebugLogger(logger);
         _addAuditHistoryDescribingTransaction(GWAddedChildLead, *child);
         if (state_ == State::Running)
@@ -341,7 +341,7 @@ void GWTransaction::endEarly(const std::string& reason, bool interruption)
             _willFailWithReason(reason);
         ending_ = false;
         (interruption ? interrupted_ : failed_) = true;
-        rare().endReason = reason;
+        endReason_ = reason;
         _addAuditHistory(FNFormat(interruption ? "Interrupted: %@" : "Failed: %@", reason));
         endChildren(interruption);
         if (interruption)
@@ -354,9 +354,9 @@ void GWTransaction::endChildren(bool interruption)
     for (const auto& child : std::vector(children_)) {
         if (child->state_ != State::Ready) {
             if (!interruption)
-                child->failWithReason(endReason());
+                child->failWithReason(endReason_);
             else if (child->isInterruptible())
-                child->interruptWithReason(endReason());
+                child->interruptWithReason(endReason_);
             continue;
         }
         // Never begun, so never to be waited for.
@@ -396,9 +396,9 @@ void GWTransaction::complete()
     };
     state_ = State::Completing;
     if (failed_)
-        _addAuditHistory(FNFormat("Completing (failed: %@)", endReason()));
+        _addAuditHistory(FNFormat("Completing (failed: %@)", endReason_));
     else if (interrupted_)
-        _addAuditHistory(FNFormat("Completing (interrupted: %@)", endReason()));
+        _addAuditHistory(FNFormat("Completing (interrupted: %@)", endReason_));
     else
         _addAuditHistory("Completing");
     guarded([&] { _willComplete(); });
@@ -440,17 +440,16 @@ void GWTransaction::_addAuditHistoryDescribingTransaction(const char* lead, cons
         return;
     }
     _addAuditHistory({});
-    // A transaction describes a few others at most (four on a launch): room for them at once, in a
-    // block small enough for the thread's block cache.
+    // A transaction describes a few others at most: room for them at once.
     if (pendingAuditLines_.empty())
-        pendingAuditLines_.reserve(6);
+        pendingAuditLines_.reserve(8);
     pendingAuditLines_.push_back({auditHistory_.size() - 1, lead, trailer, transaction.succinctState()});
 }
 
 void GWTransaction::_addAuditHistoryMadeWhenRead(std::function<std::string()> maker)
 {
     _addAuditHistory({});
-    rare().pendingMadeLines.push_back({auditHistory_.size() - 1, std::move(maker)});
+    pendingMadeLines_.push_back({auditHistory_.size() - 1, std::move(maker)});
 }
 
 void GWTransaction::writePendingAuditHistory() const
@@ -461,11 +460,9 @@ void GWTransaction::writePendingAuditHistory() const
         line += pending.trailer;
     }
     pendingAuditLines_.clear();
-    if (!rare_)
-        return;
-    for (PendingMadeLine& pending : rare_->pendingMadeLines)
+    for (PendingMadeLine& pending : pendingMadeLines_)
         auditHistory_[pending.index] = pending.maker();
-    rare_->pendingMadeLines.clear();
+    pendingMadeLines_.clear();
 }
 
 const std::vector<std::string>& GWTransaction::auditHistory() const
@@ -474,36 +471,17 @@ const std::vector<std::string>& GWTransaction::auditHistory() const
     return auditHistory_;
 }
 
-GWTransaction::Rare& GWTransaction::rare()
-{
-    if (!rare_)
-        rare_ = std::make_unique<Rare>();
-    return *rare_;
-}
-
-const std::string& GWTransaction::endReason() const
-{
-    static const std::string none;
-    return rare_ ? rare_->endReason : none;
-}
-
-const std::vector<std::shared_ptr<GWDebugLogger>>& GWTransaction::_debugLoggers() const
-{
-    static const std::vector<std::shared_ptr<GWDebugLogger>> none;
-    return rare_ ? rare_->debugLoggers : none;
-}
-
 void GWTransaction::_debugLog(const std::string& line)
 {
-    for (const auto& logger : _debugLoggers())
+    for (const auto& logger : debugLoggers_)
         logger->logMessage(line);
 }
 
 void GWTransaction::_addDebugLogger(const std::shared_ptr<GWDebugLogger>& logger)
 {
-    if (!logger || GWContains(_debugLoggers(), logger))
+    if (!logger || GWContains(debugLoggers_, logger))
         return;
-    rare().debugLoggers.push_back(logger);
+    debugLoggers_.push_back(logger);
     for (const auto& child : children_)
         child->_addDebugLogger(logger);
 }
@@ -542,7 +520,7 @@ GWTransaction::SuccinctState GWTransaction::succinctState() const
 {
     SuccinctState kept{this, &className(), state_, failed_, interrupted_, {}};
     if (hasEnded())
-        kept.reason = endReason();
+        kept.reason = endReason_;
     return kept;
 }
 
@@ -566,14 +544,14 @@ std::string GWTransaction::succinctDescriptionOf(const SuccinctState& kept)
 std::shared_ptr<GWDescriptionBuilder> GWTransaction::succinctDescriptionBuilder() const
 {
     auto builder = GWDescriptionBuilder::builderWithObject(this);
-    appendSuccinctEntries(*builder, state_, failed_, interrupted_, hasEnded() ? std::string_view(endReason()) : std::string_view());
+    appendSuccinctEntries(*builder, state_, failed_, interrupted_, hasEnded() ? std::string_view(endReason_) : std::string_view());
     return builder;
 }
 
 std::string GWTransaction::succinctDescription() const
 {
     GWDescriptionBuilder builder(this);
-    appendSuccinctEntries(builder, state_, failed_, interrupted_, hasEnded() ? std::string_view(endReason()) : std::string_view());
+    appendSuccinctEntries(builder, state_, failed_, interrupted_, hasEnded() ? std::string_view(endReason_) : std::string_view());
     return builder.takeBuilt();
 }
 

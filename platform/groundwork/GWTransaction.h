@@ -58,7 +58,7 @@ public:
     // Running, not ended early, and `_canBeInterrupted`.
     bool isInterruptible() const;
     // The reason given to `failWithReason` or `interruptWithReason`; empty otherwise.
-    const std::string& endReason() const;
+    const std::string& endReason() const { return endReason_; }
     // The queue the transaction runs on: the main queue.
     std::shared_ptr<FNQueue> queue() const;
 
@@ -122,7 +122,7 @@ public:
     }
     // Also handed to every running child; nil and loggers already held are ignored.
     virtual void _addDebugLogger(const std::shared_ptr<GWDebugLogger>& logger);
-    const std::vector<std::shared_ptr<GWDebugLogger>>& _debugLoggers() const;
+    const std::vector<std::shared_ptr<GWDebugLogger>>& _debugLoggers() const { return debugLoggers_; }
 
     // GWWatchdogProvider
     double watchdogTimeout() override;
@@ -222,6 +222,7 @@ private:
     bool failed_ = false;
     bool interrupted_ = false;
     bool ending_ = false; // inside _willFailWithReason or _willInterruptWithReason
+    std::string endReason_;
     int operationDepth_ = 0;
     std::vector<std::string> milestones_;
     std::vector<MilestoneListener> milestoneListeners_;
@@ -231,14 +232,7 @@ private:
     std::function<void()> completionBlock_;
     mutable std::vector<std::string> auditHistory_;
     mutable std::vector<PendingAuditLine> pendingAuditLines_;
-    // What few transactions have (an end's reason, debug loggers, lines made when read) lives apart,
-    // made on first use, so that a transaction of the commoner kinds fits the thread's block cache.
-    struct Rare {
-        std::string endReason;
-        std::vector<std::shared_ptr<GWDebugLogger>> debugLoggers;
-        std::vector<PendingMadeLine> pendingMadeLines;
-    };
-    Rare& rare();
-    std::unique_ptr<Rare> rare_;
+    mutable std::vector<PendingMadeLine> pendingMadeLines_;
+    std::vector<std::shared_ptr<GWDebugLogger>> debugLoggers_;
     std::weak_ptr<GWTransaction> parent_;
 };

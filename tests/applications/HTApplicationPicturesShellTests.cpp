@@ -4,7 +4,6 @@
 #include "compositing/GXImage.h"
 #include "core/HTUIController.h"
 #include "foundation/FNFileManager.h"
-#include "foundation/FNNotificationCenter.h"
 #include "foundation/FNPropertyListSerialization.h"
 #include "framekeep/FKApplicationSnapshot.h"
 #include "framekeep/FKApplicationSnapshotManifest.h"
@@ -17,7 +16,6 @@
 #include "support/HTHomeButtonPresses.h"
 #include "support/HTTestImages.h"
 #include "tessera/TZBitmap.h"
-#include "toolkit/PWApplication.h"
 #include "toolkit/PWScreen.h"
 
 #include "support/HTHomeButtonPresses.h"
@@ -115,71 +113,6 @@ TEST_F(HTApplicationPicturesShellTest, SentHomeRelaunchesFromItsPictureAndLocked
     EXPECT_EQ(locked->contentType(), 2);
     EXPECT_EQ(locked->imageForInterfaceOrientation(1)->pixelAt(375, 667), 0xff8800ffu);
     writeZoomPicture("notes-relaunch-locked");
-}
-
-// A launch's picture is kept for the next launch, and built again once what it shows changes:
-// a new saved picture, a memory warning, or the one kept still on screen.
-TEST_F(HTApplicationPicturesShellTest, ALaunchPictureIsKeptUntilItsSourceChanges)
-{
-    const auto zoom = [] {
-        return HTUIController::zoomViewForApplicationSceneIDInterfaceOrientationStatusBarDescriptorImageNameDecodeImage(
-            app(kNotes), kNotes, 1, nullptr, std::nullopt, true);
-    };
-    const auto launchImage = zoom();
-    ASSERT_TRUE(launchImage);
-    EXPECT_EQ(zoom(), launchImage);
-    auto drawn = HTRenderViewToTestImage(launchImage, "notes-kept-launch-picture", 1);
-    ASSERT_TRUE(drawn);
-    EXPECT_EQ(drawn->pixelAt(187, 400), (GXColor{1, 0x88 / 255.0, 0, 1}));
-
-    // What a zoom did to it (faded, scaled, moved) is undone for the next one.
-    const FNRect built = launchImage->frame();
-    launchImage->setAlpha(0);
-    launchImage->setTransform(FNAffineTransform::scale(0.5, 0.5));
-    launchImage->setFrame(FNRect::make(10, 10, 20, 20));
-    ASSERT_EQ(zoom(), launchImage);
-    EXPECT_EQ(launchImage->alpha(), 1);
-    EXPECT_TRUE(launchImage->transform().isIdentity());
-    EXPECT_EQ(launchImage->frame(), built);
-
-    // Shown by one zoom, it is not taken away for another.
-    HTUIController::sharedInstance()->window()->addSubview(launchImage);
-    auto second = zoom();
-    EXPECT_NE(second, launchImage);
-    EXPECT_FALSE(second->window());
-    launchImage->removeFromSuperview();
-
-    // Notes sent home saves its picture: the next launch shows that one, as a picture built anew.
-    launch(kNotes);
-    auto scene = SHSceneManager::sharedInstance()->sceneWithIdentifier(kNotes);
-    ASSERT_TRUE(scene);
-    HTUIController::sharedInstance()->clickedMenuButton();
-    runTransitions();
-    auto context = std::make_shared<SHSSceneSnapshotContext>(kNotes, "");
-    context->setFrame(PWScreen::mainScreen()->_referenceBounds());
-    context->setScale(PWScreen::mainScreen()->scale());
-    SHSceneManager::sharedInstance()->simulateClientActionsForScene(
-        scene, {std::make_shared<SHSSceneSnapshotRequestAction>(SHSSceneSnapshotRequestAction::kTypePerform, context)});
-    runUntilIdle();
-    ASSERT_EQ(launchPicture()->contentType(), 0);
-    const auto saved = zoom();
-    ASSERT_TRUE(saved);
-    EXPECT_NE(saved, launchImage);
-    EXPECT_NE(saved, second);
-    auto fresh = HTUIController::zoomViewForApplicationScreenInterfaceOrientationSnapshotSnapshotSizeStatusBarDescriptorDecodeImage(
-        app(kNotes), PWScreen::mainScreen(), 1, launchPicture(), PWScreen::mainScreen()->_referenceBounds().size, nullptr,
-        true);
-    auto savedDrawn = HTRenderViewToTestImage(saved, "notes-kept-saved-picture", 1);
-    auto freshDrawn = HTRenderViewToTestImage(fresh, "notes-fresh-saved-picture", 1);
-    ASSERT_TRUE(savedDrawn && freshDrawn);
-    EXPECT_NE(savedDrawn->pixelAt(187, 400), drawn->pixelAt(187, 400));
-    for (const auto& [x, y] : {std::pair{187, 400}, std::pair{10, 10}, std::pair{300, 12}, std::pair{50, 650}})
-        EXPECT_EQ(savedDrawn->pixelAt(x, y), freshDrawn->pixelAt(x, y)) << x << "," << y;
-
-    // A memory warning lets the kept pictures go.
-    EXPECT_EQ(zoom(), saved);
-    FNNotificationCenter::defaultCenter()->postNotificationName(PWApplicationDidReceiveMemoryWarningNotification);
-    EXPECT_NE(zoom(), saved);
 }
 
 constexpr const char* kIngestLegacy = "com.example.legacy";

@@ -93,27 +93,6 @@ TEST_F(HTFolderViewTest, CurrentPageRules)
     EXPECT_TRUE(view->pageChanges.empty());
 }
 
-// A zoom hides the current page's neighbours that could show through it, and after it shows
-// again only what it hid: pages far off stay as they are, and so does one hidden for another reason.
-TEST_F(HTFolderViewTest, AZoomHidesOnlyTheNeighboursThatCouldShow)
-{
-    auto view = show(6);
-    ASSERT_TRUE(view->setCurrentPageIndexAnimated(2, false));
-    FNRunLoopTesting::advanceTimeForTesting(1);
-    const auto& pages = view->iconListViews();
-    pages[1]->setHidden(true);
-    view->prepareForZoomAnimation();
-    const auto hidden = [&] {
-        std::vector<bool> flags;
-        for (const auto& page : pages)
-            flags.push_back(page->isHidden());
-        return flags;
-    };
-    EXPECT_EQ(hidden(), (std::vector<bool>{false, true, false, true, false, false}));
-    view->cleanUpAfterZoomAnimation();
-    EXPECT_EQ(hidden(), (std::vector<bool>{false, true, false, false, false, false}));
-}
-
 // The page dots' taps turn one page towards their side.
 TEST_F(HTFolderViewTest, PageDotTapsTurnOnePage)
 {
